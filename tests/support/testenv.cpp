@@ -1,0 +1,81 @@
+#include "testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <atomic>
+
+namespace TalvoTest
+{
+namespace
+{
+QString& PrivateDirStore()
+{
+  static QString dir;
+  return dir;
+}
+}  // namespace
+
+void SetPrivateDir(const QString& dir) { PrivateDirStore() = dir; }
+
+QString PrivateDir() { return PrivateDirStore(); }
+
+QString NewTempDir(const QString& hint)
+{
+  static std::atomic<int> counter{0};
+  QString path = PrivateDir() + "/t" + QString::number(++counter) + (hint.isEmpty() ? QString() : "-" + hint);
+  QDir().mkpath(path);
+  return path;
+}
+
+bool WriteFile(const QString& path, const QByteArray& content)
+{
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    return false;
+  return f.write(content) == content.size();
+}
+
+QByteArray ReadFile(const QString& path)
+{
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly))
+    return QByteArray();
+  return f.readAll();
+}
+
+QString ProgramPath(const QString& name) { return QStringLiteral(TALVO_BUILD_DIR) + "/" + name; }
+
+tRunResult RunProgram(const QString& name, const QStringList& args, const QByteArray& input,
+                      const QProcessEnvironment& extraEnv, int timeoutMs)
+{
+  tRunResult result;
+  QProcess proc;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  for (const QString& key : extraEnv.keys())
+    env.insert(key, extraEnv.value(key));
+  proc.setProcessEnvironment(env);
+  proc.start(ProgramPath(name), args);
+  if (!proc.waitForStarted(timeoutMs))
+    return result;
+  if (!input.isEmpty())
+    proc.write(input);
+  proc.closeWriteChannel();
+  if (!proc.waitForFinished(timeoutMs))
+  {
+    result.timedOut = true;
+    proc.kill();
+    proc.waitForFinished(5000);
+  }
+  result.crashed = proc.exitStatus() == QProcess::CrashExit;
+  result.exitCode = proc.exitCode();
+  result.out = proc.readAllStandardOutput();
+  result.err = proc.readAllStandardError();
+  return result;
+}
+}  // namespace TalvoTest
