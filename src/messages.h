@@ -1,0 +1,137 @@
+// Messages, questions and errors: the one way they reach the user.
+//
+// In the graphical program a message box is shown (the box itself lives in
+// the user-interface library, see u_messages.h, and is registered here
+// through cMessageBoxSink). Without a widget application object (the console
+// run mode, or no application object at all) the message is written to the
+// standard error stream and the answer is read from the standard input.
+//
+// The same module holds the status/progress facade, the queries about the
+// running script and the program's version and build identification texts.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+#include <iosfwd>
+
+// Flag word of ShowMessage: one kind (the first of Info, Warning, Error that
+// is set wins), optional default-No flag and any number of buttons. The button
+// values are the toolkit's standard message-box button values; ShowMessage
+// returns one of them (or 0 when a box was closed without a button and
+// offered no Cancel).
+enum eMessageFlags : int
+{
+  MSG_INFO = 0x1,
+  MSG_WARNING = 0x2,
+  MSG_ERROR = 0x4,
+  MSG_DEFAULT_SECOND = 0x8,  // No (graphical) / second offered (console) is the default
+  MSG_OK = 0x400,
+  MSG_YES = 0x4000,
+  MSG_YES_TO_ALL = 0x8000,   // graphical only
+  MSG_NO = 0x10000,
+  MSG_ABORT = 0x40000,
+  MSG_RETRY = 0x80000,
+  MSG_IGNORE = 0x100000,
+  MSG_CANCEL = 0x400000,
+  MSG_BUTTON_MASK = MSG_OK | MSG_YES | MSG_YES_TO_ALL | MSG_NO | MSG_ABORT | MSG_RETRY | MSG_IGNORE | MSG_CANCEL
+};
+
+// ---------------------------------------------------------------- messages
+
+int ShowMessage(int flags, const QString& text, bool richText = false);
+int ShowError(const QString& text);                  // Error | Ok
+bool ConfirmOkCancel(const QString& text);           // Warning | Ok | Cancel; true unless Cancel
+void OutOfMemory();
+void ShowErrorWithHint(const QString& what);
+[[noreturn]] void FatalError(const QString& text);   // shows "ABORT: " + text, exits with code 1
+void BeepIfEnabled();
+
+// The support address named by ShowErrorWithHint.
+extern const char* const TalvoSupportEmail;
+
+// The program option "No command line prompts" (-N): set when the global
+// option set (TalvoArgs) has it, or through the setter (tests, hosts without
+// an option set). While it is set the console form answers every question
+// Cancel without any output.
+void SetNoCommandLinePrompts(bool on);
+bool NoCommandLinePrompts();
+
+// The console dialogue's streams. Null pointers select the process's standard
+// streams (std::cin, std::cerr, std::cout). Used by tests to drive the
+// dialogue; the program never changes them.
+void SetConsoleStreams(std::istream* in, std::ostream* err, std::ostream* out = nullptr);
+
+// The message box of the graphical program. The user-interface library
+// registers one instance at start-up (InstallMessageBoxes, u_messages.h);
+// without it the console form is used in every mode.
+class cMessageBoxSink
+{
+ public:
+  virtual ~cMessageBoxSink() = default;
+  // Shows the box (kind, buttons and default as in the flag word) and returns
+  // the chosen button, Cancel for a box closed without a button when Cancel was
+  // offered, else 0. The text already carries the script prefix.
+  virtual int ShowMessageBox(int flags, const QString& text, bool richText) = 0;
+  // Sounds the desktop bell.
+  virtual void Beep() = 0;
+};
+void SetMessageBoxSink(cMessageBoxSink* sink);   // null removes it
+cMessageBoxSink* GetMessageBoxSink();
+
+// Translated title of the message kind (first of Info, Warning, Error in the
+// flag word; empty when none is set).
+QString MessageKindTitle(int flags);
+
+// ---------------------------------------------------------------- status and progress facade
+// Each forwards to the status line of the current main window (see
+// seams_messages.h, cStatusReporter); without a registered reporter they do
+// nothing and the queries answer that work may go on.
+
+bool ShowStatus(const QString& text);
+bool ShowStatusNow(const QString& text);
+bool ClearStatus();
+void ClearStatusAndProgress();
+void SetStatusPrefix(const QString& text);
+void ShowProgressValue(int total, int done);
+void PostWindowEvent(int kind);
+
+// ---------------------------------------------------------------- running script
+
+bool IsScriptRunning();
+QString GetRunningScriptName();
+uint32_t GetRunningScriptLine();
+
+// ---------------------------------------------------------------- version, build, platform
+
+constexpr unsigned TalvoVersionMajor = 9;
+constexpr unsigned TalvoVersionMinor = 5;
+constexpr unsigned TalvoVersionPatch = 1;
+
+struct tVersionTriple
+{
+  uint8_t major = 0;
+  uint8_t minor = 0;
+  uint8_t patch = 0;
+  bool operator==(const tVersionTriple& o) const
+  {
+    return major == o.major && minor == o.minor && patch == o.patch;
+  }
+};
+
+QString GetVersionString();                                       // "9.5.1"
+QString FormatVersion(unsigned major, unsigned minor, unsigned patch);
+QString FormatVersionNumber(int packed);                          // major<<16 | minor<<8 | patch
+// Parses "a.b.c" or "a.b"; a text of neither form gives {0, 0, 0}.
+tVersionTriple ParseVersion(const QString& text);
+uint8_t RoundUpAtHalf(uint8_t value, uint8_t hundredths);
+// The program's one-line banner: name, optional product word, version and the
+// maker's notice with the year range.
+QString FormatVersionBanner(const QString& product = QString());
+QString GetBuildYear();
+QDateTime GetBuildDateTime();
+QString GetOsName();
+// The identification name for a given version number of the Windows family
+// table (kept for texts exchanged with services that expect it).
+QString GetOsNameForWindowsVersion(int version);

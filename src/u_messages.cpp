@@ -1,0 +1,113 @@
+#include "u_messages.h"
+
+#include "cstools.h"
+#include "messages.h"
+#include "seams_messages.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRect>
+
+namespace
+{
+tActiveMainWindowFn g_ActiveMainWindow = nullptr;
+tPlaceWindowFn g_PlaceWindow = nullptr;
+
+const int kButtonOrder[] = {MSG_OK, MSG_YES, MSG_YES_TO_ALL, MSG_NO, MSG_CANCEL, MSG_ABORT, MSG_RETRY, MSG_IGNORE};
+
+class cWidgetMessageBoxSink : public cMessageBoxSink
+{
+ public:
+  int ShowMessageBox(int flags, const QString& text, bool richText) override
+  {
+    QWidget* parent = MessageBoxParent();
+    // A window whose running work can be cancelled gets a Cancel button that
+    // cancels that work.
+    cCurrentWindowLink* link = GetCurrentWindowLink();
+    const bool addCancel =
+      link && link->HasCurrentMainWindow() && link->UserCanCancel() && !qobject_cast<QDialog*>(parent);
+    QMessageBox* box = BuildMessageBox(flags, text, richText, parent, addCancel);
+    const int result = RunMessageBox(box);
+    delete box;
+    if (result == MSG_CANCEL && addCancel && !(flags & MSG_CANCEL) && link)
+      link->slotCancelCommand();
+    return result;
+  }
+
+  void Beep() override { QApplication::beep(); }
+};
+
+}  // namespace
+
+void InstallMessageBoxes()
+{
+  static cWidgetMessageBoxSink sink;
+  SetMessageBoxSink(&sink);
+}
+
+void SetActiveMainWindowHandler(tActiveMainWindowFn fn) { g_ActiveMainWindow = fn; }
+
+QWidget* MessageBoxParent()
+{
+  if (g_ActiveMainWindow)
+    return g_ActiveMainWindow();
+  return QApplication::activeWindow();
+}
+
+void SetPlaceWindowHandler(tPlaceWindowFn fn) { g_PlaceWindow = fn; }
+
+QMessageBox* BuildMessageBox(int flags, const QString& text, bool richText, QWidget* parent, bool addCancel)
+{
+  if (addCancel)
+    flags |= MSG_CANCEL;
+
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  if (flags & MSG_INFO)
+    icon = QMessageBox::Information;
+  else if (flags & MSG_WARNING)
+    icon = QMessageBox::Warning;
+  else if (flags & MSG_ERROR)
+    icon = QMessageBox::Critical;
+
+  QMessageBox* box = new QMessageBox(icon, MessageKindTitle(flags), text, QMessageBox::NoButton, parent,
+                                     Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+  QAbstractButton* first = nullptr;
+  for (int value : kButtonOrder)
+    if (flags & value)
+    {
+      QAbstractButton* b = box->addButton(QMessageBox::StandardButton(value));
+      if (!first)
+        first = b;
+    }
+  QAbstractButton* defaultButton = first;
+  if ((flags & MSG_DEFAULT_SECOND) && (flags & MSG_NO))
+    defaultButton = box->button(QMessageBox::No);
+  if (auto* push = qobject_cast<QPushButton*>(defaultButton))
+    box->setDefaultButton(push);
+  if (flags & MSG_CANCEL)
+    box->setEscapeButton(box->button(QMessageBox::Cancel));
+  else if (flags & MSG_NO)
+    box->setEscapeButton(box->button(QMessageBox::No));
+
+  box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
+  box->setTextFormat(richText ? Qt::RichText : Qt::AutoText);
+  return box;
+}
+
+int RunMessageBox(QMessageBox* box)
+{
+  if (g_PlaceWindow)
+    g_PlaceWindow(box, true, QRect());
+  {
+    tOverrideCursorGuard noCursors(false);
+    box->exec();
+  }
+  QAbstractButton* clicked = box->clickedButton();
+  int result = clicked ? int(box->standardButton(clicked)) : 0;
+  if (result == 0 && box->button(QMessageBox::Cancel))
+    result = MSG_CANCEL;
+  return result;
+}

@@ -1,0 +1,118 @@
+// The assertion reporter in the console run mode: what it sends to the usage
+// statistics, what it shows, and that the program goes on.
+#include "messages.h"
+#include "seams_messages.h"
+#include "talvoassert.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <utility>
+#include <vector>
+
+extern "C" {
+int talvo_test_app_kind = 1;
+}
+
+namespace
+{
+std::vector<std::pair<QString, bool>> g_Hits;
+void RecordHit(const QString& description, bool fatal) { g_Hits.emplace_back(description, fatal); }
+
+class AssertFixture : public ::testing::Test
+{
+ protected:
+  void SetUp() override
+  {
+    g_Hits.clear();
+    SetSendExceptionHandler(&RecordHit);
+    SetNoCommandLinePrompts(false);
+    SetConsoleStreams(&m_In, &m_Err, &m_Out);
+  }
+  void TearDown() override
+  {
+    SetSendExceptionHandler(nullptr);
+    SetNoCommandLinePrompts(false);
+    SetConsoleStreams(nullptr, nullptr, nullptr);
+  }
+  std::istringstream m_In;
+  std::ostringstream m_Err;
+  std::ostringstream m_Out;
+};
+
+const char* const kIntro =
+  "TALVO has detected an unexpected condition. Please report this error and editing steps prior to this error to "
+  "Quenmark. If possible, you should save your work to a backup file in case of any data corruption.\n"
+  "Unexpected Condition details: File: ";
+
+TEST_F(AssertFixture, ReportsNormalisedPathAndLine)
+{
+  struct tCase
+  {
+    const char* file;
+    int line;
+    const char* path;
+  };
+  const tCase cases[] = {
+    {"..\\..\\src\\o_board.cpp", 60, "../../src/o_board.cpp"},
+    {"src/UI/u_window.cpp", 7, "src/UI/u_window.cpp"},
+    {"mixed\\dir/file.cpp", 123456, "mixed/dir/file.cpp"},
+  };
+  for (const tCase& c : cases)
+  {
+    SCOPED_TRACE(c.file);
+    g_Hits.clear();
+    m_Err.str("");
+    m_In.clear();
+    m_In.str("\n");
+    EXPECT_TRUE(TalvoAssert(QStringLiteral("pBoard != nullptr"), QString::fromLatin1(c.file), c.line));
+    ASSERT_EQ(g_Hits.size(), 1u);
+    EXPECT_EQ(g_Hits[0].first, QStringLiteral("%1:%2").arg(QLatin1String(c.path)).arg(c.line));
+    EXPECT_FALSE(g_Hits[0].second) << "an assertion is not fatal";
+    const std::string expected =
+      std::string("\n") + kIntro + c.path + ", Line " + std::to_string(c.line) + "\n[Ok](o): ";
+    EXPECT_EQ(m_Err.str(), expected);
+    EXPECT_EQ(m_Err.str().find("pBoard"), std::string::npos) << "the condition is not shown";
+  }
+}
+
+TEST_F(AssertFixture, EveryFailingCheckShowsItsOwnMessageAndGoesOn)
+{
+  m_In.str("\n\n\n");
+  int reached = 0;
+  for (int i = 0; i < 3; ++i)
+  {
+    TalvoAssert(QStringLiteral("false"), QStringLiteral("a.cpp"), 10 + i);
+    ++reached;
+  }
+  EXPECT_EQ(reached, 3);
+  ASSERT_EQ(g_Hits.size(), 3u);
+  for (int i = 0; i < 3; ++i)
+  {
+    EXPECT_EQ(g_Hits[i].first, QStringLiteral("a.cpp:%1").arg(10 + i));
+    EXPECT_NE(m_Err.str().find("File: a.cpp, Line " + std::to_string(10 + i) + "\n"), std::string::npos);
+  }
+}
+
+TEST_F(AssertFixture, WithoutPromptsNothingIsWrittenButTheHitIsSent)
+{
+  SetNoCommandLinePrompts(true);
+  EXPECT_TRUE(TalvoAssert(QStringLiteral("x"), QStringLiteral("b\\c.cpp"), 5));
+  EXPECT_TRUE(m_Err.str().empty());
+  ASSERT_EQ(g_Hits.size(), 1u);
+  EXPECT_EQ(g_Hits[0].first, QStringLiteral("b/c.cpp:5"));
+}
+
+TEST_F(AssertFixture, MacroReportsOnlyFailedConditions)
+{
+  SetNoCommandLinePrompts(true);
+  int* missing = nullptr;
+  int value = 1;
+  EXPECT_TRUE(TALVO_ASSERT(&value != nullptr));
+  EXPECT_TRUE(g_Hits.empty());
+  const int line = __LINE__ + 1;
+  EXPECT_FALSE(TALVO_ASSERT(missing != nullptr));
+  ASSERT_EQ(g_Hits.size(), 1u);
+  EXPECT_TRUE(g_Hits[0].first.endsWith(QStringLiteral("talvoassert_test.cpp:%1").arg(line))) << g_Hits[0].first.toStdString();
+}
+}  // namespace
