@@ -1,0 +1,7 @@
+#include "CMDDrive/EngineServices.h"
+
+CEngineServices& GetEngineServices()
+{
+    static CEngineServices services;
+    return services;
+}
