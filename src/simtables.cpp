@@ -1,0 +1,115 @@
+#include "simtables.h"
+
+#include <QRegularExpression>
+
+const QStringList& SpiceControlLines()
+{
+  static const QStringList list{"+",    "*",    ".SUBCKT", ".ENDS", ".MODEL", ".NODESET", ".IC",     ".OP",
+                                ".PRINT", ".TEMP", ".DC",  ".AC",  ".TRAN",  ".END",     ".SAVE",   ".PARAM",
+                                ".CONTROL", ".ENDC"};
+  return list;
+}
+
+const QStringList& SpiceElementLetters()
+{
+  static const QStringList list{"R", "L", "C", "K", "V", "I", "G", "E", "F", "H", "B", "T"};
+  return list;
+}
+
+const QStringList& DigitalGateModels()
+{
+  static const QStringList list{"d_buffer", "d_inverter", "d_and",   "d_nand",    "d_or",      "d_nor",
+                                "d_xor",    "d_xnor",     "d_tristate", "d_pullup", "d_pulldown", "d_dff",
+                                "d_jkff",   "d_tff",      "d_srff",  "d_dlatch",  "d_srlatch", "d_state",
+                                "d_fdiv",   "d_ram",      "d_source"};
+  return list;
+}
+
+bool IsSpiceControlLine(const QString& line)
+{
+  const QString trimmed = line.trimmed();
+  if (trimmed.isEmpty())
+    return false;
+  for (const QString& entry : SpiceControlLines())
+    if (trimmed.startsWith(entry, Qt::CaseInsensitive))
+      return true;
+  return false;
+}
+
+bool IsSpiceElementLetter(const QString& text)
+{
+  return SpiceElementLetters().contains(text, Qt::CaseInsensitive);
+}
+
+QString DigitalModelOf(const QString& modelText)
+{
+  const QStringList lines = modelText.toLower().split(QLatin1Char('\n'));
+  for (const QString& model : DigitalGateModels())
+  {
+    const QRegularExpression re(QStringLiteral("^\\.model[\\s\\w]+") + model.toLower() + QStringLiteral(".*$"),
+                                QRegularExpression::CaseInsensitiveOption);
+    for (const QString& line : lines)
+    {
+      const QRegularExpressionMatch m = re.match(line);
+      if (m.hasMatch() && m.capturedLength() == line.length())
+        return model;
+    }
+  }
+  return QString();
+}
+
+QString NormalizeSpiceValue(const QString& value)
+{
+  QString text = value.trimmed();
+  for (const char* unit : SpiceUnits)
+  {
+    if (text.endsWith(QLatin1String(unit), Qt::CaseInsensitive))
+    {
+      text.chop(int(qstrlen(unit)));
+      break;
+    }
+  }
+  for (int i = 0; i < SPICE_SCALE_COUNT; ++i)
+  {
+    const QLatin1String suffix(SpiceScaleSuffixes[i]);
+    if (!text.endsWith(suffix, Qt::CaseInsensitive))
+      continue;
+    bool ok = false;
+    const double number = text.left(text.length() - suffix.size()).toDouble(&ok);
+    if (!ok)
+      return text;
+    const double scale = (QStringLiteral("1.0") + QLatin1String(SpiceScaleExponents[i])).toDouble();
+    return QString::number(number * scale, 'g', 6);
+  }
+  return text;
+}
+
+tSimulationSettings& SimulationSettings()
+{
+  static tSimulationSettings settings;
+  return settings;
+}
+
+QString AnalysisOfSimulatorOutput(const QString& output, const QString& current)
+{
+  if (output.contains(QLatin1String("DC transfer characteristic")))
+    return QStringLiteral("DC");
+  if (output.contains(QLatin1String("AC Analysis")))
+    return QStringLiteral("AC");
+  if (output.contains(QLatin1String("Transient Analysis")))
+    return QStringLiteral("TRAN");
+  if (output.contains(QLatin1String("Operating Point")))
+    return QStringLiteral("OP");
+  return current;
+}
+
+QString BuildAnalysisLine(const QString& analysis, const QStringList& parameters)
+{
+  if (analysis == QLatin1String("OP"))
+    return QStringLiteral(".OP");
+  QStringList used;
+  for (const QString& p : parameters)
+    if (!p.trimmed().isEmpty())
+      used << p.trimmed();
+  return QLatin1Char('.') + analysis + QLatin1Char(' ') + used.join(QLatin1Char(' '));
+}
