@@ -345,13 +345,25 @@ TEST_F(GridTest, SearchesRunWhileOtherThreadsFileAndRemove)
     std::atomic<bool> stop{false};
     std::atomic<int> wrong{0};
     std::vector<std::thread> threads;
+    // Shapes taken out of the grid stay alive until the searchers end: a
+    // search may still be looking at a vertex it collected before the removal,
+    // as in the engine, where objects are freed only once no search runs.
+    std::vector<std::unique_ptr<CPCBObject>> retired[2];
     for (int t = 0; t < 2; ++t) {
         threads.emplace_back([&, t] {
             std::vector<std::unique_ptr<CPCBObject>> mine;
             for (int round = 0; round < 200; ++round) {
                 mine.push_back(Own(kObjWire, new CPolyLine(Pts({{0, 500 + t}, {990, 500 + t}}), 2), 0, 0));
                 mine.back()->AddToGrid();
-                if (mine.size() > 5) mine.erase(mine.begin());
+                if (mine.size() > 5) {
+                    mine.front()->RemoveFromGrid();
+                    retired[t].push_back(std::move(mine.front()));
+                    mine.erase(mine.begin());
+                }
+            }
+            for (auto& o : mine) {
+                o->RemoveFromGrid();
+                retired[t].push_back(std::move(o));
             }
         });
     }
