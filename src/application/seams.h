@@ -6,6 +6,9 @@
 // that the service is unavailable.
 #pragma once
 
+#include "application/startupfile.h"
+#include "application/talvosplashscreen.h"
+
 #include <QString>
 
 class QCoreApplication;
@@ -34,30 +37,8 @@ public:
 // locale's name, "en" when that is empty. Computed once.
 QString GetUiLanguage();
 
-// ---- Start-up file and first window ----
-
-// Turns the file argument of the option set into the document to open; may
-// set "Project.Dir". Unavailable: returns a null text (no document).
-using tResolveStartupFileFn = QString (*)();
-void RegisterResolveStartupFile(tResolveStartupFileFn fn);
-QString ResolveStartupFile(bool* available = nullptr);
-
-// Opens the control panel with the project folder and then the document.
-// Returns false when no first window is available (nothing opened).
-using tOpenFirstWindowFn = void (*)(cTalvoAppPrivate* app, const QString& projectDir, const QString& document);
-void RegisterOpenFirstWindow(tOpenFirstWindowFn fn);
-bool OpenFirstWindow(cTalvoAppPrivate* app, const QString& projectDir, const QString& document);
-
-// Installs the filter for the platform's file-open requests on the
-// application object. Returns false when unavailable.
-using tInstallFileOpenFilterFn = void (*)(cTalvoAppPrivate* app, QCoreApplication* application);
-void RegisterInstallFileOpenFilter(tInstallFileOpenFilterFn fn);
-bool InstallFileOpenFilter(cTalvoAppPrivate* app, QCoreApplication* application);
-
-// Shows the splash screen and returns it; null when unavailable.
-using tShowSplashScreenFn = QSplashScreen* (*)();
-void RegisterShowSplashScreen(tShowSplashScreenFn fn);
-QSplashScreen* ShowSplashScreen();
+// ---- Start-up file, first window, file-open requests, splash screen ----
+// Built in: application/startupfile.h and application/talvosplashscreen.h.
 
 // ---- Colour palettes (drawing devices) ----
 

@@ -11,6 +11,7 @@
 #include "messages.h"
 #include "optionvalues.h"
 #include "paths.h"
+#include "status.h"
 #include "talvoassert.h"
 #include "talvoopt.h"
 #include "talvorc.h"
@@ -225,6 +226,9 @@ void cTalvoAppPrivate::SetUpStyle()
 
 void cTalvoAppPrivate::Initialise()
 {
+  // Status and progress reports reach the status line (or the console line)
+  // in every run mode.
+  InstallStatusReporter();
   // 1. Console promotion.
   if (runMode == cTalvoApp::amGraphical && HasConsoleArgument())
     runMode = cTalvoApp::amConsole;

@@ -1,0 +1,109 @@
+#include "status.h"
+
+#include "folders.h"
+#include "seams_messages.h"
+
+#include <iostream>
+
+namespace
+{
+tCurrentStatusWindowFn g_CurrentWindowFn = nullptr;
+QString g_ConsoleText;
+int g_ConsoleBarLength = -1;
+int g_BlockCount = 0;
+std::ostream* g_Out = nullptr;
+
+const int kConsoleLineWidth = 75;
+const int kConsoleBarWidth = 30;
+
+std::ostream& Out() { return g_Out ? *g_Out : std::cout; }
+
+void WriteConsole(const QString& text)
+{
+  Out() << text.toLocal8Bit().constData();
+  Out().flush();
+}
+
+class cStatusFunctions : public cStatusReporter
+{
+ public:
+  bool SetStatusText(const QString& text, bool force) override { return ::SetStatusText(text, force); }
+  void SetStatusPrefix(const QString& text) override { SetStatusPrefixText(text); }
+  void ShowProgress(int total, int done) override { ::ShowProgress(total, done); }
+};
+}  // namespace
+
+void RegisterCurrentStatusWindow(tCurrentStatusWindowFn fn) { g_CurrentWindowFn = fn; }
+
+cStatusWindow* CurrentStatusWindow() { return g_CurrentWindowFn ? g_CurrentWindowFn() : nullptr; }
+
+void InstallStatusReporter()
+{
+  static cStatusFunctions functions;
+  if (GetStatusReporter() != &functions)
+    SetStatusReporter(&functions);
+}
+
+bool SetStatusText(const QString& text, bool force)
+{
+  if (cStatusWindow* window = CurrentStatusWindow())
+    return window->SetStatusText(text);
+  if (force || !text.isNull())
+    g_ConsoleText = text;
+  return true;
+}
+
+void SetStatusPrefixText(const QString& text)
+{
+  if (cStatusWindow* window = CurrentStatusWindow())
+  {
+    window->SetStatusPrefix(text.isEmpty() ? text : text + QStringLiteral(": "));
+    return;
+  }
+  if (HaveGui())
+    return;
+  WriteConsole(QStringLiteral("\r%1\n").arg(text, -kConsoleLineWidth));
+}
+
+QString FormatConsoleProgressLine(const QString& statusText, int barLength)
+{
+  QString bar = statusText + QStringLiteral(": ") + QString(qMax(barLength, 0), QLatin1Char('='));
+  if (barLength < kConsoleBarWidth)
+    bar += QString(kConsoleBarWidth - qMax(barLength, 0), QLatin1Char('-'));
+  return QStringLiteral("%1").arg(bar, -kConsoleLineWidth);
+}
+
+void ShowProgress(int total, int done)
+{
+  if (cStatusWindow* window = CurrentStatusWindow())
+    window->UpdateProgress(total, done);
+  if (HaveGui())
+    return;
+  const int length = total != 0 ? int(qint64(done) * kConsoleBarWidth / total) : 0;
+  if (length == g_ConsoleBarLength)
+    return;
+  WriteConsole(QStringLiteral("\r") + FormatConsoleProgressLine(g_ConsoleText, length));
+  g_ConsoleBarLength = length;
+}
+
+QString ConsoleStatusText() { return g_ConsoleText; }
+
+int ConsoleBarLength() { return g_ConsoleBarLength; }
+
+void ResetConsoleStatus()
+{
+  g_ConsoleText.clear();
+  g_ConsoleBarLength = -1;
+}
+
+void SetStatusOutputStream(std::ostream* out) { g_Out = out; }
+
+int EventProcessingBlockCount() { return g_BlockCount; }
+
+void RaiseEventProcessingBlock() { ++g_BlockCount; }
+
+void LowerEventProcessingBlock()
+{
+  if (g_BlockCount > 0)
+    --g_BlockCount;
+}

@@ -1,0 +1,82 @@
+// Status texts and progress of long operations.
+//
+// Reports made through the status facade of messages.h (ShowStatus,
+// ShowProgressValue, ...) come here. While a main window is current (an
+// editor window's event loop runs) they go to that window, which shows them
+// without flooding the user interface. Without a current window the text is
+// only remembered; in the console run mode progress is drawn on the standard
+// output stream as one line that is redrawn in place.
+#pragma once
+
+#include <QString>
+
+#include <iosfwd>
+
+// The window side of the status line: the current main window (the user
+// interface library registers a provider for it).
+class cStatusWindow
+{
+ public:
+  virtual ~cStatusWindow() = default;
+  // Shows the text (a null text only lets pending events run when due) and
+  // answers whether the running work may go on.
+  virtual bool SetStatusText(const QString& text) = 0;
+  // The prefix put in front of every status text.
+  virtual void SetStatusPrefix(const QString& prefix) = 0;
+  virtual void UpdateProgress(int total, int done) = 0;
+};
+
+// Returns the current main window's status side, or null when no main
+// window is current.
+using tCurrentStatusWindowFn = cStatusWindow* (*)();
+void RegisterCurrentStatusWindow(tCurrentStatusWindowFn fn);   // null removes it
+cStatusWindow* CurrentStatusWindow();
+
+// Registers the status functions below as the status reporter of the
+// facade in messages.h. Called at start-up and by every main window; calling
+// it again does nothing.
+void InstallStatusReporter();
+
+// With a current main window its status text; without one, when force is
+// set or the text is not null, the text becomes the console status text.
+// True unless the current window asks to stop the running work.
+bool SetStatusText(const QString& text, bool force);
+// The facade's SetStatusPrefix (messages.h) ends here: with a current main
+// window its prefix becomes the text plus ": " (nothing added to an empty
+// text); without one, in the console run mode, the text is written as a line
+// of its own.
+void SetStatusPrefixText(const QString& text);
+// With a current main window its progress; in the console run mode also the
+// progress bar on the standard output stream.
+void ShowProgress(int total, int done);
+
+// The console status text: the last text given while no main window was
+// current.
+QString ConsoleStatusText();
+// The number of "=" last drawn by the console progress bar (-1 at start).
+int ConsoleBarLength();
+// Forgets the console text and bar (tests and a new batch run).
+void ResetConsoleStatus();
+
+// The stream the console progress goes to; null selects the standard output.
+void SetStatusOutputStream(std::ostream* out);
+
+// Work that must not be interrupted raises the count; while it is above 0
+// status and progress reports never let pending events be processed.
+int EventProcessingBlockCount();
+void RaiseEventProcessingBlock();
+void LowerEventProcessingBlock();
+
+// Keeps events from being processed for the guard's lifetime.
+class tEventProcessingBlock
+{
+ public:
+  tEventProcessingBlock() { RaiseEventProcessingBlock(); }
+  ~tEventProcessingBlock() { LowerEventProcessingBlock(); }
+  tEventProcessingBlock(const tEventProcessingBlock&) = delete;
+  tEventProcessingBlock& operator=(const tEventProcessingBlock&) = delete;
+};
+
+// The console line of the progress bar: the status text, ": ", the bar of
+// 30 characters ("=" done, "-" to go) left-aligned in 75 characters.
+QString FormatConsoleProgressLine(const QString& statusText, int barLength);
