@@ -3,6 +3,7 @@
 #include "folders.h"
 #include "seams_messages.h"
 
+#include <csignal>
 #include <iostream>
 
 namespace
@@ -17,6 +18,35 @@ const int kConsoleLineWidth = 75;
 const int kConsoleBarWidth = 30;
 
 std::ostream& Out() { return g_Out ? *g_Out : std::cout; }
+
+// Cancelling long work in the console: the first interrupt (Ctrl+C) asks the
+// running work to stop at its next status report; a second one ends the
+// program as usual. The handler is installed when console work first reports.
+volatile std::sig_atomic_t g_InterruptRequested = 0;
+bool g_InterruptHandlerInstalled = false;
+
+void OnInterrupt(int)
+{
+  if (g_InterruptRequested)
+  {
+    std::signal(SIGINT, SIG_DFL);
+    std::raise(SIGINT);
+    return;
+  }
+  g_InterruptRequested = 1;
+}
+
+void InstallInterruptHandler()
+{
+  if (g_InterruptHandlerInstalled)
+    return;
+  struct sigaction action = {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  if (sigaction(SIGINT, &action, nullptr) == 0)
+    g_InterruptHandlerInstalled = true;
+}
 
 void WriteConsole(const QString& text)
 {
@@ -50,7 +80,10 @@ bool SetStatusText(const QString& text, bool force)
     return window->SetStatusText(text);
   if (force || !text.isNull())
     g_ConsoleText = text;
-  return true;
+  if (HaveGui())
+    return true;
+  InstallInterruptHandler();
+  return !g_InterruptRequested;
 }
 
 void SetStatusPrefixText(const QString& text)
@@ -79,12 +112,20 @@ void ShowProgress(int total, int done)
     window->UpdateProgress(total, done);
   if (HaveGui())
     return;
+  if (total == 0 && done == 0)
+    ClearConsoleCancelRequest();  // work begins or ends: an old request is spent
   const int length = total != 0 ? int(qint64(done) * kConsoleBarWidth / total) : 0;
   if (length == g_ConsoleBarLength)
     return;
   WriteConsole(QStringLiteral("\r") + FormatConsoleProgressLine(g_ConsoleText, length));
   g_ConsoleBarLength = length;
 }
+
+bool ConsoleCancelRequested() { return g_InterruptRequested != 0; }
+
+void RequestConsoleCancel() { g_InterruptRequested = 1; }
+
+void ClearConsoleCancelRequest() { g_InterruptRequested = 0; }
 
 QString ConsoleStatusText() { return g_ConsoleText; }
 

@@ -39,8 +39,16 @@ void InstallStatusReporter();
 
 // With a current main window its status text; without one, when force is
 // set or the text is not null, the text becomes the console status text.
-// True unless the current window asks to stop the running work.
+// True unless the current window asks to stop the running work, or, in the
+// console run mode, the user interrupted it (Ctrl+C; a second Ctrl+C ends
+// the program).
 bool SetStatusText(const QString& text, bool force);
+
+// The console's request to stop the running work. Progress reset to
+// (0, 0), as work begins or ends, clears it.
+bool ConsoleCancelRequested();
+void RequestConsoleCancel();
+void ClearConsoleCancelRequest();
 // The facade's SetStatusPrefix (messages.h) ends here: with a current main
 // window its prefix becomes the text plus ": " (nothing added to an empty
 // text); without one, in the console run mode, the text is written as a line

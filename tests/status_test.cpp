@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <csignal>
 #include <functional>
 #include <sstream>
 
@@ -94,4 +95,19 @@ TEST(EventBlock, GuardsNestAndNeverGoBelowZero)
   EXPECT_EQ(EventProcessingBlockCount(), 0);
   LowerEventProcessingBlock();
   EXPECT_EQ(EventProcessingBlockCount(), 0);
+}
+
+// In the console a long loop asks ClearStatus() whether to go on; Ctrl+C
+// makes the answer "stop" until the work ends.
+TEST_F(ConsoleStatus, InterruptStopsTheRunningWorkUntilItEnds)
+{
+  ShowProgressValue(0, 0);
+  ASSERT_TRUE(ClearStatus());
+  std::raise(SIGINT);
+  EXPECT_TRUE(ConsoleCancelRequested());
+  EXPECT_FALSE(ClearStatus());
+  EXPECT_FALSE(ShowStatus(QStringLiteral("still busy")));
+  ShowProgressValue(0, 0);
+  EXPECT_FALSE(ConsoleCancelRequested());
+  EXPECT_TRUE(ClearStatus());
 }
