@@ -1,0 +1,362 @@
+// Undoable changes of a drawing: insertion, removal with its empty parents,
+// moves between parents, changes in place with their copies, the undo steps
+// and what the observers hear, with and without an owner window.
+#include "drawobservers.h"
+#include "messages.h"
+#include "o_any.h"
+#include "o_drawin.h"
+#include "o_drawin_undo.h"
+#include "objectseams.h"
+#include "objlist.h"
+#include "seams_messages.h"
+#include "undo.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <memory>
+#include <sstream>
+
+extern "C" {
+int talvo_test_app_kind = 1;
+}
+
+namespace
+{
+QStringList g_Assertions;
+QStringList g_Log;
+
+void RecordAssertion(const QString& description, bool)
+{
+  g_Assertions << description;
+}
+
+class tItem : public oAny
+{
+public:
+  explicit tItem(const QString& name, int value = 0) : m_name(name), m_value(value) {}
+  QString GetName() const override { return m_name; }
+  oAny* Duplicate() const override { return new tItem(*this); }
+  void Exchange(oAny& other) override { std::swap(m_value, static_cast<tItem&>(other).m_value); }
+  QString GetClassName() const override { return QStringLiteral("Item"); }
+  void WriteXml(cXmlWriter&) const override {}
+  void BeforeInsertChild(oAny* child) override { g_Log << QStringLiteral("before-insert ") + child->GetName(); }
+  void AfterInsertChild(oAny* child) override { g_Log << QStringLiteral("after-insert ") + child->GetName(); }
+  void BeforeRemoveChild(oAny* child) override { g_Log << QStringLiteral("before-remove ") + child->GetName(); }
+  void AfterRemoveChild(oAny* child) override { g_Log << QStringLiteral("after-remove ") + child->GetName(); }
+
+  int Value() const { return m_value; }
+  void SetValue(int value) { m_value = value; }
+
+private:
+  QString m_name;
+  int m_value;
+};
+
+class tBox : public tItem
+{
+public:
+  explicit tBox(const QString& name) : tItem(name) {}
+  cObjListBase* FindList(const oAny*) override { return &m_children; }
+  QVector<cObjListBase*> GetChildLists() override { return {&m_children}; }
+  bool Empty(int) const override { return m_children.IsEmpty(); }
+  oAny* Duplicate() const override { return new tBox(*this); }
+
+  tItem* Add(tItem* child)
+  {
+    child->SetParent(this);
+    m_children.Insert(child);
+    return child;
+  }
+  QStringList Names() const
+  {
+    QStringList names;
+    for (oAny* child : m_children.ToVector())
+      names << child->GetName();
+    return names;
+  }
+
+private:
+  cObjList<oAny*> m_children;
+};
+
+class tStepObserver : public cObserver
+{
+public:
+  tStepObserver() : cObserver(201) {}
+  void ChangeStepDone() override { ++stepsDone; }
+  void InteractiveChangeFinished() override { ++interactive; }
+  void DesignRulesChanged(cDesignRules*) override { ++rulesChanged; }
+  int stepsDone = 0;
+  int interactive = 0;
+  int rulesChanged = 0;
+};
+
+cUndoHandler* g_Handler = nullptr;
+cUndoHandler* HandlerOfWindow(cDrawWindow*)
+{
+  return g_Handler;
+}
+
+// A drawing holding "holder" with "keep" and the box "mid", which holds
+// "leaf"; shown in a stand-in window whose handler records the changes.
+class DrawingUndoTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    g_Assertions.clear();
+    g_Log.clear();
+    SetSendExceptionHandler(RecordAssertion);
+    SetConsoleStreams(&m_in, &m_err, &m_out);
+    ObjectSeams::RegisterWindowUndoHandler(HandlerOfWindow);
+    g_Handler = &m_handler;
+    m_drawing.GetObserverManager()->SetEnabled(true);
+    m_drawing.AddObserver(&m_observer);
+    Build();
+  }
+
+  // A fresh tree; the history of the former one goes first (its steps own
+  // the objects they removed).
+  void Build()
+  {
+    m_handler.Clear();
+    g_Log.clear();
+    m_holder = std::make_unique<tBox>(QStringLiteral("holder"));
+    m_holder->SetParent(&m_drawing);
+    m_holder->Add(new tItem(QStringLiteral("keep")));
+    m_mid = static_cast<tBox*>(m_holder->Add(new tBox(QStringLiteral("mid"))));
+    m_leaf = m_mid->Add(new tItem(QStringLiteral("leaf")));
+  }
+  void TearDown() override
+  {
+    m_handler.Clear();
+    m_drawing.RemoveObserver(&m_observer);
+    g_Handler = nullptr;
+    DrawingChangeServices() = tDrawingChangeServices();
+    SetConsoleStreams(nullptr, nullptr, nullptr);
+    SetSendExceptionHandler(nullptr);
+  }
+
+  void Show() { m_drawing.SetOwnerDocument(m_window); }
+
+  std::istringstream m_in{std::string(100, '\n')};
+  std::ostringstream m_err;
+  std::ostringstream m_out;
+  long m_windowStorage = 0;
+  cDrawWindow* m_window = reinterpret_cast<cDrawWindow*>(&m_windowStorage);
+  oDrawing m_drawing;
+  cUndoHandler m_handler{m_window};
+  tStepObserver m_observer;
+  std::unique_ptr<tBox> m_holder;
+  tBox* m_mid = nullptr;
+  tItem* m_leaf = nullptr;
+};
+
+TEST_F(DrawingUndoTest, InsertionCallsTheHooksInOrderAndUndoesToTheSamePlace)
+{
+  Show();
+  auto* item = new tItem(QStringLiteral("new"));
+  m_drawing.StartUndoStep(QStringLiteral("Add"));
+  m_drawing.InsertObject(item, m_holder.get(), m_mid);
+  m_drawing.EndUndoStep(0);
+  EXPECT_EQ(g_Log, (QStringList{"before-insert new", "after-insert new"}));
+  EXPECT_EQ(item->GetParent(), m_holder.get());
+  EXPECT_EQ(m_holder->Names(), (QStringList{"keep", "new", "mid"}));
+  EXPECT_TRUE(m_observer.InsertedObjects().contains(item));
+  EXPECT_EQ(m_observer.stepsDone, 1);
+
+  m_handler.Undo();
+  EXPECT_EQ(m_holder->Names(), (QStringList{"keep", "mid"}));
+  EXPECT_FALSE(m_observer.InsertedObjects().contains(item));  // the observer saw it go again
+  m_handler.Redo();
+  EXPECT_EQ(m_holder->Names(), (QStringList{"keep", "new", "mid"}));
+  EXPECT_FALSE(item->HasFlags(OBJ_SELECTED));
+}
+
+TEST_F(DrawingUndoTest, RemovalTakesParentsThatBecomeEmptyUnlessKept)
+{
+  const struct
+  {
+    bool keepParents;
+    QStringList holderAfter;
+    QStringList midAfter;
+    QStringList log;
+  } cases[] = {
+      {false, {"keep"}, {}, {"before-remove leaf", "after-remove leaf", "before-remove mid", "after-remove mid"}},
+      {true, {"keep", "mid"}, {}, {"before-remove leaf", "after-remove leaf"}},
+  };
+  for (const auto& c : cases)
+  {
+    Build();
+    Show();
+    m_drawing.StartUndoStep(QStringLiteral("Delete"));
+    m_drawing.RemoveObject(m_leaf, c.keepParents);
+    m_drawing.EndUndoStep(0);
+    EXPECT_EQ(m_holder->Names(), c.holderAfter);
+    EXPECT_EQ(m_mid->Names(), c.midAfter);
+    EXPECT_EQ(g_Log, c.log);
+    EXPECT_EQ(m_leaf->GetParent(), m_mid);  // a removed object keeps its parent link
+    EXPECT_TRUE(m_handler.IsModified());
+
+    // One step takes back the whole removal.
+    ASSERT_EQ(m_handler.GetStepCount(), 1);
+    m_handler.Undo();
+    EXPECT_EQ(m_holder->Names(), (QStringList{"keep", "mid"}));
+    EXPECT_EQ(m_mid->Names(), (QStringList{"leaf"}));
+    EXPECT_FALSE(m_handler.IsModified());
+    m_handler.Redo();
+    EXPECT_EQ(m_holder->Names(), c.holderAfter);
+    m_handler.MarkSaved();
+  }
+}
+
+TEST_F(DrawingUndoTest, MovingTheLastObjectOutRemovesItsFormerParentUnlessKept)
+{
+  for (bool keepParent : {false, true})
+  {
+    Build();
+    Show();
+    auto* target = static_cast<tBox*>(m_holder->Add(new tBox(QStringLiteral("target"))));
+    m_drawing.StartUndoStep(QStringLiteral("Move"));
+    const bool result = m_drawing.MoveObject(m_leaf, target, keepParent);
+    m_drawing.EndUndoStep(0);
+    EXPECT_TRUE(result);
+    EXPECT_EQ(m_leaf->GetParent(), target);
+    EXPECT_EQ(target->Names(), (QStringList{"leaf"}));
+    EXPECT_EQ(m_holder->Names(), keepParent ? (QStringList{"keep", "mid", "target"}) : (QStringList{"keep", "target"}));
+    EXPECT_TRUE(g_Log.filter(QStringLiteral("leaf")).isEmpty());  // no insertion or removal hooks for a move
+
+    m_handler.Undo();
+    EXPECT_EQ(m_holder->Names(), (QStringList{"keep", "mid", "target"}));
+    EXPECT_EQ(m_mid->Names(), (QStringList{"leaf"}));
+    EXPECT_EQ(m_leaf->GetParent(), m_mid);
+    EXPECT_TRUE(target->Names().isEmpty());
+    m_handler.Redo();
+    EXPECT_EQ(target->Names(), (QStringList{"leaf"}));
+    m_handler.MarkSaved();
+  }
+}
+
+TEST_F(DrawingUndoTest, ChangesInPlaceKeepACopyForUndoAndTellTheObservers)
+{
+  Show();
+  m_leaf->SetValue(1);
+  m_drawing.StartUndoStep(QStringLiteral("Change"));
+  m_drawing.ModifyWithUndo(m_leaf, [this] { m_leaf->SetValue(2); });
+  m_drawing.EndUndoStep(0);
+  EXPECT_EQ(m_leaf->Value(), 2);
+  ASSERT_EQ(m_observer.ChangedObjects().size(), 1);
+  EXPECT_EQ(m_observer.ChangedObjects()[0].first, m_leaf);
+  const auto* copy = static_cast<const tItem*>(m_observer.ChangedObjects()[0].second);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->Value(), 1);
+  EXPECT_EQ(m_handler.GetStep(0)->events.first()->GetObject(), copy);
+
+  m_handler.Undo();
+  EXPECT_EQ(m_leaf->Value(), 1);
+  m_handler.Redo();
+  EXPECT_EQ(m_leaf->Value(), 2);
+}
+
+TEST_F(DrawingUndoTest, DrawingSettingsChangeThroughTheDrawingAndTellTheRules)
+{
+  Show();
+  m_drawing.StartUndoStep(QStringLiteral("Settings"));
+  m_drawing.SetAlwaysVectorFont(!m_drawing.GetAlwaysVectorFont());
+  m_drawing.EndUndoStep(0);
+  const bool changed = m_drawing.GetAlwaysVectorFont();
+  EXPECT_EQ(m_observer.rulesChanged, 1);
+  m_handler.Undo();
+  EXPECT_NE(m_drawing.GetAlwaysVectorFont(), changed);
+  EXPECT_EQ(m_observer.rulesChanged, 2);
+  m_handler.Redo();
+  EXPECT_EQ(m_drawing.GetAlwaysVectorFont(), changed);
+}
+
+TEST_F(DrawingUndoTest, ConnectionsAreTakenOutAndEnteredAroundTheAction)
+{
+  const struct
+  {
+    bool takenOut;
+    bool coincidentEnds;
+    QStringList log;
+  } cases[] = {
+      {true, false, {"disconnect", "action", "reconnect"}},
+      {false, true, {"disconnect", "action", "reconnect"}},  // ends at one point: entered even so
+      {false, false, {"disconnect", "action"}},
+  };
+  for (const auto& c : cases)
+  {
+    g_Log.clear();
+    DrawingChangeServices().disconnectFromSignal = [&](oAny*) {
+      g_Log << QStringLiteral("disconnect");
+      return c.takenOut;
+    };
+    DrawingChangeServices().needsReconnect = [&](const oAny*) { return c.coincidentEnds; };
+    DrawingChangeServices().reconnectToSignal = [](oAny*) { g_Log << QStringLiteral("reconnect"); };
+    m_drawing.ApplyChange(m_leaf, nullptr, [] { g_Log << QStringLiteral("action"); });
+    EXPECT_EQ(g_Log, c.log);
+  }
+}
+
+TEST_F(DrawingUndoTest, NestedStepsNotifyOnceAtTheOutermostEnd)
+{
+  Show();
+  m_drawing.StartUndoStep(QStringLiteral("Outer"));
+  m_drawing.StartUndoStep(QStringLiteral("Inner"));
+  m_drawing.ModifyWithUndo(m_leaf, [this] { m_leaf->SetValue(5); });
+  m_drawing.EndUndoStep(0);
+  EXPECT_EQ(m_observer.stepsDone, 0);
+  m_drawing.EndUndoStep(0);
+  EXPECT_EQ(m_observer.stepsDone, 1);
+  EXPECT_EQ(m_handler.GetStepCount(), 1);
+
+  // An interactive command continues the latest step and ends it with mode 1.
+  m_drawing.BeginUndoStep(QStringLiteral("Drag"));
+  m_drawing.ModifyWithUndo(m_leaf, [this] { m_leaf->SetValue(6); });
+  m_drawing.EndUndoStep(1);
+  EXPECT_EQ(m_observer.interactive, 1);
+  EXPECT_EQ(m_handler.GetStepCount(), 1);
+  // Undo and redo tell the observers once per step, as an interactive change.
+  m_handler.Undo();
+  EXPECT_EQ(m_observer.interactive, 2);
+  EXPECT_EQ(m_leaf->Value(), 0);
+}
+
+TEST_F(DrawingUndoTest, WithoutOwnerChangesApplyAndNothingIsRecorded)
+{
+  auto* item = new tItem(QStringLiteral("new"));
+  m_drawing.StartUndoStep(QStringLiteral("Ignored"));
+  m_drawing.InsertObject(item, m_holder.get(), nullptr);
+  m_drawing.ModifyWithUndo(m_leaf, [this] { m_leaf->SetValue(3); });
+  m_drawing.RemoveObject(m_leaf, false);
+  m_drawing.EndUndoStep(0);
+  EXPECT_EQ(m_holder->Names(), (QStringList{"keep", "new"}));
+  EXPECT_EQ(m_leaf->Value(), 3);
+  EXPECT_EQ(m_handler.GetStepCount(), 0);
+  EXPECT_EQ(m_observer.stepsDone, 0);
+  EXPECT_TRUE(g_Assertions.isEmpty());
+  EXPECT_FALSE(cUndoHandler::Fallback()->IsModified());
+  // Removed, and owned by nobody since nothing recorded them.
+  delete m_leaf;
+  delete m_mid;
+}
+
+TEST_F(DrawingUndoTest, MissingParentsAreReportedAndChangeNothing)
+{
+  Show();
+  tItem loose(QStringLiteral("loose"));
+  m_drawing.StartUndoStep(QStringLiteral("Bad"));
+  EXPECT_FALSE(m_drawing.InsertObject(&loose, nullptr, nullptr));
+  m_drawing.RemoveObject(&loose, false);
+  EXPECT_EQ(m_drawing.UnlinkObject(&loose, true), nullptr);
+  m_drawing.EndUndoStep(0);
+  EXPECT_EQ(g_Assertions.size(), 3);
+  for (const QString& assertion : g_Assertions)
+    EXPECT_TRUE(assertion.startsWith(QLatin1String("o_drawin:"))) << assertion.toStdString();
+  EXPECT_TRUE(g_Log.isEmpty());
+  EXPECT_EQ(m_handler.GetStepCount(), 0);
+}
+}  // namespace
