@@ -1,0 +1,112 @@
+// The outer structure of design files (board, schematic and library):
+//
+//   <?xml version="1.0" encoding="utf-8"?>
+//   <!DOCTYPE talvo SYSTEM "talvo.dtd">
+//   <talvo version="9.5.1">
+//   <drawing>
+//   <settings> <setting .../> ... </settings>
+//   <grid .../>
+//   <layers> <layer .../> ... </layers>
+//   <board> | <schematic> | <library>  (the content)
+//   <filters> <filter .../> ... </filters>  (only when there are filters)
+//   </drawing>
+//   <compatibility> <note ...>text</note> ... </compatibility>  (when due)
+//   </talvo>
+//
+// Reading creates a new oDrawing from such a document, applies the repairs
+// that files of old versions need and produces the reading report; writing
+// gives back the same layout. The content elements belong to the library,
+// schematic and board readers, which register themselves in
+// DesignFileServices(); while a reader is not registered its content element
+// is read as an empty content of its kind (its inner elements are skipped
+// with warnings) and a drawing without content object writes an empty
+// element of its kind.
+#pragma once
+
+#include "filelocation.h"
+
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class cXmlReader;
+class cXmlWriter;
+class oAny;
+class oDrawing;
+
+// Format version of the files this program writes and fully understands.
+constexpr uint8_t TALVO_FORMAT_MAJOR = 9;
+constexpr uint8_t TALVO_FORMAT_MINOR = 5;
+constexpr uint8_t TALVO_FORMAT_PATCH = 1;
+
+// Categories of names that the repair of old files looks at.
+enum eReservedNameCategory : int
+{
+  RESERVED_PART_NAMES = 0,     // parts of the schematic (":" and "&")
+  RESERVED_NET_NAMES = 1,      // nets of every sheet (":")
+  RESERVED_ELEMENT_NAMES = 2,  // elements of the board (":" and "&")
+  RESERVED_SIGNAL_NAMES = 3    // signals of the board (":")
+};
+
+// Services of the content subsystems and of the control panel used while
+// design files are read. Each is registered by its subsystem; an unset one
+// is unavailable and the head does without it.
+struct tDesignFileServices
+{
+  // Content readers: read the element at which the reader stands (to its
+  // end) and hand the new content to the drawing.
+  std::function<void(cXmlReader& reader, oDrawing* drawing, const tFileLocation& location)> readLibrary;
+  std::function<void(cXmlReader& reader, oDrawing* drawing)> readSchematic;
+  std::function<void(cXmlReader& reader, oDrawing* drawing)> readBoard;
+  // Query filter element reader: reads one <filter> into the drawing.
+  std::function<void(cXmlReader& reader, oDrawing* drawing)> readFilter;
+  // The schematic's operation after a file was loaded (deferred action).
+  std::function<void(oAny* schematic)> schematicAfterLoad;
+  // The objects of the drawing's content whose names fall into a category
+  // of eReservedNameCategory: parts and nets of a schematic, elements and
+  // signals of a board; none for a category the content does not have.
+  std::function<QVector<oAny*>(oAny* content, int category)> namedObjects;
+  // Shows a text in a text window of the control panel under the name;
+  // false when it could not be shown.
+  std::function<bool(const QString& name, const QString& text)> showText;
+};
+
+tDesignFileServices& DesignFileServices();
+
+// Shows a report: in the graphical program in a text window named `name`
+// (when the control panel shows texts), otherwise it is printed with a line
+// feed on the standard output.
+void ShowReportText(const QString& name, const QString& text);
+
+// Reads a whole design document. `title` ("Loading" for opened files, empty
+// for converted ones) and the file name head the report; the report goes to
+// `report` when given, else it is shown (ShowReportText, name + ".rpt").
+// Null when no drawing was read or reading stopped with an error.
+std::unique_ptr<oDrawing> ReadDrawingXml(cXmlReader& reader, const QString& title, const QString& fileName,
+                                         const tFileLocation& location, QString* report = nullptr);
+
+// Reads one <drawing> element into a new drawing.
+std::unique_ptr<oDrawing> ReadDrawingElement(cXmlReader& reader, oAny* parent, const QString& fileName,
+                                             const tFileLocation& location);
+
+// Reads one <compatibility> element; false when a note of severity "error"
+// applies (the report then holds that note only).
+bool ReadCompatibilityNotes(cXmlReader& reader, QString& report);
+
+// Reads one <setting> element into the drawing.
+void ReadDrawingSetting(oDrawing* drawing, cXmlReader& reader);
+
+// Writes the <setting> elements of the drawing.
+void WriteDrawingSettings(const oDrawing* drawing, cXmlWriter& writer);
+
+// Writes the <compatibility> element from the writer's record flags; nothing
+// when no note is due.
+void WriteCompatibilityNotes(cXmlWriter& writer);
+
+// The content kind of a drawing: oDrawing::KIND_BOARD, KIND_SCHEMATIC or
+// KIND_LIBRARY from its content object, or, for a drawing without content
+// object, the kind it was made or read as; 0 when it has none.
+int DrawingContentKind(const oDrawing& drawing);
