@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -229,6 +231,13 @@ const tExactGlyph kExact[] = {
                        "M 56,20 T 56,18 A 50,-4 M 56,16 T 56,18 A 50,40"},
     {0x24B6, 6, 60, 6, "M 0,17 T 0,18 A 60,18 A 0,18 M 18,1 L 30,37 L 42,1 M 39,10 L 21,10"},
     {0xFB01, 3, 21, 5, "M 4,0 L 4,30 A 10,36 L 12,36 M 0,24 L 20,24 L 20,0 M 19,34 L 19,36 L 21,36 L 21,34 L 19,34"},
+    {0x203D, 4, 17, 5, "M 17,28 T 17,30 A 11,36 A 0,34 M 17,32 T 17,30 A 15,25 L 10,20 A 8,15 M 8,12 L 8,27 "
+                       "M 7,0 L 7,2 L 9,2 L 9,0 L 7,0"},
+    {0x2115, 6, 23, 6, "M 0,0 L 0,36 L 6,36 L 23,6 M 0,30 L 17,0 L 23,0 L 23,36"},
+    {0x2140, 5, 26, 4, "M 26,0 L 0,0 L 8,18 L 0,36 L 26,36 M 9,0 L 17,18 L 9,36"},
+    {0x21BA, 8, 36, 8, "M 16,0 T 18,0 A 35,17 A 30,28 A 22,33 M 20,0 T 18,0 A 1,17 A 11,32 M 35,36 L 22,33 L 25,20 "
+                       "M 0,0 T 36,0"},
+    {0x0589, 6, 2, 6, "M 0,0 L 0,2 L 2,2 L 2,0 L 0,0 M 0,16 L 0,18 L 2,18 L 2,16 L 0,16"},
 };
 
 TEST(VectorFont, GlyphsMatchTheirReferenceStrokeLists)
@@ -303,6 +312,291 @@ TEST(VectorFont, MirroredAndShiftedGlyphsMapStepForStep)
       EXPECT_EQ(VectorFontGlyphSpacing(m.to).m_After, VectorFontGlyphSpacing(m.from).m_Before);
     }
   }
+}
+
+// ---------------------------------------------------------------- block figures
+
+// The drawn extent of a glyph: x over the drawn strokes and every step point,
+// y over the drawn strokes only (arcs with their bulges).
+struct tInk
+{
+  double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+};
+
+tInk InkOf(ushort c)
+{
+  tInk ink;
+  auto addX = [&ink](double x) { ink.minX = std::min(ink.minX, x); ink.maxX = std::max(ink.maxX, x); };
+  auto addY = [&ink](double y) { ink.minY = std::min(ink.minY, y); ink.maxY = std::max(ink.maxY, y); };
+  QPointF current, direction;
+  for (const tStep& s : Read(c)) {
+    const QPointF point(s.x, s.y);
+    addX(s.x);
+    if (s.kind == VFS_LINE) {
+      addY(current.y());
+      addY(point.y());
+      direction = point - current;
+    } else if (s.kind == VFS_TANGENT) {
+      direction = point - current;
+    } else if (s.kind == VFS_ARC) {
+      const tVectorFontArc arc = VectorFontArcGeometry(current, direction, point);
+      addY(current.y());
+      addY(point.y());
+      // The axis extremes of the circle that lie within the sweep.
+      const double a0 = std::atan2(current.y() - arc.centre.y(), current.x() - arc.centre.x());
+      for (int quarter = 0; quarter < 4; ++quarter) {
+        const double a = quarter * M_PI / 2;
+        double along = arc.ccw ? a - a0 : a0 - a;
+        along = std::fmod(std::fmod(along, 2 * M_PI) + 2 * M_PI, 2 * M_PI);
+        if (along * 180 / M_PI <= arc.sweep + 1e-9) {
+          addX(arc.centre.x() + arc.radius * std::cos(a));
+          addY(arc.centre.y() + arc.radius * std::sin(a));
+        }
+      }
+      direction = arc.endDirection;
+    }
+    current = point;
+  }
+  return ink;
+}
+
+// Figures of one run of the table as the font states them (-1: not stated).
+struct tBlockFigures
+{
+  const char* name;
+  ushort first, last;
+  int glyphs, steps, lines, moves, arcs, tangents;
+  int minSteps, maxSteps, minWidth, maxWidth, minBefore, maxBefore, minAfter, maxAfter;
+};
+
+const tBlockFigures kBlockFigures[] = {
+    {"Latin Extended-A and -B", 0x0100, 0x024F, 336, -1, -1, -1, -1, -1, 2, 19, 0, 49, -2, 6, -5, 6},
+    {"IPA, modifier letters, Greek", 0x0250, 0x03FF, 311, -1, -1, -1, -1, -1, 2, 17, 0, 43, -2, 6, -3, 6},
+    {"Cyrillic", 0x0400, 0x052F, 297, -1, -1, -1, -1, -1, 3, 20, 2, 57, -2, 6, 0, 6},
+    {"Armenian and Georgian", 0x0530, 0x10FF, 177, 1318, 511, 310, 407, 90, 2, 28, 2, 36, 0, 6, 0, 6},
+    {"Latin Extended Additional", 0x1E00, 0x1EFF, 256, 2797, -1, -1, -1, -1, 5, 25, 2, 32, 0, 6, -2, 6},
+};
+
+TEST(VectorFont, BlocksHoldTheirStatedStepCountsWidthsAndSpaces)
+{
+  for (const tBlockFigures& b : kBlockFigures) {
+    SCOPED_TRACE(b.name);
+    int glyphs = 0, kinds[4] = {0, 0, 0, 0};
+    int minSteps = 1000, maxSteps = 0, minWidth = 1000, maxWidth = -1000;
+    int minBefore = 1000, maxBefore = -1000, minAfter = 1000, maxAfter = -1000;
+    for (uint c = b.first; c <= b.last; ++c) {
+      if (!VectorFontSpacing.contains(ushort(c)))
+        continue;
+      ++glyphs;
+      const std::vector<tStep> steps = Read(ushort(c));
+      for (const tStep& s : steps)
+        ++kinds[s.kind == VFS_LINE ? 0 : s.kind == VFS_MOVE ? 1 : s.kind == VFS_ARC ? 2 : 3];
+      const tGlyphSpacing sp = VectorFontSpacing.value(ushort(c));
+      minSteps = std::min(minSteps, int(steps.size()));
+      maxSteps = std::max(maxSteps, int(steps.size()));
+      minWidth = std::min(minWidth, int(sp.m_Width));
+      maxWidth = std::max(maxWidth, int(sp.m_Width));
+      minBefore = std::min(minBefore, int(sp.m_Before));
+      maxBefore = std::max(maxBefore, int(sp.m_Before));
+      minAfter = std::min(minAfter, int(sp.m_After));
+      maxAfter = std::max(maxAfter, int(sp.m_After));
+    }
+    EXPECT_EQ(glyphs, b.glyphs);
+    if (b.steps >= 0) {
+      EXPECT_EQ(kinds[0] + kinds[1] + kinds[2] + kinds[3], b.steps);
+    }
+    if (b.lines >= 0) {
+      EXPECT_EQ(kinds[0], b.lines);
+      EXPECT_EQ(kinds[1], b.moves);
+      EXPECT_EQ(kinds[2], b.arcs);
+      EXPECT_EQ(kinds[3], b.tangents);
+    }
+    EXPECT_EQ(std::make_pair(minSteps, maxSteps), std::make_pair(b.minSteps, b.maxSteps));
+    EXPECT_EQ(std::make_pair(minWidth, maxWidth), std::make_pair(b.minWidth, b.maxWidth));
+    EXPECT_EQ(std::make_pair(minBefore, maxBefore), std::make_pair(b.minBefore, b.maxBefore));
+    EXPECT_EQ(std::make_pair(minAfter, maxAfter), std::make_pair(b.minAfter, b.maxAfter));
+  }
+}
+
+std::vector<ushort> Matching(ushort first, ushort last, const std::function<bool(ushort)>& test)
+{
+  std::vector<ushort> found;
+  for (uint c = first; c <= last; ++c)
+    if (VectorFontSpacing.contains(ushort(c)) && test(ushort(c)))
+      found.push_back(ushort(c));
+  return found;
+}
+
+TEST(VectorFont, BlocksNameTheirLongestShortestWidestAndNarrowestGlyphs)
+{
+  auto steps = [](ushort c) { return int(Read(c).size()); };
+  auto width = [](ushort c) { return int(VectorFontSpacing.value(c).m_Width); };
+  struct tExtreme { ushort first, last; bool byWidth; int value; std::vector<ushort> glyphs; };
+  const tExtreme extremes[] = {
+      {0x0100, 0x024F, false, 2, {0x0131, 0x01C0}},        {0x0100, 0x024F, false, 19, {0x015E, 0x01DF}},
+      {0x0100, 0x024F, true, 0, {0x0131, 0x01C0}},         {0x0100, 0x024F, true, 49, {0x01F1}},
+      {0x0250, 0x03FF, false, 17, {0x03B0, 0x03D4}},       {0x0250, 0x03FF, true, 43, {0x02A5}},
+      {0x0400, 0x052F, false, 3, {0x0413, 0x0433}},        {0x0400, 0x052F, false, 20, {0x04DC, 0x04DD, 0x04DE}},
+      {0x0400, 0x052F, true, 2, {0x0456}},                 {0x0400, 0x052F, true, 57, {0x052A}},
+      {0x0530, 0x10FF, false, 28, {0x058D, 0x058E}},       {0x0530, 0x10FF, false, 2, {0x055A, 0x055B, 0x055D}},
+      {0x0530, 0x10FF, true, 36, {0x058D, 0x058E, 0x10DA}}, {0x0530, 0x10FF, true, 2, {0x055A, 0x055D, 0x0589}},
+      {0x2000, 0x218F, false, 39, {0x2177}},               {0x2000, 0x218F, true, 78, {0x2167}},
+  };
+  for (const tExtreme& e : extremes)
+    EXPECT_EQ(Matching(e.first, e.last, [&](ushort c) { return (e.byWidth ? width(c) : steps(c)) == e.value; }),
+              e.glyphs)
+        << std::hex << e.first << " " << std::dec << e.value;
+}
+
+TEST(VectorFont, ArmenianAndGeorgianArcsPerScript)
+{
+
+  struct tScriptArcs { ushort first, last; int arcs; };
+  const tScriptArcs scripts[] = {
+      {0x0531, 0x0556, 71},  // Armenian capitals
+      {0x0561, 0x0587, 69},  // Armenian small letters
+      {0x10A0, 0x10CD, 63},  // Georgian capitals
+      {0x10D0, 0x10FF, 172}, // Mkhedruli
+  };
+  for (const tScriptArcs& s : scripts) {
+    int arcs = 0;
+    for (uint c = s.first; c <= s.last; ++c)
+      for (const tStep& step : Read(ushort(c)))
+        arcs += step.kind == VFS_ARC && VectorFontSpacing.contains(ushort(c));
+    EXPECT_EQ(arcs, s.arcs) << std::hex << s.first;
+  }
+}
+
+// Every Armenian and Georgian glyph spans its box from x = 0 to its width and
+// stands in its zone.
+TEST(VectorFont, ArmenianAndGeorgianGlyphsFillTheirBoxAndZones)
+{
+  for (uint c = 0x0530; c <= 0x10FF; ++c) {
+    if (!VectorFontSpacing.contains(ushort(c)))
+      continue;
+    SCOPED_TRACE(QString::number(c, 16).toStdString());
+    const tInk ink = InkOf(ushort(c));
+    const int width = VectorFontSpacing.value(ushort(c)).m_Width;
+    EXPECT_NEAR(ink.minX, 0, 1e-6);
+    if (c == 0x10B3) {
+      EXPECT_NEAR(ink.maxX, 20.67, 0.01);
+    } else if (c != 0x10E1) {
+      EXPECT_NEAR(ink.maxX, width, 1e-6);
+    }
+    EXPECT_LE(ink.maxX, width + 1e-6);
+  }
+
+  struct tZone { ushort first, last; double bottom, top; };
+  const tZone zones[] = {
+      {0x0531, 0x0556, 0, 36},   // Armenian capitals
+      {0x10A0, 0x10A1, 0, 36},   {0x10A2, 0x10A2, -6, 36}, {0x10A3, 0x10AC, 0, 36}, {0x10AD, 0x10AD, -8, 36},
+      {0x10AE, 0x10B2, 0, 36},   {0x10B3, 0x10B3, -8, 36}, {0x10B4, 0x10CD, 0, 36},
+      {0x0561, 0x0561, 0, 24},   // ա
+      {0x0584, 0x0584, -15, 24}, // ք
+      {0x10D3, 0x10D3, -13, 24}, {0x10E6, 0x10E6, -13, 24}, {0x10F2, 0x10F2, -4, 24}, {0x10FA, 0x10FA, -6, 24},
+      {0x10FC, 0x10FC, 22, 46},  {0x058D, 0x058F, 0, 36},
+  };
+  for (const tZone& z : zones)
+    for (uint c = z.first; c <= z.last; ++c) {
+      if (!VectorFontSpacing.contains(ushort(c)))
+        continue;
+      const tInk ink = InkOf(ushort(c));
+      EXPECT_NEAR(ink.minY, z.bottom, 1e-6) << std::hex << c;
+      EXPECT_NEAR(ink.maxY, z.top, 1e-6) << std::hex << c;
+    }
+
+  // Small letters: 24 or 36 at the top, 0 or -12 at the bottom, by the lists
+  // of ascending and descending letters.
+  const QString armenianUp = QString::fromUtf8("եէժիխծկհձճմնվփֆև");
+  const QString armenianDown = QString::fromUtf8("բգդզըթիլխկղյշչպջվրցփֆ");
+  const QString georgianUp = QString::fromUtf8("ბზმნპრსტქშჩძწჭხჰჱჴჵჽ");
+  const QString georgianDown = QString::fromUtf8("გევკლჟტუფქყცჭჯჳჴჶჷჸჹ");
+  auto check = [](ushort first, ushort last, const QString& up, const QString& down, const QList<ushort>& skip) {
+    for (uint c = first; c <= last; ++c) {
+      if (!VectorFontSpacing.contains(ushort(c)) || skip.contains(ushort(c)))
+        continue;
+      const tInk ink = InkOf(ushort(c));
+      EXPECT_NEAR(ink.maxY, up.contains(QChar(c)) ? 36 : 24, 1e-6) << std::hex << c;
+      EXPECT_NEAR(ink.minY, down.contains(QChar(c)) ? -12 : 0, 1e-6) << std::hex << c;
+    }
+  };
+  check(0x0561, 0x0587, armenianUp, armenianDown, {0x0584});
+  check(0x10D0, 0x10FF, georgianUp, georgianDown, {0x10D3, 0x10E6, 0x10F2, 0x10FA, 0x10FB, 0x10FC});
+}
+
+// Punctuation, scripts, currency, letterlike and number forms: 3 to 6 units on
+// each side except a few glyphs, and all step points in x 0 to 78, y -20 to 49.
+TEST(VectorFont, PunctuationAndSignsKeepTheirSpacesSaveTheStatedExceptions)
+{
+  struct tRecord { int before, width, after; };
+  const std::map<ushort, tRecord> exceptions = {
+      {0x2044, {-10, 24, -10}}, {0x2149, {-4, 25, 5}}, {0x20AB, {5, 22, 0}}, {0x20A3, {2, 22, 4}}, {0x211E, {6, 23, 2}},
+      {0x2022, {13, 14, 13}},   {0x2023, {13, 14, 13}}, {0x203B, {8, 36, 8}}, {0x2041, {8, 20, 8}},
+  };
+  int glyphs = 0;
+  for (uint c = 0x2000; c <= 0x218F; ++c) {
+    if (!VectorFontSpacing.contains(ushort(c)))
+      continue;
+    SCOPED_TRACE(QString::number(c, 16).toStdString());
+    ++glyphs;
+    const tGlyphSpacing sp = VectorFontSpacing.value(ushort(c));
+    const auto e = exceptions.find(ushort(c));
+    if (e != exceptions.end()) {
+      EXPECT_EQ(std::make_tuple(int(sp.m_Before), int(sp.m_Width), int(sp.m_After)),
+                std::make_tuple(e->second.before, e->second.width, e->second.after));
+    } else {
+      EXPECT_TRUE(sp.m_Before >= 3 && sp.m_Before <= 6 && sp.m_After >= 3 && sp.m_After <= 6)
+          << int(sp.m_Before) << " " << int(sp.m_After);
+    }
+    EXPECT_GE(sp.m_Width, 2);
+    EXPECT_LE(sp.m_Width, 78);
+    for (const tStep& step : Read(ushort(c))) {
+      EXPECT_TRUE(step.x >= 0 && step.x <= 78 && step.y >= -20 && step.y <= 49) << step;
+    }
+  }
+  EXPECT_EQ(glyphs, 251);
+}
+
+// Glyphs whose drawn extent the font states to the hundredth of a unit.
+TEST(VectorFont, CurvedGlyphsReachTheirStatedExtents)
+{
+  struct tExtent { ushort c; double minX, maxX; };
+  const tExtent extents[] = {
+      {0x0073, 0.74, 17.26},  // s: its arcs stop short of the box of 18
+      {0x10B3, 0, 20.67},     // the hooked Georgian capital in a box of 21
+      {0x00D8, 0, 28},
+  };
+  for (const tExtent& e : extents) {
+    const tInk ink = InkOf(e.c);
+    EXPECT_NEAR(ink.minX, e.minX, 0.005) << std::hex << e.c;
+    EXPECT_NEAR(ink.maxX, e.maxX, 0.005) << std::hex << e.c;
+  }
+  // Ş is S with the four steps of the cedilla and holds 19 steps.
+  EXPECT_EQ(Read(0x0053).size() + 4, Read(0x015E).size());
+  EXPECT_EQ(Read(0x015E).size(), 19u);
+}
+
+TEST(VectorFont, TheWordmarkIsTheWidestAndLongestGlyph)
+{
+  const std::vector<tStep> mark = Read(0xE000);
+  EXPECT_EQ(mark.size(), 103u);
+  int longest = 0, widest = 0;
+  for (auto it = VectorFontSpacing.constBegin(); it != VectorFontSpacing.constEnd(); ++it) {
+    if (it.key() == 0xE000)
+      continue;
+    longest = std::max(longest, int(Read(it.key()).size()));
+    widest = std::max(widest, it.value().m_Before + it.value().m_Width + it.value().m_After);
+  }
+  EXPECT_LT(longest, 103);
+  EXPECT_LT(widest, 137);
+  // Lines and arcs only, in the box x 0 to 125, y -7 to 43.
+  for (const tStep& s : mark)
+    EXPECT_NE(s.kind, VFS_TANGENT);
+  const tInk ink = InkOf(0xE000);
+  EXPECT_NEAR(ink.minX, 0, 1e-6);
+  EXPECT_NEAR(ink.maxX, 125, 1e-6);
+  EXPECT_NEAR(ink.minY, -7, 1e-6);
+  EXPECT_NEAR(ink.maxY, 43, 1e-6);
 }
 
 TEST(VectorFont, RecordsAreReadAsSignedValues)
