@@ -1,0 +1,406 @@
+// Picking: which candidates a pick list keeps and in which order, the
+// one-per-parent rule, cycling, the filters, containers that skip their
+// children, the distance softening and moving one object.
+#include "standinobjects.h"
+
+#include "o_multip.h"
+#include "picklist.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+extern "C" {
+int talvo_test_app_kind = 1;
+}
+
+using namespace Standin;
+
+namespace
+{
+QVector<int32_t> Distances(const cPickList& list)
+{
+  QVector<int32_t> result;
+  for (int i = 0; i < list.Count(); ++i)
+    result.append(list.Distance(i));
+  return result;
+}
+
+// A pick list ready to take offers (as during a search).
+cPickList SearchingList(int32_t tolerance, int32_t maximum)
+{
+  cPickList list;
+  list.Find(0, 0, nullptr, nullptr, 0, PROP_SELF, tolerance, maximum);
+  return list;
+}
+}  // namespace
+
+TEST(PickList, KeepsEverythingWithinToleranceOrTheSingleNearest)
+{
+  struct tCase
+  {
+    const char* what;
+    int32_t tolerance;
+    int32_t maximum;
+    std::vector<int32_t> offers;
+    std::vector<int32_t> kept;  // distances, nearest first
+    std::vector<int> keptOffers;  // indexes into offers, in list order
+  };
+  const tCase cases[] = {
+      {"better candidates replace worse ones outside the tolerance", 10, 1000, {50, 30, 5, 8, 20}, {5, 8}, {2, 3}},
+      {"equal distances beyond the tolerance keep the first", 0, 1000, {7, 7}, {7}, {0}},
+      {"beyond the maximum even into an empty list", 10, 40, {50}, {}, {}},
+      {"equal distances within the tolerance, the later first", 10, 1000, {4, 4}, {4, 4}, {1, 0}},
+      {"the maximum itself is taken", 0, 40, {40}, {40}, {0}},
+      {"a nearer one within the tolerance keeps the others within", 10, 1000, {9, 3, 10}, {3, 9, 10}, {1, 0, 2}},
+  };
+  for (const tCase& c : cases)
+  {
+    std::vector<tLeaf> objects(c.offers.size());
+    cPickList list = SearchingList(c.tolerance, c.maximum);
+    for (size_t i = 0; i < c.offers.size(); ++i)
+      list.Add(&objects[i], c.offers[i]);
+    EXPECT_EQ(Distances(list), QVector<int32_t>(c.kept.begin(), c.kept.end())) << c.what;
+    ASSERT_EQ(list.Count(), int(c.keptOffers.size())) << c.what;
+    for (int i = 0; i < list.Count(); ++i)
+      EXPECT_EQ(list.Candidate(i), &objects[c.keptOffers[i]]) << c.what << " #" << i;
+  }
+}
+
+TEST(PickList, OnePerParentKeepsTheNearestOfEachParent)
+{
+  tStructuredBox first;
+  tStructuredBox second;
+  tLeaf* a1 = first.Add(new tLeaf(tRect(0, 0, 2, 2)));    // distance 1
+  tLeaf* a2 = first.Add(new tLeaf(tRect(2, 2, 4, 4)));    // 3
+  tLeaf* a3 = first.Add(new tLeaf(tRect(4, 4, 6, 6)));    // 5
+  tLeaf* b1 = second.Add(new tLeaf(tRect(1, 1, 3, 3)));   // 2
+  tLeaf* b2 = second.Add(new tLeaf(tRect(3, 3, 5, 5)));   // 4
+  tBox root;
+  root.Add(new tLeaf);  // keeps the root a container
+  struct tRoot : public tBox
+  {
+    QVector<oAny*> objects;
+    void Pick(int32_t x, int32_t y, cPickList& list) override
+    {
+      for (oAny* object : objects)
+        object->Pick(x, y, list);
+    }
+  } picker;
+  picker.objects = {a1, a2, a3, b1, b2};
+
+  cPickList all;
+  ASSERT_TRUE(all.Find(0, 0, &picker, nullptr, 0, PROP_SELF, 100, 1000));
+  EXPECT_EQ(all.Candidates(), QVector<oAny*>({a1, b1, a2, b2, a3}));
+
+  cPickList perParent;
+  ASSERT_TRUE(perParent.Find(0, 0, &picker, nullptr, cPickList::kOnePerParent, PROP_SELF, 100, 1000));
+  EXPECT_EQ(perParent.Candidates(), QVector<oAny*>({a1, b1}));
+
+  // With 0x800 only the candidates that a nearer one of the same parent
+  // supersedes go.
+  a1->supersedes = {a3};
+  b1->supersedes = {b2};
+  cPickList superseded;
+  ASSERT_TRUE(superseded.Find(0, 0, &picker, nullptr, cPickList::kOnePerParent | cPickList::kSupersededOnly,
+                              PROP_SELF, 100, 1000));
+  EXPECT_EQ(superseded.Candidates(), QVector<oAny*>({a1, b1, a2}));
+}
+
+TEST(PickList, NextCandidateCyclesAndWraps)
+{
+  tLeaf a;
+  tLeaf b;
+  tLeaf c;
+  cPickList one = SearchingList(100, 1000);
+  one.Add(&a, 1);
+  one.NextCandidate();
+  EXPECT_EQ(one.Current(), &a);
+
+  cPickList three = SearchingList(100, 1000);
+  three.Add(&a, 1);
+  three.Add(&b, 2);
+  three.Add(&c, 3);
+  EXPECT_EQ(three.Current(), &a);
+  three.NextCandidate();
+  EXPECT_EQ(three.Current(), &b);
+  three.NextCandidate();
+  EXPECT_EQ(three.Current(), &c);
+  three.NextCandidate();
+  EXPECT_EQ(three.Current(), &a);
+
+  three.Clear();
+  EXPECT_EQ(three.Current(), nullptr);
+  cPickList empty;
+  EXPECT_EQ(empty.Current(), nullptr);
+  EXPECT_EQ(empty.BestDistance(), 1280000000);
+  EXPECT_EQ(empty.PropertyFilter(), PROP_SELF);
+}
+
+TEST(PickList, AcceptsByCategoryPropertyAndLayerTable)
+{
+  tLeaf leaf(tRect(0, 0, 1, 1), 5);
+  leaf.category = 0x02;
+  unsigned char table[256] = {};
+  table[5] = 0x0F;
+  struct tCase
+  {
+    uint32_t kindFilter;
+    int property;
+    bool useTable;
+    bool layerShown;
+    bool accepted;
+  };
+  const tCase cases[] = {
+      {0, PROP_SELF, false, true, true},          // no category wanted
+      {0x400 | 0x800, PROP_SELF, false, true, true},  // the per-parent bits are no category
+      {0x02, PROP_SELF, false, true, true},
+      {0x04, PROP_SELF, false, true, false},
+      {0x06, PROP_SELF, false, true, true},
+      {0, PROP_WIDTH, false, true, false},        // no owner with the property
+      {0, PROP_SELF, true, true, true},
+  };
+  for (const tCase& c : cases)
+  {
+    table[5] = c.layerShown ? 0x0F : 0x03;
+    cPickList list;
+    list.Find(0, 0, nullptr, c.useTable ? table : nullptr, c.kindFilter, c.property, 0, 0);
+    EXPECT_EQ(list.Accepts(&leaf), c.accepted) << std::hex << c.kindFilter << " " << c.property;
+    EXPECT_EQ(MatchesPickCategory(&leaf, c.kindFilter), c.kindFilter == 0x04 ? false : true);
+  }
+}
+
+TEST(PickList, ContainersSkipChildrenThatCannotHoldABetterCandidate)
+{
+  tBox root;
+  auto* near = root.Add(new tBox);
+  tLeaf* hit = near->Add(new tLeaf(tRect(-2, -2, 2, 2)));  // distance 0
+  auto* far = root.Add(new tBox);
+  tLeaf* distant = far->Add(new tLeaf(tRect(1000, 1000, 1010, 1010)));
+
+  cPickList list;
+  ASSERT_TRUE(list.Find(0, 0, &root, nullptr, 0, PROP_SELF, 5, 100000));
+  EXPECT_EQ(list.Candidates(), QVector<oAny*>({hit}));
+  EXPECT_EQ(hit->picks, 1);
+  EXPECT_EQ(distant->picks, 0);  // its box lies outside the square of the best distance
+
+  // Far from everything, the first search reaches every container.
+  cPickList wide;
+  ASSERT_TRUE(wide.Find(900, 900, &root, nullptr, 0, PROP_SELF, 0, 100000));
+  EXPECT_EQ(distant->picks, 1);
+  EXPECT_EQ(wide.Count(), 1);
+  EXPECT_EQ(wide.Current(), distant);
+  EXPECT_FALSE(wide.Find(900, 900, &root, nullptr, 0, PROP_SELF, 0, 100));
+  EXPECT_EQ(wide.Current(), nullptr);
+}
+
+TEST(PickList, ReachesMeetsTheSquareWithEdgesIncluded)
+{
+  struct tCase
+  {
+    tRect rect;
+    bool reached;
+  };
+  const tCase cases[] = {
+      {{10, -5, 20, 5}, true},   // left edge on the square's right edge
+      {{11, -5, 20, 5}, false},
+      {{-20, -20, -10, -10}, true},
+      {{-20, -20, -11, -10}, false},
+      {{-100, 10, 100, 12}, true},
+  };
+  for (const tCase& c : cases)
+  {
+    cPickList list;
+    list.Find(0, 0, nullptr, nullptr, 0, PROP_SELF, 10, 1000);
+    tLeaf far;
+    list.Add(&far, 3);  // the best distance (3) lies within the tolerance (10)
+    tLeaf object(c.rect);
+    EXPECT_EQ(list.Reaches(&object), c.reached) << c.rect.x1 << "," << c.rect.y1;
+  }
+}
+
+TEST(PickList, SoftLimitSize)
+{
+  struct tCase
+  {
+    int32_t d;
+    int32_t limit;
+    int32_t expected;
+  };
+  const tCase cases[] = {
+      {0, 812800, 0},          {100000, 812800, 50000},     {406400, 812800, 203200},
+      {812800, 812800, 812800}, {1000000, 812800, 1000000}, {100000, 0, 50000},
+      {406400, 0, 203200},     {500000, 0, 307578},         {1, 10, 1},
+      {4, 10, 2},              {5, 10, 2},                  {9, 10, 8},
+  };
+  for (const tCase& c : cases)
+    EXPECT_EQ(SoftLimitSize(c.d, c.limit), c.expected) << c.d << " " << c.limit;
+}
+
+// ---- Moving one object ----
+
+namespace
+{
+struct tMoveLog
+{
+  int groupsMade = 0;
+  int groupsDeleted = 0;
+  int transforms = 0;
+  tTransform lastTransform;
+  int afterMoves = 0;
+  uint16_t afterMoveRotation = 0;
+  int connects = 0;
+  int optimizes = 0;
+  cBitSet optimizedLayers;
+  int refreshes = 0;
+  int marks = 0;
+  QVector<tPoint> splits;
+};
+tMoveLog* g_Log = nullptr;
+
+class tMoveGroup : public tBox
+{
+public:
+  explicit tMoveGroup(oAny* member) : m_member(member) { ++g_Log->groupsMade; }
+  ~tMoveGroup() override { ++g_Log->groupsDeleted; }
+  void Transform(const tTransform& transform, bool flag) override
+  {
+    ++g_Log->transforms;
+    g_Log->lastTransform = transform;
+    m_member->Transform(transform, flag);
+  }
+  bool ConnectInParent(int, int) override
+  {
+    ++g_Log->connects;
+    return true;
+  }
+  void Optimize(const cBitSet& layers) override
+  {
+    ++g_Log->optimizes;
+    g_Log->optimizedLayers = layers;
+  }
+  void RefreshView(const tTransform&, cDrawWindow*) override { ++g_Log->refreshes; }
+  bool MarkForSelection(int32_t, int32_t, int, cBitSet, bool) override
+  {
+    ++g_Log->marks;
+    return true;
+  }
+
+private:
+  oAny* m_member;
+};
+
+class tSplittingBox : public tBox
+{
+public:
+  void SplitWiresAt(const cBitSet& layers, int32_t x, int32_t y, int32_t distance) override
+  {
+    EXPECT_TRUE(layers.Contains(7));
+    EXPECT_EQ(layers.Count(), 1);
+    EXPECT_EQ(distance, 0);
+    g_Log->splits.append(tPoint{x, y});
+  }
+};
+
+class MoveTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    g_Log = &log;
+    tMoveServices& services = MoveServices();
+    services.makeSingleObjectGroup = [](oAny* object) -> oAny* { return new tMoveGroup(object); };
+    services.afterMove = [](oAny*, tRotation rotation) {
+      ++g_Log->afterMoves;
+      g_Log->afterMoveRotation = rotation.Word();
+    };
+    services.wireEnds = [](const oAny* wire, tPoint& start, tPoint& end) {
+      const tRect& r = static_cast<const tLeaf*>(wire)->rect;
+      start = tPoint{r.x1, r.y1};
+      end = tPoint{r.x2, r.y2};
+      return true;
+    };
+  }
+  void TearDown() override
+  {
+    MoveServices() = tMoveServices();
+    g_Log = nullptr;
+  }
+  tMoveLog log;
+};
+}  // namespace
+
+TEST_F(MoveTest, ZeroMoveStillRepaintsFinishesAndReconnects)
+{
+  tSplittingBox parent;
+  tWireLeaf* wire = parent.Add(new tWireLeaf(tRect(0, 0, 100, 50), 7));
+  tRotation rotation;
+  EXPECT_TRUE(MoveAnyObject(wire, rotation, 0, 0, 0, 0, true));
+  EXPECT_EQ(log.groupsMade, 1);
+  EXPECT_EQ(log.groupsDeleted, 1);
+  EXPECT_EQ(log.marks, 1);
+  EXPECT_EQ(log.transforms, 0);  // no geometry changes
+  EXPECT_EQ(wire->rect, tRect(0, 0, 100, 50));
+  EXPECT_EQ(log.refreshes, 1);
+  EXPECT_EQ(log.afterMoves, 1);
+  EXPECT_EQ(log.splits, QVector<tPoint>({tPoint{0, 0}, tPoint{100, 50}}));
+  EXPECT_EQ(log.connects, 1);
+  EXPECT_EQ(log.optimizes, 1);
+  EXPECT_EQ(log.optimizedLayers.Count(), 255);
+  EXPECT_TRUE(log.optimizedLayers.Contains(1));
+  EXPECT_TRUE(log.optimizedLayers.Contains(255));
+}
+
+TEST_F(MoveTest, OffsetAndRotationTransformAboutThePickPoint)
+{
+  tBox parent;
+  tLeaf* leaf = parent.Add(new tLeaf(tRect(10, 0, 20, 4)));
+  leaf->rotation = tRotation(0);
+  tRotation rotation(tRotation::QUARTER_TURN);
+  EXPECT_TRUE(MoveAnyObject(leaf, rotation, 10, 0, 5, 5, false));
+  EXPECT_EQ(log.transforms, 1);
+  EXPECT_EQ(log.lastTransform.Rotation().Word(), tRotation::QUARTER_TURN);
+  // (10,0)-(20,4) turned by 90 degrees about (10,0), then moved by (5,5).
+  EXPECT_EQ(leaf->rect, tRect(11, 5, 15, 15));
+  EXPECT_EQ(log.afterMoveRotation, tRotation::QUARTER_TURN);
+  EXPECT_EQ(log.connects, 0);
+  EXPECT_EQ(log.optimizes, 0);
+  EXPECT_TRUE(log.splits.isEmpty());
+}
+
+TEST_F(MoveTest, GivenGroupIsUsedWithoutMarkingAndKept)
+{
+  tBox parent;
+  tLeaf* leaf = parent.Add(new tLeaf(tRect(0, 0, 2, 2)));
+  leaf->rotation = tRotation(tRotation::QUARTER_TURN);
+  tMoveGroup group(leaf);
+  log.groupsMade = 0;
+  tRotation rotation;
+  EXPECT_TRUE(MoveAnyObject(leaf, rotation, 0, 0, 10, 0, false, &group));
+  EXPECT_EQ(log.groupsMade, 0);
+  EXPECT_EQ(log.groupsDeleted, 0);
+  EXPECT_EQ(log.marks, 0);
+  EXPECT_EQ(rotation.Word(), 0);  // the caller's rotation is used unchanged
+  EXPECT_EQ(leaf->rect, tRect(10, 0, 12, 2));
+}
+
+TEST_F(MoveTest, ReconnectSplitsOnlyForASingleWireInAStructuredParent)
+{
+  tSplittingBox parent;
+  tLeaf* notAWire = parent.Add(new tLeaf(tRect(0, 0, 10, 10), 7));
+  tRotation rotation;
+  EXPECT_TRUE(MoveAnyObject(notAWire, rotation, 0, 0, 1, 1, true));
+  EXPECT_TRUE(log.splits.isEmpty());
+  EXPECT_EQ(log.connects, 1);  // the group still connects and optimises
+  EXPECT_EQ(log.optimizes, 1);
+}
+
+TEST_F(MoveTest, UnavailableWithoutGroups)
+{
+  MoveServices() = tMoveServices();
+  tBox parent;
+  tLeaf* leaf = parent.Add(new tLeaf(tRect(0, 0, 2, 2)));
+  tRotation rotation;
+  EXPECT_FALSE(MoveAnyObject(leaf, rotation, 0, 0, 10, 10, true));
+  EXPECT_EQ(leaf->rect, tRect(0, 0, 2, 2));
+}
