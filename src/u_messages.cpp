@@ -32,7 +32,9 @@ class cWidgetMessageBoxSink : public cMessageBoxSink
     QMessageBox* box = BuildMessageBox(flags, text, richText, parent, addCancel);
     const int result = RunMessageBox(box);
     delete box;
-    if (result == MSG_CANCEL && addCancel && !(flags & MSG_CANCEL) && link)
+    // A Cancel chosen while the window's work can be cancelled also cancels
+    // that work, whether or not the question offered Cancel itself.
+    if (result == MSG_CANCEL && addCancel && link)
       link->slotCancelCommand();
     return result;
   }

@@ -6,6 +6,7 @@
 #include "application/talvoapp_private.h"
 #include "messages.h"
 #include "paths.h"
+#include "seams_messages.h"
 #include "talvorc.h"
 #include "testenv.h"
 #include "u_messages.h"
@@ -268,6 +269,42 @@ TEST_F(TalvoAppRun, HostedRunHasNoLoopNoWindowAndKeepsUserChoices)
   // Never read, never changed: the platform values stay the user's.
   EXPECT_EQ(PlatformSettings().value("EnableHDPIScaling").toString(), "false");
   EXPECT_EQ(PlatformSettings().value("AutoScreenScaleFactor").toString(), "false");
+}
+
+namespace
+{
+QStringList AssertionHits;
+void RecordAssertionHit(const QString& description, bool fatal)
+{
+  if (!fatal)
+    AssertionHits << description;
+}
+}  // namespace
+
+TEST_F(TalvoAppRun, ASecondApplicationObjectTakesOverUntilItGoes)
+{
+  qputenv("TALVO", "-Cquit");
+  std::istringstream answers("o\no\no\no\n");
+  std::ostringstream console;
+  SetConsoleStreams(&answers, &console, &console);
+  AssertionHits.clear();
+  SetSendExceptionHandler(RecordAssertionHit);
+
+  tArgv args({"host"});
+  auto* first = new cTalvoApp(args.argc, args.argv(), cTalvoApp::amHosted);
+  EXPECT_TRUE(AssertionHits.isEmpty());
+  auto* second = new cTalvoApp(args.argc, args.argv(), cTalvoApp::amHosted);
+  // The second object is reported, and it takes over.
+  ASSERT_EQ(AssertionHits.size(), 1);
+  EXPECT_TRUE(AssertionHits.first().startsWith("application/talvoapp_private:")) << AssertionHits.first().toStdString();
+  EXPECT_EQ(cTalvoApp::Instance(), second);
+  // The first one goes: the one that took over stays reachable.
+  delete first;
+  EXPECT_EQ(cTalvoApp::Instance(), second);
+  delete second;
+  EXPECT_EQ(cTalvoApp::Instance(), nullptr);
+  EXPECT_EQ(AssertionHits.size(), 1);
+  SetSendExceptionHandler(nullptr);
 }
 
 TEST_F(TalvoAppRun, RejectedOptionsEndStartUpWithCodeTwo)

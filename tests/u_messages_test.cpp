@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -141,10 +142,29 @@ TEST_F(GuiFixture, CancelAddedForACancellableWindowCancelsItsWork)
   EXPECT_EQ(ShowMessage(MSG_INFO | MSG_OK, QStringLiteral("Progress")), MSG_OK);
   EXPECT_EQ(win.cancels, 1);
 
+  // A question that offers Cancel itself: choosing it still cancels the work.
+  ClickWhenShown(QMessageBox::Cancel);
+  EXPECT_EQ(ShowMessage(MSG_WARNING | MSG_OK | MSG_CANCEL, QStringLiteral("Go on?")), MSG_CANCEL);
+  EXPECT_EQ(win.cancels, 2);
+
+  // A box over a dialog gets no Cancel of the window's.
+  static QDialog* dialogParent = nullptr;
+  QDialog dialog;
+  dialogParent = &dialog;
+  SetActiveMainWindowHandler([]() -> QWidget* { return dialogParent; });
+  ClickWhenShown(QMessageBox::Cancel);
+  EXPECT_EQ(ShowMessage(MSG_INFO | MSG_OK, QStringLiteral("Over a dialog")), 0);
+  EXPECT_EQ(win.cancels, 2);
+  SetActiveMainWindowHandler(nullptr);
+
   win.canCancel = false;
+  ClickWhenShown(QMessageBox::Cancel);
+  EXPECT_EQ(ShowMessage(MSG_WARNING | MSG_OK | MSG_CANCEL, QStringLiteral("Go on?")), MSG_CANCEL);
+  EXPECT_EQ(win.cancels, 2);
+
   ClickWhenShown(QMessageBox::Cancel);  // not offered: the box is closed without a button
   EXPECT_EQ(ShowMessage(MSG_INFO | MSG_OK, QStringLiteral("Plain")), 0);
-  EXPECT_EQ(win.cancels, 1);
+  EXPECT_EQ(win.cancels, 2);
 }
 
 TEST_F(GuiFixture, ConfirmModeShowsNoBox)

@@ -353,7 +353,9 @@ cTalvoAppPrivate::~cTalvoAppPrivate()
   }
   // The private temporary folder of the run goes in every run mode.
   RemoveTempFolder();
-  // 4. The singleton.
+  // 4. The singleton. It is cleared only when it still names this object: an
+  // application object that took over (a later one) stays reachable until it
+  // goes itself, instead of Instance answering null while it is alive.
   if (!Singleton)
     TalvoAssert(QStringLiteral("singleton"), QString::fromLatin1(SourceFile), __LINE__);
   else if (Singleton == owner)
