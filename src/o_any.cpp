@@ -7,6 +7,7 @@
 #include "o_drawin.h"
 #include "objectseams.h"
 #include "objlist.h"
+#include "picklist.h"
 #include "settings.h"
 #include "talvorc.h"
 #include "undo.h"
@@ -1027,4 +1028,9 @@ int oAny::GetObjectType() const
     return contact && contact->AsSmd() ? OBJTYPE_SMD : OBJTYPE_PAD;
   }
   return OBJTYPE_NONE;
+}
+
+bool oAny::Move(tRotation& rotation, int32_t x, int32_t y, int32_t dx, int32_t dy, bool reconnect, oAny* group)
+{
+  return MoveAnyObject(this, rotation, x, y, dx, dy, reconnect, group);
 }

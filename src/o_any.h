@@ -372,6 +372,11 @@ public:
   virtual bool ChangeLocked(bool locked);
   virtual bool Uses(const oAny* object, bool flag) const;
   virtual void MovePoint(int value1, int value2, int value3);
+  // Moves and rotates the object about (x, y) through a selection group
+  // (a temporary one of the object alone when none is given); see
+  // MoveAnyObject in picklist.h.
+  bool Move(tRotation& rotation, int32_t x, int32_t y, int32_t dx, int32_t dy, bool reconnect,
+            oAny* group = nullptr);
   virtual void Transform(const tTransform& transform, bool flag);
   virtual QString GetClassName() const = 0;
   virtual void BeforeInsertChild(oAny* child);
