@@ -1,5 +1,9 @@
 #include "parsexml.h"
 
+#include <algorithm>
+
+#include <QStringList>
+
 #include "cstools.h"
 #include "o_any.h"
 #include "primitiv.h"
@@ -579,13 +583,13 @@ QString XmlGroupRefsAttribute(const char* name, char separator, const oAny* obje
   // Without a way to name the groups the attribute cannot be written.
   if (!TALVO_ASSERT(s_GroupNameFunction != nullptr))
     return QString();
-  QString names;
-  for (const oBaseGroup* group : groups) {
-    if (!names.isEmpty())
-      names += QLatin1Char(separator);
-    names += s_GroupNameFunction(group);
-  }
-  return AttributeText(name, XmlEscapeAttribute(names));
+  // The set has no order of its own: names are written sorted, so that the
+  // same drawing is always written with the same bytes.
+  QStringList sorted;
+  for (const oBaseGroup* group : groups)
+    sorted << s_GroupNameFunction(group);
+  std::sort(sorted.begin(), sorted.end());
+  return AttributeText(name, XmlEscapeAttribute(sorted.join(QLatin1Char(separator))));
 }
 
 // ---- Number and text formatting ----

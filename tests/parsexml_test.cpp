@@ -691,8 +691,8 @@ TEST(ParseXmlWriter, GroupReferencesNameEveryGroup)
 
   object.groups = {GroupKey(1), GroupKey(2)};
   const QString text = XmlGroupRefsAttribute("grouprefs", ' ', &object);
-  EXPECT_TRUE(text == QString(" grouprefs=\"G1 A&amp;B\"") || text == QString(" grouprefs=\"A&amp;B G1\""))
-    << text.toStdString();
+  // Sorted, whatever the order of the set: the same drawing gives the same bytes.
+  EXPECT_EQ(text, QString(" grouprefs=\"A&amp;B G1\""));
 
   QString document;
   {
