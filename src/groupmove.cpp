@@ -1,0 +1,342 @@
+// Moving the group of a schematic sheet to another sheet: the completion of
+// the selection on the source sheet and the move itself.
+#include "groupmove.h"
+
+#include "groupchecks.h"
+#include "o_drawin.h"
+#include "o_group.h"
+#include "objref.h"
+
+#include <QHash>
+#include <QVector>
+
+tSheetMoveServices& SheetMoveServices()
+{
+  static tSheetMoveServices services;
+  return services;
+}
+
+namespace
+{
+constexpr uint32_t kSelectionMarks = 0x0F;
+constexpr uint32_t kSelectionAndMoveMarks = 0xFF;
+constexpr uint32_t kOwnerMark = 0x400;
+constexpr uint32_t kContainerMark = 0x200;
+
+void SendNotification(oAny* from, int kind)
+{
+  tNotification notification(kind);
+  from->Notify(notification);
+}
+
+template <class Function>
+void ForEachChild(oAny* object, Function function)
+{
+  for (cObjListBase* list : object->GetChildLists())
+  {
+    if (!list)
+      continue;
+    cObjListIteratorBase it(*list);
+    for (oAny* child = it.CurrentAny(); child; child = it.Next() ? it.CurrentAny() : nullptr)
+      function(child);
+  }
+}
+
+// The pin references (port references) of the sheet's nets that refer to
+// the instance (module instance) become selected; their segments and nets
+// get the owner mark.
+void SelectReferencesOf(oAny* sheet, oAny* instance, bool ports)
+{
+  const tSheetMoveServices& services = SheetMoveServices();
+  auto refersTo = ports ? services.moduleInstanceOfPortRef : services.instanceOfPinRef;
+  if (!refersTo)
+    return;
+  ForEachChild(sheet, [&](oAny* net) {
+    if (!net->AsNet())
+      return;
+    ForEachChild(net, [&](oAny* segment) {
+      if (!segment->AsSegment())
+        return;
+      ForEachChild(segment, [&](oAny* reference) {
+        const bool kind = ports ? reference->AsPortRef() != nullptr : reference->AsPinRef() != nullptr;
+        if (!kind || refersTo(reference) != instance)
+          return;
+        reference->SetFlags(kSelectionMarks);
+        segment->SetFlags(kOwnerMark);
+        net->SetFlags(kOwnerMark);
+      });
+    });
+  });
+}
+
+bool WireWhollySelected(const oAny* wire)
+{
+  return (wire->GetFlags() & kSelectionMarks) == kSelectionMarks;
+}
+
+oAny* NearestOwner(const oAny* object, bool bus)
+{
+  for (oAny* owner = object->GetParent(); owner; owner = owner->GetParent())
+    if (bus ? owner->AsBus() != nullptr : owner->AsNet() != nullptr)
+      return owner;
+  return nullptr;
+}
+
+oAny* NearestSegment(const oAny* object)
+{
+  for (oAny* owner = object->GetParent(); owner; owner = owner->GetParent())
+    if (owner->AsSegment())
+      return owner;
+  return nullptr;
+}
+
+// What is remembered from one member to the next while moving.
+struct tMoveState
+{
+  oAny* sourceBus = nullptr;
+  oAny* targetBus = nullptr;
+  oAny* sourceNet = nullptr;
+  oAny* targetNet = nullptr;
+  oAny* sourceSegment = nullptr;
+  oAny* targetSegment = nullptr;
+  QHash<oAny*, oAny*> copiedParts;
+  QVector<oAny*> newInstances;
+};
+
+void TransformChildren(oAny* object, const tTransform& transform)
+{
+  if (!object->AsStructured())
+    return;
+  ForEachChild(object, [&](oAny* child) { child->Transform(transform, true); });
+}
+
+// Moves a member of a bus or net segment under the target segment and takes
+// an emptied source segment away.
+void MoveIntoSegment(oAny* member, oAny* owner, oAny* target, tMoveState& state, const tTransform& transform)
+{
+  const tSheetMoveServices& services = SheetMoveServices();
+  oAny* segment = NearestSegment(member);
+  if (segment != state.sourceSegment || !state.targetSegment)
+  {
+    oAny* newSegment = services.newSegment ? services.newSegment() : nullptr;
+    if (!newSegment)
+      return;
+    target->InsertObject(newSegment);
+    state.sourceSegment = segment;
+    state.targetSegment = newSegment;
+  }
+  member->NotifyChanged(nullptr);
+  MoveToParent(member, state.targetSegment, true);
+  member->NotifyChanged(nullptr);
+  member->Transform(transform, false);
+  if (segment && segment->GetParent() && segment->Empty())
+  {
+    segment->GetParent()->RemoveChild(segment, true);
+    owner->NotifyChanged(nullptr);
+  }
+}
+
+// A bus member: the target bus of the same name, made when missing.
+void MoveBusMember(oAny* member, oAny* bus, oAny* target, tMoveState& state, const tTransform& transform)
+{
+  const tSheetMoveServices& services = SheetMoveServices();
+  if (bus != state.sourceBus)
+  {
+    oAny* targetBus = services.findBus ? services.findBus(target, bus->GetName()) : nullptr;
+    if (!targetBus && services.newBus)
+    {
+      targetBus = services.newBus(bus->GetName());
+      if (targetBus)
+        target->InsertObject(targetBus);
+    }
+    if (!targetBus)
+      return;
+    state.sourceBus = bus;
+    state.targetBus = targetBus;
+    state.sourceSegment = nullptr;
+    state.targetSegment = nullptr;
+  }
+  MoveIntoSegment(member, bus, state.targetBus, state, transform);
+}
+
+// A net member: a net of the target of the same name, or a new one.
+void MoveNetMember(oAny* member, oAny* net, oAny* target, bool otherOwner, tMoveState& state,
+                   const tTransform& transform)
+{
+  const tSheetMoveServices& services = SheetMoveServices();
+  if (net != state.sourceNet)
+  {
+    if (!services.newNet || !services.setNetNameAndClass || !services.netHasLabelOrSupplyPin)
+      return;
+    const bool alwaysNew = otherOwner && !services.netHasLabelOrSupplyPin(net);
+    oAny* targetNet = nullptr;
+    if (!alwaysNew && services.findNet)
+      targetNet = services.findNet(target, net->GetName());
+    if (!targetNet)
+    {
+      targetNet = services.newNet();
+      if (!targetNet)
+        return;
+      const QString name = alwaysNew ? target->AdjustText(targetNet, QString()) : net->GetName();
+      services.setNetNameAndClass(targetNet, name, services.netClass ? services.netClass(net) : 0);
+      target->InsertObject(targetNet);
+    }
+    state.sourceNet = net;
+    state.targetNet = targetNet;
+    state.sourceSegment = nullptr;
+    state.targetSegment = nullptr;
+  }
+  MoveIntoSegment(member, net, state.targetNet, state, transform);
+}
+
+// An instance moved into another schematic or module: a copy of its part
+// (once per part) and a duplicate of the instance on the target.
+void CopyInstance(oGroup* group, oAny* member, oAny* target, tMoveState& state, const tTransform& transform)
+{
+  const tSheetMoveServices& services = SheetMoveServices();
+  if (!services.partOfInstance || !services.copyPartWithoutChildren || !services.setInstancePart)
+    return;
+  oAny* part = services.partOfInstance(member);
+  oAny* owner = target->GetParent();
+  if (!part || !owner)
+    return;
+  SendNotification(group, tNotification::RESUME_ANNOTATION);
+  oAny* copy = state.copiedParts.value(part);
+  if (!copy)
+  {
+    copy = services.copyPartWithoutChildren(part);
+    if (!copy)
+    {
+      SendNotification(group, tNotification::SUSPEND_ANNOTATION);
+      return;
+    }
+    QString name = part->GetName();
+    if (!(services.acceptsPartName && services.acceptsPartName(owner, name)) && services.proposePartName)
+      name = services.proposePartName(owner, name);
+    copy->SetName(name);
+    owner->InsertObject(copy);
+    state.copiedParts.insert(part, copy);
+  }
+  oAny* duplicate = member->Duplicate();
+  services.setInstancePart(duplicate, copy);
+  target->InsertObject(duplicate);
+  member->NotifyChanged(nullptr);
+  duplicate->NotifyChanged(nullptr);
+  duplicate->Transform(transform, false);
+  TransformChildren(duplicate, transform);
+  state.newInstances.append(duplicate);
+  if (oAny* parent = member->GetParent())
+    parent->RemoveChild(member, true);
+  duplicate->RefreshArea(tTransform::Identity());
+  SendNotification(group, tNotification::SUSPEND_ANNOTATION);
+}
+}  // namespace
+
+void oGroup::CompleteSheetSelection()
+{
+  oAny* sheet = GetContainer();
+  if (!sheet || !sheet->AsSheet())
+    return;
+  for (cGroupIterator it(*this); it.Current(); it.Next())
+  {
+    oAny* member = it.Current();
+    if (member->AsInstance() || member->AsModInst())
+    {
+      SelectReferencesOf(sheet, member, member->AsModInst() != nullptr);
+      member->ClearFlagsRecursive(kSelectionAndMoveMarks);
+      member->SetFlags(kSelectionMarks);
+      continue;
+    }
+    oAny* parent = member->GetParent();
+    if (parent && (parent->AsInstance() || parent->AsModInst()))
+    {
+      // The member leaves the group with its unselected owner.
+      if (!parent->HasFlags(kSelectionMarks))
+        parent->ClearFlagsRecursive(kSelectionAndMoveMarks);
+    }
+    else if (parent && parent->AsPolygon())
+    {
+      bool whole = true;
+      ForEachChild(parent, [&](oAny* child) {
+        if (child->AsWire() && !WireWhollySelected(child))
+          whole = false;
+      });
+      if (whole)
+        parent->SetFlags(kSelectionMarks);
+      else
+        parent->ClearFlagsRecursive(OBJ_UNSELECT_MASK);
+    }
+    else if (member->AsWire() && (member->GetFlags() & 3) != 3)
+      member->ClearFlags(kSelectionAndMoveMarks);
+  }
+}
+
+void oGroup::MoveToSheet(oSheet* targetSheet, const tTransform& transform)
+{
+  // Every kind class derives from oAny alone, so the sheet's root object
+  // shares its address; the sheet cast confirms it.
+  oAny* target = reinterpret_cast<oAny*>(targetSheet);
+  if (target && target->AsSheet() != targetSheet)
+    return;
+
+  if (target)
+    SendNotification(this, tNotification::SUSPEND_ANNOTATION);
+  oAny* source = GetContainer();
+  if (source && !source->AsSheet())
+    source = nullptr;
+
+  if (source && target != source)
+  {
+    source->ClearFlagsRecursive(kContainerMark);
+    if (!target)
+    {
+      CompleteSheetSelection();
+      return;
+    }
+    const bool otherOwner = target->GetParent() != source->GetParent();
+    const tSheetMoveServices& services = SheetMoveServices();
+    tMoveState state;
+    for (cGroupIterator it(*this); it.Current(); it.Next())
+    {
+      oAny* member = it.Current();
+      member->ClearFlags(kSelectionMarks);
+      if (oAny* bus = NearestOwner(member, true))
+        MoveBusMember(member, bus, target, state, transform);
+      else if (oAny* net = NetOfObject(member))
+        MoveNetMember(member, net, target, otherOwner, state, transform);
+      else if (otherOwner && member->AsInstance())
+      {
+        CopyInstance(this, member, target, state, transform);
+        continue;
+      }
+      else
+      {
+        member->NotifyChanged(nullptr);
+        MoveToParent(member, target, false);
+        member->NotifyChanged(nullptr);
+        member->Transform(transform, false);
+        TransformChildren(member, transform);
+        oAny* owner = target->GetParent();
+        if (otherOwner && owner && owner->AsModule() && member->AsModInst() && services.setModuleInstanceOffset)
+          services.setModuleInstanceOffset(member, 0);
+      }
+      member->RefreshArea(tTransform::Identity());
+    }
+    if (!state.newInstances.isEmpty())
+    {
+      SendNotification(this, tNotification::RESUME_ANNOTATION);
+      for (oAny* instance : state.newInstances)
+        instance->ConnectInParent(0, 0);
+      SendNotification(this, tNotification::SUSPEND_ANNOTATION);
+    }
+    if (services.resetNameGenerators)
+      services.resetNameGenerators();
+    if (services.refreshPinConnections)
+      services.refreshPinConnections(target);
+  }
+  else if (!target)
+    return;
+
+  SendNotification(this, tNotification::RESUME_ANNOTATION);
+  CheckPairConsistency(this);
+}

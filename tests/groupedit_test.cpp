@@ -1,0 +1,384 @@
+// Group editing helpers: deleting a group's members (locked members, parents
+// that refuse, a paired drawing's warning), joining two wires at a joint, the
+// board clean-up after a move and an empty drawing like the group's own.
+#include "groupedit.h"
+#include "messages.h"
+#include "o_drawin.h"
+#include "o_group.h"
+#include "o_layer.h"
+#include "o_wire.h"
+#include "objectseams.h"
+#include "seams_messages.h"
+#include "standinobjects.h"
+#include "undo.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+
+using namespace Standin;
+
+namespace
+{
+class tMessageSink : public cMessageBoxSink
+{
+public:
+  int ShowMessageBox(int flags, const QString& text, bool) override
+  {
+    shown << text;
+    lastFlags = flags;
+    return answer;
+  }
+  void Beep() override {}
+  int answer = MSG_OK;
+  int lastFlags = 0;
+  QStringList shown;
+};
+
+class tLockedLeaf : public tLeaf
+{
+public:
+  using tLeaf::tLeaf;
+  oAny* Duplicate() const override { return new tLockedLeaf(*this); }
+  bool IsLocked() const override { return true; }
+};
+
+// A box whose DeleteObject refuses: the deletion loop must stop at once.
+class tRefusingBox : public tBox
+{
+public:
+  using tBox::tBox;
+  oAny* Duplicate() const override { return new tRefusingBox(*this); }
+  bool DeleteObject(oAny*, int) override
+  {
+    ++refusals;
+    return false;
+  }
+  int refusals = 0;
+};
+
+// A drawing paired with another one.
+class tPairedDrawing : public oDrawing
+{
+public:
+  oAny* GetPartner(oAny*, int, int) override { return partner; }
+  oDrawing* partner = nullptr;
+};
+
+cUndoHandler* g_Handler = nullptr;
+cUndoHandler* HandlerOfWindow(cDrawWindow*)
+{
+  return g_Handler;
+}
+
+oWire* NewWire(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer, int32_t width = 100)
+{
+  auto* wire = new oWire;
+  wire->Set(x1, y1, x2, y2, width, layer, WIRE_STYLE_CONTINUOUS);
+  return wire;
+}
+
+QStringList ChildNames(oAny* object)
+{
+  QStringList names;
+  for (cObjListBase* list : object->GetChildLists())
+    for (oAny* child : list->ToVector())
+      names << child->GetName();
+  return names;
+}
+
+class GroupEditTest : public ::testing::Test
+{
+public:
+  void SetUp() override
+  {
+    SetConsoleStreams(&m_in, &m_err, &m_out);
+    SetMessageBoxSink(&m_sink);
+    ObjectSeams::RegisterWindowUndoHandler(HandlerOfWindow);
+    g_Handler = &m_handler;
+    m_board = new tBoard;
+    m_drawing.SetContent(m_board);
+  }
+  // The window shows the drawing (its changes are recorded from now on);
+  // the objects of a test are built before.
+  void Show() { m_drawing.SetOwnerDocument(m_window); }
+  void Hide()
+  {
+    m_handler.Clear();
+    m_drawing.SetOwnerDocument(nullptr);
+  }
+  void TearDown() override
+  {
+    m_handler.Clear();
+    m_drawing.SetOwnerDocument(nullptr);
+    g_Handler = nullptr;
+    GroupEditServices() = tGroupEditServices();
+    SetMessageBoxSink(nullptr);
+    SetConsoleStreams(nullptr, nullptr, nullptr);
+  }
+
+  // The content group of the board, made before the marks are set (making
+  // a group clears its mask bits).
+  std::unique_ptr<oGroup> ContentGroup() { return std::make_unique<oGroup>(m_board, true); }
+
+  void DeleteInStep(oGroup& group)
+  {
+    m_drawing.StartUndoStep(QStringLiteral("Delete"));
+    group.DeleteMembers();
+    m_drawing.EndUndoStep(0);
+  }
+
+  std::istringstream m_in{std::string(100, '\n')};
+  std::ostringstream m_err;
+  std::ostringstream m_out;
+  tMessageSink m_sink;
+  long m_windowStorage = 0;
+  cDrawWindow* m_window = reinterpret_cast<cDrawWindow*>(&m_windowStorage);
+  cUndoHandler m_handler{m_window};
+  tPairedDrawing m_drawing;
+  tBoard* m_board = nullptr;
+};
+
+TEST_F(GroupEditTest, DeletingHandlesEveryMemberOnceAndKeepsLockedOnes)
+{
+  auto* a = m_board->Add(new tTextLeaf(tRect(), 21, "a"));
+  auto* locked = m_board->Add(new tLockedLeaf(tRect(), 21, "locked"));
+  auto* viaPersistent = m_board->Add(new tTextLeaf(tRect(), 21, "persistent"));
+  auto* b = m_board->Add(new tTextLeaf(tRect(), 21, "b"));
+  auto group = ContentGroup();
+  a->SetFlags(0x1);
+  // The locked member keeps a move mark after losing its selection marks, so
+  // a walk restarted from the first member meets it again.
+  locked->SetFlags(0x11);
+  viaPersistent->SetFlags(OBJ_GROUP_SELECTED);
+  b->SetFlags(0x1);
+  Show();
+
+  DeleteInStep(*group);
+
+  EXPECT_EQ(ChildNames(m_board), (QStringList{"locked", "persistent"}));
+  EXPECT_EQ(locked->GetFlags() & 0xFFF, 0x10u);
+  EXPECT_EQ(viaPersistent->GetFlags() & 0xFFF, 0u);
+  EXPECT_TRUE(m_sink.shown.isEmpty()) << m_sink.shown.join("|").toStdString();  // no partner: no question
+  EXPECT_EQ(m_handler.GetStepCount(), 1);
+  m_handler.Undo();
+  EXPECT_EQ(ChildNames(m_board), (QStringList{"a", "locked", "persistent", "b"}));
+}
+
+TEST_F(GroupEditTest, AParentThatRefusesStopsTheDeletionAtOnce)
+{
+  auto* box = m_board->Add(new tRefusingBox);
+  auto* inside = box->Add(new tTextLeaf(tRect(), 21, "inside"));
+  auto* after = m_board->Add(new tTextLeaf(tRect(), 21, "after"));
+  auto group = ContentGroup();
+  box->SetFlags(0x400);
+  inside->SetFlags(0x1);
+  after->SetFlags(0x1);
+  Show();
+  DeleteInStep(*group);
+  EXPECT_EQ(box->refusals, 1);
+  EXPECT_EQ(ChildNames(box), (QStringList{"inside"}));
+  EXPECT_EQ(ChildNames(m_board).count("after"), 1);
+}
+
+TEST_F(GroupEditTest, APairedBoardKeepsWhatTheSchematicCannotFollow)
+{
+  tPairedDrawing partner;
+  m_drawing.partner = &partner;
+  GroupEditServices().signalConnectsContacts = [](const oAny*) { return true; };
+  GroupEditServices().elementReferencedBySignal = [](const oAny*) { return true; };
+
+  const struct
+  {
+    int answer;
+    QStringList signalAfter;
+    QStringList boardAfter;
+  } cases[] = {
+      {MSG_CANCEL, {"routed", "airwire", "via"}, {"signal", "element", "text"}},
+      {MSG_OK, {"airwire"}, {"signal", "element"}},
+  };
+  for (const auto& c : cases)
+  {
+    Hide();
+    m_sink.shown.clear();
+    m_sink.answer = c.answer;
+    auto* signal = m_board->Add(new tSignal);
+    oWire* routed = NewWire(0, 0, 100, 0, 1);
+    oWire* airwire = NewWire(0, 0, 100, 100, LAYER_UNROUTED);
+    signal->Add(routed);
+    signal->Add(airwire);
+    auto* via = signal->Add(new tViaLeaf(tRect(), 18, "via"));
+    auto* element = m_board->Add(new tElement);
+    auto* text = m_board->Add(new tTextLeaf(tRect(), 21, "text"));
+    auto group = ContentGroup();
+    signal->SetFlags(0x400);
+    for (oAny* object : {static_cast<oAny*>(routed), static_cast<oAny*>(airwire), static_cast<oAny*>(via),
+                         static_cast<oAny*>(element), static_cast<oAny*>(text)})
+      object->SetFlags(0x3);
+    Show();
+
+    DeleteInStep(*group);
+
+    ASSERT_EQ(m_sink.shown.size(), 1);
+    EXPECT_EQ(m_sink.shown[0], GroupDeleteWarningText());
+    EXPECT_TRUE(m_sink.lastFlags & MSG_ERROR);
+    auto nameOf = [&](oAny* child) -> QString {
+      if (child == routed)
+        return QStringLiteral("routed");
+      if (child == airwire)
+        return QStringLiteral("airwire");
+      if (child == signal)
+        return QStringLiteral("signal");
+      if (child == element)
+        return QStringLiteral("element");
+      return child->GetName();
+    };
+    QStringList signalNames;
+    for (oAny* child : signal->Children().ToVector())
+      signalNames << nameOf(child);
+    EXPECT_EQ(signalNames, c.signalAfter) << c.answer;
+    QStringList boardNames;
+    for (oAny* child : m_board->Children().ToVector())
+      boardNames << nameOf(child);
+    EXPECT_EQ(boardNames, c.boardAfter) << c.answer;
+    if (c.answer == MSG_OK)
+    {
+      EXPECT_FALSE(airwire->HasFlags(OBJ_UNSELECT_MASK));
+      EXPECT_FALSE(element->HasFlags(OBJ_UNSELECT_MASK));
+    }
+    group.reset();
+    Hide();
+    for (oAny* child : m_board->Children().ToVector())
+      m_board->Children().Take(child), delete child;
+  }
+  m_drawing.partner = nullptr;
+}
+
+TEST_F(GroupEditTest, TwoWiresJoinAtTheirJointOnlyWhenTheyMatch)
+{
+  const struct
+  {
+    const char* what;
+    std::function<void(oWire* b)> change;
+    uint32_t markA, markB;
+    bool third;
+    bool joined;
+  } cases[] = {
+      {"matching", [](oWire*) {}, 0x20, 0x10, false, true},
+      {"flat cap", [](oWire* b) { b->SetCap(WIRE_CAP_FLAT); }, 0x20, 0x10, false, false},
+      {"other width", [](oWire* b) { b->SetWidth(200); }, 0x20, 0x10, false, false},
+      {"other layer", [](oWire* b) { b->SetLayer(16); }, 0x20, 0x10, false, false},
+      {"other style", [](oWire* b) { b->SetStyle(WIRE_STYLE_SHORTDASH); }, 0x20, 0x10, false, false},
+      {"locked", [](oWire* b) { b->SetLockedField(true); }, 0x20, 0x10, false, false},
+      {"both ends", [](oWire*) {}, 0x20, 0x30, false, false},
+      {"third member", [](oWire*) {}, 0x20, 0x10, true, false},
+  };
+  for (const auto& c : cases)
+  {
+    Hide();
+    for (oAny* child : m_board->Children().ToVector())
+      m_board->Children().Take(child), delete child;
+    oWire* a = NewWire(0, 0, 100, 0, 1);
+    oWire* b = NewWire(100, 0, 200, 50, 1);
+    c.change(b);
+    m_board->Add(a);
+    m_board->Add(b);
+    oWire* third = c.third ? m_board->Add(NewWire(500, 500, 600, 600, 1)) : nullptr;
+    auto group = ContentGroup();
+    a->SetFlags(c.markA);
+    b->SetFlags(c.markB);
+    if (third)
+      third->SetFlags(0x3);
+    Show();
+    m_drawing.StartUndoStep(QStringLiteral("Delete"));
+    EXPECT_EQ(group->JoinWireEnds(), c.joined) << c.what;
+    m_drawing.EndUndoStep(0);
+    if (c.joined)
+    {
+      EXPECT_EQ(a->GetEndPoint(0), (tPoint{0, 0})) << c.what;
+      EXPECT_EQ(a->GetEndPoint(1), (tPoint{200, 50})) << c.what;
+      EXPECT_FALSE(m_board->Children().ToVector().contains(b)) << c.what;
+      m_handler.Undo();
+      EXPECT_EQ(a->GetEndPoint(1), (tPoint{100, 0})) << c.what;
+      EXPECT_TRUE(m_board->Children().ToVector().contains(b)) << c.what;
+    }
+    else
+    {
+      EXPECT_EQ(a->GetEndPoint(1), (tPoint{100, 0})) << c.what;
+      EXPECT_TRUE(m_board->Children().ToVector().contains(b)) << c.what;
+    }
+  }
+}
+
+TEST_F(GroupEditTest, AfterAMoveOddAnglesSnapContactsAndMirroringReplacesVias)
+{
+  QStringList calls;
+  GroupEditServices().refreshElementContacts = [&](oAny*, oAny*) { calls << "contacts"; };
+  uint8_t span = MakeLayerSpan(1, 16);
+  GroupEditServices().layerSpanAt = [&](oAny*, int32_t x, int32_t y, int layer, uint8_t& result) {
+    calls << QStringLiteral("span %1,%2 L%3").arg(x).arg(y).arg(layer);
+    result = span;
+    return true;
+  };
+  GroupEditServices().replaceViasAt = [&](oAny*, int32_t x, int32_t y, uint8_t) {
+    calls << QStringLiteral("vias %1,%2").arg(x).arg(y);
+  };
+
+  auto* element = m_board->Add(new tElement);
+  auto* signal = m_board->Add(new tSignal);
+  oWire* wire = signal->Add(NewWire(0, 0, 100, 50, 1));
+  const struct
+  {
+    uint16_t moveWord;
+    uint16_t elementWord;
+    uint8_t span;
+    QStringList expected;
+  } cases[] = {
+      {1024, 0, MakeLayerSpan(1, 16), {}},                      // 90 degrees
+      {512, 0, MakeLayerSpan(1, 16), {"contacts"}},             // 45 degrees
+      {0, 512, MakeLayerSpan(1, 16), {"contacts"}},             // the element itself at 45
+      {0x1000, 0, MakeLayerSpan(1, 16), {"span 100,50 L1", "vias 100,50"}},  // mirrored
+      {0x1000, 0, 0x0F, {"span 100,50 L1"}},                    // invalid span: last below first
+  };
+  for (const auto& c : cases)
+  {
+    calls.clear();
+    span = c.span;
+    auto group = ContentGroup();
+    element->rotation = tRotation(c.elementWord);
+    element->SetFlags(0x1);
+    signal->SetFlags(0x400);
+    wire->SetFlags(0x3 | WIRE_MARK_START_MOVES);
+    group->FixAfterMove(tRotation(c.moveWord));
+    EXPECT_EQ(calls, c.expected) << c.moveWord << " " << c.elementWord;
+  }
+}
+
+TEST_F(GroupEditTest, NothingHappensAfterAMoveOutsideABoard)
+{
+  bool called = false;
+  GroupEditServices().refreshElementContacts = [&](oAny*, oAny*) { called = true; };
+  auto* box = m_board->Add(new tBox);
+  auto* element = box->Add(new tElement);
+  oGroup group(element, false);  // container: the box
+  group.FixAfterMove(tRotation(512));
+  EXPECT_FALSE(called);
+}
+
+TEST_F(GroupEditTest, AnEmptyDrawingTakesTheGridLayersAndKind)
+{
+  m_drawing.AddDefaultBoardLayers();
+  m_drawing.SetAlwaysVectorFont(true);
+  m_drawing.SetFileName(QStringLiteral("/tmp/source.brd"));
+  auto group = ContentGroup();
+  std::unique_ptr<oDrawing> copy(group->NewDrawingLikeOwn());
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->Layers().Count(), m_drawing.Layers().Count());
+  EXPECT_TRUE(copy->GetAlwaysVectorFont());
+  auto head = [](const QString& text) { return text.left(text.indexOf(QStringLiteral("</layers>"))); };
+  EXPECT_EQ(head(copy->ToXmlString()), head(m_drawing.ToXmlString()));
+  EXPECT_TRUE(copy->ToXmlString().contains(QStringLiteral("<board>")));
+  EXPECT_EQ(copy->GetContent(), nullptr);  // empty: nothing of the board comes along
+}
+}  // namespace
