@@ -7,7 +7,7 @@ PACKAGES="
   build-essential cmake ninja-build ccache pkg-config
   qtbase5-dev qtbase5-dev-tools qttools5-dev-tools libqt5svg5-dev
   libgtest-dev libgmock-dev googletest
-  libboost-dev qt5keychain-dev
+  libboost-dev qt5keychain-dev libpolyclipping-dev
 "
 
 missing=""
