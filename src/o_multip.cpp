@@ -1,5 +1,6 @@
 // Containers with children: oMultiple, oStructured, oBounded, oEditable.
 #include "o_multip.h"
+#include "wireoptimize.h"
 
 #include "o_drawin.h"
 #include "picklist.h"
@@ -404,12 +405,20 @@ oText* oStructured::FindChildByName(const QString& text) const
   return nullptr;
 }
 
+void oStructured::Optimize(const cBitSet& layers)
+{
+  OptimizeStructuredWires(*this, layers, [this](cOptimizePointIndex& index, const cBitSet& set) {
+    AddOptimizePoints(index, set);
+  });
+}
+
 void oStructured::AddOptimizePoints(cOptimizePointIndex&, const cBitSet&)
 {
 }
 
-void oStructured::SplitWiresAt(const cBitSet&, int32_t, int32_t, int32_t)
+void oStructured::SplitWiresAt(const cBitSet& layers, int32_t x, int32_t y, int32_t distance)
 {
+  SplitStructuredWiresAt(*this, layers, x, y, distance);
 }
 
 // ---- oBounded ----

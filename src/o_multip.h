@@ -126,9 +126,12 @@ public:
   virtual bool MergeFrom(oStructured* other);
   // The first child text whose text equals the given text ignoring case.
   virtual oText* FindChildByName(const QString& text) const;
-  // Wire optimisation hooks; nothing here (wire optimisation, net segments,
-  // signals and packages give them their behaviour).
+  // Joins the wire pieces of the container on the layers that continue each
+  // other (wireoptimize.h); AddOptimizePoints lets net segments, signals and
+  // packages enter further points.
+  void Optimize(const cBitSet& layers) override;
   virtual void AddOptimizePoints(cOptimizePointIndex& pointIndex, const cBitSet& layers);
+  // Splits the container's wires on the layers that pass (x, y).
   virtual void SplitWiresAt(const cBitSet& layers, int32_t x, int32_t y, int32_t distance);
 
   cObjList<oAny*>& Children() { return m_children; }
