@@ -1,4 +1,5 @@
 #include "o_queryfilter.h"
+#include "xmlhead.h"
 
 #include "cstools.h"
 #include "filtertables.h"
@@ -10,7 +11,6 @@
 #include "talvoassert.h"
 #include "talvorc.h"
 #include "texthelpers.h"
-#include "xmlhead.h"
 
 #include <QRegularExpression>
 
@@ -862,17 +862,3 @@ void XmlReadFilter(cXmlReader& reader, oDrawing* drawing)
     drawing->AddChild(filter.release());
 }
 
-void RegisterQueryFilterReader()
-{
-  DesignFileServices().readFilter = &XmlReadFilter;
-}
-
-namespace
-{
-// The filter reader is in place as soon as this module is part of the
-// program.
-const bool g_FilterReaderRegistered = [] {
-  RegisterQueryFilterReader();
-  return true;
-}();
-}  // namespace

@@ -244,5 +244,3 @@ private:
 // Reads one `filter` element into the drawing.
 void XmlReadFilter(cXmlReader& reader, oDrawing* drawing);
 
-// Makes XmlReadFilter the design-file head's filter reader.
-void RegisterQueryFilterReader();

@@ -2,6 +2,7 @@
 // and writing a drawing as a whole document.
 
 #include "xmlhead.h"
+#include "o_queryfilter.h"
 
 #include "cstools.h"
 #include "folders.h"
@@ -331,12 +332,7 @@ std::unique_ptr<oDrawing> ReadDrawingElement(cXmlReader& reader, oAny* parent, c
         ReadUnhandledContent(reader, drawing.get(), oDrawing::KIND_LIBRARY);
     }
     else if (IsStart(reader, "filters"))
-      ReadListElement(reader, "filter", [&] {
-        if (services.readFilter)
-          services.readFilter(reader, drawing.get());
-        else
-          XmlSkipElement(reader, true);
-      });
+      ReadListElement(reader, "filter", [&] { XmlReadFilter(reader, drawing.get()); });
     else if (IsStart(reader, "board"))
     {
       if (services.readBoard)

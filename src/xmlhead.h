@@ -61,8 +61,6 @@ struct tDesignFileServices
   std::function<void(cXmlReader& reader, oDrawing* drawing, const tFileLocation& location)> readLibrary;
   std::function<void(cXmlReader& reader, oDrawing* drawing)> readSchematic;
   std::function<void(cXmlReader& reader, oDrawing* drawing)> readBoard;
-  // Query filter element reader: reads one <filter> into the drawing.
-  std::function<void(cXmlReader& reader, oDrawing* drawing)> readFilter;
   // The schematic's operation after a file was loaded (deferred action).
   std::function<void(oAny* schematic)> schematicAfterLoad;
   // The objects of the drawing's content whose names fall into a category
