@@ -342,10 +342,20 @@ void oDrawing::SetLibrary(oAny* library)
 void oDrawing::DeleteContent()
 {
   const QVector<oAny*> present = m_content.ToVector();
+  if (present.isEmpty())
+    return;
+  // Groups and the edited object may point into the content (a schematic's
+  // edited object is one of its sheets): they go before the content does.
+  bool editedInContent = false;
+  for (const oAny* object = m_editedObject; object && !editedInContent; object = object->GetParent())
+    editedInContent = present.contains(const_cast<oAny*>(object));
+  if (editedInContent)
+    SetEditedObject(nullptr);
+  m_temporaryObject.reset();
+  m_pendingMoveGroup.reset();
+  m_pendingMove = false;
   for (oAny* content : present)
   {
-    if (m_editedObject == content)
-      SetEditedObject(nullptr);
     m_content.TakeAny(content);
     delete content;
   }

@@ -2,6 +2,7 @@
 // file and temporary objects, observers, views, deferred actions and text
 // settings.
 #include "o_drawin.h"
+#include "o_multip.h"
 
 #include "drawobservers.h"
 #include "lockfile.h"
@@ -401,4 +402,37 @@ TEST(Drawing, NotificationsToTheParent)
   drawing.reset();
   EXPECT_EQ(project.kinds, QList<int>{3});
   EXPECT_EQ(project.carried, QList<oAny*>{address});
+}
+
+// A content object with a child list.
+class cStructuredContent : public oStructured
+{
+public:
+  oAny* Duplicate() const override { return new cStructuredContent(*this); }
+  void Exchange(oAny&) override {}
+  void WriteXml(cXmlWriter&) const override {}
+};
+
+// Replacing the content drops what pointed into the old content: an edited
+// object below it (a schematic edits one of its sheets) and the groups.
+TEST(Drawing, ReplacedContentTakesTheEditedObjectAndGroupsAlong)
+{
+  {
+    oDrawing drawing;
+    auto* content = new cStructuredContent;
+    auto* sheet = new cCountedObject;
+    content->AddChild(sheet);
+    sheet->SetParent(content);
+    drawing.SetContent(content);
+    drawing.SetEditedObject(sheet);
+    drawing.SetTemporaryObject(new cCountedObject);
+    drawing.AnnouncePendingMove(1, 1);
+    ASSERT_EQ(drawing.GetEditedObject(), sheet);
+
+    drawing.SetContent(new cCountedObject);
+    EXPECT_EQ(drawing.GetEditedObject(), nullptr);
+    EXPECT_FALSE(drawing.IsPendingMoveAnnounced());
+    EXPECT_EQ(cCountedObject::alive, 1);  // only the new content is left
+  }
+  EXPECT_EQ(cCountedObject::alive, 0);
 }
