@@ -77,54 +77,51 @@ bool oDrawing::SkipsIndex(const oAny* object) const
   return false;
 }
 
-void oDrawing::IndexObject(oAny* object)
+namespace
 {
-  if (SkipsIndex(object))
-    return;
+// The walk shared by indexing and unindexing: an element's placed package
+// objects and children (with the element as edited object, so that their
+// layers resolve through it) and then the element itself; a signal's
+// members; any other object on its own layer.
+template <typename tRecurse, typename tOnLayer>
+void WalkIndexedObject(oAny* object, oAny*& editedObject, tRecurse recurse, tOnLayer onLayer)
+{
   if (object->AsElement())
   {
-    oAny* savedEdited = m_editedObject;
-    m_editedObject = object;
+    oAny* savedEdited = editedObject;
+    editedObject = object;
     if (SpatialIndexServices().placedPackageObjects)
       for (oAny* packageObject : SpatialIndexServices().placedPackageObjects(object))
         if (packageObject && !packageObject->HasFlags(kPackageObjectNotIndexed))
-          IndexObject(packageObject);
-    ForEachChildObject(object, [this](oAny* child) { IndexObject(child); });
-    IndexOnLayer(object);
-    m_editedObject = savedEdited;
+          recurse(packageObject);
+    ForEachChildObject(object, recurse);
+    onLayer(object);
+    editedObject = savedEdited;
     return;
   }
   if (object->AsSignal())
   {
-    ForEachChildObject(object, [this](oAny* member) { IndexObject(member); });
+    ForEachChildObject(object, recurse);
     return;
   }
-  IndexOnLayer(object);
+  onLayer(object);
+}
+}  // namespace
+
+void oDrawing::IndexObject(oAny* object)
+{
+  if (SkipsIndex(object))
+    return;
+  WalkIndexedObject(object, m_editedObject, [this](oAny* child) { IndexObject(child); },
+                    [this](oAny* child) { IndexOnLayer(child); });
 }
 
 void oDrawing::UnindexObject(oAny* object)
 {
   if (SkipsIndex(object))
     return;
-  if (object->AsElement())
-  {
-    oAny* savedEdited = m_editedObject;
-    m_editedObject = object;
-    if (SpatialIndexServices().placedPackageObjects)
-      for (oAny* packageObject : SpatialIndexServices().placedPackageObjects(object))
-        if (packageObject && !packageObject->HasFlags(kPackageObjectNotIndexed))
-          UnindexObject(packageObject);
-    ForEachChildObject(object, [this](oAny* child) { UnindexObject(child); });
-    UnindexOnLayer(object);
-    m_editedObject = savedEdited;
-    return;
-  }
-  if (object->AsSignal())
-  {
-    ForEachChildObject(object, [this](oAny* member) { UnindexObject(member); });
-    return;
-  }
-  UnindexOnLayer(object);
+  WalkIndexedObject(object, m_editedObject, [this](oAny* child) { UnindexObject(child); },
+                    [this](oAny* child) { UnindexOnLayer(child); });
 }
 
 bool oDrawing::IsIndexed(const oAny* object) const
