@@ -313,6 +313,35 @@ void tTransform::ClearCentre()
   m_HasCentre = false;
 }
 
+namespace
+{
+// A quarter-turn rotation (angle 0, 1024, 2048 or 3072) of (px, py) followed
+// by the translation (tx, ty), in integers or reals.
+template <typename T>
+void RotateOrthogonal(int angle, T tx, T ty, T px, T py, T& rx, T& ry)
+{
+  switch (angle)
+  {
+    case 1024:
+      rx = tx - py;
+      ry = ty + px;
+      break;
+    case 2048:
+      rx = tx - px;
+      ry = ty - py;
+      break;
+    case 3072:
+      rx = tx + py;
+      ry = ty - px;
+      break;
+    default:
+      rx = tx + px;
+      ry = ty + py;
+      break;
+  }
+}
+}  // namespace
+
 void tTransform::TransformPoint(int& x, int& y) const
 {
   int64_t px = x, py = y;
@@ -340,25 +369,7 @@ void tTransform::TransformPoint(int& x, int& y) const
   }
   else
   {
-    switch (m_Rotation.Angle())
-    {
-      case 1024:
-        rx = tx - py;
-        ry = ty + px;
-        break;
-      case 2048:
-        rx = tx - px;
-        ry = ty - py;
-        break;
-      case 3072:
-        rx = tx + py;
-        ry = ty - px;
-        break;
-      default:
-        rx = tx + px;
-        ry = ty + py;
-        break;
-    }
+    RotateOrthogonal(m_Rotation.Angle(), tx, ty, px, py, rx, ry);
   }
   if (m_Rotation.IsMirrored())
     rx = 2 * tx - rx;
@@ -392,25 +403,7 @@ void tTransform::TransformPointD(double& x, double& y) const
   }
   else
   {
-    switch (m_Rotation.Angle())
-    {
-      case 1024:
-        rx = tx - py;
-        ry = ty + px;
-        break;
-      case 2048:
-        rx = tx - px;
-        ry = ty - py;
-        break;
-      case 3072:
-        rx = tx + py;
-        ry = ty - px;
-        break;
-      default:
-        rx = tx + px;
-        ry = ty + py;
-        break;
-    }
+    RotateOrthogonal(m_Rotation.Angle(), tx, ty, px, py, rx, ry);
   }
   if (m_Rotation.IsMirrored())
     rx = 2 * tx - rx;
