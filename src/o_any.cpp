@@ -3,6 +3,8 @@
 // notification of changes up the parent chain.
 #include "o_any.h"
 
+#include "objectproperties.h"
+
 #include "messages.h"
 #include "o_drawin.h"
 #include "objectseams.h"
@@ -12,6 +14,7 @@
 #include "talvorc.h"
 #include "undo.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -442,7 +445,7 @@ bool oAny::ChangeClass(uint8_t) { return false; }
 bool oAny::ChangeOrphans(uint8_t) { return false; }
 bool oAny::ChangePopulate(uint8_t) { return false; }
 
-bool oAny::SetProperties(const tProperties&)
+bool oAny::SetProperties(tObjectProperties&)
 {
   return true;
 }
@@ -468,7 +471,7 @@ bool oAny::ChangeVisible(int) { return false; }
 bool oAny::ChangeWidth(int) { return false; }
 bool oAny::ChangeXref(uint8_t) { return false; }
 
-void oAny::GetProperties(tProperties&) const
+void oAny::GetProperties(tObjectProperties&, bool) const
 {
 }
 
@@ -586,6 +589,40 @@ bool oAny::MarkForSelection(int32_t, int32_t, int, cBitSet, bool alsoMarked)
 uint32_t oAny::MarkInArea(const tMarkArea&, tLayerDisplayTable, uint32_t)
 {
   return 0;
+}
+
+// ---- The area of an area selection ----
+
+tMarkArea tMarkArea::Whole()
+{
+  return tMarkArea(tRect(-640000000, -640000000, 640000000, 640000000));
+}
+
+bool tMarkArea::Contains(int32_t x, int32_t y) const
+{
+  if (!rect.ContainsPoint(x, y))
+    return false;
+  const int n = polygon.size();
+  if (n == 0)
+    return true;
+  // Even-odd rule; a point on the outline counts as inside.
+  bool inside = false;
+  for (int i = 0, j = n - 1; i < n; j = i++)
+  {
+    const tPoint a = polygon[i];
+    const tPoint b = polygon[j];
+    const int64_t cross = (int64_t(b.x) - a.x) * (int64_t(y) - a.y) - (int64_t(b.y) - a.y) * (int64_t(x) - a.x);
+    if (cross == 0 && std::min(a.x, b.x) <= x && x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= y &&
+        y <= std::max(a.y, b.y))
+      return true;
+    if ((a.y > y) != (b.y > y))
+    {
+      const double crossingX = a.x + (double(y) - a.y) * (double(b.x) - a.x) / (double(b.y) - a.y);
+      if (x < crossingX)
+        inside = !inside;
+    }
+  }
+  return inside;
 }
 
 // ---- Groups ----

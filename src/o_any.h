@@ -36,8 +36,9 @@ class cPickList;
 class cUndoHandler;
 class cXmlWriter;
 class oMeander;
-struct tMarkArea;
-struct tProperties;
+struct tObjectProperties;
+// The name the object core used for the property record.
+using tProperties = tObjectProperties;
 
 // ---- Flag word ----
 
@@ -108,13 +109,59 @@ enum ePropertyId : int
   PROP_WORD_COUNT = 44,  // ids below this have a CHANGE word
   PROP_NAME = 48,
   PROP_VALUE = 49,
+  PROP_ROTATION = 50,
+  PROP_LOCKED = 61,
+  PROP_AIRWIRES_HIDDEN = 66,
+  PROP_X = 67,
+  PROP_Y = 68,
+  PROP_POSITION = 69,  // a move of the first point (67, 68)
+  PROP_X2 = 70,
+  PROP_Y2 = 71,
+  PROP_POSITION2 = 72,  // a move of the second point (70, 71)
+  PROP_X3 = 73,
+  PROP_Y3 = 74,
+  PROP_POSITION3 = 75,  // a move of the third point (73, 74)
+  PROP_CURVE = 76,
+  PROP_RADIUS = 77,
+  PROP_ATTRIBUTE_NAME = 78,
+  PROP_ATTRIBUTE_VALUE = 79,
+  PROP_MODULE = 80,
+  PROP_MODULE_OFFSET = 81,
+  PROP_VARIANT = 82,
+  PROP_DEVICE_NAME = 83,
+  PROP_DEVICE_TOOLTIP = 84,
+  PROP_DEVICE_VERSION = 85,
+  PROP_GATE = 86,
+  PROP_LIBRARY_NAME = 87,
+  PROP_LIBRARY_TOOLTIP = 88,
+  PROP_LIBRARY_VERSION = 89,
+  PROP_FOOTPRINT_NAME = 90,
+  PROP_FOOTPRINT_TOOLTIP = 91,
+  PROP_FOOTPRINT_VERSION = 92,
+  PROP_PACKAGE3D_NAME = 93,
+  PROP_PACKAGE3D_TOOLTIP = 94,
+  PROP_PACKAGE3D_VERSION = 95,
+  PROP_OVERRIDDEN_TOOLTIP = 96,
+  PROP_CUSTOM_PACKAGE3D_TOOLTIP = 97,
+  PROP_SYMBOL_NAME = 98,
+  PROP_SYMBOL_TOOLTIP = 99,
+  PROP_SYMBOL_VERSION = 100,
+  PROP_ARC_ANGLES = 101,  // start and end angle, centre
+  PROP_DESCRIPTION = 102,
+  PROP_ANGLE_TEXT = 103,
+  PROP_LENGTH_TEXT = 104,
+  PROP_VIA_DIAMETERS = 105,
+  PROP_WIDTH_TEXT = 106,
+  PROP_HEIGHT_TEXT = 107,
+  PROP_PART_MODULE = 108,
   PROP_GROUP_SHOW_ANNOTATIONS = 110,
   PROP_GROUP_SELECTABLE = 111,
   PROP_GROUP_REFS = 112,
   PROP_GROUP_TITLE_SIZE = 113,
   PROP_GROUP_TITLE_FONT = 114,
   PROP_GROUP_LAYER = 115,
-  PROP_SELF = 116  // every object answers this property for itself
+  PROP_SELF = 116,  // every object answers this property for itself
+  PROP_ALL_DIFFERING = 116  // in a property request: every property that differs
 };
 
 // The CHANGE command's property words, by id 0..43.
@@ -199,6 +246,28 @@ struct tCopyFilter
   bool option3 = false;
   bool objectsLeftOut = false;  // set by oAny::PassesCopyFilter when it refuses
   void* context = nullptr;      // caller's data for the kinds' filters
+};
+
+// The area of an area selection (oAny::MarkInArea): a rectangle of
+// coordinate ranges (edges included) and an optional polygon; a point lies
+// in the area when it lies in the rectangle and, when the polygon has
+// points, in the polygon (its outline counts as inside).
+struct tMarkArea
+{
+  tRect rect;
+  QVector<tPoint> polygon;
+
+  tMarkArea() = default;
+  explicit tMarkArea(const tRect& r, const QVector<tPoint>& p = QVector<tPoint>()) : rect(r), polygon(p) {}
+  // The whole coordinate range.
+  static tMarkArea Whole();
+  bool Contains(int32_t x, int32_t y) const;
+};
+
+// Flags of oAny::MarkInArea.
+enum eMarkAreaFlags : uint32_t
+{
+  MARK_AREA_KEEP_MARKS = 0x1  // keep the selection marks the object already has
 };
 
 // A table of 256 per-layer display flags (bit values 0x0F: the layer may be
@@ -304,7 +373,9 @@ public:
   virtual bool ChangeOrphans(uint8_t value);
   virtual bool ChangePopulate(uint8_t value);
 
-  virtual bool SetProperties(const tProperties& properties);
+  // Applies the ids marked in the record's Changed set through the setters
+  // and clears each id once applied; the root changes nothing (true).
+  virtual bool SetProperties(tObjectProperties& properties);
 
   // Property setters 31 to 50.
   virtual bool ChangePour(int value);
@@ -357,7 +428,11 @@ public:
   virtual QString GetAttributeValue(const QString& name, const QString& value, int flag) const;
   virtual oProject* GetProject() const;
   virtual oSchematicBase* GetSchematicBase() const;
-  virtual void GetProperties(tProperties& properties) const;
+  // Fills the record with the object's properties and marks their ids in
+  // Present (and in Changeable where the object lets them change). With
+  // `multiple` several objects are shown together and the texts that only a
+  // single object shows are left out. The root fills nothing.
+  virtual void GetProperties(tObjectProperties& properties, bool multiple = false) const;
   virtual oSheet* GetSheet() const;
   virtual oBoard* GetOwningBoard() const;
   virtual bool Supersedes(const oAny* other) const;

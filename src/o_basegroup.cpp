@@ -6,6 +6,7 @@
 #include "cstools.h"
 #include "o_drawin.h"
 #include "o_drawin_undo.h"
+#include "objectproperties.h"
 #include "objectseams.h"
 #include "objref.h"
 #include "parsexml.h"
@@ -259,6 +260,13 @@ bool oBaseGroup::IsEqual(const oAny& other) const
 QString oBaseGroup::GetInfoText()
 {
   return TranslateInContext(kSourceFile, "Persistent Group: ") + m_name;
+}
+
+void oBaseGroup::GetProperties(tObjectProperties& properties, bool multiple) const
+{
+  oBounded::GetProperties(properties, multiple);
+  properties.Name = m_name;
+  properties.MarkPresent(PROP_NAME, CanChangeProperty(PROP_NAME));
 }
 
 QString oBaseGroup::GetClassName() const

@@ -57,6 +57,8 @@ public:
   bool Empty(int value = 0) const override;
   bool IsEqual(const oAny& other) const override;
   QString GetInfoText() override;
+  // The parent's record, then the group's name (48).
+  void GetProperties(tObjectProperties& properties, bool multiple = false) const override;
   QString GetClassName() const override;
   // While the group carries any of the bits 0xC0F, marks every member (and,
   // unless it is an attribute, the member's parents up to the first editable

@@ -5,6 +5,7 @@
 #include "dflayers.h"
 #include "messages.h"
 #include "o_drawin.h"
+#include "objectproperties.h"
 #include "objectseams.h"
 #include "objref.h"
 #include "parsexml.h"
@@ -832,6 +833,114 @@ bool oWire::PassesCopyFilter(tCopyFilter& filter) const { return WirePassesCopyF
 
 void oWire::Pick(int32_t x, int32_t y, cPickList& pickList) { WirePick(*this, x, y, pickList); }
 
+bool oWire::MarkForSelection(int32_t x, int32_t y, int value, cBitSet layers, bool alsoMarked)
+{
+  return WireMarkForSelection(*this, x, y, layers, alsoMarked, uint32_t(value));
+}
+
+uint32_t oWire::MarkInArea(const tMarkArea& area, tLayerDisplayTable layerTable, uint32_t flags)
+{
+  return MarkEndsInArea(area.rect, area.polygon, layerTable, (flags & MARK_AREA_KEEP_MARKS) != 0);
+}
+
+// ---- Property record ----
+
+void oWire::GetProperties(tObjectProperties& properties, bool multiple) const
+{
+  oAny::GetProperties(properties, multiple);
+  const tWirePropertyValues values = WirePropertyValues(*this, !multiple);
+  auto present = [&](int id, int changeId) { properties.MarkPresent(id, CanChangeProperty(changeId)); };
+
+  if (values.curved)
+  {
+    properties.Radius = values.radius;
+    present(PROP_RADIUS, PROP_RADIUS);
+    if (!multiple)
+    {
+      properties.StartAngleText = values.startAngle;
+      properties.EndAngleText = values.endAngle;
+      properties.ArcCenterX = values.centre.x;
+      properties.ArcCenterY = values.centre.y;
+      present(PROP_ARC_ANGLES, PROP_ARC_ANGLES);
+    }
+  }
+  else if (!multiple)
+  {
+    properties.AngleText = values.chordAngle;
+    present(PROP_ANGLE_TEXT, PROP_ANGLE_TEXT);
+  }
+  properties.X = values.start.x;
+  properties.Y = values.start.y;
+  present(PROP_POSITION, PROP_POSITION);
+  present(PROP_X, PROP_POSITION);
+  present(PROP_Y, PROP_POSITION);
+  properties.X2 = values.end.x;
+  properties.Y2 = values.end.y;
+  present(PROP_POSITION2, PROP_POSITION2);
+  present(PROP_X2, PROP_POSITION2);
+  present(PROP_Y2, PROP_POSITION2);
+  properties.LengthText = values.length;
+  present(PROP_LENGTH_TEXT, PROP_LENGTH_TEXT);
+  if (values.hasCapAndLayer)
+  {
+    properties.Cap = values.cap;
+    present(PROP_CAP, PROP_CAP);
+    properties.Layer = uint8_t(values.layer);
+    present(PROP_LAYER, PROP_LAYER);
+  }
+  if (values.hasStyle)
+  {
+    properties.Style = values.style;
+    present(PROP_STYLE, PROP_STYLE);
+  }
+  properties.Width = values.width;
+  present(PROP_WIDTH, PROP_WIDTH);
+  properties.Curve = values.curveDegrees;
+  present(PROP_CURVE, PROP_CURVE);
+  if (values.hasLocked)
+  {
+    properties.Locked = values.locked;
+    present(PROP_LOCKED, PROP_LOCKED);
+  }
+  if (!values.groupNames.isEmpty())
+  {
+    properties.Groups = values.groupNames;
+    present(PROP_GROUP_REFS, PROP_GROUP_REFS);
+  }
+}
+
+bool oWire::SetProperties(tObjectProperties& properties)
+{
+  const bool parentResult = oAny::SetProperties(properties);
+  tWirePropertyChange change;
+  if (properties.TakeChanged(PROP_WIDTH))
+    change.width = properties.Width;
+  if (properties.TakeChanged(PROP_STYLE))
+    change.style = properties.Style;
+  if (properties.TakeChanged(PROP_LAYER))
+    change.layer = properties.Layer;
+  // A point is given as its current place and a displacement; a change of
+  // either coordinate moves the point.
+  auto takePoint = [&properties](int moveId, int xId, int yId) {
+    const bool x = properties.TakeChanged(xId);
+    const bool y = properties.TakeChanged(yId);
+    return properties.TakeChanged(moveId) || x || y;
+  };
+  if (takePoint(PROP_POSITION, PROP_X, PROP_Y))
+    change.startShift = tPoint{properties.DeltaX, properties.DeltaY};
+  if (takePoint(PROP_POSITION2, PROP_X2, PROP_Y2))
+    change.endShift = tPoint{properties.DeltaX2, properties.DeltaY2};
+  if (properties.TakeChanged(PROP_CURVE))
+    change.curveDegrees = properties.Curve;
+  if (properties.TakeChanged(PROP_CAP))
+    change.cap = properties.Cap;
+  if (properties.TakeChanged(PROP_LOCKED))
+    change.locked = properties.Locked;
+  if (properties.TakeChanged(PROP_GROUP_REFS))
+    change.groupNames = properties.Groups;
+  return WireApplyPropertyChanges(*this, change, parentResult);
+}
+
 bool oWire::ChangeGroupRefs(const QStringList& groupNames)
 {
   bool changed = false;
@@ -927,31 +1036,6 @@ bool oWire::Supersedes(const oAny* other) const
   return false;
 }
 
-namespace
-{
-// Even-odd containment with the outline counting as inside.
-bool PointInPolygon(tPoint p, const QVector<tPoint>& polygon)
-{
-  const int n = polygon.size();
-  bool inside = false;
-  for (int i = 0, j = n - 1; i < n; j = i++)
-  {
-    const tPoint a = polygon[i], b = polygon[j];
-    // On the edge a-b?
-    const int64_t cross = (int64_t(b.x) - a.x) * (int64_t(p.y) - a.y) - (int64_t(b.y) - a.y) * (int64_t(p.x) - a.x);
-    if (cross == 0 && std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
-        p.y <= std::max(a.y, b.y))
-      return true;
-    if ((a.y > p.y) != (b.y > p.y))
-    {
-      const double x = a.x + (double(p.y) - a.y) * (double(b.x) - a.x) / (double(b.y) - a.y);
-      if (p.x < x)
-        inside = !inside;
-    }
-  }
-  return inside;
-}
-}  // namespace
 
 uint32_t oWire::MarkEndsInArea(const tRect& area, const QVector<tPoint>& polygon, tLayerDisplayTable layerTable,
                                bool keepMarks)
@@ -962,9 +1046,8 @@ uint32_t oWire::MarkEndsInArea(const tRect& area, const QVector<tPoint>& polygon
     return 0;
   if (IsAirwire() && WireServices().signalHidesAirwires && WireServices().signalHidesAirwires(GetParent()))
     return 0;
-  auto inside = [&](int32_t x, int32_t y) {
-    return area.ContainsPoint(x, y) && (polygon.isEmpty() || PointInPolygon(tPoint{x, y}, polygon));
-  };
+  const tMarkArea markArea(area, polygon);
+  auto inside = [&](int32_t x, int32_t y) { return markArea.Contains(x, y); };
   if (inside(m_x1, m_y1))
     SetFlags(WIRE_MARK_START_SELECTED);
   if (inside(m_x2, m_y2))

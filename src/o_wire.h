@@ -208,6 +208,23 @@ public:
   bool PassesCopyFilter(tCopyFilter& filter) const override;
   void Pick(int32_t x, int32_t y, cPickList& pickList) override;
   bool ChangeWidth(int value) override;
+  // Applies width, style, layer, the end points (69 and 72: the current
+  // point and its displacement in the deltas), the curve, cap, locked flag
+  // and group references, in this order, as far as the record marks them
+  // changed; each id is cleared once applied.
+  bool SetProperties(tObjectProperties& properties) override;
+  // Radius (arcs), arc angles or chord angle (single objects), end points,
+  // length, cap and layer (not in a schematic segment), style (not 15),
+  // width, curve, locked flag (not for polygon edges and airwires), group
+  // names (when the wire belongs to groups).
+  void GetProperties(tObjectProperties& properties, bool multiple = false) const override;
+  // Area selection: the flags may ask to keep the marks (MARK_AREA_KEEP_MARKS).
+  uint32_t MarkInArea(const tMarkArea& area, tLayerDisplayTable layerTable, uint32_t flags) override;
+  // The selection protocol of the editing commands: `alsoMarked` is the area
+  // mode (a wire marked by an area), otherwise a neighbour asks at (x, y);
+  // `value` carries the command flags. A click that reshapes an arc through
+  // its middle leaves the middle mark WIRE_MARK_MIDDLE set.
+  bool MarkForSelection(int32_t x, int32_t y, int value, cBitSet layers, bool alsoMarked) override;
   bool Decompose(cDecomposer& decomposer, const tTransform& transform) override;
   void Draw(AnyPlotDevice* device, const cEditParameters* parameters, const tTransform& transform) override;
   oAny* Duplicate() const override;

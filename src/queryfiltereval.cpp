@@ -2,6 +2,7 @@
 
 #include "o_drawin.h"
 #include "o_layer.h"
+#include "objectproperties.h"
 #include "objectseams.h"
 #include "simtables.h"
 #include "texthelpers.h"
@@ -22,6 +23,15 @@ namespace
 bool HasProperty(const oAny* object, int id)
 {
   return object->GetPropertyIds().Contains(id);
+}
+
+// The object's property record (the single-object form, which marks the
+// properties present).
+tObjectProperties PropertyRecord(const oAny* object)
+{
+  tObjectProperties record;
+  object->GetProperties(record, false);
+  return record;
 }
 
 // Yes-or-no tests answer their result for every operator but "!=".
@@ -426,30 +436,29 @@ bool TestFilterProperty(int id, const tFilterCondition& condition, oAny* object,
     }
     case 5:  // Width
     {
-      int32_t width = 0;
-      if (!HasProperty(object, PROP_WIDTH) || !services.width || !services.width(object, width))
+      const tObjectProperties record = PropertyRecord(object);
+      if (!record.Present.Contains(PROP_WIDTH))
         return false;
-      return CompareFilterIntegers(op, width, ParseFilterLength(value, context.drawing));
+      return CompareFilterIntegers(op, record.Width, ParseFilterLength(value, context.drawing));
     }
     case 6:  // Length
     {
-      QString text;
-      if (!HasProperty(object, 104) || !services.length || !services.length(object, text))
+      const tObjectProperties record = PropertyRecord(object);
+      if (!record.Present.Contains(PROP_LENGTH_TEXT))
         return false;
       double left = 0;
       double right = 0;
-      if (!ReadDecimal(text.trimmed(), &left) || !ReadDecimal(value.trimmed(), &right))
+      if (!ReadDecimal(record.LengthText.trimmed(), &left) || !ReadDecimal(value.trimmed(), &right))
         return false;
       return CompareFilterDecimals(op, left, right);
     }
     case 7:  // PositionX
     case 8:  // PositionY
     {
-      int32_t x = 0;
-      int32_t y = 0;
-      if (!HasProperty(object, 69) || !services.position || !services.position(object, x, y))
+      const tObjectProperties record = PropertyRecord(object);
+      if (!record.Present.Contains(PROP_POSITION))
         return false;
-      return CompareFilterIntegers(op, id == 7 ? x : y, ParseFilterLength(value, context.drawing));
+      return CompareFilterIntegers(op, id == 7 ? record.X : record.Y, ParseFilterLength(value, context.drawing));
     }
     case 9:  // Rotation
     {

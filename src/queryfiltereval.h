@@ -66,7 +66,11 @@ private:
 void GatherFilterCandidates(oDrawing* drawing, oAny* schematic, oAny* board, QVector<tFilterCandidate>& candidates,
                             tFilterMembership& netsOfObject, tFilterMembership& signalsOfObject);
 
-// The test of property `id` (1 to 31, except 15) for the object.
+// The test of property `id` (1 to 31, except 15) for the object. Width,
+// length and position are read from the object's property record
+// (oAny::GetProperties) and need their ids (1, 104, 69) marked present
+// there; the other tests that need a property look at the object's
+// property-id set (oAny::GetPropertyIds).
 bool TestFilterProperty(int id, const tFilterCondition& condition, oAny* object, const tFilterTestContext& context);
 
 // ---- Value helpers ----
@@ -94,13 +98,6 @@ bool FilterDisplayTextNumber(const QString& text, const QString& objectName, dou
 // that need them false.
 struct tFilterObjectServices
 {
-  // Property values of the object's property record (width 1, position 69,
-  // length 104); false when the object does not have the property. Whether
-  // an object has a property at all is its property-id set
-  // (oAny::GetPropertyIds).
-  std::function<bool(const oAny* object, int32_t& width)> width;
-  std::function<bool(const oAny* object, int32_t& x, int32_t& y)> position;
-  std::function<bool(const oAny* object, QString& length)> length;
   // Gate instances and elements.
   std::function<bool(const oAny* instance, QString& deviceSetName)> deviceSetName;
   std::function<bool(const oAny* object, QString& libraryName)> libraryName;

@@ -102,9 +102,9 @@ bool WireSetEndPoints(oWire& wire, const tPoint* startShift, const tPoint* endSh
 bool WireSetCurveDegrees(oWire& wire, double degrees);
 
 // ---- Property records ----
-// The record type with its ids and presence marks belongs to the property
-// inspector and the CHANGE command; a wire's part of it is computed and
-// applied here.
+// A wire's share of the object property record (tObjectProperties,
+// objectproperties.h) as plain values; oWire::GetProperties and
+// oWire::SetProperties map them onto the record.
 
 // What a wire adds to a property record, by id.
 struct tWirePropertyValues

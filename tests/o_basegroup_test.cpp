@@ -4,6 +4,7 @@
 #include "messages.h"
 #include "o_basegroup.h"
 #include "o_drawin.h"
+#include "objectproperties.h"
 #include "objectseams.h"
 #include "parsexml.h"
 #include "seams_messages.h"
@@ -336,6 +337,39 @@ TEST_F(BaseGroupTest, EqualityComparesNameAndSelectableExactly)
   EXPECT_EQ(a.GetInfoText(), "Persistent Group: Keep");
   EXPECT_EQ(a.GetClassName(), "BaseGroup");
   EXPECT_FALSE(a.CanSetSelectable(true, true));
+}
+
+TEST_F(BaseGroupTest, TheRecordCarriesTheGroupsName)
+{
+  // A group that is itself a member of G1 still shows only its name; a
+  // record filled before keeps what it had.
+  const struct
+  {
+    const char* name;
+    oBaseGroup* group;
+    bool multiple;
+  } cases[] = {{"G2 single", g[1], false}, {"G3 several", g[2], true}, {"unnamed", nullptr, false}};
+  tTestGroup unnamed(QString(), m_board);
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    oBaseGroup* group = c.group ? c.group : &unnamed;
+    tObjectProperties fresh;
+    group->GetProperties(fresh, c.multiple);
+    EXPECT_EQ(fresh.Present.ToList(), QList<int>{PROP_NAME});
+    EXPECT_EQ(fresh.Name, group->GetName());
+    EXPECT_TRUE(fresh.Groups.isEmpty());
+    EXPECT_TRUE(fresh.Changed.IsEmpty());
+
+    tObjectProperties filled;
+    filled.Name = QStringLiteral("before");
+    filled.Width = 42;
+    filled.MarkPresent(PROP_WIDTH);
+    group->GetProperties(filled, c.multiple);
+    EXPECT_EQ(filled.Present.ToList(), (QList<int>{PROP_WIDTH, PROP_NAME}));
+    EXPECT_EQ(filled.Name, group->GetName()) << "the last object read wins";
+    EXPECT_EQ(filled.Width, 42);
+  }
 }
 
 TEST_F(BaseGroupTest, EveryMembershipChangeIsOneUndoStepThatUndoesExactly)

@@ -446,8 +446,7 @@ TEST_F(ContainersTest, MarkingCarriesTheChildrenResultsToTheContainer)
   tLeaf* b = box.Add(new tLeaf);
   a->markBits = 0x400;
   b->markBits = 0x001;
-  alignas(16) char area[64] = {};
-  EXPECT_EQ(box.MarkInArea(*reinterpret_cast<const tMarkArea*>(area), nullptr, 0), 0x401u);
+  EXPECT_EQ(box.MarkInArea(tMarkArea::Whole(), nullptr, 0), 0x401u);
   EXPECT_TRUE(box.HasFlags(0x401));
 
   tBox other;

@@ -3,6 +3,10 @@
 
 #include "o_drawin.h"
 #include "o_wire.h"
+#include "messages.h"
+#include "o_group.h"
+#include "objectproperties.h"
+#include "picklist.h"
 #include "optionvalues.h"
 #include "parsexml.h"
 #include "plotdevice_seam.h"
@@ -11,11 +15,14 @@
 #include "objref.h"
 #include "standinobjects.h"
 #include "undo.h"
+#include "wireedit.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <sstream>
 
 extern "C" {
 int talvo_test_app_kind = 1;
@@ -730,14 +737,244 @@ TEST(WireSelection, AreaMarksTheEndsInside)
     oWire wire;
     wire.Set(MM, MM, 3 * MM, MM, 0, 21, 0);
     wire.SetFlags(c.before);
-    const uint32_t answer = wire.MarkEndsInArea(c.area, c.polygon, nullptr, c.keep);
+    const uint32_t answer = wire.MarkInArea(tMarkArea(c.area, c.polygon), nullptr, c.keep ? uint32_t(MARK_AREA_KEEP_MARKS) : 0u);
     EXPECT_EQ(wire.GetFlags() & 0x0F, c.marks) << c.area.x1 << " keep " << c.keep;
     EXPECT_EQ(answer, c.marks ? 1024u : 0u);
   }
 }
 
+TEST(WireSelection, ContainersCarryTheMarksOfTheirWires)
+{
+  tWireFixture f;
+  oWire* inside = f.box->Add(new oWire(f.box));
+  inside->Set(MM, MM, 2 * MM, MM, 0, 21, 0);
+  oWire* half = f.box->Add(new oWire(f.box));
+  half->Set(2 * MM, MM, 9 * MM, MM, 0, 21, 0);
+  oWire* outside = f.box->Add(new oWire(f.box));
+  outside->Set(8 * MM, 8 * MM, 9 * MM, 9 * MM, 0, 21, 0);
+  oWire* air = f.signal->Add(new oWire(f.signal));
+  air->Set(MM, MM, 2 * MM, 2 * MM, 0, LAYER_UNROUTED, 0);
+
+  EXPECT_EQ(f.box->MarkInArea(tMarkArea(tRect(0, 0, 3 * MM, 3 * MM)), nullptr, 0), 1024u);
+  EXPECT_TRUE(f.box->HasFlags(1024));
+  EXPECT_EQ(inside->GetFlags() & 0xF, 0x3u);
+  EXPECT_EQ(half->GetFlags() & 0xF, 0x1u);
+  EXPECT_EQ(outside->GetFlags() & 0xF, 0u);
+
+  // A signal that hides its airwires keeps them out of the area.
+  WireServices().signalHidesAirwires = [](const oAny*) { return true; };
+  EXPECT_EQ(f.signal->MarkInArea(tMarkArea::Whole(), nullptr, 0), 0u);
+  EXPECT_FALSE(air->HasFlags(0xF));
+  WireServices().signalHidesAirwires = nullptr;
+  EXPECT_EQ(f.signal->MarkInArea(tMarkArea::Whole(), nullptr, 0), 1024u);
+  EXPECT_EQ(air->GetFlags() & 0xF, 0x3u);
+
+  // A layer table that hides the wire's layer leaves it alone; one that
+  // shows it lets it be marked.
+  unsigned char table[256] = {};
+  f.box->ClearFlagsRecursive(0xFFF);
+  EXPECT_EQ(f.box->MarkInArea(tMarkArea::Whole(), table, 0), 0u);
+  EXPECT_FALSE(inside->HasFlags(0xF));
+  table[21] = 0x0F;
+  EXPECT_EQ(f.box->MarkInArea(tMarkArea::Whole(), table, 0), 1024u);
+  EXPECT_EQ(outside->GetFlags() & 0xF, 0x3u);
+}
+
+TEST(WireSelection, MarkingForSelectionTakesTheAreaModeAndTheCommandFlags)
+{
+  // (x, y) on a wire from (0, 0) to (9 mm, 0); the flag word before; the
+  // also-marked argument (area mode) and the value (command flags).
+  const struct
+  {
+    const char* name;
+    int32_t x;
+    uint32_t before;
+    bool alsoMarked;
+    int value;
+    bool answer;
+    uint32_t marks;  // of 0xF0
+  } cases[] = {
+      {"picked in the middle", 4 * MM, 0x100, false, 0, true, 0xB0},
+      {"picked in the middle, reshaping", 4 * MM, 0x100, false, int(WIRE_COMMAND_RESHAPE), true, 0xC0},
+      {"picked near the start", 0, 0x100, false, 0, true, 0x90},
+      {"area-marked start", 0, 0x1, true, 0, true, 0x90},
+      {"area-marked end", 0, 0x2, true, 0, true, 0xA0},
+      {"nothing marked, area mode", 0, 0, true, 0, false, 0},
+      {"a neighbour asks at the end", 9 * MM, 0, false, 0, true, 0x20},
+      {"a neighbour asks elsewhere", 5, 0, false, 0, false, 0},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    tWireFixture f;
+    oWire* wire = f.box->Add(new oWire(f.box));
+    wire->Set(0, 0, 9 * MM, 0, 10, 21, 0);
+    wire->SetFlags(c.before);
+    EXPECT_EQ(wire->MarkForSelection(c.x, 0, c.value, cBitSet(21), c.alsoMarked), c.answer);
+    EXPECT_EQ(wire->GetFlags() & 0xF0, c.marks);
+  }
+}
+
+// ---- Property record ----
+
+QList<int> Ids(const cBitSet& set) { return set.ToList(); }
+
+TEST(WireProperties, RecordOfStraightWiresArcsAndAirwires)
+{
+  tWireFixture f;
+  oWire* straight = f.box->Add(new oWire(f.box));
+  straight->Set(0, 0, MM, MM, 100, 21, WIRE_STYLE_LONGDASH);
+  oWire* arc = f.box->Add(new oWire(f.box));
+  arc->SetCurved(MM, 0, 0, MM, 100, 21, WIRE_STYLE_CONTINUOUS, 90, false);
+  oWire* air = f.signal->Add(new oWire(f.signal));
+  air->Set(0, 0, MM, 0, 0, LAYER_UNROUTED, 0);
+  oWire* dotted = f.box->Add(new oWire(f.box));
+  dotted->Set(0, 0, MM, 0, 10, 21, WIRE_STYLE_DOTTED);
+
+  const struct
+  {
+    const char* name;
+    oWire* wire;
+    bool multiple;
+    QList<int> present;
+  } cases[] = {
+      {"straight", straight, false, {0, 1, 2, 3, 61, 67, 68, 69, 70, 71, 72, 76, 103, 104}},
+      {"straight, several", straight, true, {0, 1, 2, 3, 61, 67, 68, 69, 70, 71, 72, 76, 104}},
+      {"arc", arc, false, {0, 1, 2, 3, 61, 67, 68, 69, 70, 71, 72, 76, 77, 101, 104}},
+      {"arc, several", arc, true, {0, 1, 2, 3, 61, 67, 68, 69, 70, 71, 72, 76, 77, 104}},
+      {"airwire", air, false, {0, 1, 2, 3, 67, 68, 69, 70, 71, 72, 76, 103, 104}},
+      {"style 15", dotted, false, {0, 1, 3, 61, 67, 68, 69, 70, 71, 72, 76, 103, 104}},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    tObjectProperties record;
+    c.wire->GetProperties(record, c.multiple);
+    EXPECT_EQ(Ids(record.Present), c.present);
+    EXPECT_TRUE(record.Changed.IsEmpty());
+  }
+
+  tObjectProperties s;
+  straight->GetProperties(s);
+  EXPECT_EQ(s.X, 0);
+  EXPECT_EQ(s.X2, MM);
+  EXPECT_EQ(s.Y2, MM);
+  EXPECT_EQ(s.Width, 100);
+  EXPECT_EQ(s.Layer, 21);
+  EXPECT_EQ(s.Style, WIRE_STYLE_LONGDASH);
+  EXPECT_EQ(s.AngleText, QStringLiteral("45"));
+  EXPECT_FALSE(s.LengthText.isEmpty());
+  EXPECT_TRUE(s.Changeable.Contains(PROP_WIDTH) && s.Changeable.Contains(PROP_POSITION));
+  EXPECT_FALSE(s.Changeable.Contains(PROP_CAP)) << "a straight wire has no cap to change";
+
+  tObjectProperties a;
+  arc->GetProperties(a);
+  EXPECT_EQ(a.Radius, MM);
+  EXPECT_DOUBLE_EQ(a.Curve, 90);
+  EXPECT_EQ(a.StartAngleText, QStringLiteral("0"));
+  EXPECT_EQ(a.EndAngleText, QStringLiteral("90"));
+  EXPECT_EQ(a.ArcCenterX, 0);
+  EXPECT_EQ(a.Cap, WIRE_CAP_FLAT);
+  EXPECT_TRUE(a.Changeable.Contains(PROP_CAP));
+
+  tObjectProperties r;
+  air->GetProperties(r);
+  EXPECT_FALSE(r.Changeable.Contains(PROP_WIDTH) || r.Changeable.Contains(PROP_POSITION) ||
+               r.Changeable.Contains(PROP_CURVE))
+      << "an airwire's geometry is not the user's to change";
+}
+
 cUndoHandler* g_Handler = nullptr;
 cUndoHandler* HandlerOfWindow(cDrawWindow*) { return g_Handler; }
+
+TEST(WireProperties, ApplyingARecordIsOneUndoStep)
+{
+  long windowStorage = 0;
+  cDrawWindow* window = reinterpret_cast<cDrawWindow*>(&windowStorage);
+  cUndoHandler handler(window);
+  ObjectSeams::RegisterWindowUndoHandler(HandlerOfWindow);
+  g_Handler = &handler;
+  MoveServices().makeSingleObjectGroup = [](oAny* object) -> oAny* { return new oGroup(object, false); };
+  std::istringstream in(std::string(100, '\n'));
+  std::ostringstream err;
+  std::ostringstream out;
+  SetConsoleStreams(&in, &err, &out);
+
+  const struct
+  {
+    const char* name;
+    std::function<void(tObjectProperties&)> edit;
+    QList<int> marked;
+    bool result;
+    const char* after;  // the wire afterwards (null: unchanged)
+    bool message;
+  } cases[] = {
+      {"width, style, cap and lock", [](tObjectProperties& r) { r.Width = 200, r.Style = 2, r.Cap = 0, r.Locked = true; },
+       {1, 2, 3, 61}, true,
+       "<wire x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\" width=\"0.000625\" layer=\"21\" style=\"shortdash\" curve=\"45\" "
+       "cap=\"flat\" locked=\"yes\"/>\n",
+       false},
+      {"layer and curve", [](tObjectProperties& r) { r.Layer = 22, r.Curve = -90; }, {0, 76}, true,
+       "<wire x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\" width=\"0.0003125\" layer=\"22\" curve=\"-90\"/>\n", false},
+      {"end point", [](tObjectProperties& r) { r.X2 = 2 * MM; }, {70, 72}, true,
+       "<wire x1=\"0\" y1=\"0\" x2=\"2\" y2=\"1\" width=\"0.0003125\" layer=\"21\" curve=\"45\"/>\n", false},
+      {"both points swapped", [](tObjectProperties& r) { std::swap(r.X, r.X2), std::swap(r.Y, r.Y2); },
+       {67, 68, 69, 70, 71, 72}, true,
+       "<wire x1=\"1\" y1=\"1\" x2=\"0\" y2=\"0\" width=\"0.0003125\" layer=\"21\" curve=\"45\"/>\n", false},
+      {"identical points", [](tObjectProperties& r) { r.X2 = 0, r.Y2 = 0; }, {70, 71, 72}, false, nullptr, true},
+      {"full turn", [](tObjectProperties& r) { r.Curve = 360; }, {76}, false, nullptr, false},
+      {"width with a refused curve", [](tObjectProperties& r) { r.Width = 640, r.Curve = -400; }, {1, 76}, false,
+       "<wire x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\" width=\"0.002\" layer=\"21\" curve=\"45\"/>\n", false},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    err.str(std::string());
+    tWireFixture f;
+    f.drawing.SetOwnerDocument(window);
+    oWire* wire = f.box->Add(new oWire(f.box));
+    wire->SetCurved(0, 0, MM, MM, 100, 21, 0, 45, true);
+    auto text = [wire] {
+      QString written;
+      cXmlWriter writer(&written, false);
+      wire->WriteXml(writer);
+      writer.flush();
+      return written;
+    };
+    const QString before = text();
+
+    // What the inspector does: the object's record, compared with the
+    // edited copy, marks the changes; the object applies them.
+    tObjectProperties record;
+    wire->GetProperties(record);
+    tObjectProperties edited = record;
+    c.edit(edited);
+    record.CompareWith(edited, false);
+    EXPECT_EQ(Ids(record.Changed), c.marked);
+
+    f.drawing.StartUndoStep(QStringLiteral("Change"));
+    EXPECT_EQ(wire->SetProperties(record), c.result);
+    f.drawing.EndUndoStep(0);
+    EXPECT_TRUE(record.Changed.IsEmpty()) << "every applied id is cleared";
+    const QString after = text();
+    EXPECT_EQ(after.toStdString(), c.after ? std::string(c.after) : before.toStdString());
+    EXPECT_EQ(err.str().find("'From' and 'To' coordinates can't be identical") != std::string::npos, c.message);
+    EXPECT_EQ(wire->GetParent(), f.box);
+
+    if (after != before)
+    {
+      handler.Undo();
+      EXPECT_EQ(text(), before) << "one undo step restores the wire";
+      handler.Redo();
+      EXPECT_EQ(text(), after);
+    }
+    handler.Clear();
+    f.drawing.SetOwnerDocument(nullptr);
+  }
+  SetConsoleStreams(nullptr, nullptr, nullptr);
+  MoveServices() = tMoveServices();
+  g_Handler = nullptr;
+}
 
 TEST(WireChanges, OneUndoStepRestoresTheWireExactly)
 {

@@ -7,6 +7,8 @@
 #include "o_drawin.h"
 #include "o_grid.h"
 #include "o_queryfilter.h"
+#include "o_wire.h"
+#include "objectproperties.h"
 #include "objectseams.h"
 #include "queryfiltereval.h"
 
@@ -38,6 +40,15 @@ public:
   QString GetDisplayText() const override { return display; }
   tRotation GetRotation() const override { return rotation; }
   const cBitSet& GetPropertyIds() const override { return propertyIds; }
+  // The width goes into the record when the thing has the property.
+  void GetProperties(tObjectProperties& properties, bool) const override
+  {
+    if (propertyIds.Contains(PROP_WIDTH))
+    {
+      properties.Width = width;
+      properties.MarkPresent(PROP_WIDTH);
+    }
+  }
 
   QString name;
   QString display;
@@ -387,10 +398,6 @@ protected:
     context.netsOfObject = &nets;
     context.signalsOfObject = &signalMap;
     tFilterObjectServices& services = FilterObjectServices();
-    services.width = [](const oAny* o, int32_t& w) {
-      w = static_cast<const tThing*>(o)->width;
-      return true;
-    };
     services.padShape = [](const oAny* o, int& s) {
       s = static_cast<const tThing*>(o)->shape;
       return true;
@@ -495,5 +502,62 @@ TEST_F(FilterPropertyTests, ComparisonsOnSingleObjects)
   for (const tCase& c : cases)
     EXPECT_EQ(Test(c.property, c.op, c.value, c.object), c.result)
         << c.property << " " << c.op << " " << c.value << " on " << c.object->GetName().toStdString();
+}
+
+// Width, position and length come from the object's property record.
+TEST_F(FilterPropertyTests, WidthPositionAndLengthAreReadFromThePropertyRecord)
+{
+  constexpr int32_t MM = 320000;
+  Standin::tBox box;
+  oWire* wire = box.Add(new oWire(nullptr));
+  wire->Set(2 * MM, 3 * MM, 2 * MM, 7 * MM, 81280, 1, WIRE_STYLE_CONTINUOUS);  // 4 mm long, 10 mil wide
+  oWire* arc = box.Add(new oWire(nullptr));
+  arc->SetCurved(-MM, 0, MM, 0, 0, 21, WIRE_STYLE_CONTINUOUS, 180, true);
+  tThing noRecord(QStringLiteral("T1"), {69, 104});  // lists the ids, fills no record
+
+  tObjectProperties record;
+  wire->GetProperties(record);
+  bool ok = false;
+  const double length = record.LengthText.toDouble(&ok);
+  ASSERT_TRUE(ok) << record.LengthText.toStdString();
+  ASSERT_GT(length, 0);
+  const QByteArray same = QByteArray::number(length, 'g', 12);
+  const QByteArray half = QByteArray::number(length / 2, 'g', 12);
+  tObjectProperties arcRecord;
+  arc->GetProperties(arcRecord);
+  const QByteArray arcLength = arcRecord.LengthText.toUtf8();
+
+  struct tCase
+  {
+    const char* property;
+    const char* op;
+    QByteArray value;
+    oAny* object;
+    bool result;
+  };
+  const tCase cases[] = {
+      {"Width", "=", "10mil", wire, true},
+      {"Width", ">", "0.25mm", wire, true},
+      {"Width", "=", "0", arc, true},
+      {"Width", ">", "0", &noRecord, false},
+      {"PositionX", "=", "2mm", wire, true},
+      {"PositionX", "!=", "2mm", wire, false},
+      {"PositionY", "=", "3mm", wire, true},   // the start point
+      {"PositionY", ">", "5mm", wire, false},
+      {"PositionX", "=", "-1mm", arc, true},
+      {"PositionX", "=", "0", &noRecord, false},
+      {"Length", "=", same, wire, true},
+      {"Length", ">", half, wire, true},
+      {"Length", "<", half, wire, false},
+      {"Length", "=", arcLength, arc, true},  // the arc's own length, not its chord
+      {"Length", "=", half, arc, false},
+      {"Length", ">", "x", wire, false},
+      {"Length", ">=", "0", &noRecord, false},
+  };
+  for (const tCase& c : cases)
+    EXPECT_EQ(Test(c.property, c.op, c.value.constData(), c.object), c.result)
+        << c.property << " " << c.op << " " << c.value.constData() << " on " << c.object->GetClassName().toStdString();
+  // The arc's length is its sweep (pi mm), not its chord (2 mm).
+  EXPECT_NE(arcRecord.LengthText, record.LengthText);
 }
 }  // namespace
