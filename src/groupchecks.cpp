@@ -1,6 +1,7 @@
 // Group checks of design blocks: the link record, the independence check,
 // the partner selection, the side-B rules and the consistency check.
 #include "groupchecks.h"
+#include "settings.h"
 
 #include "cstools.h"
 #include "messages.h"
@@ -188,7 +189,14 @@ uint32_t oGroup::SelectWhole(oAny* object, oDrawing* drawing)
   if (!object)
     return 0;
   const tGroupCheckServices& services = GroupCheckServices();
-  uint32_t bits = services.markWhole ? services.markWhole(object, drawing) : 0;
+  // The object marks itself over the whole coordinate range, with the
+  // drawing's layer display table.
+  uint32_t bits = 0;
+  if (services.markWhole)
+    bits = services.markWhole(object, drawing);
+  else
+    bits = object->MarkInArea(tMarkArea::Whole(),
+                              drawing ? drawing->EditParameters().LayerAttributes().flags : nullptr, 0);
   if (object->HasFlags(SELECTION_MARKS))
     bits |= OBJ_CHILD_SELECTED;
   if (bits)

@@ -54,10 +54,9 @@ struct tGroupCheckServices
   std::function<QVector<QPair<oAny*, oAny*>>(const oAny* part)> partPowerPins;
   // The name of a pin as the netlist sees it (cut at '@' when asked).
   std::function<QString(const oAny* pin)> pinName;
-  // Marks the object as selected over the whole coordinate range with the
-  // drawing's layer display table (oAny::MarkInArea) and answers the bits it
-  // set. Registered by the editor core once the area record of MarkInArea is
-  // available to it; without it nothing is marked.
+  // Replaces the whole-object marking of SelectWhole (by default the
+  // object's MarkInArea over the whole coordinate range with the drawing's
+  // layer display table); answers the bits it set.
   std::function<uint32_t(oAny* object, oDrawing* drawing)> markWhole;
   // Runs the board and schematic consistency check on the partner drawing
   // and the own drawing; answers whether the pair is consistent.

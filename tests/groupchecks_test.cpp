@@ -253,7 +253,8 @@ TEST_F(GroupChecksTest, SelectWholeMarksTheOwners)
   EXPECT_EQ(signal->GetFlags() & 0xFFF, 0x403u);
   EXPECT_EQ(board.GetFlags() & 0xFFF, 0x403u);
 
-  // Without the marking service nothing is selected and nothing is claimed.
+  // By default the object marks itself: an object that lies nowhere marks
+  // nothing, and nothing is claimed for its owners.
   GroupCheckServices().markWhole = nullptr;
   tBoard other("other");
   auto* lone = Add(&other, new tWire("w"));
