@@ -1,0 +1,61 @@
+// Circle and arc approximation for the polygon engine: the one rule for the
+// number of segments of a circle or arc, and the shape outlines written into
+// polygon buffers (the member shapes of tMpafPolygon live in circleapprox.cpp
+// too).
+//
+// Circle outlines enclose the true curve: a regular n-gon whose edges touch
+// the circle. The tolerance comes from a precision class: -4 gives 1600,
+// -3 and -2 give 16000, -1 and every other negative value give 320 internal
+// units; a class c >= 0 asks for a relative precision (tolerance 1 on a size
+// of 2c).
+#pragma once
+
+#include "polygonengine.h"
+
+// Segment counts run from 8 to 256.
+constexpr int CIRCLE_MIN_SEGMENTS = 8;
+constexpr int CIRCLE_MAX_SEGMENTS = 256;
+
+// Entry n - 8 is 1 / cos(pi / n) - 1 (n = 8..256): how far the corners of a
+// regular n-gon drawn around a circle lie outside it, relative to the radius.
+// Filled before main runs.
+extern double CircleExcessTable[CIRCLE_MAX_SEGMENTS - CIRCLE_MIN_SEGMENTS + 1];
+void InitCircleErrorTable();
+// The table entry for a segment count 8..256.
+double CircleExcess(int n);
+
+// The smallest segment count 8..256 whose overshoot stays within the
+// tolerance of the class for the size d; with a sweep angle, the number of
+// steps for that part of a turn (1 + floor(count * sweep / 2 pi) for a
+// positive sweep).
+int CircleSegmentCount(double d, int precisionClass, const double* sweep = nullptr);
+
+// Callers reserve this many words for one arc outline.
+constexpr int MPAF_ARC_ROOM_WORDS = 1822;
+
+// Appends (through AddPoint) the points of an arc of radius r around (x, y),
+// clockwise from the start angle over the sweep; a negative sweep covers the
+// same part of the circle from the other end.
+void AddMpafArcPoints(tMpafPolygon* contour, double x, double y, double r, double startAngle, int precisionClass,
+                      double sweep);
+// An open polyline along an ellipse (counter-clockwise for a positive
+// sweep), terminated; answers the end header.
+tMpafPolygon* AddMpafEllipseArc(tMpafPolygon* contour, double x, double y, double rx, double ry, double startAngle,
+                                double sweep, int precisionClass);
+
+// The outline of a cubic Bezier curve drawn with a width, computed by the
+// plot items' spline outline service; the buffer is left empty when the
+// service fails or is not available. Answers the buffer.
+tMpafPolygon* AddMpafThickBezier(tMpafPolygon* buffer, const tPoint controlPoints[4], int width, int precisionClass);
+
+// Grows a closed clockwise contour by the radius with round corners, written
+// into the target; answers the target.
+tMpafPolygon* AddMpafRoundedOffset(const tMpafPolygon* source, tMpafPolygon* target, double radius);
+
+// The spline outline service of the plot items: writes into the buffer
+// (emptied first) the closed outline of the curve widened by the width, or
+// leaves it empty and answers false. The plot items register it.
+using tPlotSplineOutlineFn = bool (*)(const tPoint controlPoints[4], int width, tMpafPolygon* out,
+                                      const tTransform* transform);
+void SetPlotSplineOutlineService(tPlotSplineOutlineFn service);
+tPlotSplineOutlineFn PlotSplineOutlineService();
