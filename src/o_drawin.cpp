@@ -3,6 +3,7 @@
 // grid, text settings, design rules, layer display and the document
 // interface.
 #include "o_drawin.h"
+#include "textvariables.h"
 
 #include "cstools.h"
 #include "drawobservers.h"
@@ -1017,4 +1018,9 @@ bool oDrawing::Decompose(cDecomposer& decomposer, const tTransform& transform)
   if (oAny* content = GetContent())
     content->Decompose(decomposer, transform);
   return true;
+}
+
+QString oDrawing::GetAttributeValue(const QString& name, const QString&, int) const
+{
+  return DrawingTextVariable(*this, name);
 }

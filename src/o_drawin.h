@@ -459,6 +459,8 @@ public:
   QString GetLayerName(int layer) const override;
   bool Uses(const oAny* object, bool flag) const override;
   QString GetClassName() const override;
+  // The drawing's text variables (textvariables.h).
+  QString GetAttributeValue(const QString& name, const QString& value, int flag) const override;
   void AfterInsertChild(oAny* child) override;
   void BeforeRemoveChild(oAny* child) override;
   void RefreshArea(const tTransform& transform, cDrawWindow* window = nullptr) override;

@@ -376,6 +376,11 @@ TEST(TextVariables, VariablesOfADrawing)
   EXPECT_EQ(stamp, QLocale::system().toString(QFileInfo(dir + "/amp.brd").lastModified(), QLocale::ShortFormat));
   drawing.SetChangedSinceSave(true);
   EXPECT_EQ(DrawingTextVariable(drawing, "LAST_DATE_TIME"), "not saved!");
+
+  // Texts reach the variables through the drawing's attribute values.
+  const oAny& asObject = drawing;
+  EXPECT_EQ(asObject.GetAttributeValue("DRAWING_NAME", QString(), 0), drawing.GetName());
+  EXPECT_TRUE(asObject.GetAttributeValue("OTHER", QString(), 0).isNull());
 }
 
 TEST(TextHelpers, XmlFileTagEndsAndBlanks)
