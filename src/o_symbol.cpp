@@ -1,0 +1,404 @@
+// Symbols: pin bookkeeping, lookups, deletion rules and the <symbol> element.
+
+#include "o_symbol.h"
+
+#include "cstools.h"
+#include "messages.h"
+#include "o_drawin.h"
+#include "o_pin.h"
+#include "o_pseudo.h"
+#include "o_text.h"
+#include "o_wire.h"
+#include "objectseams.h"
+#include "parsexml.h"
+#include "texthelpers.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <memory>
+
+namespace
+{
+constexpr uint32_t LIBRARY_CHANGED_FLAG = 1024;
+constexpr uint32_t ASSET_EDIT_FLAG = 0x400;
+
+struct tChildReaders
+{
+  QMutex mutex;
+  QHash<QString, SymbolSeams::tChildReaderFn> readers;
+};
+
+tChildReaders& ChildReaders()
+{
+  static tChildReaders readers;
+  return readers;
+}
+
+template <class Function>
+void ForEachPin(const oSymbol& symbol, Function function)
+{
+  cObjListIterator<oAny*> it;
+  for (it.Begin(symbol.Children()); it.Current(); it.Next())
+    if (oPin* pin = it.Current()->AsPin())
+      if (!function(pin))
+        return;
+}
+}  // namespace
+
+namespace SymbolSeams
+{
+void RegisterChildReader(const QString& element, tChildReaderFn fn)
+{
+  tChildReaders& readers = ChildReaders();
+  QMutexLocker lock(&readers.mutex);
+  if (fn)
+    readers.readers.insert(element, fn);
+  else
+    readers.readers.remove(element);
+}
+
+tChildReaderFn ChildReader(const QString& element)
+{
+  tChildReaders& readers = ChildReaders();
+  QMutexLocker lock(&readers.mutex);
+  return readers.readers.value(element, nullptr);
+}
+}  // namespace SymbolSeams
+
+oSymbol::oSymbol(oAny* parent) : oEditable(parent) {}
+
+oSymbol::~oSymbol() = default;
+
+bool oSymbol::CanChangeObject(oAny* object, const QString& newName)
+{
+  if (object && object->AsPin())
+    return FindPin(newName) == nullptr;
+  return true;
+}
+
+bool oSymbol::Decompose(cDecomposer& decomposer, const tTransform& transform)
+{
+  return oMultiple::Decompose(decomposer, transform);
+}
+
+oAny* oSymbol::Duplicate() const { return new oSymbol(*this); }
+
+bool oSymbol::IsEqual(const oAny& other) const
+{
+  const oSymbol* symbol = other.AsSymbol();
+  return symbol && symbol->m_name == m_name && symbol->m_urn == m_urn && symbol->m_description == m_description &&
+         symbol->m_locallyModified == m_locallyModified && oStructured::IsEqual(other);
+}
+
+void oSymbol::Exchange(oAny& other)
+{
+  oSymbol* symbol = other.AsSymbol();
+  if (!symbol || symbol == this)
+    return;
+  ExchangeRootData(*symbol);
+  const cObjList<oAny*> children = Children();
+  Children() = symbol->Children();
+  symbol->Children() = children;
+  std::swap(m_name, symbol->m_name);
+  std::swap(m_urn, symbol->m_urn);
+  std::swap(m_description, symbol->m_description);
+  std::swap(m_libraryVersion, symbol->m_libraryVersion);
+  std::swap(m_libraryLocallyModified, symbol->m_libraryLocallyModified);
+  std::swap(m_locallyModified, symbol->m_locallyModified);
+}
+
+QString oSymbol::GetFileSuffix() const { return QStringLiteral(".sym"); }
+
+tRect oSymbol::GetBoundingRect() const
+{
+  const tRect rect = UniteChildRects();
+  if (rect.x1 <= rect.x2 && rect.y1 <= rect.y2)
+    return rect;
+  if (IsEdited())
+    return tRect(-12192000, -9753600, 12192000, 9753600);
+  return tRect(0, 0, 0, 0);
+}
+
+bool oSymbol::Uses(const oAny* object, bool flag) const
+{
+  if (object && object->AsPin())
+    return oAny::Uses(object, flag);
+  return oMultiple::Uses(object, flag);
+}
+
+QString oSymbol::GetClassName() const { return QStringLiteral("Symbol"); }
+
+void oSymbol::AfterChange()
+{
+  if (HasFlags(ASSET_EDIT_FLAG))
+    oEditable::AfterChange();
+  else
+  {
+    cObjListIterator<oAny*> it;
+    for (it.Begin(Children()); it.Current(); it.Next())
+      it.Current()->ChangeFlagsRecursive(OBJ_SELECTED, true);
+    SetFlags(OBJ_SELECTED);
+  }
+  if (oAny* library = GetParent())
+    library->SetFlags(LIBRARY_CHANGED_FLAG);
+}
+
+int oSymbol::DeletePin(oPin* pin, bool inGroup)
+{
+  if (IsInUse() && Uses(pin, false))
+  {
+    QString text = TranslateInContext("o_symbol", "Can't delete pin '%1' because it is connected to a pad!")
+                       .arg(pin->GetName());
+    int flags = MSG_WARNING | MSG_OK;
+    if (inGroup)
+    {
+      text += TranslateInContext(
+          "o_symbol", "\n\nClick OK to skip deleting this pin,\nCancel to cancel deleting the group.");
+      flags |= MSG_CANCEL;
+    }
+    const int answer = ShowMessage(flags, text);
+    return inGroup && answer == MSG_CANCEL ? -2 : -1;
+  }
+  return oAny::DeleteObject(pin, 0) ? 1 : -1;
+}
+
+bool oSymbol::DeleteObject(oAny* child, int context)
+{
+  if (oPin* pin = child ? child->AsPin() : nullptr)
+    return DeletePin(pin, context != 0) > 0;
+  return oAny::DeleteObject(child, context);
+}
+
+QString oSymbol::FindMatchingPins(const QString& pattern, QVector<oPin*>* matches) const
+{
+  const QRegularExpression expression(QRegularExpression::wildcardToRegularExpression(pattern),
+                                      QRegularExpression::CaseInsensitiveOption);
+  QVector<oPin*> found;
+  ForEachPin(*this, [&](oPin* pin) {
+    if (expression.match(pin->GetName()).hasMatch())
+      found.append(pin);
+    return true;
+  });
+  if (matches)
+    *matches += found;
+  if (found.isEmpty())
+    return QString();
+  if (found.size() == 1)
+    return found.first()->GetInfoText();
+  QStringList names;
+  for (oPin* pin : found)
+    names << pin->GetName();
+  std::sort(names.begin(), names.end());
+  return QStringLiteral("%1: Pins: %2 (%3)").arg(pattern, QString::number(found.size()), JoinWithEllipsis(names, 5));
+}
+
+QString oSymbol::FindMatchingObjects(const QString& pattern, oContainer* container)
+{
+  QVector<oPin*> matches;
+  const QString text = FindMatchingPins(pattern, &matches);
+  if (container)
+    for (oPin* pin : matches)
+      container->Add(pin);
+  return text;
+}
+
+oAny* oSymbol::FindObjectByName(const QString& name, QString* errorText, bool)
+{
+  oPin* pin = FindPin(name);
+  if (!pin && errorText)
+    *errorText = QStringLiteral("Unknown pin: %1").arg(name);
+  return pin;
+}
+
+oPin* oSymbol::FindPin(const QString& name) const
+{
+  oPin* result = nullptr;
+  ForEachPin(*this, [&](oPin* pin) {
+    if (pin->GetName() == name)
+      result = pin;
+    return result == nullptr;
+  });
+  return result;
+}
+
+oPin* oSymbol::FindPinAt(int32_t x, int32_t y) const
+{
+  oPin* result = nullptr;
+  ForEachPin(*this, [&](oPin* pin) {
+    if (pin->X() == x && pin->Y() == y)
+      result = pin;
+    return result == nullptr;
+  });
+  return result;
+}
+
+oPin* oSymbol::FindCorrespondingPin(const oPin* other, bool byName) const
+{
+  if (!other)
+    return nullptr;
+  return byName ? FindPin(other->GetName()) : FindPinAt(other->X(), other->Y());
+}
+
+QHash<QString, QString> oSymbol::MapPinNames(const oSymbol& other, bool byName) const
+{
+  QHash<QString, QString> map;
+  ForEachPin(*this, [&](oPin* pin) {
+    const oPin* partner = other.FindCorrespondingPin(pin, byName);
+    map.insert(pin->GetName(), partner ? partner->GetName() : QString());
+    return true;
+  });
+  return map;
+}
+
+int oSymbol::PinCount() const
+{
+  int count = 0;
+  ForEachPin(*this, [&](oPin*) {
+    ++count;
+    return true;
+  });
+  return count;
+}
+
+bool oSymbol::HasText(const QString& text, Qt::CaseSensitivity sensitivity) const
+{
+  cObjListIterator<oAny*> it;
+  for (it.Begin(Children()); it.Current(); it.Next())
+    if (it.Current()->AsText() && it.Current()->GetDisplayText().compare(text, sensitivity) == 0)
+      return true;
+  return false;
+}
+
+bool oSymbol::HasXrefText() const { return FindChildByName(QStringLiteral(">XREF")) != nullptr; }
+
+// ---- XML ----
+
+void oSymbol::WriteXml(cXmlWriter& writer) const
+{
+  if (XmlWriteMode(writer, this))
+    return;
+  writer << "<symbol" << XmlAttribute("name", m_name);
+  if (!m_urn.isEmpty() && !writer.OmitSymbolUrns)
+  {
+    writer << XmlAttribute("urn", m_urn) << XmlEnumAttribute("locally_modified", m_locallyModified ? 1 : 0, 0);
+    writer.WroteUrns = true;
+  }
+  if (m_libraryVersion != -1 && !writer.OmitSymbolUrns)
+    writer << XmlAttribute("library_version", m_libraryVersion)
+           << XmlEnumAttribute("library_locally_modified", m_libraryLocallyModified ? 1 : 0, 0);
+  writer << ">\n";
+  if (!m_description.isEmpty())
+    writer << "<description>" << XmlEscape(m_description) << "</description>\n";
+  cObjListIterator<oAny*> it;
+  for (it.Begin(Children()); it.Current(); it.Next())
+    it.Current()->WriteXml(writer);
+  writer << "</symbol>\n";
+}
+
+void ReadSymbolXml(cXmlReader& reader, oAny* library)
+{
+  std::unique_ptr<oSymbol> symbol(new oSymbol(library));
+  reader.Pins.clear();
+
+  const QXmlStreamAttributes attributes = reader.attributes();
+  for (int i = attributes.size() - 1; i >= 0; --i)
+  {
+    const QXmlStreamAttribute& attribute = attributes.at(i);
+    const QStringRef key = attribute.name();
+    const QStringRef value = attribute.value();
+    QString text;
+    int integer = 0;
+    bool flag = false;
+    bool valid = true;
+    if (key == QLatin1String("name"))
+    {
+      valid = XmlGetName(value, text, 1);
+      if (valid)
+        symbol->SetName(text);
+    }
+    else if (key == QLatin1String("urn"))
+    {
+      XmlGetString(value, text);
+      symbol->SetUrn(text);
+    }
+    else if (key == QLatin1String("locally_modified"))
+    {
+      valid = XmlGetBool(value, flag);
+      if (valid)
+        symbol->SetLocallyModified(flag);
+    }
+    else if (key == QLatin1String("library_version"))
+    {
+      valid = XmlGetInt(value, integer);
+      if (valid)
+        symbol->SetLibraryVersion(integer);
+    }
+    else if (key == QLatin1String("library_locally_modified"))
+    {
+      valid = XmlGetBool(value, flag);
+      if (valid)
+        symbol->SetLibraryLocallyModified(flag);
+    }
+    else
+      XmlWarnUnknownAttribute(reader, key.toString());
+    if (!valid)
+      XmlWarnInvalidValue(reader, key.toString(), value.toString());
+  }
+
+  while (XmlReadNextInElement(reader))
+  {
+    if (!reader.isStartElement())
+      continue;
+    const QString tag = reader.name().toString();
+    if (tag == QLatin1String("pin"))
+      ReadPinXml(reader, symbol.get());
+    else if (tag == QLatin1String("wire"))
+      ReadWireXml(reader, symbol.get());
+    else if (tag == QLatin1String("text"))
+      XmlReadText(reader, symbol.get());
+    else if (tag == QLatin1String("description"))
+      symbol->SetDescription(XmlReadElementText(reader));
+    else if (SymbolSeams::tChildReaderFn read =
+                 (tag == QLatin1String("circle") || tag == QLatin1String("rectangle") ||
+                  tag == QLatin1String("polygon") || tag == QLatin1String("frame") ||
+                  tag == QLatin1String("dimension"))
+                     ? SymbolSeams::ChildReader(tag)
+                     : nullptr)
+      read(reader, symbol.get());
+    else
+      XmlSkipElement(reader, true);
+  }
+  if (reader.hasError())
+  {
+    reader.Pins.clear();
+    return;
+  }
+
+  if (symbol->GetName().isEmpty())
+  {
+    reader.Pins.clear();
+    XmlRaiseInvalidAttribute(reader, QStringLiteral("name"));
+    return;
+  }
+  if (reader.Symbols.contains(symbol->GetName()))
+  {
+    reader.Pins.clear();
+    XmlRaiseRedefinition(reader, symbol->GetName());
+    return;
+  }
+  oSymbol* result = symbol.release();
+  reader.Symbols.insert(result->GetName(), result);
+  reader.SymbolPins.insert(result, reader.Pins);
+  reader.Pins.clear();
+  if (library)
+    library->AddChild(result);
+  else
+  {
+    reader.Symbols.remove(result->GetName());
+    reader.SymbolPins.remove(result);
+    delete result;
+  }
+}

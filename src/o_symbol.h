@@ -1,0 +1,99 @@
+// Symbols: the schematic drawings of gates in a library.
+//
+// A symbol holds its pins and the lines, texts and shapes that draw the
+// body, in file order. Pin names are unique within a symbol (exact,
+// case-sensitive comparison); symbol names are unique within a library.
+#pragma once
+
+#include "o_multip.h"
+
+#include <QHash>
+#include <QString>
+
+class cXmlReader;
+class oPin;
+
+namespace SymbolSeams
+{
+// Readers of the body elements that other object classes own (circle,
+// rectangle, polygon, frame, dimension): each reads the element at which the
+// reader stands and hands the new object to the owner. An element without a
+// registered reader is skipped with a warning.
+using tChildReaderFn = void (*)(cXmlReader& reader, oAny* owner);
+void RegisterChildReader(const QString& element, tChildReaderFn fn);
+tChildReaderFn ChildReader(const QString& element);
+}  // namespace SymbolSeams
+
+class oSymbol : public oEditable
+{
+public:
+  TALVO_KIND_CAST(Symbol)
+
+  explicit oSymbol(oAny* parent = nullptr);
+  // Shares the children of the other symbol (see oStructured); use
+  // DuplicateInto for a copy with children of its own.
+  oSymbol(const oSymbol& other) = default;
+  oSymbol& operator=(const oSymbol& other) = delete;
+  ~oSymbol() override;
+
+  bool CanChangeObject(oAny* object, const QString& newName) override;
+  bool Decompose(cDecomposer& decomposer, const tTransform& transform) override;
+  oAny* Duplicate() const override;
+  bool IsEqual(const oAny& other) const override;
+  void Exchange(oAny& other) override;
+  QString GetFileSuffix() const override;
+  tRect GetBoundingRect() const override;
+  bool Uses(const oAny* object, bool flag) const override;
+  QString GetClassName() const override;
+  void AfterChange() override;
+  // A nonzero context marks the deletion as part of deleting a group.
+  bool DeleteObject(oAny* child, int context = 0) override;
+  void WriteXml(cXmlWriter& writer) const override;
+  QString GetName() const override { return m_name; }
+  void SetName(const QString& name) override { m_name = name; }
+  QString GetDescription() const override { return m_description; }
+
+  QString FindMatchingObjects(const QString& pattern, oContainer* container) override;
+  oAny* FindObjectByName(const QString& name, QString* errorText, bool flag) override;
+
+  // The matching pins (wildcard pattern, case-insensitive) and the text
+  // that describes them; each match is also appended to `matches` when
+  // given.
+  QString FindMatchingPins(const QString& pattern, QVector<oPin*>* matches) const;
+  // Deleting a pin: 1 deleted, -1 kept (skip it and go on), -2 kept and the
+  // user cancelled the group deletion.
+  int DeletePin(oPin* pin, bool inGroup);
+
+  oPin* FindPin(const QString& name) const;
+  oPin* FindPinAt(int32_t x, int32_t y) const;
+  oPin* FindCorrespondingPin(const oPin* other, bool byName) const;
+  QHash<QString, QString> MapPinNames(const oSymbol& other, bool byName) const;
+  int PinCount() const;
+  bool HasText(const QString& text, Qt::CaseSensitivity sensitivity) const;
+  bool HasXrefText() const;
+
+  // Library asset data.
+  const QString& GetUrn() const { return m_urn; }
+  void SetUrn(const QString& urn) { m_urn = urn; }
+  void SetDescription(const QString& text) { m_description = text; }
+  int GetLibraryVersion() const { return m_libraryVersion; }
+  void SetLibraryVersion(int version) { m_libraryVersion = version; }
+  bool IsLibraryLocallyModified() const { return m_libraryLocallyModified; }
+  void SetLibraryLocallyModified(bool on) { m_libraryLocallyModified = on; }
+  bool IsLocallyModified() const { return m_locallyModified; }
+  void SetLocallyModified(bool on) { m_locallyModified = on; }
+
+private:
+  // The library asset data; kept here until the library asset base class
+  // takes them over.
+  QString m_name;
+  QString m_urn;
+  QString m_description;
+  int m_libraryVersion = -1;
+  bool m_libraryLocallyModified = false;
+  bool m_locallyModified = false;
+};
+
+// Reads a <symbol> element into the library; a missing name or a name the
+// library already has stops the reading.
+void ReadSymbolXml(cXmlReader& reader, oAny* library);
