@@ -68,7 +68,7 @@ tChildReaderFn ChildReader(const QString& element)
 }
 }  // namespace SymbolSeams
 
-oSymbol::oSymbol(oAny* parent) : oEditable(parent) {}
+oSymbol::oSymbol(oAny* parent) : oLibraryAsset(parent) {}
 
 oSymbol::~oSymbol() = default;
 
@@ -89,8 +89,7 @@ oAny* oSymbol::Duplicate() const { return new oSymbol(*this); }
 bool oSymbol::IsEqual(const oAny& other) const
 {
   const oSymbol* symbol = other.AsSymbol();
-  return symbol && symbol->m_name == m_name && symbol->m_urn == m_urn && symbol->m_description == m_description &&
-         symbol->m_locallyModified == m_locallyModified && oStructured::IsEqual(other);
+  return symbol && oLibraryAsset::IsEqual(other);
 }
 
 void oSymbol::Exchange(oAny& other)
@@ -102,12 +101,7 @@ void oSymbol::Exchange(oAny& other)
   const cObjList<oAny*> children = Children();
   Children() = symbol->Children();
   symbol->Children() = children;
-  std::swap(m_name, symbol->m_name);
-  std::swap(m_urn, symbol->m_urn);
-  std::swap(m_description, symbol->m_description);
-  std::swap(m_libraryVersion, symbol->m_libraryVersion);
-  std::swap(m_libraryLocallyModified, symbol->m_libraryLocallyModified);
-  std::swap(m_locallyModified, symbol->m_locallyModified);
+  ExchangeAssetData(*symbol);
 }
 
 QString oSymbol::GetFileSuffix() const { return QStringLiteral(".sym"); }
@@ -134,7 +128,7 @@ QString oSymbol::GetClassName() const { return QStringLiteral("Symbol"); }
 void oSymbol::AfterChange()
 {
   if (HasFlags(ASSET_EDIT_FLAG))
-    oEditable::AfterChange();
+    oLibraryAsset::AfterChange();
   else
   {
     cObjListIterator<oAny*> it;
@@ -280,18 +274,11 @@ void oSymbol::WriteXml(cXmlWriter& writer) const
 {
   if (XmlWriteMode(writer, this))
     return;
-  writer << "<symbol" << XmlAttribute("name", m_name);
-  if (!m_urn.isEmpty() && !writer.OmitSymbolUrns)
-  {
-    writer << XmlAttribute("urn", m_urn) << XmlEnumAttribute("locally_modified", m_locallyModified ? 1 : 0, 0);
-    writer.WroteUrns = true;
-  }
-  if (m_libraryVersion != -1 && !writer.OmitSymbolUrns)
-    writer << XmlAttribute("library_version", m_libraryVersion)
-           << XmlEnumAttribute("library_locally_modified", m_libraryLocallyModified ? 1 : 0, 0);
+  writer << "<symbol" << XmlAttribute("name", GetName());
+  WriteAssetAttributes(writer, writer.OmitSymbolUrns);
   writer << ">\n";
-  if (!m_description.isEmpty())
-    writer << "<description>" << XmlEscape(m_description) << "</description>\n";
+  if (!GetDescription().isEmpty())
+    writer << "<description>" << XmlEscape(GetDescription()) << "</description>\n";
   cObjListIterator<oAny*> it;
   for (it.Begin(Children()); it.Current(); it.Next())
     it.Current()->WriteXml(writer);
@@ -301,6 +288,8 @@ void oSymbol::WriteXml(cXmlWriter& writer) const
 void ReadSymbolXml(cXmlReader& reader, oAny* library)
 {
   std::unique_ptr<oSymbol> symbol(new oSymbol(library));
+  // Filling the symbol is no edit of a library asset.
+  symbol->SuspendEditMark(true);
   reader.Pins.clear();
 
   const QXmlStreamAttributes attributes = reader.attributes();
@@ -310,8 +299,6 @@ void ReadSymbolXml(cXmlReader& reader, oAny* library)
     const QStringRef key = attribute.name();
     const QStringRef value = attribute.value();
     QString text;
-    int integer = 0;
-    bool flag = false;
     bool valid = true;
     if (key == QLatin1String("name"))
     {
@@ -319,29 +306,8 @@ void ReadSymbolXml(cXmlReader& reader, oAny* library)
       if (valid)
         symbol->SetName(text);
     }
-    else if (key == QLatin1String("urn"))
-    {
-      XmlGetString(value, text);
-      symbol->SetUrn(text);
-    }
-    else if (key == QLatin1String("locally_modified"))
-    {
-      valid = XmlGetBool(value, flag);
-      if (valid)
-        symbol->SetLocallyModified(flag);
-    }
-    else if (key == QLatin1String("library_version"))
-    {
-      valid = XmlGetInt(value, integer);
-      if (valid)
-        symbol->SetLibraryVersion(integer);
-    }
-    else if (key == QLatin1String("library_locally_modified"))
-    {
-      valid = XmlGetBool(value, flag);
-      if (valid)
-        symbol->SetLibraryLocallyModified(flag);
-    }
+    else if (symbol->ReadAssetAttribute(reader, key, value))
+      continue;
     else
       XmlWarnUnknownAttribute(reader, key.toString());
     if (!valid)
@@ -393,6 +359,7 @@ void ReadSymbolXml(cXmlReader& reader, oAny* library)
   reader.Symbols.insert(result->GetName(), result);
   reader.SymbolPins.insert(result, reader.Pins);
   reader.Pins.clear();
+  result->SuspendEditMark(false);
   if (library)
     library->AddChild(result);
   else

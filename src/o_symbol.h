@@ -5,7 +5,7 @@
 // case-sensitive comparison); symbol names are unique within a library.
 #pragma once
 
-#include "o_multip.h"
+#include "o_libasset.h"
 
 #include <QHash>
 #include <QString>
@@ -24,7 +24,7 @@ void RegisterChildReader(const QString& element, tChildReaderFn fn);
 tChildReaderFn ChildReader(const QString& element);
 }  // namespace SymbolSeams
 
-class oSymbol : public oEditable
+class oSymbol : public oLibraryAsset
 {
 public:
   TALVO_KIND_CAST(Symbol)
@@ -49,9 +49,6 @@ public:
   // A nonzero context marks the deletion as part of deleting a group.
   bool DeleteObject(oAny* child, int context = 0) override;
   void WriteXml(cXmlWriter& writer) const override;
-  QString GetName() const override { return m_name; }
-  void SetName(const QString& name) override { m_name = name; }
-  QString GetDescription() const override { return m_description; }
 
   QString FindMatchingObjects(const QString& pattern, oContainer* container) override;
   oAny* FindObjectByName(const QString& name, QString* errorText, bool flag) override;
@@ -71,27 +68,6 @@ public:
   int PinCount() const;
   bool HasText(const QString& text, Qt::CaseSensitivity sensitivity) const;
   bool HasXrefText() const;
-
-  // Library asset data.
-  const QString& GetUrn() const { return m_urn; }
-  void SetUrn(const QString& urn) { m_urn = urn; }
-  void SetDescription(const QString& text) { m_description = text; }
-  int GetLibraryVersion() const { return m_libraryVersion; }
-  void SetLibraryVersion(int version) { m_libraryVersion = version; }
-  bool IsLibraryLocallyModified() const { return m_libraryLocallyModified; }
-  void SetLibraryLocallyModified(bool on) { m_libraryLocallyModified = on; }
-  bool IsLocallyModified() const { return m_locallyModified; }
-  void SetLocallyModified(bool on) { m_locallyModified = on; }
-
-private:
-  // The library asset data; kept here until the library asset base class
-  // takes them over.
-  QString m_name;
-  QString m_urn;
-  QString m_description;
-  int m_libraryVersion = -1;
-  bool m_libraryLocallyModified = false;
-  bool m_locallyModified = false;
 };
 
 // Reads a <symbol> element into the library; a missing name or a name the
