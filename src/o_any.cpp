@@ -72,10 +72,7 @@ void AdjustRecordingLevel(cUndoHandler* handler, int delta)
 // once outside a drawing.
 void ModifyObject(oAny* object, const std::function<void()>& action)
 {
-  if (oDrawing* drawing = object->GetDrawing())
-    DrawingModifyWithUndo(drawing, object, action);
-  else
-    action();
+  object->ChangeWithUndo(action);
 }
 
 uint32_t g_NextSerialNumber = 1;
@@ -1070,4 +1067,12 @@ int oAny::GetObjectType() const
 bool oAny::Move(tRotation& rotation, int32_t x, int32_t y, int32_t dx, int32_t dy, bool reconnect, oAny* group)
 {
   return MoveAnyObject(this, rotation, x, y, dx, dy, reconnect, group);
+}
+
+void oAny::ChangeWithUndo(const std::function<void()>& action)
+{
+  if (oDrawing* drawing = GetDrawing())
+    DrawingModifyWithUndo(drawing, this, action);
+  else
+    action();
 }

@@ -18,6 +18,8 @@
 #include "o_kinds.h"
 #include "primitiv.h"
 
+#include <functional>
+
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -452,6 +454,9 @@ public:
   // MoveAnyObject in picklist.h.
   bool Move(tRotation& rotation, int32_t x, int32_t y, int32_t dx, int32_t dy, bool reconnect,
             oAny* group = nullptr);
+  // Runs a change of this object through its drawing's undoable change (one
+  // recorded change), or at once outside a drawing.
+  void ChangeWithUndo(const std::function<void()>& action);
   virtual void Transform(const tTransform& transform, bool flag);
   virtual QString GetClassName() const = 0;
   virtual void BeforeInsertChild(oAny* child);

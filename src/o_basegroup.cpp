@@ -202,14 +202,6 @@ oBaseGroup& oBaseGroup::operator=(const oBaseGroup& other)
 
 oBaseGroup::~oBaseGroup() = default;
 
-template <class Function>
-void oBaseGroup::Modify(Function function)
-{
-  if (oDrawing* drawing = GetDrawing())
-    drawing->ModifyWithUndo(this, function);
-  else
-    function();
-}
 
 void oBaseGroup::ExchangeGroupData(oBaseGroup& other)
 {
@@ -347,14 +339,14 @@ bool oBaseGroup::TakeMember(oAny* object)
 bool oBaseGroup::InsertMemberUndoable(oAny* object)
 {
   bool result = false;
-  Modify([&] { result = InsertMember(object); });
+  ChangeWithUndo([&] { result = InsertMember(object); });
   return result;
 }
 
 bool oBaseGroup::TakeMemberUndoable(oAny* object)
 {
   bool result = false;
-  Modify([&] { result = TakeMember(object); });
+  ChangeWithUndo([&] { result = TakeMember(object); });
   return result;
 }
 
@@ -365,7 +357,7 @@ void oBaseGroup::ClearMembers()
 
 void oBaseGroup::ClearMembersUndoable()
 {
-  Modify([&] { ClearMembers(); });
+  ChangeWithUndo([&] { ClearMembers(); });
 }
 
 bool oBaseGroup::TakeMembers(const tObjectList& objects)
@@ -380,7 +372,7 @@ bool oBaseGroup::TakeMembers(const tObjectList& objects)
 bool oBaseGroup::TakeMembersUndoable(const tObjectList& objects)
 {
   bool result = true;
-  Modify([&] { result = TakeMembers(objects); });
+  ChangeWithUndo([&] { result = TakeMembers(objects); });
   return result;
 }
 
@@ -407,7 +399,7 @@ bool oBaseGroup::RemoveMember(oAny* object)
 bool oBaseGroup::AddObjects(const tObjectList& objects)
 {
   bool result = true;
-  Modify([&] {
+  ChangeWithUndo([&] {
     for (oAny* object : objects)
     {
       const bool done = object && object->CanJoinGroup() && InsertMember(object) &&
@@ -427,7 +419,7 @@ bool oBaseGroup::AddObject(oAny* object)
 bool oBaseGroup::RemoveObjects(const tObjectList& objects)
 {
   bool result = true;
-  Modify([&] {
+  ChangeWithUndo([&] {
     for (oAny* object : objects)
     {
       if (!object)
@@ -597,7 +589,7 @@ bool oBaseGroup::AddPolygonWires(const tObjectList& objects)
   if (polygons.isEmpty())
     return false;
   bool result = true;
-  Modify([&] {
+  ChangeWithUndo([&] {
     for (oAny* polygon : polygons)
       for (oAny* wire : WiresOfPolygon(polygon))
         if (!(InsertMember(wire) && wire->AddGroupRefUndoable(this)))
@@ -615,7 +607,7 @@ bool oBaseGroup::RemovePolygonWires(const tObjectList& objects)
   if (polygons.isEmpty())
     return false;
   bool result = true;
-  Modify([&] {
+  ChangeWithUndo([&] {
     for (oAny* polygon : polygons)
       for (oAny* wire : WiresOfPolygon(polygon))
         if (!(TakeMember(wire) && wire->RemoveGroupRefUndoable(this)))

@@ -149,11 +149,6 @@ protected:
   void StoreSelectable(bool value) { m_selectable = value; }
 
 private:
-  // Runs the change as one undoable modification of this group in its
-  // drawing, or at once outside a drawing.
-  template <class Function>
-  void Modify(Function function);
-
   QString m_name;
   bool m_selectable = true;
   tMemberSet m_members;

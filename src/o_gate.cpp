@@ -77,13 +77,6 @@ oGate::oGate(oAny* parent) : oAny(parent) {}
 
 oGate::~oGate() = default;
 
-void oGate::ChangeWithUndo(const std::function<void()>& action)
-{
-  if (oDrawing* drawing = GetDrawing())
-    drawing->ModifyWithUndo(this, action);
-  else
-    action();
-}
 
 bool oGate::IsSelectable(tLayerDisplayTable layerTable) const
 {

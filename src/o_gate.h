@@ -112,8 +112,6 @@ public:
   void SetAddLevel(int value) { m_addLevel = value; }
 
 private:
-  void ChangeWithUndo(const std::function<void()>& action);
-
   QString m_name;
   oSymbol* m_symbol = nullptr;  // not owned
   int32_t m_x = 0;

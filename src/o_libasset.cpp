@@ -94,13 +94,6 @@ bool oLibraryAsset::GetLibraryLocallyModified() const
 
 // ---- changes ----
 
-void oLibraryAsset::ChangeWithUndo(const std::function<void()>& action)
-{
-  if (oDrawing* drawing = GetDrawing())
-    drawing->ModifyWithUndo(this, action);
-  else
-    action();
-}
 
 bool oLibraryAsset::ChangeDescription(const QString& value)
 {

@@ -106,8 +106,6 @@ protected:
   bool ContentEqual(const oAny& other) const;
 
 private:
-  void ChangeWithUndo(const std::function<void()>& action);
-
   int m_libraryVersion = -1;
   bool m_libraryLocallyModified = false;
   QString m_name;

@@ -83,13 +83,6 @@ oPin::~oPin()
   s_decomposedPin.compare_exchange_strong(self, nullptr);
 }
 
-void oPin::ChangeWithUndo(const std::function<void()>& action)
-{
-  if (oDrawing* drawing = GetDrawing())
-    drawing->ModifyWithUndo(this, action);
-  else
-    action();
-}
 
 bool oPin::IsSelectable(tLayerDisplayTable layerTable) const
 {

@@ -176,8 +176,6 @@ public:
   static void SetSuffixQuery(tSuffixQuery query);
 
 private:
-  void ChangeWithUndo(const std::function<void()>& action);
-
   QString m_name;
   int32_t m_x = 0;
   int32_t m_y = 0;

@@ -35,19 +35,12 @@ oSignal* oContact::GetSignal() const
   return signal ? signal->AsSignal() : nullptr;
 }
 
-void oContact::Modify(const std::function<void()>& action)
-{
-  if (oDrawing* drawing = GetDrawing())
-    drawing->ModifyWithUndo(this, action);
-  else
-    action();
-}
 
 bool oContact::ChangeName(const QString& value)
 {
   if (value == m_name)
     return true;
-  Modify([this, value] { m_name = value; });
+  ChangeWithUndo([this, value] { m_name = value; });
   return true;
 }
 
@@ -55,7 +48,7 @@ bool oContact::ChangeStop(uint8_t value)
 {
   const bool on = value != 0;
   if (on != m_stop)
-    Modify([this, on] { m_stop = on; });
+    ChangeWithUndo([this, on] { m_stop = on; });
   return true;
 }
 
@@ -63,7 +56,7 @@ bool oContact::ChangeThermals(uint8_t value)
 {
   const bool on = value != 0;
   if (on != m_thermals)
-    Modify([this, on] { m_thermals = on; });
+    ChangeWithUndo([this, on] { m_thermals = on; });
   return true;
 }
 
@@ -240,7 +233,7 @@ bool oSmd::SetProperties(tObjectProperties& properties)
     const int32_t nx = moved ? m_x + properties.DeltaX : m_x;
     const int32_t ny = moved ? m_y + properties.DeltaY : m_y;
     const tRotation rotation = turned ? tRotation(properties.Rotation) : m_rotation;
-    Modify([this, nx, ny, rotation] {
+    ChangeWithUndo([this, nx, ny, rotation] {
       m_x = nx;
       m_y = ny;
       m_rotation = rotation;
@@ -280,7 +273,7 @@ bool oSmd::TransformPoints(const tTransform& transform)
 void oSmd::Transform(const tTransform& transform, bool /*keepEmpty*/)
 {
   const tTransform copy = transform;
-  Modify([this, copy] { TransformPoints(copy); });
+  ChangeWithUndo([this, copy] { TransformPoints(copy); });
 }
 
 bool oSmd::GetProbePoint(int& index, int32_t width, int layer, tPoint& point, tPoint& centre, int32_t& radius) const
@@ -337,14 +330,14 @@ bool oSmd::ChangeCream(uint8_t value)
 {
   const bool on = value != 0;
   if (on != m_cream)
-    Modify([this, on] { m_cream = on; });
+    ChangeWithUndo([this, on] { m_cream = on; });
   return true;
 }
 
 bool oSmd::ChangeLayer(uint8_t value)
 {
   if (value != m_layer && GetLayerChoices().Contains(value))
-    Modify([this, value] { m_layer = value; });
+    ChangeWithUndo([this, value] { m_layer = value; });
   return true;
 }
 
@@ -353,14 +346,14 @@ bool oSmd::ChangeRoundness(uint8_t value)
   if (value > 100)
     return false;
   if (value != m_roundness)
-    Modify([this, value] { m_roundness = value; });
+    ChangeWithUndo([this, value] { m_roundness = value; });
   return true;
 }
 
 bool oSmd::ChangeSmd(int dx, int dy)
 {
   if (dx != m_dx || dy != m_dy)
-    Modify([this, dx, dy] {
+    ChangeWithUndo([this, dx, dy] {
       m_dx = dx;
       m_dy = dy;
     });
@@ -372,7 +365,7 @@ bool oSmd::ChangeLocked(bool locked)
   oDrawing* drawing = GetDrawing();
   oAny* content = drawing ? drawing->GetContent() : nullptr;
   if (content && content->AsLibrary() && locked != m_locked)
-    Modify([this, locked] { m_locked = locked; });
+    ChangeWithUndo([this, locked] { m_locked = locked; });
   return true;
 }
 

@@ -90,8 +90,6 @@ protected:
   void UniteCustomShapeBounds(tRect& rect) const;
   // Swaps the contact fields (not the custom shape) with another contact.
   void ExchangeContact(oContact& other);
-  // Runs the change through the drawing's undo, or directly outside one.
-  void Modify(const std::function<void()>& action);
 
   QString m_name;
   int32_t m_x = 0;

@@ -98,13 +98,6 @@ void oText::SetProperties(int32_t x, int32_t y, int32_t size, int ratio, int fon
   m_alignment = alignment;
 }
 
-void oText::ChangeWithUndo(const std::function<void()>& action)
-{
-  if (oDrawing* drawing = GetDrawing())
-    drawing->ModifyWithUndo(this, action);
-  else
-    action();
-}
 
 // ---- derived values ----
 

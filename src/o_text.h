@@ -209,7 +209,6 @@ public:
 
 private:
   void CopyFields(const oText& other);
-  void ChangeWithUndo(const std::function<void()>& action);
   // The shown text split at line feeds with the width of each line.
   void MeasureLines(QStringList& lines, QVector<int32_t>& widths, int32_t& widest) const;
   bool KeepOldVectorFont() const;

@@ -139,13 +139,6 @@ void oWire::CopyFields(const oWire& other)
   m_routeMark = other.m_routeMark;
 }
 
-void oWire::ChangeWithUndo(const std::function<void()>& action)
-{
-  if (oDrawing* drawing = GetDrawing())
-    drawing->ModifyWithUndo(this, action);
-  else
-    action();
-}
 
 void oWire::SetPoints(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {

@@ -267,8 +267,6 @@ public:
 
 private:
   void CopyFields(const oWire& other);
-  // Runs a field change as an undoable change of the drawing (or at once).
-  void ChangeWithUndo(const std::function<void()>& action);
 
   int32_t m_curve = 0;
   int32_t m_x1 = 0;
