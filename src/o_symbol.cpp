@@ -2,6 +2,8 @@
 
 #include "o_symbol.h"
 
+#include "objectreaders.h"
+
 #include "cstools.h"
 #include "messages.h"
 #include "o_drawin.h"
@@ -63,8 +65,12 @@ void RegisterChildReader(const QString& element, tChildReaderFn fn)
 tChildReaderFn ChildReader(const QString& element)
 {
   tChildReaders& readers = ChildReaders();
-  QMutexLocker lock(&readers.mutex);
-  return readers.readers.value(element, nullptr);
+  {
+    QMutexLocker lock(&readers.mutex);
+    if (tChildReaderFn fn = readers.readers.value(element, nullptr))
+      return fn;
+  }
+  return ObjectReader(element);
 }
 }  // namespace SymbolSeams
 

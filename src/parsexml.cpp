@@ -156,6 +156,9 @@ void cXmlReader::ClearNameTables()
   Gates.clear();
   Packages.clear();
   Symbols.clear();
+  Packages3d.clear();
+  Libraries.clear();
+  Parts.clear();
   Contacts.clear();
   PackageContacts.clear();
   Pins.clear();

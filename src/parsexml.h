@@ -36,7 +36,9 @@ class oBaseGroup;
 class oContact;
 class oElement;
 class oGate;
+class oLibrary;
 class oPackage;
+class oPackage3d;
 class oPart;
 class oPin;
 class oSignal;
@@ -92,6 +94,12 @@ public:
   // Packages and symbols of the library being read, by name.
   QHash<QString, oPackage*> Packages;
   QHash<QString, oSymbol*> Symbols;
+  // 3D packages of the library being read, by name.
+  QHash<QString, oPackage3d*> Packages3d;
+  // Libraries of the schematic or board being read, by name.
+  QHash<QString, oLibrary*> Libraries;
+  // Parts of the schematic being read, by name.
+  QHash<QString, oPart*> Parts;
   // Contacts of the package being read, by name.
   QHash<QString, oContact*> Contacts;
   // Contacts of every package read, by name.
