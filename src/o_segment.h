@@ -1,0 +1,166 @@
+// Net and bus segments: one connected piece of a net or a bus on a sheet.
+//
+// A segment owns the drawn objects of its piece (wires, junctions, labels,
+// probes and, in net segments, the pin and port references that connect
+// gate pins and module-instance ports). It has no name, layer or properties
+// of its own: it lends its owner's (the net or bus it belongs to). Its own
+// work is the clean-up after deletions (references that lose their last
+// wire, junctions that no longer join three connections, wire pieces that
+// can be joined again, segments that fall apart) and the automatic placing
+// of junction dots.
+//
+// The sheet, the labels and the connectivity code are reached through the
+// services below; each does nothing (or answers "none") while the subsystem
+// that provides it has not registered it.
+#pragma once
+
+#include "o_multip.h"
+
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+
+class cXmlReader;
+
+// ---- Services of neighbouring subsystems ----
+
+// The process-wide cache of (x, y, layer) connection points that a group
+// operation on a sheet or board installs for its duration. It belongs to one
+// object at a time.
+class iConnectionPointCache
+{
+public:
+  virtual ~iConnectionPointCache() = default;
+  // Whether the cache was filled for the object; otherwise it clears itself
+  // and belongs to the object from now on.
+  virtual bool BelongsTo(const oAny* object) = 0;
+  virtual bool Contains(int32_t x, int32_t y, int layer) const = 0;
+  virtual void Add(int32_t x, int32_t y, int layer) = 0;
+};
+
+// The point table of the connectivity code.
+class iPointTable
+{
+public:
+  virtual ~iPointTable() = default;
+  // Enters a connection point with the object that gives it.
+  virtual void AddPoint(int32_t x, int32_t y, int layer, oAny* object) = 0;
+  // Marks the entries at the point whose layer is in the set.
+  virtual void MarkPoint(int32_t x, int32_t y, const cBitSet& layers) = 0;
+};
+
+namespace SegmentSeams
+{
+// The installed connection-point cache, null while none is installed.
+iConnectionPointCache*& ConnectionPointCache();
+
+struct tServices
+{
+  // Whether a label carries the simulation-result mark. Not registered: no
+  // label is a simulation result.
+  bool (*isResultLabel)(const oAny* label) = nullptr;
+  // The sheet's split of a segment that fell apart after a deletion
+  // (SplitDisconnectedSegment with the supply flag). Not registered: the
+  // segment stays as it is.
+  void (*splitDisconnectedSegment)(oAny* sheet, oSegment* segment, bool supply) = nullptr;
+};
+tServices& Services();
+}  // namespace SegmentSeams
+
+// Modes of oSegment::UpdateJunction.
+enum eJunctionMode : int
+{
+  JUNCTION_REMOVE_ONLY = 0,  // only remove superfluous junctions
+  JUNCTION_ADD_ONLY = 1,     // keep every junction, add a needed one
+  JUNCTION_UPDATE = 2,       // remove superfluous and add needed junctions
+  JUNCTION_PASTE = 3         // after pasting: also at points with fewer than two connections
+};
+
+// The margin around the first pin point of a segment without wires.
+constexpr int32_t SEGMENT_PIN_MARGIN = 316992;
+
+class oSegment : public oBounded
+{
+public:
+  TALVO_KIND_CAST(Segment)
+
+  explicit oSegment(oAny* owner = nullptr);
+  oSegment(const oSegment& other) = default;
+  oSegment& operator=(const oSegment& other) = delete;
+  ~oSegment() override;
+
+  // ---- the owner ----
+
+  oNet* GetNet() const;
+  oBus* GetBus() const;
+
+  // ---- lookups ----
+
+  oPinRef* FindPinRef(const oAny* instance, const oPin* pin) const;
+  oPortRef* FindPortRef(const oAny* moduleInstance, const oAny* port) const;
+  oPinRef* FindPinRefAt(int32_t x, int32_t y) const;
+  oPortRef* FindPortRefAt(int32_t x, int32_t y) const;
+  int CountPinRefsAt(int32_t x, int32_t y) const;
+  // The first wire on which the point lies, or junction exactly at it.
+  oAny* FindWireOrJunctionAt(int32_t x, int32_t y) const;
+  oAny* FindLabel() const;
+  bool HasLabel() const { return FindLabel() != nullptr; }
+  oProbe* FindProbe() const;
+  bool HasProbe() const { return FindProbe() != nullptr; }
+  void CollectProbes(QVector<oProbe*>& probes) const;
+  // Whether a pin reference refers to a supply pin.
+  bool HasSupplyPin() const;
+  oAny* FindResultLabel() const;
+  void RemoveResultLabels();
+  // The segment's point nearest to q (q itself when it offers none).
+  tPoint FindNearestPoint(tPoint q) const;
+
+  // ---- connectivity ----
+
+  void AddConnectionPoints(iPointTable& table);
+  void MarkConnectionPoints(iPointTable& table, const cBitSet& layers);
+
+  // The junction rule at (x, y) (see eJunctionMode): answers the number of
+  // connections found there (at most 3), plus 1 when a junction stayed or
+  // was made.
+  int UpdateJunction(int32_t x, int32_t y, int mode, bool keepSegment);
+
+  // ---- oAny ----
+
+  QString GetName() const override;
+  bool HasConnectionAt(int32_t x, int32_t y, int layer, int skip) const override;
+  bool CanChangeProperty(int propertyId) const override;
+  bool ChangeName(const QString& value) override;
+  bool SetProperties(tObjectProperties& properties) override;
+  oAny* Duplicate() const override;
+  // Flag 0: empty when the segment holds only labels and at most one pin or
+  // port reference; any other flag: empty only without children.
+  bool Empty(int flag = 0) const override;
+  [[noreturn]] void Exchange(oAny& other) override;
+  tRect GetBoundingRect() const override;
+  void GetProperties(tObjectProperties& properties, bool multiple = false) const override;
+  bool Uses(const oAny* object, bool flag) const override;
+  QString GetClassName() const override;
+  void AfterInsertChild(oAny* child) override;
+  void BeforeRemoveChild(oAny* child) override;
+  bool MarkForSelection(int32_t x, int32_t y, int value, cBitSet layers, bool alsoMarked) override;
+  // A non-zero value deletes the whole segment.
+  bool DeleteObject(oAny* child, int whole = 0) override;
+  void DrawWithParameters(AnyPlotDevice* device, const tTransform& transform) override;
+  void AddOptimizePoints(cOptimizePointIndex& pointIndex, const cBitSet& layers) override;
+  void WriteXml(cXmlWriter& writer) const override;
+
+private:
+  // The segment's layer for port references and its connection points.
+  int ConnectionLayer() const;
+  // Removes the pin and port references at the point that no other child
+  // uses; sets supply when a removed pin reference was a supply pin of the
+  // net's own name.
+  void RemoveUnusedReferencesAt(int32_t x, int32_t y, bool& supply);
+  void SplitIfDisconnected(bool supply);
+};
+
+// Reads one <segment> element into a new segment of the owner (a net or a
+// bus) and hands it to the owner.
+void XmlReadSegment(cXmlReader& reader, oAny* owner);
