@@ -1,0 +1,824 @@
+#include "o_pad.h"
+
+#include "cstools.h"
+#include "drillsymbols.h"
+#include "messages.h"
+#include "o_drawin.h"
+#include "o_pseudo.h"
+#include "objectproperties.h"
+#include "objectseams.h"
+#include "objlist.h"
+#include "optionvalues.h"
+#include "parsexml.h"
+#include "picklist.h"
+#include "plotdevice_seam.h"
+#include "polygonengine.h"
+#include "settings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+// ---- seams ----
+
+tThroughHoleRuleSeams& ThroughHoleRuleSeams()
+{
+  static tThroughHoleRuleSeams seams;
+  return seams;
+}
+
+tDrillDeviceSeams& DrillDeviceSeams()
+{
+  static tDrillDeviceSeams seams;
+  return seams;
+}
+
+tThermalSeams& ThermalSeams()
+{
+  static tThermalSeams seams;
+  return seams;
+}
+
+namespace ThroughHole
+{
+const cDesignRules* RulesOf(const oAny* object)
+{
+  oDrawing* drawing = object ? object->GetDrawing() : nullptr;
+  return drawing ? drawing->GetDesignRules() : nullptr;
+}
+
+int32_t StopFrame(const cDesignRules* rules, int32_t d)
+{
+  return rules && SmdRuleSeams().stopFrame ? SmdRuleSeams().stopFrame(*rules, d) : 0;
+}
+
+int32_t PadElongation(const cDesignRules* rules, int shape, int32_t d)
+{
+  if (shape != PAD_LONG && shape != PAD_OFFSET)
+    return 0;
+  return rules && ThroughHoleRuleSeams().padElongation ? ThroughHoleRuleSeams().padElongation(*rules, shape, d) : 0;
+}
+
+void ElongationPercents(const cDesignRules* rules, int& longPercent, int& offsetPercent)
+{
+  longPercent = 0;
+  offsetPercent = 0;
+  if (rules && ThroughHoleRuleSeams().elongationPercents)
+    ThroughHoleRuleSeams().elongationPercents(*rules, longPercent, offsetPercent);
+}
+
+int32_t ThermalIsolate(const cDesignRules* rules)
+{
+  return rules && ThroughHoleRuleSeams().thermalIsolate ? ThroughHoleRuleSeams().thermalIsolate(*rules) : 0;
+}
+
+int32_t DrillSymbolExtent() { return DrillSymbolSize + DrillSymbolLineWidth; }
+
+bool LayerBits(const cEditParameters* parameters, int layer, unsigned char bits)
+{
+  if (!parameters || layer < 0 || layer > 255)
+    return true;
+  const tLayerAttributeTable& table = const_cast<cEditParameters*>(parameters)->LayerAttributes();
+  return (table.flags[layer] & bits) == bits;
+}
+
+int LayerColour(const cEditParameters* parameters, int layer)
+{
+  if (!parameters || layer < 0 || layer > 255)
+    return 0;
+  return const_cast<cEditParameters*>(parameters)->LayerAttributes().colours[layer];
+}
+
+int LayerFill(const cEditParameters* parameters, int layer)
+{
+  if (!parameters || layer < 0 || layer > 255)
+    return 1;
+  return const_cast<cEditParameters*>(parameters)->LayerAttributes().fillStyles[layer];
+}
+
+int CircleClass(int flags) { return !(flags & 4) ? -1 : !(flags & 8) ? -2 : -4; }
+
+tMpafPolygon* AddRoundOutline(tMpafPolygon* at, int32_t x, int32_t y, int32_t d, int flags)
+{
+  if (flags & 1)
+    return at->SetCircle(x, y, d);
+  return at->AddCircle(x, y, d, CircleClass(flags));
+}
+}  // namespace ThroughHole
+
+namespace
+{
+constexpr int32_t kBarLength = 64000000;
+
+// The rules' elongation for DrawPadShape.
+class cElongation : public iPadElongationRules
+{
+public:
+  explicit cElongation(const cDesignRules* rules) : m_rules(rules) {}
+  int32_t PadElongation(int shape, int32_t diameter) const override
+  {
+    return ThroughHole::PadElongation(m_rules, shape, diameter);
+  }
+
+private:
+  const cDesignRules* m_rules;
+};
+
+}  // namespace
+
+// ---- oPad ----
+
+oPad::oPad(oAny* parent) : oContact(parent) {}
+
+oPad::oPad(const oPad& other)
+    : oContact(other), m_diameter(other.m_diameter), m_drill(other.m_drill), m_shape(other.m_shape),
+      m_first(other.m_first), m_locked(other.m_locked)
+{
+}
+
+oPad::~oPad() = default;
+
+void oPad::SetProperties(int32_t x, int32_t y, int32_t diameter, int32_t drill, int shape, tRotation rotation,
+                         const QString& name, bool stop, bool thermals, bool first)
+{
+  m_x = x;
+  m_y = y;
+  m_diameter = diameter;
+  m_drill = drill;
+  m_shape = shape;
+  m_rotation = rotation;
+  m_name = name;
+  m_stop = stop;
+  m_thermals = thermals;
+  m_first = first;
+}
+
+int32_t oPad::GetDiameter(int layer) const
+{
+  if (layer == 17)
+    return m_diameter;
+  const cDesignRules* rules = ThroughHole::RulesOf(this);
+  if (rules && ThroughHoleRuleSeams().padDiameter)
+    return ThroughHoleRuleSeams().padDiameter(*rules, layer, m_drill, m_diameter);
+  return m_diameter;
+}
+
+int oPad::GetShape(int layer) const
+{
+  if (layer == 17)
+    return m_shape;
+  const cDesignRules* rules = ThroughHole::RulesOf(this);
+  if (rules && ThroughHoleRuleSeams().padShape)
+    return ThroughHoleRuleSeams().padShape(*rules, layer, m_shape, m_first);
+  return m_shape;
+}
+
+bool oPad::IsSelectable(tLayerDisplayTable layerTable) const
+{
+  oDrawing* drawing = GetDrawing();
+  if (!drawing || !drawing->GetEditedPackage())
+    return false;
+  return oAny::IsSelectable(layerTable);
+}
+
+bool oPad::CanChangeProperty(int propertyId) const
+{
+  switch (propertyId)
+  {
+  case PROP_DIAMETER:
+  case PROP_DRILL:
+  case PROP_SHAPE:
+  case PROP_THERMALS:
+  case PROP_STOP:
+  case PROP_FIRST:
+  case PROP_NAME:
+    return true;
+  case PROP_ROTATION:
+  case PROP_POSITION:
+    return !IsLocked();
+  default:
+    return false;
+  }
+}
+
+bool oPad::ChangeDiameter(int value)
+{
+  if (value != m_diameter)
+    ChangeWithUndo([this, value] { m_diameter = value; });
+  return true;
+}
+
+bool oPad::ChangeDrill(int value)
+{
+  if (value != m_drill)
+    ChangeWithUndo([this, value] { m_drill = value; });
+  return true;
+}
+
+bool oPad::ChangeFirst(uint8_t value)
+{
+  const bool on = value != 0;
+  if (on)
+  {
+    // Only one pad of a package is the first one.
+    if (oAny* package = GetParent())
+      for (cObjListBase* list : package->GetChildLists())
+        for (oAny* object : list->ToVector())
+          if (object && object != this && object->AsPad())
+            object->ChangeFirst(0);
+  }
+  if (on != m_first)
+    ChangeWithUndo([this, on] { m_first = on; });
+  return true;
+}
+
+bool oPad::ChangeShape(int value)
+{
+  if (value < PAD_SQUARE || value > PAD_OFFSET)
+    return false;
+  if (value != m_shape)
+    ChangeWithUndo([this, value] { m_shape = value; });
+  return true;
+}
+
+bool oPad::ChangeLocked(bool locked)
+{
+  oDrawing* drawing = GetDrawing();
+  oAny* content = drawing ? drawing->GetContent() : nullptr;
+  if (content && content->AsLibrary() && locked != m_locked)
+    ChangeWithUndo([this, locked] { m_locked = locked; });
+  return true;
+}
+
+void oPad::GetProperties(tObjectProperties& properties, bool multiple) const
+{
+  oAny::GetProperties(properties, multiple);
+  auto present = [&](int id) { properties.MarkPresent(id, CanChangeProperty(id)); };
+  properties.Name = m_name;
+  present(PROP_NAME);
+  properties.X = m_x;
+  properties.Y = m_y;
+  present(PROP_POSITION);
+  properties.MarkPresent(PROP_X, CanChangeProperty(PROP_POSITION));
+  properties.MarkPresent(PROP_Y, CanChangeProperty(PROP_POSITION));
+  properties.First = m_first;
+  present(PROP_FIRST);
+  properties.Stop = m_stop;
+  present(PROP_STOP);
+  properties.Thermals = m_thermals;
+  present(PROP_THERMALS);
+  properties.Diameter = m_diameter;
+  present(PROP_DIAMETER);
+  properties.Drill = m_drill;
+  present(PROP_DRILL);
+  properties.Rotation = m_rotation.Word();
+  present(PROP_ROTATION);
+  properties.Locked = m_locked;
+  properties.MarkPresent(PROP_LOCKED, true);
+  properties.Shape = m_shape;
+  present(PROP_SHAPE);
+}
+
+bool oPad::SetProperties(tObjectProperties& properties)
+{
+  bool result = oAny::SetProperties(properties);
+  if (properties.TakeChanged(PROP_FIRST))
+    ChangeFirst(properties.First);
+  if (properties.TakeChanged(PROP_STOP))
+    ChangeStop(properties.Stop);
+  if (properties.TakeChanged(PROP_THERMALS))
+    ChangeThermals(properties.Thermals);
+  if (properties.TakeChanged(PROP_DIAMETER))
+    ChangeDiameter(properties.Diameter);
+  if (properties.TakeChanged(PROP_DRILL))
+    ChangeDrill(properties.Drill);
+  if (properties.TakeChanged(PROP_SHAPE))
+    ChangeShape(properties.Shape);
+  if (properties.TakeChanged(PROP_LOCKED))
+    ChangeLocked(properties.Locked);
+  if (properties.TakeChanged(PROP_NAME) && properties.Name != m_name)
+  {
+    oAny* package = GetParent();
+    if (package && !package->CanChangeObject(this, properties.Name))
+    {
+      ShowError(TranslateInContext("oPad", "Pad name '%1' already exists!").arg(properties.Name));
+      result = false;
+    }
+    else
+      ChangeName(properties.Name);
+  }
+  const bool x = properties.TakeChanged(PROP_X);
+  const bool y = properties.TakeChanged(PROP_Y);
+  const bool moved = properties.TakeChanged(PROP_POSITION) || x || y;
+  const bool turned = properties.TakeChanged(PROP_ROTATION);
+  if ((moved && (properties.DeltaX != 0 || properties.DeltaY != 0)) ||
+      (turned && properties.Rotation != m_rotation.Word()))
+  {
+    const int32_t nx = moved ? m_x + properties.DeltaX : m_x;
+    const int32_t ny = moved ? m_y + properties.DeltaY : m_y;
+    const tRotation rotation = turned ? tRotation(properties.Rotation) : m_rotation;
+    ChangeWithUndo([this, nx, ny, rotation] {
+      m_x = nx;
+      m_y = ny;
+      m_rotation = rotation;
+    });
+  }
+  return result;
+}
+
+bool oPad::Decompose(cDecomposer& decomposer, const tTransform& transform)
+{
+  return ObjectSeams::DecomposerVisit(decomposer, this, transform);
+}
+
+bool oPad::IsEqual(const oAny& other) const
+{
+  if (!oContact::IsEqual(other))
+    return false;
+  const oPad* pad = other.AsPad();
+  return pad && pad->m_diameter == m_diameter && pad->m_drill == m_drill && pad->m_shape == m_shape &&
+         pad->m_first == m_first;
+}
+
+void oPad::Exchange(oAny& other)
+{
+  oPad* pad = other.AsPad();
+  if (!pad || pad == this)
+    return;
+  ExchangeContact(*pad);
+  std::swap(m_diameter, pad->m_diameter);
+  std::swap(m_drill, pad->m_drill);
+  std::swap(m_shape, pad->m_shape);
+  std::swap(m_first, pad->m_first);
+  std::swap(m_locked, pad->m_locked);
+}
+
+int32_t oPad::NameTextSize(bool signalNames) const
+{
+  const int32_t d1 = GetDiameter(1);
+  const int s1 = GetShape(1);
+  if (signalNames)
+    return int32_t(int64_t(d1) * 5 / 20);
+  if (s1 == PAD_LONG || s1 == PAD_OFFSET)
+    return int32_t(int64_t(d1) * 2 / 3);
+  return d1 / 2;
+}
+
+tRect oPad::PadExtent(bool withDrillAndNames) const
+{
+  const cDesignRules* rules = ThroughHole::RulesOf(this);
+  int32_t a = withDrillAndNames ? m_drill : 0;
+  for (int layer = 1; layer <= 16; ++layer)
+    a = std::max(a, GetDiameter(layer));
+  if (m_stop)
+    for (int layer : {1, 16})
+    {
+      const int32_t d = GetDiameter(layer);
+      a = std::max(a, d + 2 * ThroughHole::StopFrame(rules, d));
+    }
+  tRect rect(-a / 2, -a / 2, a / 2, a / 2);
+  for (int layer : {1, 16})
+  {
+    const int s = GetShape(layer);
+    const int32_t e = ThroughHole::PadElongation(rules, s, a);
+    if (e != 0)
+    {
+      rect.IncludePoint(s == PAD_OFFSET ? 0 : -e / 2, 0, a / 2);
+      rect.IncludePoint(s == PAD_OFFSET ? e : e / 2, 0, a / 2);
+    }
+  }
+  if (withDrillAndNames && (g_PadNames || g_SignalNamesOnPads))
+  {
+    // The name text (n characters of height t) lies along x, centred on the
+    // pad; the rectangle grows symmetrically to hold it.
+    oAny* reference = GetContactRef();
+    oAny* signal = g_SignalNamesOnPads && reference ? reference->GetParent() : nullptr;
+    const int32_t t = NameTextSize(signal != nullptr);
+    int n = g_PadNames ? int(m_name.size()) : 0;
+    if (signal)
+      n = std::max(n, int(signal->GetName().size()));
+    if (n > 0 && t > 0)
+    {
+      const int64_t halfWidth = int64_t(n) * t / 2;
+      const int32_t hw = int32_t(std::min<int64_t>(halfWidth, 640000000));
+      rect.Unite(tRect(-hw, -t / 2, hw, t / 2));
+    }
+  }
+  tRect placed = rect.Transformed(tTransform(tRotation(uint16_t(m_rotation.Angle())), m_x, m_y));
+  return placed;
+}
+
+tRect oPad::GetBoundingRect() const
+{
+  tRect rect = PadExtent(true);
+  UniteCustomShapeBounds(rect);
+  return rect;
+}
+
+tRect oPad::GetTransformedBoundingRect() const
+{
+  tRect rect = PadExtent(false);
+  if (GetCustomShape())
+    for (oAny* object : GetCustomShape()->Items())
+      if (object)
+        rect.Unite(object->GetTransformedBoundingRect());
+  return rect;
+}
+
+QString oPad::GetInfoText() { return QStringLiteral("Pad: ") + m_name; }
+
+uint32_t oPad::MarkInArea(const tMarkArea& area, tLayerDisplayTable layerTable, uint32_t flags)
+{
+  if (!(flags & MARK_AREA_KEEP_MARKS))
+    ClearFlags(OBJ_SELECTED);
+  if (IsSelectable(layerTable) && area.Contains(m_x, m_y))
+  {
+    SetFlags(OBJ_SELECTED);
+    return 1024;
+  }
+  return 0;
+}
+
+bool oPad::Uses(const oAny* object, bool flag) const
+{
+  const oLayer* layerObject = object ? object->AsLayer() : nullptr;
+  if (!layerObject)
+    return oAny::Uses(object, flag);
+  const int layer = object->GetLayer();
+  return layer == 17 || layer == 29 || layer == 30 || layer == 44;
+}
+
+void oPad::Transform(const tTransform& transform, bool /*keepEmpty*/)
+{
+  const tTransform copy = transform;
+  ChangeWithUndo([this, copy] { TransformPoints(copy); });
+}
+
+const cBitSet& oPad::GetPropertyIds() const
+{
+  static const cBitSet ids{PROP_DIAMETER, PROP_DRILL,    PROP_SHAPE,  PROP_THERMALS, PROP_STOP,
+                           PROP_FIRST,    PROP_NAME,     PROP_ROTATION, PROP_LOCKED, PROP_POSITION};
+  return ids;
+}
+
+const cBitSet& oPad::GetSecondaryPropertyIds() const
+{
+  static const cBitSet ids{46, 48, 74, 86, 87, 127, 134};
+  return ids;
+}
+
+void oPad::Pick(int32_t x, int32_t y, cPickList& pickList)
+{
+  if (!pickList.Accepts(this))
+    return;
+  const double distance = std::hypot(double(x) - m_x, double(y) - m_y) - m_drill / 2.0;
+  pickList.Add(this, int32_t(std::max(0.0, distance)));
+}
+
+bool oPad::IsOnLayer(int layer) const
+{
+  if (layer >= 1 && layer <= 16)
+    return true;
+  return m_stop && (layer == 29 || layer == 30);
+}
+
+bool oPad::GetProbePoint(int& index, int32_t width, int layer, tPoint& point, tPoint& centre, int32_t& radius) const
+{
+  if (layer > 16)
+    return false;
+  if (index < 1 || index > 9)
+  {
+    index = 0;
+    return false;
+  }
+  const cDesignRules* rules = ThroughHole::RulesOf(this);
+  const int32_t d = GetDiameter(layer);
+  const int s = GetShape(layer);
+  int32_t f = 0;
+  if (index >= 2 && index <= 5)
+    f = d / 2;
+  else if (index >= 6)
+  {
+    const int32_t b = std::max<int32_t>(width, 10);
+    const int32_t g = m_drill / 2 - b;
+    f = (g < 10 ? 10 : std::min(g, b)) / 2 + 10;
+  }
+  radius = d / 2;
+  if (s == PAD_LONG && index % 2 == 0)
+  {
+    const int32_t e = ThroughHole::PadElongation(rules, PAD_LONG, d);
+    radius = e;
+    if (index == 2 || index == 4)
+      f = e;
+  }
+  else if (s == PAD_OFFSET && (index == 2 || index == 6))
+  {
+    const int32_t e = ThroughHole::PadElongation(rules, PAD_OFFSET, d);
+    radius = d / 2 + e;
+    if (index == 2)
+      f = d / 2 + e;
+  }
+  static const int directions[10][2] = {{0, 0}, {0, 0}, {1, 0}, {0, 1}, {-1, 0}, {0, -1},
+                                        {1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+  int32_t ox = directions[index][0] * f, oy = directions[index][1] * f;
+  if ((ox != 0 || oy != 0) && m_rotation.Angle() != 0)
+  {
+    const tTransform turn(tRotation(uint16_t(m_rotation.Angle())), 0, 0);
+    turn.TransformPoint(ox, oy);
+  }
+  point = tPoint{m_x + ox, m_y + oy};
+  centre = tPoint{m_x, m_y};
+  index = index == 9 ? 0 : index + 1;
+  return true;
+}
+
+tMpafPolygon* oPad::AddPadOutline(tMpafPolygon* at, int32_t distance, int layer, int flags) const
+{
+  if (!at)
+    return nullptr;
+  if (layer == 20)
+    return at->AddCircle(m_x, m_y, m_drill + 2 * distance, -1);
+  const cDesignRules* rules = ThroughHole::RulesOf(this);
+  int32_t d = GetDiameter(layer);
+  const int s = GetShape(layer);
+  if (layer == 29 || layer == 30)
+  {
+    if (!m_stop)
+      return nullptr;
+    d += 2 * ThroughHole::StopFrame(rules, GetDiameter(layer == 29 ? 1 : 16));
+  }
+  const tTransform rotation(tRotation(uint16_t(m_rotation.Angle())), 0, 0);
+  const int precision = ThroughHole::CircleClass(flags);
+  switch (s)
+  {
+  case PAD_SQUARE:
+    return at->AddRoundedRectangle(m_x, m_y, d, d, distance, 0, rotation, precision);
+  case PAD_OCTAGON:
+    return at->AddOctagonPad(m_x, m_y, d, distance, rotation, precision, 0, false);
+  case PAD_LONG:
+  case PAD_OFFSET:
+  {
+    const int32_t e = ThroughHole::PadElongation(rules, s, d);
+    int32_t vx = e / 2, vy = 0;
+    rotation.TransformPoint(vx, vy);
+    const int32_t sx = s == PAD_LONG ? m_x - vx : m_x;
+    const int32_t sy = s == PAD_LONG ? m_y - vy : m_y;
+    return at->AddThickLine(sx, sy, sx + 2 * vx, sy + 2 * vy, std::max<int32_t>(d + 2 * distance, 2), precision);
+  }
+  case PAD_ROUND:
+    return ThroughHole::AddRoundOutline(at, m_x, m_y, d + 2 * distance, flags);
+  default:
+    return nullptr;
+  }
+}
+
+tMpafPolygon* oPad::GetThermalShape(int32_t width, int layer, int32_t& outer,
+                                    const tMpafPolygon* customOutline) const
+{
+  if (!m_thermals || !ThermalSeams().cutBars)
+    return nullptr;
+  const int32_t b = std::max<int32_t>(width, 10);
+  const int32_t i = ThroughHole::ThermalIsolate(ThroughHole::RulesOf(this));
+  std::unique_ptr<tMpafPolygon, void (*)(void*)> own(nullptr, std::free);
+  const tMpafPolygon* base = customOutline;
+  if (!base)
+  {
+    own.reset(NewMpafPolygon(1024, 8));
+    if (!own || !AddPadOutline(own.get(), i + b / 2, layer, -2))
+      return nullptr;
+    base = own.get();
+  }
+  int32_t f = m_drill / 2 - b;
+  if (f < 10)
+    f = 10;
+  else
+    f = std::min(f, b);
+  outer = f + 10;
+  return ThermalSeams().cutBars(base, m_x, m_y, f, kBarLength, m_rotation.Angle(), customOutline != nullptr);
+}
+
+void oPad::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const tTransform& transform)
+{
+  iDrillDevice* drill = device && DrillDeviceSeams().adapt ? DrillDeviceSeams().adapt(device) : nullptr;
+  if (!drill)
+  {
+    oContact::Draw(device, parameters, transform);
+    return;
+  }
+  using ThroughHole::LayerBits;
+  const cDesignRules* rules = ThroughHole::RulesOf(this);
+  const cElongation elongation(rules);
+  const int kind = drill->DeviceKind();
+  int32_t cx = m_x, cy = m_y;
+  if (kind != 3)
+    transform.TransformPoint(cx, cy);
+  tRotation composed = transform.Rotation();
+  composed.Add(tRotation(uint16_t(m_rotation.Angle())));
+  const tTransform placement(composed, cx, cy);
+  if (kind == 0)
+  {
+    const tRect box = GetBoundingRect().Transformed(transform);
+    if (!device->IsRectVisible(box.x1, box.y1, box.x2, box.y2, 0))
+      return;
+  }
+
+  if (LayerBits(parameters, 17, 7))
+  {
+    if (kind == 0 && drill->PaintingPadsAfterCopper())
+      drill->Hole(cx, cy, m_drill);
+    else if (kind >= 3 || ThroughHole::LayerColour(parameters, 17) != 0)
+    {
+      int longPercent = 0, offsetPercent = 0;
+      ThroughHole::ElongationPercents(rules, longPercent, offsetPercent);
+      PadShapeSet set;
+      set.Init(kind == 3 || ThroughHole::LayerFill(parameters, 17) != 1, longPercent, offsetPercent);
+      if (LayerBits(parameters, 1, 6))
+        set.Add(GetShape(1), GetDiameter(1));
+      for (int layer = 2; layer <= 15; ++layer)
+        if (LayerBits(parameters, layer, 6))
+        {
+          set.Add(GetShape(layer), GetDiameter(layer));
+          break;
+        }
+      if (LayerBits(parameters, 16, 6))
+        set.Add(GetShape(16), GetDiameter(16));
+      if (set.Count() == 0)
+      {
+        set.Add(GetShape(1), GetDiameter(1));
+        set.Add(GetShape(16), GetDiameter(16));
+      }
+      int shape = 0;
+      int32_t diameter = 0;
+      while (set.Next(shape, diameter))
+        DrawPadShape(shape, cx, cy, diameter, 0, placement, 17, drill, &elongation);
+      if (drill->DrawsHoles())
+        drill->Hole(cx, cy, m_drill);
+    }
+    else
+    {
+      PadShapeSet drawn;
+      drawn.Init(true, 0, 0);
+      const int single = drill->SingleLayerView();
+      for (int layer = 1; layer <= 16; ++layer)
+      {
+        if (!LayerBits(parameters, layer, 6) || (single != 0 && layer != single))
+          continue;
+        const int shape = GetShape(layer);
+        const int32_t diameter = GetDiameter(layer);
+        const uint8_t colour =
+            drill->CanvasFillMode() != 0 ? 0 : uint8_t(ThroughHole::LayerColour(parameters, layer));
+        if (!drill->IsEditorCanvas() || drawn.AddUnique(shape, diameter, colour))
+          DrawPadShape(shape, cx, cy, diameter, 0, placement, layer, drill, &elongation);
+        if (drill->DrawsHoles())
+          drill->Hole(cx, cy, m_drill);
+      }
+    }
+    if (kind == 0 && (g_PadNames || g_SignalNamesOnPads))
+    {
+      // The contact reference's parent is the signal.
+      oAny* reference = GetContactRef();
+      oAny* signal = g_SignalNamesOnPads && reference ? reference->GetParent() : nullptr;
+      QString text = g_PadNames ? m_name : QString();
+      if (signal)
+      {
+        if (g_PadNames)
+          text += QLatin1Char('\n');
+        text += signal->GetName();
+      }
+      int angle = placement.Rotation().Angle();
+      if (drill->ReadsUpsideDown(angle))
+        angle = (angle + 2048) & tRotation::ANGLE_MASK;
+      const int32_t height = NameTextSize(signal != nullptr);
+      if (!text.isEmpty() && height >= 2 * drill->MinTextSize())
+        device->ColoredText(height, 1, 0, tTransform(tRotation(uint16_t(angle)), cx, cy), text, 0, 8, 4,
+                            device->LayerColor(21));
+    }
+  }
+  if (m_stop)
+  {
+    if (LayerBits(parameters, 29, 7))
+      DrawPadShape(GetShape(1), cx, cy, GetDiameter(1), ThroughHole::StopFrame(rules, GetDiameter(1)), placement,
+                   29, drill, &elongation);
+    if (LayerBits(parameters, 30, 7))
+      DrawPadShape(GetShape(16), cx, cy, GetDiameter(16), ThroughHole::StopFrame(rules, GetDiameter(16)),
+                   placement, 30, drill, &elongation);
+  }
+  if (LayerBits(parameters, 44, 7))
+    drill->Drill(cx, cy, m_drill, 44, 1, QColor());
+  oContact::Draw(device, parameters, transform);
+}
+
+void oPad::WriteXml(cXmlWriter& writer) const
+{
+  if (XmlWriteMode(writer, this))
+    return;
+  writer << "<pad" << XmlAttribute("name", m_name) << XmlCoordinate("x", m_x) << XmlCoordinate("y", m_y)
+         << XmlEnumAttribute("locked", m_locked ? 1 : 0, 0) << XmlCoordinate("drill", m_drill)
+         << XmlCoordinate("diameter", m_diameter, 0) << XmlEnumAttribute("shape", m_shape, PadShapeKeywords, PAD_ROUND)
+         << XmlRotationAttribute("rot", m_rotation) << XmlEnumAttribute("stop", m_stop ? 1 : 0, 1)
+         << XmlEnumAttribute("thermals", m_thermals ? 1 : 0, 1) << XmlEnumAttribute("first", m_first ? 1 : 0, 0)
+         << "/>\n";
+}
+
+void ReadPadXml(cXmlReader& reader, oAny* parent)
+{
+  std::unique_ptr<oPad> pad(new oPad(parent));
+  const QXmlStreamAttributes attributes = reader.attributes();
+  for (int i = attributes.size() - 1; i >= 0; --i)
+  {
+    const QXmlStreamAttribute& attribute = attributes.at(i);
+    const QStringRef key = attribute.name();
+    const QStringRef value = attribute.value();
+    int integer = 0;
+    bool flag = false;
+    bool valid = true;
+    if (key == QLatin1String("name"))
+    {
+      QString name;
+      valid = XmlGetName(value, name, 1);
+      if (valid)
+        pad->SetName(name);
+    }
+    else if (key == QLatin1String("x") || key == QLatin1String("y"))
+    {
+      valid = XmlGetCoordinate(value, integer);
+      if (valid)
+      {
+        if (key == QLatin1String("x"))
+          pad->SetPosition(integer, pad->Y());
+        else
+          pad->SetPosition(pad->X(), integer);
+      }
+    }
+    else if (key == QLatin1String("diameter") || key == QLatin1String("drill"))
+    {
+      valid = XmlGetLength(value, integer, PAD_MAX_SIZE);
+      if (valid)
+      {
+        if (key == QLatin1String("diameter"))
+          pad->SetDiameter(integer);
+        else
+          pad->SetDrill(integer);
+      }
+    }
+    else if (key == QLatin1String("shape"))
+    {
+      valid = XmlFindKeyword(value, PadShapeKeywords, integer);
+      if (valid)
+        pad->SetShape(integer);
+    }
+    else if (key == QLatin1String("rot"))
+    {
+      tRotation rotation;
+      valid = rotation.Parse(value.toString());
+      if (valid)
+        pad->SetRotation(rotation);
+    }
+    else if (key == QLatin1String("stop") || key == QLatin1String("thermals") || key == QLatin1String("first") ||
+             key == QLatin1String("locked"))
+    {
+      valid = XmlGetBool(value, flag);
+      if (valid)
+      {
+        if (key == QLatin1String("stop"))
+          pad->SetStop(flag);
+        else if (key == QLatin1String("thermals"))
+          pad->SetThermals(flag);
+        else if (key == QLatin1String("first"))
+          pad->SetFirst(flag);
+        else
+          pad->SetLocked(flag);
+      }
+    }
+    else
+    {
+      XmlWarnUnknownAttribute(reader, key.toString());
+      continue;
+    }
+    if (!valid)
+      XmlWarnInvalidValue(reader, key.toString(), value.toString());
+  }
+
+  XmlSkipChildElements(reader);
+
+  if (pad->GetName().isEmpty())
+  {
+    XmlRaiseInvalidAttribute(reader, QStringLiteral("name"));
+    return;
+  }
+  if (reader.Contacts.contains(pad->GetName()))
+  {
+    XmlRaiseRedefinition(reader, pad->GetName());
+    return;
+  }
+  oPad* result = pad.release();
+  reader.Contacts.insert(result->GetName(), result);
+  if (parent)
+    parent->AddChild(result);
+  else
+  {
+    reader.Contacts.remove(result->GetName());
+    delete result;
+  }
+}

@@ -1,0 +1,205 @@
+// Plated through-hole pads of a package (<pad>), and what through-hole pads,
+// vias and holes share: the per-layer rule lookups of the drawing's design
+// rules and the drill-drawing operations of an output device.
+#pragma once
+
+#include "o_smd.h"
+#include "padshapes.h"
+
+#include <QColor>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class cDesignRules;
+class cXmlReader;
+struct tMpafPolygon;
+
+// What pads, vias and holes ask of the design rules of their drawing;
+// registered by the design-rule subsystem. Without a registration (or
+// outside a drawing with rules) every layer takes the object's own diameter
+// and shape, nothing is elongated, and vias have no stop mask unless their
+// always-stop flag is set. The stop frame is the one SMDs use
+// (SmdRuleSeams().stopFrame).
+struct tThroughHoleRuleSeams
+{
+  // The diameter and shape of a pad on a copper layer 1..16 or a stop layer
+  // 29/30 (Top values on 1 and 29, Bottom values on 16 and 30).
+  std::function<int32_t(const cDesignRules&, int layer, int32_t drill, int32_t ownDiameter)> padDiameter;
+  std::function<int(const cDesignRules&, int layer, int ownShape, bool first)> padShape;
+  // The diameter and shape of a via on a layer (micro vias take the
+  // micro-via ring values).
+  std::function<int32_t(const cDesignRules&, int layer, int32_t drill, int32_t ownDiameter, bool micro)> viaDiameter;
+  std::function<int(const cDesignRules&, int layer, int ownShape)> viaShape;
+  std::function<bool(const cDesignRules&, uint8_t span, int32_t drill)> isMicroVia;
+  // The centre-line length of a long (3) or offset (4) shape of diameter d.
+  std::function<int32_t(const cDesignRules&, int shape, int32_t d)> padElongation;
+  // The long and offset elongation percentages (psElongationLong/Offset).
+  std::function<void(const cDesignRules&, int& longPercent, int& offsetPercent)> elongationPercents;
+  // mlViaStopLimit: vias with a larger drill get stop openings.
+  std::function<int32_t(const cDesignRules&)> viaStopLimit;
+  // slThermalIsolate and slThermalsForVias.
+  std::function<int32_t(const cDesignRules&)> thermalIsolate;
+  std::function<bool(const cDesignRules&)> thermalsForVias;
+};
+tThroughHoleRuleSeams& ThroughHoleRuleSeams();
+
+// The output-device operations that drawing pads, vias and holes needs
+// beyond AnyPlotDevice; the drawing-device subsystem registers the adapter
+// (DrillDeviceSeams). Without it only the custom shapes of pads are drawn.
+class iDrillDevice : public iPadShapeDevice
+{
+public:
+  // 0 screen, 3 text decomposition, others plot devices.
+  virtual int DeviceKind() const = 0;
+  // Whether the device draws holes (AnyPlotDevice::Hole).
+  virtual bool DrawsHoles() const = 0;
+  // A screen device painting the Pads and Vias layers after the copper.
+  virtual bool PaintingPadsAfterCopper() const = 0;
+  // The current layer of a single-layer view, 0 otherwise.
+  virtual int SingleLayerView() const = 0;
+  // The editor canvas and its fill mode (duplicate skipping).
+  virtual bool IsEditorCanvas() const = 0;
+  virtual int CanvasFillMode() const = 0;
+  // Texts below this height are not legible.
+  virtual int32_t MinTextSize() const = 0;
+  // Whether a text at that angle would read upside down.
+  virtual bool ReadsUpsideDown(int angle) const = 0;
+  virtual void Hole(int32_t x, int32_t y, int32_t drill) = 0;
+  // An invalid colour lets the device use the layer's.
+  virtual void Drill(int32_t x, int32_t y, int32_t drill, int layer, uint8_t span, const QColor& colour) = 0;
+};
+
+struct tDrillDeviceSeams
+{
+  std::function<iDrillDevice*(AnyPlotDevice* device)> adapt;
+};
+tDrillDeviceSeams& DrillDeviceSeams();
+
+// The polygon calculator of thermal reliefs: the base outline with the two
+// bars (full widths and lengths, through the centre, turned by the angle)
+// taken out; a new buffer (free() it) or null. Registered by the polygon
+// engine's calculator; unregistered, no thermal shape is made.
+struct tThermalSeams
+{
+  std::function<tMpafPolygon*(const tMpafPolygon* base, int32_t x, int32_t y, int32_t barWidth, int32_t barLength,
+                              int angle, bool cleanAgain)>
+      cutBars;
+};
+tThermalSeams& ThermalSeams();
+
+// Rule lookups shared by pads, vias and holes (null rules: no rules).
+namespace ThroughHole
+{
+const cDesignRules* RulesOf(const oAny* object);
+int32_t StopFrame(const cDesignRules* rules, int32_t d);
+int32_t PadElongation(const cDesignRules* rules, int shape, int32_t d);
+void ElongationPercents(const cDesignRules* rules, int& longPercent, int& offsetPercent);
+int32_t ThermalIsolate(const cDesignRules* rules);
+// The drill symbol size: the symbol diameter plus its line width.
+int32_t DrillSymbolExtent();
+// Display bits of a layer in the parameter record (all set without one).
+bool LayerBits(const cEditParameters* parameters, int layer, unsigned char bits);
+int LayerColour(const cEditParameters* parameters, int layer);
+int LayerFill(const cEditParameters* parameters, int layer);
+// A round outline of diameter d at (x, y): a plain circle with flag bit 0,
+// else a circle polygon of the tolerance class of flag bits 2 and 3.
+tMpafPolygon* AddRoundOutline(tMpafPolygon* at, int32_t x, int32_t y, int32_t d, int flags);
+int CircleClass(int flags);
+}  // namespace ThroughHole
+
+// Largest drill or diameter read from a file (200 mm).
+constexpr int32_t PAD_MAX_SIZE = 64000000;
+
+class oPad : public oContact
+{
+public:
+  TALVO_KIND_CAST(Pad)
+
+  explicit oPad(oAny* parent = nullptr);
+  // Copies every field but the custom shape.
+  oPad(const oPad& other);
+  ~oPad() override;
+
+  // Sets the fields in one call, without undo.
+  void SetProperties(int32_t x, int32_t y, int32_t diameter, int32_t drill, int shape, tRotation rotation,
+                     const QString& name, bool stop, bool thermals, bool first);
+  bool SetProperties(tObjectProperties& properties) override;
+  void GetProperties(tObjectProperties& properties, bool multiple = false) const override;
+
+  // Per-layer values: the own ones on the Pads layer 17, the rules' on the
+  // copper layers 1..16 and the stop layers 29 and 30.
+  int32_t GetDiameter(int layer) const;
+  int GetShape(int layer) const;
+
+  bool IsSelectable(tLayerDisplayTable layerTable) const override;
+  int GetOriginLayer() const override { return 17; }
+  bool CanChangeProperty(int propertyId) const override;
+  bool ChangeDiameter(int value) override;
+  bool ChangeDrill(int value) override;
+  bool ChangeFirst(uint8_t value) override;
+  bool ChangeShape(int value) override;
+  bool ChangeLocked(bool locked) override;
+  bool Decompose(cDecomposer& decomposer, const tTransform& transform) override;
+  void Draw(AnyPlotDevice* device, const cEditParameters* parameters, const tTransform& transform) override;
+  oAny* Duplicate() const override { return new oPad(*this); }
+  bool IsEqual(const oAny& other) const override;
+  void Exchange(oAny& other) override;
+  tRect GetBoundingRect() const override;
+  tRect GetTransformedBoundingRect() const override;
+  QString GetInfoText() override;
+  uint32_t MarkInArea(const tMarkArea& area, tLayerDisplayTable layerTable, uint32_t flags) override;
+  bool IsLocked() const override { return m_locked; }
+  int GetLayer() const override { return 17; }
+  bool Uses(const oAny* object, bool flag) const override;
+  void Transform(const tTransform& transform, bool keepEmpty) override;
+  QString GetClassName() const override { return QStringLiteral("Pad"); }
+  const cBitSet& GetPropertyIds() const override;
+  const cBitSet& GetSecondaryPropertyIds() const override;
+  void Pick(int32_t x, int32_t y, cPickList& pickList) override;
+  uint32_t GetPickCategory() const override { return 384; }
+  bool IsOnLayer(int layer) const override;
+  void WriteXml(cXmlWriter& writer) const override;
+
+  // Test points for a trace of width a on the layer: index 1..9, advanced
+  // on each call and reset to 0 after the last (or when outside 1..9,
+  // answering false).
+  bool GetProbePoint(int& index, int32_t width, int layer, tPoint& point, tPoint& centre, int32_t& radius) const;
+  // Writes the outline on the layer grown by the distance at the header and
+  // answers the next header; null when there is none there. Flag bit 0 asks
+  // for a plain circle where the pad is round; bits 2 and 3 choose a coarser
+  // circle tolerance. Layer 20 gives the drill hole.
+  tMpafPolygon* AddPadOutline(tMpafPolygon* at, int32_t distance, int layer, int flags) const;
+  // The thermal relief for a connection of width a on the layer: the pad's
+  // outline (or the custom shape's, from `customOutline` when given) with
+  // the spokes cut out; sets the outer value. Null without thermals or
+  // when the polygon calculator is unavailable. Free() the result.
+  tMpafPolygon* GetThermalShape(int32_t width, int layer, int32_t& outer,
+                                const tMpafPolygon* customOutline = nullptr) const;
+  // Height of the name text.
+  int32_t NameTextSize(bool signalNames) const;
+
+  int32_t Diameter() const { return m_diameter; }
+  int32_t Drill() const { return m_drill; }
+  int Shape() const { return m_shape; }
+  bool First() const { return m_first; }
+  void SetDiameter(int32_t diameter) { m_diameter = diameter; }
+  void SetDrill(int32_t drill) { m_drill = drill; }
+  void SetShape(int shape) { m_shape = shape; }
+  void SetFirst(bool on) { m_first = on; }
+  void SetLocked(bool on) { m_locked = on; }
+
+private:
+  tRect PadExtent(bool withDrillAndNames) const;
+
+  int32_t m_diameter = 0;
+  int32_t m_drill = 0;
+  int m_shape = PAD_ROUND;
+  bool m_first = false;
+  bool m_locked = false;
+};
+
+// Reads a <pad> element into the package (parent); pads and SMDs share the
+// reader's contact name table. A missing or repeated name stops reading.
+void ReadPadXml(cXmlReader& reader, oAny* parent);

@@ -1,0 +1,805 @@
+#include "o_via.h"
+
+#include "o_drawin.h"
+#include "o_grid.h"
+#include "o_pad.h"
+#include "o_wire.h"
+#include "objectproperties.h"
+#include "objectseams.h"
+#include "objlist.h"
+#include "objref.h"
+#include "optionvalues.h"
+#include "parsexml.h"
+#include "picklist.h"
+#include "plotdevice_seam.h"
+#include "polygonengine.h"
+#include "settings.h"
+#include "talvoassert.h"
+#include "units.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+tConnectivityGraphSeams& ConnectivityGraphSeams()
+{
+  static tConnectivityGraphSeams seams;
+  return seams;
+}
+
+namespace
+{
+// A via is drawn on screen when a circle of its size + 2.54 mm reaches the
+// clip window.
+constexpr int32_t kVisibleMargin = 812800;
+
+bool ShownIn(tLayerDisplayTable table, int layer, unsigned char bits)
+{
+  return !table || (table[layer] & bits) == bits;
+}
+}  // namespace
+
+oVia::oVia(oAny* parent) : oAny(parent) {}
+
+oVia::oVia(const oVia& other)
+    : oAny(other), m_x(other.m_x), m_y(other.m_y), m_diameter(other.m_diameter), m_drill(other.m_drill),
+      m_shape(other.m_shape), m_span(other.m_span), m_alwaysStop(other.m_alwaysStop), m_locked(other.m_locked)
+{
+}
+
+oVia::~oVia() = default;
+
+int& oVia::CopyPasteCounter()
+{
+  static int counter = 0;
+  return counter;
+}
+
+void oVia::SetProperties(int32_t x, int32_t y, int32_t diameter, int32_t drill, int shape, uint8_t span,
+                         bool alwaysStop)
+{
+  m_x = x;
+  m_y = y;
+  m_diameter = diameter;
+  m_drill = drill;
+  m_shape = shape;
+  m_span = span;
+  m_alwaysStop = alwaysStop;
+}
+
+// ---- per-layer values ----
+
+bool oVia::IsMicroVia() const
+{
+  const cDesignRules* rules = ThroughHole::RulesOf(this);
+  return rules && ThroughHoleRuleSeams().isMicroVia && ThroughHoleRuleSeams().isMicroVia(*rules, m_span, m_drill);
+}
+
+int32_t oVia::GetDiameter(int layer) const
+{
+  if (layer == 18)
+    return m_diameter;
+  const cDesignRules* rules = ThroughHole::RulesOf(this);
+  if (rules && ThroughHoleRuleSeams().viaDiameter)
+    return ThroughHoleRuleSeams().viaDiameter(*rules, layer, m_drill, m_diameter, IsMicroVia());
+  return m_diameter;
+}
+
+int oVia::GetShape(int layer) const
+{
+  if (layer == 18)
+    return m_shape;
+  const cDesignRules* rules = ThroughHole::RulesOf(this);
+  if (rules && ThroughHoleRuleSeams().viaShape)
+    return ThroughHoleRuleSeams().viaShape(*rules, layer, m_shape);
+  return m_shape;
+}
+
+bool oVia::HasStopMask() const
+{
+  if (m_alwaysStop)
+    return true;
+  const cDesignRules* rules = ThroughHole::RulesOf(this);
+  return rules && ThroughHoleRuleSeams().viaStopLimit && m_drill > ThroughHoleRuleSeams().viaStopLimit(*rules);
+}
+
+bool oVia::IsOnLayer(int layer) const
+{
+  if (IsValidLayerSpan(m_span) && SpanContains(layer))
+    return true;
+  if ((layer == 29 || layer == 30) && IsValidLayerSpan(m_span) && HasStopMask())
+    return layer == 29 ? FirstLayer() == 1 : LastLayer() == 16;
+  return false;
+}
+
+bool oVia::IsAtPoint(int32_t x, int32_t y, int layer) const
+{
+  return x == m_x && y == m_y && (layer == LAYER_UNROUTED || IsOnLayer(layer));
+}
+
+// ---- changes ----
+
+bool oVia::CanChangeProperty(int propertyId) const
+{
+  switch (propertyId)
+  {
+  case PROP_DIAMETER:
+  case PROP_DRILL:
+  case PROP_SHAPE:
+  case PROP_STOP:
+  case PROP_VIA:
+  case PROP_GROUP_REFS:
+    return true;
+  case PROP_POSITION:
+    return !IsLocked();
+  default:
+    return GetParent() ? GetParent()->CanChangeProperty(propertyId) : false;
+  }
+}
+
+bool oVia::ChangeDiameter(int value)
+{
+  if (value != m_diameter)
+    ChangeWithUndo([this, value] { m_diameter = value; });
+  return true;
+}
+
+bool oVia::ChangeDrill(int value)
+{
+  if (value != m_drill)
+    ChangeWithUndo([this, value] { m_drill = value; });
+  return true;
+}
+
+bool oVia::ChangeShape(int value)
+{
+  if (value == PAD_LONG || value == PAD_OFFSET || value < PAD_SQUARE || value > PAD_OFFSET || value == m_shape)
+    return false;
+  ChangeWithUndo([this, value] { m_shape = value; });
+  return true;
+}
+
+bool oVia::ChangeStop(uint8_t value)
+{
+  const bool on = value != 0;
+  if (on != m_alwaysStop)
+    ChangeWithUndo([this, on] { m_alwaysStop = on; });
+  return true;
+}
+
+bool oVia::ChangeVia(uint8_t value)
+{
+  // The signal's route-settings update that follows a span change acts on
+  // wires only, so nothing more is due for a via.
+  if (value != m_span)
+    ChangeWithUndo([this, value] { m_span = value; });
+  return true;
+}
+
+bool oVia::ChangeLocked(bool locked)
+{
+  if (locked != m_locked)
+    ChangeWithUndo([this, locked] { m_locked = locked; });
+  return true;
+}
+
+bool oVia::ChangeGroupRefs(const QStringList& groupNames)
+{
+  bool changed = false;
+  const tGroupRefSet groups = GetGroupRefs();
+  for (oBaseGroup* group : groups)
+    if (!groupNames.contains(PersistentGroupName(group)))
+      changed = RemovePersistentGroupMember(group, this) || changed;
+  return changed;
+}
+
+bool oVia::SetProperties(tObjectProperties& properties)
+{
+  bool result = GetParent() ? GetParent()->SetProperties(properties) : true;
+  if (properties.TakeChanged(PROP_DIAMETER))
+    ChangeDiameter(properties.Diameter);
+  if (properties.TakeChanged(PROP_DRILL))
+    ChangeDrill(properties.Drill);
+  if (properties.TakeChanged(PROP_SHAPE))
+    ChangeShape(properties.Shape);
+  if (properties.TakeChanged(PROP_STOP))
+    ChangeStop(properties.Stop);
+  if (properties.TakeChanged(PROP_VIA))
+    ChangeVia(properties.ViaLayers);
+  const bool x = properties.TakeChanged(PROP_X);
+  const bool y = properties.TakeChanged(PROP_Y);
+  if (properties.TakeChanged(PROP_POSITION) || x || y)
+  {
+    tRotation rotation;
+    if (!Move(rotation, properties.X, properties.Y, properties.DeltaX, properties.DeltaY, false))
+      result = false;
+  }
+  if (properties.TakeChanged(PROP_LOCKED))
+    ChangeLocked(properties.Locked);
+  if (properties.TakeChanged(PROP_GROUP_REFS))
+    ChangeGroupRefs(properties.Groups);
+  return result;
+}
+
+void oVia::GetProperties(tObjectProperties& properties, bool multiple) const
+{
+  if (GetParent())
+    GetParent()->GetProperties(properties, multiple);
+  auto present = [&](int id, int changeId) { properties.MarkPresent(id, CanChangeProperty(changeId)); };
+  properties.X = m_x;
+  properties.Y = m_y;
+  present(PROP_POSITION, PROP_POSITION);
+  present(PROP_X, PROP_POSITION);
+  present(PROP_Y, PROP_POSITION);
+  properties.Diameter = m_diameter;
+  present(PROP_DIAMETER, PROP_DIAMETER);
+  properties.Drill = m_drill;
+  present(PROP_DRILL, PROP_DRILL);
+  properties.Shape = m_shape;
+  present(PROP_SHAPE, PROP_SHAPE);
+  properties.Stop = m_alwaysStop;
+  present(PROP_STOP, PROP_STOP);
+  properties.ViaLayers = m_span;
+  present(PROP_VIA, PROP_VIA);
+  if (!multiple)
+  {
+    // The effective diameters (micro-via values included) in the grid unit.
+    oDrawing* drawing = GetDrawing();
+    const int unit = drawing ? drawing->Grid().Unit() : 0;
+    properties.OuterDiameterText = FormatValueWithUnit(GetDiameter(1), unit);
+    properties.InnerDiameterText = FormatValueWithUnit(GetDiameter(2), unit);
+    properties.MarkPresent(PROP_VIA_DIAMETERS, false);
+  }
+  properties.Locked = m_locked;
+  properties.MarkPresent(PROP_LOCKED, true);
+  if (CanJoinGroup() && !GetGroupRefs().isEmpty())
+  {
+    properties.Groups = GetGroupRefNames(this);
+    present(PROP_GROUP_REFS, PROP_GROUP_REFS);
+  }
+}
+
+bool oVia::Decompose(cDecomposer& decomposer, const tTransform& transform)
+{
+  return ObjectSeams::DecomposerVisit(decomposer, this, transform);
+}
+
+bool oVia::IsEqual(const oAny& other) const
+{
+  const oVia* via = other.AsVia();
+  return via && via->m_x == m_x && via->m_y == m_y && via->m_diameter == m_diameter && via->m_drill == m_drill &&
+         via->m_shape == m_shape && via->m_span == m_span && via->m_alwaysStop == m_alwaysStop;
+}
+
+void oVia::Exchange(oAny& other)
+{
+  oVia* via = other.AsVia();
+  if (!via || via == this)
+    return;
+  ExchangeRootData(*via);
+  std::swap(m_x, via->m_x);
+  std::swap(m_y, via->m_y);
+  std::swap(m_diameter, via->m_diameter);
+  std::swap(m_drill, via->m_drill);
+  std::swap(m_shape, via->m_shape);
+  std::swap(m_span, via->m_span);
+  std::swap(m_alwaysStop, via->m_alwaysStop);
+  std::swap(m_locked, via->m_locked);
+}
+
+// ---- geometry ----
+
+tRect oVia::GetBoundingRect() const
+{
+  const cDesignRules* rules = ThroughHole::RulesOf(this);
+  int32_t e = std::max<int32_t>(m_drill, ThroughHole::DrillSymbolExtent());
+  if (IsValidLayerSpan(m_span))
+    for (int layer = FirstLayer(); layer <= LastLayer(); ++layer)
+      e = std::max(e, GetDiameter(layer));
+  if (HasStopMask() && IsValidLayerSpan(m_span))
+  {
+    if (FirstLayer() == 1)
+      e = std::max(e, GetDiameter(1) + 2 * ThroughHole::StopFrame(rules, GetDiameter(1)));
+    if (LastLayer() == 16)
+      e = std::max(e, GetDiameter(16) + 2 * ThroughHole::StopFrame(rules, GetDiameter(16)));
+  }
+  const int32_t half = e / 2;
+  return tRect(m_x - half, m_y - half, m_x + half, m_y + half);
+}
+
+tRect oVia::GetTransformedBoundingRect() const
+{
+  const cDesignRules* rules = ThroughHole::RulesOf(this);
+  int32_t e = 0;
+  if (IsValidLayerSpan(m_span))
+    for (int layer = FirstLayer(); layer <= LastLayer(); ++layer)
+      e = std::max(e, GetDiameter(layer));
+  if (HasStopMask() && IsValidLayerSpan(m_span))
+  {
+    if (FirstLayer() == 1)
+      e = std::max(e, GetDiameter(1) + 2 * ThroughHole::StopFrame(rules, GetDiameter(1)));
+    if (LastLayer() == 16)
+      e = std::max(e, GetDiameter(16) + 2 * ThroughHole::StopFrame(rules, GetDiameter(16)));
+  }
+  const int32_t half = e / 2;
+  return tRect(m_x - half, m_y - half, m_x + half, m_y + half);
+}
+
+QString oVia::GetInfoText()
+{
+  const QString signal = GetParent() ? GetParent()->GetInfoText() : QString();
+  return signal + QStringLiteral(", Via: ") + FormatLayerSpan(m_span);
+}
+
+bool oVia::SpanShown(const cEditParameters* parameters, unsigned char bits) const
+{
+  if (!IsValidLayerSpan(m_span))
+    return false;
+  for (int layer = FirstLayer(); layer <= LastLayer(); ++layer)
+    if (ThroughHole::LayerBits(parameters, layer, bits))
+      return true;
+  return false;
+}
+
+uint32_t oVia::MarkInArea(const tMarkArea& area, tLayerDisplayTable layerTable, uint32_t flags)
+{
+  if (!(flags & MARK_AREA_KEEP_MARKS))
+    ClearFlags(OBJ_SELECTED);
+  if (!IsSelectable(layerTable))
+    return 0;
+  if (ThroughHole::LayerColour(GetEditParameters(), 18) == 0)
+  {
+    bool shown = false;
+    if (IsValidLayerSpan(m_span))
+      for (int layer = FirstLayer(); layer <= LastLayer() && !shown; ++layer)
+        shown = ShownIn(layerTable, layer, 0x0F);
+    if (!shown)
+      return 0;
+  }
+  if (!area.Contains(m_x, m_y))
+    return 0;
+  SetFlags(OBJ_SELECTED);
+  return 1024;
+}
+
+bool oVia::Uses(const oAny* object, bool flag) const
+{
+  if (!object || !object->AsLayer())
+    return oAny::Uses(object, flag);
+  const int layer = object->GetLayer();
+  if (layer == 18 || layer == 44)
+    return true;
+  return (layer == 29 || layer == 30) && HasStopMask();
+}
+
+void oVia::Transform(const tTransform& transform, bool /*keepEmpty*/)
+{
+  const tTransform copy = transform;
+  ChangeWithUndo([this, copy] { TransformPoints(copy); });
+}
+
+bool oVia::TransformPoints(const tTransform& transform)
+{
+  transform.TransformPoint(m_x, m_y);
+  return true;
+}
+
+bool oVia::PassesCopyFilter(tCopyFilter& filter) const
+{
+  if (filter.option1)
+    return true;
+  return oAny::PassesCopyFilter(filter);
+}
+
+const cBitSet& oVia::GetPropertyIds() const
+{
+  static const cBitSet ids{PROP_DIAMETER, PROP_DRILL, PROP_SHAPE, PROP_STOP, PROP_VIA, PROP_LOCKED, PROP_POSITION};
+  return ids;
+}
+
+const cBitSet& oVia::GetSecondaryPropertyIds() const
+{
+  static const cBitSet ids{46, 48, 74, 86, 126, 134};
+  return ids;
+}
+
+bool oVia::MarkForSelection(int32_t x, int32_t y, int /*value*/, cBitSet layers, bool alsoMarked)
+{
+  if (HasFlags(0x200))
+    return false;
+  bool mark = HasFlags(0x100) || alsoMarked;
+  if (!mark && x == m_x && y == m_y && layers.Contains(18) && IsValidLayerSpan(m_span))
+    for (int layer = FirstLayer(); layer <= LastLayer() && !mark; ++layer)
+      mark = layers.Contains(layer);
+  if (!mark)
+    return false;
+  SetFlags(0x2F0);
+  if (oAny* signal = GetParent())
+  {
+    cBitSet spanLayers(LAYER_UNROUTED);
+    if (IsValidLayerSpan(m_span))
+      for (int layer = FirstLayer(); layer <= LastLayer(); ++layer)
+        spanLayers.Include(layer);
+    signal->MarkForSelection(m_x, m_y, 0, spanLayers, false);
+  }
+  return true;
+}
+
+void oVia::Pick(int32_t x, int32_t y, cPickList& pickList)
+{
+  if (!pickList.Accepts(this))
+    return;
+  if (ThroughHole::LayerColour(GetEditParameters(), 18) == 0)
+  {
+    bool shown = false;
+    if (IsValidLayerSpan(m_span))
+      for (int layer = FirstLayer(); layer <= LastLayer() && !shown; ++layer)
+        shown = ShownIn(pickList.DisplayTable(), layer, 0x0F);
+    if (!shown)
+      return;
+  }
+  const double distance = std::hypot(double(x) - m_x, double(y) - m_y) - m_drill / 2.0;
+  pickList.Add(this, int32_t(std::max(0.0, distance)));
+}
+
+bool oVia::GetProbePoint(int& index, int32_t width, int layer, tPoint& point, tPoint& centre, int32_t& radius) const
+{
+  if (!IsValidLayerSpan(m_span) || !SpanContains(layer))
+    return false;
+  if (index < 1 || index > 9)
+  {
+    index = 0;
+    return false;
+  }
+  const int32_t d = GetDiameter(layer);
+  int32_t f = 0;
+  if (index >= 2 && index <= 5)
+    f = d / 2;
+  else if (index >= 6)
+  {
+    const int32_t b = std::max<int32_t>(width, 10);
+    const int32_t g = m_drill / 2 - b;
+    f = (g < 10 ? 10 : std::min(g, b)) / 2 + 10;
+  }
+  static const int directions[10][2] = {{0, 0}, {0, 0}, {1, 0}, {0, 1}, {-1, 0}, {0, -1},
+                                        {1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+  point = tPoint{m_x + directions[index][0] * f, m_y + directions[index][1] * f};
+  centre = tPoint{m_x, m_y};
+  radius = d / 2;
+  index = index == 9 ? 0 : index + 1;
+  return true;
+}
+
+tMpafPolygon* oVia::AddViaOutline(tMpafPolygon* at, int32_t distance, int layer, int flags) const
+{
+  if (!at)
+    return nullptr;
+  if (layer == 20)
+    return at->AddCircle(m_x, m_y, m_drill + 2 * distance, -1);
+  int32_t c = GetDiameter(layer);
+  if (layer == 29 || layer == 30)
+  {
+    if (!HasStopMask() || !IsValidLayerSpan(m_span) || (layer == 29 ? FirstLayer() != 1 : LastLayer() != 16))
+      return nullptr;
+    const int32_t d = GetDiameter(layer == 29 ? 1 : 16);
+    c += 2 * ThroughHole::StopFrame(ThroughHole::RulesOf(this), d);
+  }
+  const int precision = ThroughHole::CircleClass(flags);
+  switch (GetShape(layer))
+  {
+  case PAD_SQUARE:
+    return at->AddRoundedRectangle(m_x, m_y, c, c, distance, 0, tTransform::Identity(), precision);
+  case PAD_OCTAGON:
+    return at->AddOctagonPad(m_x, m_y, c, distance, tTransform::Identity(), precision, 0, false);
+  case PAD_ROUND:
+    return ThroughHole::AddRoundOutline(at, m_x, m_y, c + 2 * distance, flags);
+  default:
+    return nullptr;
+  }
+}
+
+tMpafPolygon* oVia::GetThermalShape(int32_t width, int layer, int32_t& outer) const
+{
+  const cDesignRules* rules = ThroughHole::RulesOf(this);
+  if (!rules || !ThroughHoleRuleSeams().thermalsForVias || !ThroughHoleRuleSeams().thermalsForVias(*rules) ||
+      !ThermalSeams().cutBars)
+    return nullptr;
+  const int32_t a = std::max<int32_t>(width, 10);
+  const int32_t i = ThroughHole::ThermalIsolate(rules);
+  std::unique_ptr<tMpafPolygon, void (*)(void*)> base(NewMpafPolygon(1024, 8), std::free);
+  if (!base || !AddViaOutline(base.get(), i + a / 2, layer, -2))
+    return nullptr;
+  int32_t e = m_drill / 2 - a;
+  if (e < 10)
+    e = 10;
+  else
+    e = std::min(e, a);
+  const int32_t length = a + 2 * GetDiameter(layer) + 2 * i + 2;
+  outer = e + 10;
+  return ThermalSeams().cutBars(base.get(), m_x, m_y, e, length, 0, false);
+}
+
+// ---- drawing ----
+
+void oVia::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const tTransform& transform)
+{
+  if (!device)
+    return;
+  iDrillDevice* drill = DrillDeviceSeams().adapt ? DrillDeviceSeams().adapt(device) : nullptr;
+  if (!drill)
+    return;
+  using ThroughHole::LayerBits;
+  const cDesignRules* rules = ThroughHole::RulesOf(this);
+  const int kind = drill->DeviceKind();
+  int32_t cx = m_x, cy = m_y;
+  if (!m_locked || CopyPasteCounter() > 0)
+    transform.TransformPoint(cx, cy);
+  if (kind == 0 && !device->IsCircleVisible(cx, cy, std::max(m_drill, m_diameter) + kVisibleMargin))
+    return;
+  const tTransform placement(tRotation(), cx, cy);
+  const bool valid = IsValidLayerSpan(m_span);
+  const int first = FirstLayer(), last = LastLayer();
+
+  if (LayerBits(parameters, 18, 7))
+  {
+    if (kind == 0 && drill->PaintingPadsAfterCopper())
+      drill->Hole(cx, cy, m_drill);
+    else if (ThroughHole::LayerColour(parameters, 18) != 0)
+    {
+      int longPercent = 0, offsetPercent = 0;
+      ThroughHole::ElongationPercents(rules, longPercent, offsetPercent);
+      PadShapeSet set;
+      set.Init(kind == 3 || ThroughHole::LayerFill(parameters, 18) != 1, longPercent, offsetPercent);
+      if (valid)
+      {
+        int shown = 0;
+        for (int layer = first; layer <= last; ++layer)
+          if (LayerBits(parameters, layer, 6))
+          {
+            shown = layer;
+            break;
+          }
+        if (shown != 0)
+        {
+          set.Add(GetShape(shown), GetDiameter(shown));
+          if (shown == 1)
+            for (int layer = 2; layer <= last; ++layer)
+              if (LayerBits(parameters, layer, 6))
+              {
+                set.Add(GetShape(layer), GetDiameter(layer));
+                break;
+              }
+        }
+        if (LayerBits(parameters, last, 6))
+          set.Add(GetShape(last), GetDiameter(last));
+        bool anyCopperShown = false;
+        for (int layer = 1; layer <= 16 && !anyCopperShown; ++layer)
+          anyCopperShown = LayerBits(parameters, layer, 6);
+        if (set.Count() == 0 && (kind != 3 || !anyCopperShown))
+        {
+          set.Add(GetShape(first), GetDiameter(first));
+          set.Add(GetShape(last), GetDiameter(last));
+        }
+      }
+      int shape = 0;
+      int32_t diameter = 0;
+      while (set.Next(shape, diameter))
+        DrawPadShape(shape, cx, cy, diameter, 0, placement, 18, drill, nullptr);
+      if (set.Count() > 0 && drill->DrawsHoles())
+        drill->Hole(cx, cy, m_drill);
+    }
+    else if (valid)
+    {
+      PadShapeSet drawn;
+      drawn.Init(true, 0, 0);
+      const int single = drill->SingleLayerView();
+      for (int layer = first; layer <= last; ++layer)
+      {
+        if (!LayerBits(parameters, layer, 6) || (single != 0 && layer != single))
+          continue;
+        const int shape = GetShape(layer);
+        const int32_t diameter = GetDiameter(layer);
+        const uint8_t colour =
+            drill->CanvasFillMode() != 0 ? 0 : uint8_t(ThroughHole::LayerColour(parameters, layer));
+        if (!drill->IsEditorCanvas() || drawn.AddUnique(shape, diameter, colour))
+          DrawPadShape(shape, cx, cy, diameter, 0, placement, layer, drill, nullptr);
+        if (drill->DrawsHoles())
+          drill->Hole(cx, cy, m_drill);
+      }
+    }
+    if (kind == 0 && g_ViaLength)
+    {
+      const int32_t t = GetDiameter(1);
+      const int32_t ty = m_locked ? cy - t / 4 : cy;
+      device->ColoredText(int32_t(t * 0.25), 1, 0, tTransform(tRotation(), cx, ty), FormatLayerSpan(m_span), 0, 8,
+                          4, device->LayerColor(21));
+      if (m_locked)
+      {
+        QBrush brush = device->LayerBrush(0);
+        brush.setColor(device->LayerColor(19));
+        device->DrawArcPictogram(int32_t(std::lround(t * 0.5)), tTransform(tRotation(), cx, cy + t / 4), brush);
+      }
+    }
+  }
+  if (HasStopMask() && valid)
+  {
+    if (LayerBits(parameters, 29, 7) && first == 1)
+      DrawPadShape(GetShape(1), cx, cy, GetDiameter(1), ThroughHole::StopFrame(rules, GetDiameter(1)), placement,
+                   29, drill, nullptr);
+    if (LayerBits(parameters, 30, 7) && m_span >= VIA_SPAN_THROUGH)
+      DrawPadShape(GetShape(16), cx, cy, GetDiameter(16), ThroughHole::StopFrame(rules, GetDiameter(16)),
+                   placement, 30, drill, nullptr);
+  }
+  if (LayerBits(parameters, 44, 7))
+    drill->Drill(cx, cy, m_drill, 44, m_span, QColor());
+}
+
+// ---- rip-up ----
+
+bool oVia::Ripup()
+{
+  oAny* signal = GetParent();
+  if (!signal || !signal->AsSignal())
+  {
+    TalvoAssert(QStringLiteral("SignalObject"), QStringLiteral(__FILE__), __LINE__);
+    if (!signal)
+      return false;
+  }
+  if (m_locked)
+    return false;
+  const int layer = IsValidLayerSpan(m_span) ? FirstLayer() : 1;
+  int count = 0;
+  if (ConnectivityGraphSeams().getObjectsAt)
+    count = ConnectivityGraphSeams().getObjectsAt(signal, m_x, m_y, layer).size();
+  else
+  {
+    // Without the graph: the via itself and the wires and vias of the signal
+    // that meet it on that layer.
+    for (cObjListBase* list : signal->GetChildLists())
+      for (oAny* object : list->ToVector())
+      {
+        if (object == this)
+          ++count;
+        else if (const oWire* wire = object ? object->AsWire() : nullptr)
+        {
+          if ((wire->GetLayer() == layer || wire->IsAirwire()) &&
+              (wire->GetEndPoint(0) == tPoint{m_x, m_y} || wire->GetEndPoint(1) == tPoint{m_x, m_y}))
+            ++count;
+        }
+        else if (const oVia* via = object ? object->AsVia() : nullptr)
+        {
+          if (via->IsAtPoint(m_x, m_y, layer))
+            ++count;
+        }
+      }
+  }
+  if (count >= 2)
+  {
+    oWire* airwire = new oWire(signal);
+    airwire->SetPoints(m_x, m_y, m_x, m_y);
+    airwire->SetWidth(0);
+    airwire->SetLayer(LAYER_UNROUTED);
+    airwire->SetExtent(m_span);
+    if (oDrawing* drawing = GetDrawing())
+      drawing->InsertObject(airwire, signal, nullptr);
+    else
+      signal->InsertObject(airwire, nullptr);
+    airwire->RefreshArea(tTransform::Identity());
+  }
+  RefreshArea(tTransform::Identity());
+  NotifyChanged(this);
+  signal->RemoveChild(this, false);
+  return true;
+}
+
+// ---- XML ----
+
+void oVia::WriteXml(cXmlWriter& writer) const
+{
+  if (XmlWriteMode(writer, this))
+    return;
+  writer << "<via" << XmlCoordinate("x", m_x) << XmlCoordinate("y", m_y)
+         << XmlAttribute("extent", FormatLayerSpan(m_span)) << XmlCoordinate("drill", m_drill)
+         << XmlCoordinate("diameter", m_diameter, 0) << XmlEnumAttribute("shape", m_shape, PadShapeKeywords, PAD_ROUND)
+         << XmlEnumAttribute("alwaysstop", m_alwaysStop ? 1 : 0, 0);
+  if (!writer.OmitLocked)
+  {
+    writer << XmlEnumAttribute("locked", m_locked ? 1 : 0, 0);
+    if (m_locked)
+      writer.WroteLocked = true;
+  }
+  if (CanJoinGroup() && !writer.OmitGroupRefs)
+  {
+    writer << XmlGroupRefsAttribute("grouprefs", ' ', this);
+    writer.WroteGroupRefs = true;
+  }
+  writer << "/>\n";
+}
+
+void ReadViaXml(cXmlReader& reader, oAny* parent)
+{
+  std::unique_ptr<oVia> via(new oVia(parent));
+  QString groupRefs;
+  const QXmlStreamAttributes attributes = reader.attributes();
+  for (int i = attributes.size() - 1; i >= 0; --i)
+  {
+    const QXmlStreamAttribute& attribute = attributes.at(i);
+    const QStringRef key = attribute.name();
+    const QStringRef value = attribute.value();
+    int integer = 0;
+    bool flag = false;
+    bool valid = true;
+    if (key == QLatin1String("x") || key == QLatin1String("y"))
+    {
+      valid = XmlGetCoordinate(value, integer);
+      if (valid)
+      {
+        if (key == QLatin1String("x"))
+          via->SetPosition(integer, via->Y());
+        else
+          via->SetPosition(via->X(), integer);
+      }
+    }
+    else if (key == QLatin1String("diameter") || key == QLatin1String("drill"))
+    {
+      valid = XmlGetLength(value, integer, VIA_MAX_SIZE);
+      if (valid)
+      {
+        if (key == QLatin1String("diameter"))
+          via->SetDiameter(integer);
+        else
+          via->SetDrill(integer);
+      }
+    }
+    else if (key == QLatin1String("shape"))
+    {
+      valid = XmlFindKeyword(value, PadShapeKeywords, integer);
+      if (valid)
+        via->SetShape(integer);
+    }
+    else if (key == QLatin1String("extent"))
+    {
+      const uint8_t span = ParseDrillLayerSpan(value.toString());
+      valid = span != INVALID_VIA_SPAN && IsValidLayerSpan(span);
+      if (valid)
+        via->SetSpan(span);
+    }
+    else if (key == QLatin1String("alwaysstop") || key == QLatin1String("locked"))
+    {
+      valid = XmlGetBool(value, flag);
+      if (valid)
+      {
+        if (key == QLatin1String("alwaysstop"))
+          via->SetAlwaysStop(flag);
+        else
+          via->SetLocked(flag);
+      }
+    }
+    else if (key == QLatin1String("grouprefs"))
+      XmlGetString(value, groupRefs);
+    else
+    {
+      XmlWarnUnknownAttribute(reader, key.toString());
+      continue;
+    }
+    if (!valid)
+      XmlWarnInvalidValue(reader, key.toString(), value.toString());
+  }
+
+  XmlSkipChildElements(reader);
+
+  if (!groupRefs.isEmpty())
+  {
+    if (oDrawing* drawing = parent ? parent->GetDrawing() : nullptr)
+    {
+      oVia* target = via.get();
+      drawing->AddDeferredAction([target, groupRefs] { ResolveGroupRefNames(target, groupRefs); });
+    }
+  }
+  oVia* result = via.release();
+  if (parent)
+    parent->AddChild(result);
+  else
+    delete result;
+}

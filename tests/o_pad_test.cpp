@@ -1,0 +1,598 @@
+// Through-hole pads: the <pad> element and its reading errors, the per-layer
+// values under the design rules, the first-pad flag, drawing in merged mode,
+// bounds, outlines and probe points.
+
+#include "o_pad.h"
+#include "messages.h"
+#include "o_drawin.h"
+#include "objectproperties.h"
+#include "objectseams.h"
+#include "optionvalues.h"
+#include "parsexml.h"
+#include "plotdevice_seam.h"
+#include "polygonengine.h"
+#include "standinobjects.h"
+#include "undo.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+
+extern "C" {
+int talvo_test_app_kind = 1;
+}
+
+namespace
+{
+constexpr int32_t MM = 320000;
+
+struct tReadResult
+{
+  oPad* pad = nullptr;  // owned by the package
+  QStringList warnings;
+  bool error = false;
+  QString errorText;
+  QString written;
+};
+
+QString Written(const oAny& object)
+{
+  QString text;
+  {
+    cXmlWriter writer(&text, false);
+    object.WriteXml(writer);
+    writer.flush();
+  }
+  return text;
+}
+
+// Reads the elements into the package with one reader (one contact name
+// table); <smd> elements go to the SMD reader. The result is that of the
+// last element.
+tReadResult ReadInto(Standin::tPackage& package, const QStringList& elements)
+{
+  tReadResult result;
+  cXmlReader reader("<package>" + elements.join(QString()) + "</package>");
+  reader.readNextStartElement();
+  while (!reader.hasError() && reader.readNextStartElement())
+  {
+    const int before = package.GetChildLists().first()->Count();
+    if (reader.name() == QLatin1String("smd"))
+      ReadSmdXml(reader, &package);
+    else
+      ReadPadXml(reader, &package);
+    result.pad = package.GetChildLists().first()->Count() > before
+                     ? package.GetChildLists().first()->ToVector().last()->AsPad()
+                     : nullptr;
+  }
+  result.warnings = reader.Warnings;
+  result.error = reader.hasError();
+  result.errorText = reader.errorString();
+  if (result.pad)
+    result.written = Written(*result.pad);
+  return result;
+}
+
+tReadResult ReadOne(const QString& element)
+{
+  Standin::tPackage package;
+  tReadResult result = ReadInto(package, {element});
+  result.pad = nullptr;  // dies with the package
+  return result;
+}
+
+TEST(PadXml, RoundTripsByteForByte)
+{
+  const char* const elements[] = {
+      "<pad name=\"1\" x=\"0\" y=\"0\" drill=\"0.8\"/>\n",
+      "<pad name=\"A&amp;B\" x=\"-1.27\" y=\"2.54\" locked=\"yes\" drill=\"1\" diameter=\"1.8\" shape=\"long\" "
+      "rot=\"R90\" stop=\"no\" thermals=\"no\" first=\"yes\"/>\n",
+      "<pad name=\"P7\" x=\"1.5\" y=\"-2.25\" drill=\"0.6\" diameter=\"1.2\" shape=\"square\" rot=\"R22.5\"/>\n",
+      "<pad name=\"8\" x=\"0\" y=\"0\" drill=\"0\" shape=\"octagon\" rot=\"MR270\"/>\n",
+      "<pad name=\"9\" x=\"0\" y=\"0\" drill=\"3.2\" shape=\"offset\" rot=\"SR45\"/>\n",
+  };
+  for (const char* element : elements)
+  {
+    const tReadResult r = ReadOne(element);
+    EXPECT_FALSE(r.error) << element << r.errorText.toStdString();
+    EXPECT_TRUE(r.warnings.isEmpty()) << element << r.warnings.join('|').toStdString();
+    EXPECT_EQ(r.written.toStdString(), std::string(element));
+  }
+}
+
+TEST(PadXml, ReadsTheFields)
+{
+  Standin::tPackage package;
+  const tReadResult r = ReadInto(
+      package, {"<pad name=\"a1\" x=\"1\" y=\"2\" drill=\"0.8\" diameter=\"1.6\" shape=\"octagon\" rot=\"R180\" "
+                "first=\"yes\"/>"});
+  ASSERT_NE(r.pad, nullptr);
+  EXPECT_EQ(r.pad->GetName(), "A1");
+  EXPECT_EQ(r.pad->X(), MM);
+  EXPECT_EQ(r.pad->Y(), 2 * MM);
+  EXPECT_EQ(r.pad->Drill(), 8 * MM / 10);
+  EXPECT_EQ(r.pad->Diameter(), 16 * MM / 10);
+  EXPECT_EQ(r.pad->Shape(), PAD_OCTAGON);
+  EXPECT_EQ(r.pad->GetRotation().Angle(), 2048);
+  EXPECT_TRUE(r.pad->First());
+  EXPECT_TRUE(r.pad->Stop());
+  EXPECT_TRUE(r.pad->Thermals());
+  EXPECT_FALSE(r.pad->IsLocked());
+  EXPECT_EQ(r.pad->GetParent(), &package);
+}
+
+TEST(PadXml, BadValuesWarnAndKeepTheDefault)
+{
+  struct
+  {
+    const char* element;
+    const char* warning;
+    const char* written;
+  } cases[] = {
+      {"<pad name=\"1\" x=\"0\" y=\"0\" drill=\"201\"/>", "drill", "<pad name=\"1\" x=\"0\" y=\"0\" drill=\"0\"/>\n"},
+      {"<pad name=\"1\" x=\"0\" y=\"0\" drill=\"1\" diameter=\"-1\"/>", "diameter",
+       "<pad name=\"1\" x=\"0\" y=\"0\" drill=\"1\"/>\n"},
+      {"<pad name=\"1\" x=\"0\" y=\"0\" drill=\"1\" shape=\"star\"/>", "shape",
+       "<pad name=\"1\" x=\"0\" y=\"0\" drill=\"1\"/>\n"},
+      {"<pad name=\"1\" x=\"0\" y=\"0\" drill=\"1\" first=\"maybe\"/>", "first",
+       "<pad name=\"1\" x=\"0\" y=\"0\" drill=\"1\"/>\n"},
+      {"<pad name=\"1\" x=\"0\" y=\"0\" drill=\"1\" rot=\"X90\"/>", "rot",
+       "<pad name=\"1\" x=\"0\" y=\"0\" drill=\"1\"/>\n"},
+      {"<pad name=\"1\" x=\"0\" y=\"0\" drill=\"1\" colour=\"red\"/>", "colour",
+       "<pad name=\"1\" x=\"0\" y=\"0\" drill=\"1\"/>\n"},
+  };
+  for (const auto& c : cases)
+  {
+    const tReadResult r = ReadOne(c.element);
+    EXPECT_FALSE(r.error) << c.element;
+    ASSERT_EQ(r.warnings.size(), 1) << c.element << r.warnings.join('|').toStdString();
+    EXPECT_TRUE(r.warnings[0].contains(c.warning)) << r.warnings[0].toStdString();
+    EXPECT_EQ(r.written.toStdString(), std::string(c.written)) << c.element;
+  }
+}
+
+TEST(PadXml, MissingOrRepeatedNameStopsReading)
+{
+  struct
+  {
+    QStringList elements;
+    const char* error;
+  } cases[] = {
+      {{"<pad x=\"0\" y=\"0\" drill=\"1\"/>"}, "invalid/missing attribute 'name' in tag <pad>"},
+      {{"<pad name=\"p1\" x=\"0\" y=\"0\" drill=\"1\"/>", "<pad name=\"P1\" x=\"1\" y=\"0\" drill=\"1\"/>"},
+       "redefinition of name 'P1' in tag <pad>"},
+      // Pads and SMDs share one name table.
+      {{"<smd name=\"1\" x=\"0\" y=\"0\" dx=\"1\" dy=\"1\" layer=\"1\"/>", "<pad name=\"1\" x=\"2\" y=\"0\" drill=\"1\"/>"},
+       "redefinition of name '1' in tag <pad>"},
+  };
+  for (const auto& c : cases)
+  {
+    Standin::tPackage package;
+    const tReadResult r = ReadInto(package, c.elements);
+    EXPECT_TRUE(r.error) << c.elements.join(' ').toStdString();
+    EXPECT_TRUE(r.errorText.contains(c.error)) << r.errorText.toStdString();
+    EXPECT_EQ(r.pad, nullptr);
+    EXPECT_EQ(package.GetChildLists().first()->Count(), c.elements.size() - 1);
+  }
+}
+
+TEST(PadXml, WriteAllAttributesWritesTheDefaults)
+{
+  oPad pad;
+  pad.SetProperties(0, 0, 0, MM, PAD_ROUND, tRotation(), "1", true, true, false);
+  XmlWriteAllAttributes = true;
+  const QString text = Written(pad);
+  XmlWriteAllAttributes = false;
+  EXPECT_EQ(text.toStdString(), "<pad name=\"1\" x=\"0\" y=\"0\" locked=\"no\" drill=\"1\" diameter=\"0\" "
+                                "shape=\"round\" rot=\"R0\" stop=\"yes\" thermals=\"yes\" first=\"no\"/>\n");
+}
+
+TEST(Pad, CopiesCompareEqualAndExchangeSwapsTheFields)
+{
+  oPad a;
+  a.SetProperties(MM, 2 * MM, 2 * MM, MM, PAD_OCTAGON, tRotation(1024), "1", true, false, true);
+  std::unique_ptr<oAny> copy(a.Duplicate());
+  ASSERT_NE(copy->AsPad(), nullptr);
+  EXPECT_TRUE(copy->IsEqual(a));
+  copy->AsPad()->SetDrill(2 * MM);
+  EXPECT_FALSE(copy->IsEqual(a));
+  copy->Exchange(a);
+  EXPECT_EQ(a.Drill(), 2 * MM);
+  EXPECT_EQ(copy->AsPad()->Drill(), MM);
+  EXPECT_EQ(copy->AsPad()->Shape(), PAD_OCTAGON);
+}
+
+TEST(Pad, LayersAndClassData)
+{
+  oPad pad;
+  pad.SetProperties(0, 0, 0, MM, PAD_ROUND, tRotation(), "1", true, true, false);
+  for (int layer = 1; layer <= 16; ++layer)
+    EXPECT_TRUE(pad.IsOnLayer(layer)) << layer;
+  EXPECT_FALSE(pad.IsOnLayer(17));
+  EXPECT_TRUE(pad.IsOnLayer(29));
+  EXPECT_TRUE(pad.IsOnLayer(30));
+  pad.SetStop(false);
+  EXPECT_FALSE(pad.IsOnLayer(29));
+  EXPECT_EQ(pad.GetLayer(), 17);
+  EXPECT_EQ(pad.GetOriginLayer(), 17);
+  EXPECT_EQ(pad.GetInfoText(), "Pad: 1");
+  EXPECT_EQ(pad.GetClassName(), "Pad");
+  EXPECT_EQ(pad.GetPickCategory(), 384u);
+  EXPECT_TRUE(pad.CanChangeProperty(PROP_DRILL));
+  EXPECT_TRUE(pad.CanChangeProperty(PROP_POSITION));
+  EXPECT_FALSE(pad.CanChangeProperty(PROP_LAYER));
+  pad.SetLocked(true);
+  EXPECT_FALSE(pad.CanChangeProperty(PROP_POSITION));
+  EXPECT_FALSE(pad.CanChangeProperty(PROP_ROTATION));
+  EXPECT_TRUE(pad.CanChangeProperty(PROP_FIRST));
+  EXPECT_FALSE(pad.ChangeShape(7)) << "no such shape";
+}
+
+class tLayerObject : public Standin::tLeaf
+{
+public:
+  using tLeaf::tLeaf;
+  STANDIN_KIND(Layer)
+};
+
+TEST(Pad, UsesThePadsStopAndDrillLayers)
+{
+  oPad pad;
+  for (int layer = 1; layer <= 50; ++layer)
+  {
+    const tLayerObject object(tRect(), layer);
+    const bool used = layer == 17 || layer == 29 || layer == 30 || layer == 44;
+    EXPECT_EQ(pad.Uses(&object, false), used) << layer;
+  }
+}
+}  // namespace
+
+namespace
+{
+char g_rulesStorage[1];
+
+// A drawing with rules: copper diameter drill + 2 * 0.25 mm (at least the own
+// diameter on Top and Bottom), Top and Bottom keep the own shape, a first pad
+// is square there, inner layers round; stop frame 0.1 mm; elongation 100 %.
+struct tRulesFixture
+{
+  tRulesFixture()
+  {
+    DrawingServices().newDesignRules = [](oDrawing*) {
+      return std::shared_ptr<cDesignRules>(reinterpret_cast<cDesignRules*>(g_rulesStorage), [](cDesignRules*) {});
+    };
+    SmdRuleSeams().stopFrame = [](const cDesignRules&, int32_t) { return MM / 10; };
+    tThroughHoleRuleSeams& seams = ThroughHoleRuleSeams();
+    seams.padDiameter = [this](const cDesignRules&, int layer, int32_t drill, int32_t own) {
+      const int32_t ring = drill + 2 * ring4;
+      return (layer == 1 || layer == 16 || layer == 29 || layer == 30) ? std::max(ring, own) : ring;
+    };
+    seams.padShape = [this](const cDesignRules&, int layer, int own, bool first) {
+      if (layer == 1 || layer == 16 || layer == 29 || layer == 30)
+        return first && firstShape >= 0 ? firstShape : bottomShape >= 0 && layer == 16 ? bottomShape : own;
+      return int(PAD_ROUND);
+    };
+    seams.padElongation = [](const cDesignRules&, int shape, int32_t d) { return shape == PAD_LONG || shape == PAD_OFFSET ? d : 0; };
+    seams.elongationPercents = [](const cDesignRules&, int& l, int& o) {
+      l = 100;
+      o = 100;
+    };
+    drawing.reset(new oDrawing());
+    package = new Standin::tPackage(drawing.get());
+  }
+  ~tRulesFixture()
+  {
+    delete package;
+    drawing.reset();
+    DrawingServices().newDesignRules = nullptr;
+    SmdRuleSeams() = tSmdRuleSeams();
+    ThroughHoleRuleSeams() = tThroughHoleRuleSeams();
+  }
+  int32_t ring4 = MM / 4;
+  int firstShape = -1;
+  int bottomShape = -1;
+  std::unique_ptr<oDrawing> drawing;
+  Standin::tPackage* package;
+};
+
+TEST(PadRules, DiameterZeroTakesTheRulesOnEveryCopperLayer)
+{
+  tRulesFixture f;
+  oPad* pad = f.package->Add(new oPad(f.package));
+  pad->SetProperties(0, 0, 0, MM, PAD_ROUND, tRotation(), "1", true, true, false);
+  EXPECT_EQ(pad->GetDiameter(17), 0);
+  for (int layer = 1; layer <= 16; ++layer)
+    EXPECT_EQ(pad->GetDiameter(layer), MM + MM / 2) << layer;
+  EXPECT_EQ(Written(*pad).toStdString(), "<pad name=\"1\" x=\"0\" y=\"0\" drill=\"1\"/>\n");
+  // A larger own diameter holds on the outer layers only.
+  pad->SetDiameter(2 * MM);
+  EXPECT_EQ(pad->GetDiameter(1), 2 * MM);
+  EXPECT_EQ(pad->GetDiameter(8), MM + MM / 2);
+}
+
+TEST(PadRules, OnlyTheFirstPadIsSquareOnTopAndBottom)
+{
+  tRulesFixture f;
+  f.firstShape = PAD_SQUARE;
+  oPad* first = f.package->Add(new oPad(f.package));
+  first->SetProperties(0, 0, 0, MM, PAD_ROUND, tRotation(), "1", true, true, true);
+  oPad* other = f.package->Add(new oPad(f.package));
+  other->SetProperties(0, 0, 0, MM, PAD_ROUND, tRotation(), "2", true, true, false);
+  for (int layer : {1, 16})
+  {
+    EXPECT_EQ(first->GetShape(layer), PAD_SQUARE) << layer;
+    EXPECT_EQ(other->GetShape(layer), PAD_ROUND) << layer;
+  }
+  EXPECT_EQ(first->GetShape(2), PAD_ROUND);
+  EXPECT_EQ(first->GetShape(17), PAD_ROUND) << "the own shape on the Pads layer";
+}
+
+TEST(PadRules, LongPadBoundsReachTheElongation)
+{
+  tRulesFixture f;
+  oPad* pad = f.package->Add(new oPad(f.package));
+  // Own diameter 2 mm above the ring diameter 1.5 mm: d = 2 mm; no stop.
+  pad->SetProperties(0, 0, 2 * MM, MM, PAD_LONG, tRotation(), "1", false, true, false);
+  const tRect rect = pad->GetTransformedBoundingRect();
+  EXPECT_EQ(rect.x1, -2 * MM);
+  EXPECT_EQ(rect.x2, 2 * MM);
+  EXPECT_EQ(rect.y1, -MM);
+  EXPECT_EQ(rect.y2, MM);
+  // Turned by 90 degrees the long side lies along y.
+  pad->SetRotation(tRotation(1024));
+  const tRect turned = pad->GetTransformedBoundingRect();
+  EXPECT_EQ(turned.y1, -2 * MM);
+  EXPECT_EQ(turned.y2, 2 * MM);
+  // The stop opening of a round pad widens the bounds by the frame.
+  pad->SetProperties(MM, 0, 0, MM, PAD_ROUND, tRotation(), "1", true, true, false);
+  EXPECT_EQ(pad->GetTransformedBoundingRect(),
+            tRect(MM - 3 * MM / 4 - MM / 10, -3 * MM / 4 - MM / 10, MM + 3 * MM / 4 + MM / 10, 3 * MM / 4 + MM / 10));
+}
+
+TEST(PadRules, OutlinesOfDrillRoundAndLongPads)
+{
+  tRulesFixture f;
+  oPad* pad = f.package->Add(new oPad(f.package));
+  std::unique_ptr<tMpafPolygon, void (*)(void*)> buffer(NewMpafPolygon(4096), free);
+  const int32_t a = MM / 5;
+  pad->SetProperties(2 * MM, 0, 0, MM, PAD_ROUND, tRotation(), "1", true, true, false);
+  int x1, y1, x2, y2;
+  // Layer 20: the drill grown by the distance.
+  ASSERT_NE(pad->AddPadOutline(buffer.get(), a, 20, 0), nullptr);
+  ASSERT_TRUE(buffer->GetBoundingBox(x1, y1, x2, y2));
+  EXPECT_NEAR(x2 - x1, MM + 2 * a, 400);
+  // Round with flag bit 0: a plain circle of the ring diameter + 2a.
+  ASSERT_NE(pad->AddPadOutline(buffer.get(), a, 1, 1), nullptr);
+  EXPECT_TRUE(buffer->IsCircle());
+  EXPECT_EQ(buffer->Point(1).x, (MM + MM / 2 + 2 * a) / 2);
+  // Stop layer: grown by the stop frame; none without the stop flag.
+  ASSERT_NE(pad->AddPadOutline(buffer.get(), 0, 29, 1), nullptr);
+  EXPECT_EQ(buffer->Point(1).x, (MM + MM / 2 + MM / 5) / 2);
+  pad->SetStop(false);
+  EXPECT_EQ(pad->AddPadOutline(buffer.get(), 0, 29, 1), nullptr);
+  // A long pad: a thick line of length E = d centred on the pad.
+  pad->SetProperties(0, 0, 0, MM, PAD_LONG, tRotation(), "1", true, true, false);
+  ASSERT_NE(pad->AddPadOutline(buffer.get(), 0, 1, 0), nullptr);
+  ASSERT_TRUE(buffer->GetBoundingBox(x1, y1, x2, y2));
+  EXPECT_NEAR(x2 - x1, 3 * MM, 400);
+  EXPECT_NEAR(y2 - y1, MM + MM / 2, 400);
+}
+
+TEST(PadRules, ProbePointsWalkTheEdgesAndTheInnerRing)
+{
+  tRulesFixture f;
+  oPad* pad = f.package->Add(new oPad(f.package));
+  pad->SetProperties(MM, MM, 0, MM, PAD_ROUND, tRotation(), "1", true, true, false);
+  const int32_t d = MM + MM / 2;
+  const int32_t a = MM / 10;
+  // Inner offset: g = drill/2 - a = 0.4 mm, limited to a: a/2 + 10.
+  const int32_t inner = a / 2 + 10;
+  const tPoint expected[10] = {{0, 0},          {MM, MM},         {MM + d / 2, MM},     {MM, MM + d / 2},
+                               {MM - d / 2, MM}, {MM, MM - d / 2}, {MM + inner, MM},     {MM, MM + inner},
+                               {MM - inner, MM}, {MM, MM - inner}};
+  int index = 1;
+  for (int i = 1; i <= 9; ++i)
+  {
+    tPoint point, centre;
+    int32_t radius = 0;
+    ASSERT_TRUE(pad->GetProbePoint(index, a, 1, point, centre, radius)) << i;
+    EXPECT_EQ(point, expected[i]) << i;
+    EXPECT_EQ(centre, (tPoint{MM, MM}));
+    EXPECT_EQ(radius, d / 2);
+  }
+  EXPECT_EQ(index, 0);
+  tPoint point, centre;
+  int32_t radius = 0;
+  EXPECT_FALSE(pad->GetProbePoint(index, a, 1, point, centre, radius));
+  index = 1;
+  EXPECT_FALSE(pad->GetProbePoint(index, a, 17, point, centre, radius)) << "above the copper layers";
+}
+
+TEST(PadRules, ThermalSpokesAreLimitedByTheDrill)
+{
+  tRulesFixture f;
+  oPad* pad = f.package->Add(new oPad(f.package));
+  pad->SetProperties(0, 0, 0, MM, PAD_ROUND, tRotation(512), "1", true, true, false);
+  int32_t outer = 0;
+  EXPECT_EQ(pad->GetThermalShape(MM / 5, 1, outer), nullptr) << "no polygon calculator";
+  struct
+  {
+    int32_t width;
+    int32_t spoke;
+  } cases[] = {{MM / 5, MM / 5}, {MM / 2, 10}, {4, 10}};
+  for (const auto& c : cases)
+  {
+    int32_t spoke = -1, length = -1;
+    int angle = -1;
+    ThermalSeams().cutBars = [&](const tMpafPolygon* base, int32_t, int32_t, int32_t w, int32_t l, int a, bool) {
+      spoke = w;
+      length = l;
+      angle = a;
+      return base->Clone();
+    };
+    std::unique_ptr<tMpafPolygon, void (*)(void*)> shape(pad->GetThermalShape(c.width, 1, outer), free);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(spoke, c.spoke) << c.width;
+    EXPECT_EQ(outer, c.spoke + 10);
+    EXPECT_EQ(length, 64000000);
+    EXPECT_EQ(angle, 512);
+  }
+  pad->SetThermals(false);
+  EXPECT_EQ(pad->GetThermalShape(MM / 5, 1, outer), nullptr);
+  ThermalSeams() = tThermalSeams();
+}
+}  // namespace
+
+namespace
+{
+// Records the shapes, holes and drills drawn.
+class tRecordingDevice : public AnyPlotDevice, public iDrillDevice
+{
+public:
+  struct tShape
+  {
+    char kind;
+    int32_t size;
+    int layer;
+  };
+  void Rectangle(int32_t, int32_t, int32_t dx, int32_t, int layer, int, const tTransform&) override
+  {
+    shapes.push_back({'s', dx, layer});
+  }
+  void Disc(int32_t, int32_t, int32_t diameter, int layer) override { shapes.push_back({'r', diameter, layer}); }
+  void Octagon(int32_t, int32_t, int32_t width, int layer, const tTransform&) override
+  {
+    shapes.push_back({'o', width, layer});
+  }
+  void WideLine(int32_t x1, int32_t, int32_t x2, int32_t, int32_t, int layer, int) override
+  {
+    shapes.push_back({'l', x2 - x1, layer});
+  }
+  int DeviceKind() const override { return kind; }
+  bool DrawsHoles() const override { return true; }
+  bool PaintingPadsAfterCopper() const override { return false; }
+  int SingleLayerView() const override { return 0; }
+  bool IsEditorCanvas() const override { return false; }
+  int CanvasFillMode() const override { return 0; }
+  int32_t MinTextSize() const override { return 1; }
+  bool ReadsUpsideDown(int) const override { return false; }
+  void Hole(int32_t, int32_t, int32_t) override { ++holes; }
+  void Drill(int32_t, int32_t, int32_t drill, int layer, uint8_t span, const QColor&) override
+  {
+    drills.push_back({'d', drill, layer});
+    lastSpan = span;
+  }
+  int kind = 1;
+  int holes = 0;
+  uint8_t lastSpan = 0;
+  std::vector<tShape> shapes;
+  std::vector<tShape> drills;
+};
+
+struct tDeviceFixture
+{
+  tDeviceFixture()
+  {
+    DrillDeviceSeams().adapt = [this](AnyPlotDevice* d) -> iDrillDevice* {
+      return d == static_cast<AnyPlotDevice*>(&device) ? &device : nullptr;
+    };
+  }
+  ~tDeviceFixture() { DrillDeviceSeams() = tDrillDeviceSeams(); }
+  tRecordingDevice device;
+};
+
+TEST(PadDraw, MergedModeDrawsTheShapesThatRemainVisible)
+{
+  tRulesFixture f;
+  tDeviceFixture d;
+  oPad* pad = f.package->Add(new oPad(f.package));
+  pad->SetProperties(0, 0, 0, MM, PAD_ROUND, tRotation(), "1", false, true, false);
+  // Plot device (kind 1) without a parameter record: every layer shown; the
+  // Pads layer has no colour, so each copper layer would be drawn alone -
+  // a text-decomposition device (kind 3) merges instead.
+  d.device.kind = 4;
+  pad->Draw(&d.device, nullptr, tTransform::Identity());
+  // Round on Top, inner and Bottom with equal diameters: one disc.
+  int discs = 0;
+  for (const auto& s : d.device.shapes)
+    if (s.layer == 17)
+    {
+      ++discs;
+      EXPECT_EQ(s.kind, 'r');
+      EXPECT_EQ(s.size, MM + MM / 2);
+    }
+  EXPECT_EQ(discs, 1);
+  ASSERT_EQ(d.device.drills.size(), 1u);
+  EXPECT_EQ(d.device.drills[0].layer, 44);
+  EXPECT_EQ(d.device.lastSpan, 1);
+
+  // An octagon of the same diameter on Bottom covers the round ones.
+  f.bottomShape = PAD_OCTAGON;
+  d.device.shapes.clear();
+  pad->Draw(&d.device, nullptr, tTransform::Identity());
+  std::vector<char> kinds;
+  for (const auto& s : d.device.shapes)
+    if (s.layer == 17)
+      kinds.push_back(s.kind);
+  EXPECT_EQ(kinds, std::vector<char>{'o'});
+
+  // With the stop flag both stop openings are drawn, grown by the frame.
+  pad->SetStop(true);
+  d.device.shapes.clear();
+  pad->Draw(&d.device, nullptr, tTransform::Identity());
+  int openings = 0;
+  for (const auto& s : d.device.shapes)
+    if (s.layer == 29 || s.layer == 30)
+    {
+      ++openings;
+      EXPECT_EQ(s.size, MM + MM / 2 + MM / 5);
+    }
+  EXPECT_EQ(openings, 2);
+}
+}  // namespace
+
+namespace
+{
+cUndoHandler* g_Handler = nullptr;
+cUndoHandler* HandlerOfWindow(cDrawWindow*) { return g_Handler; }
+
+TEST(PadUndo, SettingFirstClearsItOnTheOtherPadsInTheSameStep)
+{
+  std::istringstream in(std::string(20, '\n'));
+  std::ostringstream err, out;
+  SetConsoleStreams(&in, &err, &out);
+  long windowStorage = 0;
+  cDrawWindow* window = reinterpret_cast<cDrawWindow*>(&windowStorage);
+  ObjectSeams::RegisterWindowUndoHandler(HandlerOfWindow);
+  {
+    oDrawing drawing;
+    cUndoHandler handler(window);
+    g_Handler = &handler;
+    drawing.SetOwnerDocument(window);
+    std::unique_ptr<Standin::tPackage> package(new Standin::tPackage(&drawing));
+    oPad* one = package->Add(new oPad(package.get()));
+    one->SetProperties(0, 0, 0, MM, PAD_ROUND, tRotation(), "1", true, true, true);
+    oPad* two = package->Add(new oPad(package.get()));
+    two->SetProperties(MM, 0, 0, MM, PAD_ROUND, tRotation(), "2", true, true, false);
+
+    drawing.StartUndoStep(QStringLiteral("Change"));
+    two->ChangeFirst(1);
+    drawing.EndUndoStep(0);
+    EXPECT_FALSE(one->First());
+    EXPECT_TRUE(two->First());
+
+    handler.Undo();
+    EXPECT_TRUE(one->First()) << "one step undoes both";
+    EXPECT_FALSE(two->First());
+
+    handler.Clear();
+    drawing.SetOwnerDocument(nullptr);
+    package.reset();
+    g_Handler = nullptr;
+  }
+  ObjectSeams::RegisterWindowUndoHandler(nullptr);
+  SetConsoleStreams(nullptr, nullptr, nullptr);
+}
+}  // namespace
