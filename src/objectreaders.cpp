@@ -1,7 +1,19 @@
 #include "objectreaders.h"
 
+#include "o_circle.h"
+#include "o_dimension.h"
+#include "o_frame.h"
+#include "o_hole.h"
+#include "o_junction.h"
+#include "o_pad.h"
+#include "o_pinref.h"
+#include "o_polygon.h"
+#include "o_probe.h"
+#include "o_rectangle.h"
+#include "o_segment.h"
 #include "o_smd.h"
 #include "o_text.h"
+#include "o_via.h"
 #include "o_wire.h"
 
 #include <QHash>
@@ -13,8 +25,21 @@ void ReadTextElement(cXmlReader& reader, oAny* parent) { XmlReadText(reader, par
 const QHash<QString, tObjectReaderFn>& Readers()
 {
   static const QHash<QString, tObjectReaderFn> readers = {
+      {QStringLiteral("circle"), &ReadCircleXml},
+      {QStringLiteral("dimension"), &ReadDimensionXml},
+      {QStringLiteral("frame"), &ReadFrameXml},
+      {QStringLiteral("hole"), &ReadHoleXml},
+      {QStringLiteral("junction"), &XmlReadJunction},
+      {QStringLiteral("pad"), &ReadPadXml},
+      {QStringLiteral("pinref"), &XmlReadPinRef},
+      {QStringLiteral("polygon"), &ReadPolygonXml},
+      {QStringLiteral("portref"), &XmlReadPortRef},
+      {QStringLiteral("probe"), &XmlReadProbe},
+      {QStringLiteral("rectangle"), &ReadRectangleXml},
+      {QStringLiteral("segment"), &XmlReadSegment},
       {QStringLiteral("smd"), &ReadSmdXml},
       {QStringLiteral("text"), &ReadTextElement},
+      {QStringLiteral("via"), &ReadViaXml},
       {QStringLiteral("wire"), &ReadWireXml},
   };
   return readers;
