@@ -9,6 +9,7 @@
 #include "o_drawin.h"
 #include "o_grid.h"
 #include "o_layer.h"
+#include "o_library.h"
 #include "parsexml.h"
 #include "settings.h"
 #include "units.h"
@@ -190,7 +191,13 @@ const char* const NoteWarning95 = "<note version=\"9.5\" severity=\"warning\">\n
 
 tDesignFileServices& DesignFileServices()
 {
-  static tDesignFileServices services;
+  static tDesignFileServices services = [] {
+    tDesignFileServices defaults;
+    defaults.readLibrary = [](cXmlReader& reader, oDrawing* drawing, const tFileLocation& location) {
+      XmlReadLibrary(reader, drawing, location);
+    };
+    return defaults;
+  }();
   return services;
 }
 

@@ -1,0 +1,178 @@
+// Libraries: the containers of component definitions.
+//
+// A library holds four owning lists of assets (packages, 3D packages,
+// symbols and device sets). It is the content of a library drawing (a
+// library file), and it also sits inside schematics and boards as the
+// embedded copy of the library a design took its parts from; a board keeps
+// only the packages and 3D packages of its libraries.
+//
+// A library knows where it lives (its file location: a local file or a
+// managed library) and by which identity a design refers to it (its library
+// id: URN, then name). The library of a library file has an empty id; its
+// name is the base name of its location.
+#pragma once
+
+#include "filelocation.h"
+#include "o_any.h"
+#include "objlist.h"
+
+#include <QString>
+#include <QVector>
+
+class cXmlReader;
+class cXmlWriter;
+class oDevice;
+class oDeviceSet;
+class oPackage;
+class oPackage3d;
+class oSymbol;
+
+// The identity by which a design refers to a library: URN, then name.
+struct tLibraryId
+{
+  QString Urn;
+  QString Name;
+
+  tLibraryId() = default;
+  tLibraryId(const QString& urn, const QString& name) : Urn(urn), Name(name) {}
+
+  const QString& GetUrn() const { return Urn; }
+  const QString& GetName() const { return Name; }
+  bool IsEmpty() const { return Urn.isEmpty() && Name.isEmpty(); }
+
+  // With a URN on either side the URNs are compared (case-insensitively),
+  // otherwise the names (case-insensitively).
+  bool operator==(const tLibraryId& other) const;
+  bool operator!=(const tLibraryId& other) const { return !(*this == other); }
+
+  // The name, followed by " (id: <urn>)" when there is a URN.
+  QString GetDisplayText() const;
+};
+
+// Equality of file locations: same kind; managed: URNs equal ignoring case;
+// local: paths equal ignoring case.
+bool FileLocationsEqual(const tFileLocation& a, const tFileLocation& b);
+// The version of a managed location (-1 for local or empty ones).
+int FileLocationVersion(const tFileLocation& location);
+// The edited mark of a managed location.
+bool FileLocationEdited(const tFileLocation& location);
+
+// One device variant of a library (ListDeviceVariants).
+struct tDeviceVariant
+{
+  QString fullName;
+  oDevice* device = nullptr;
+  QString technology;
+};
+// Natural order of the full names, numbers compared by value.
+bool DeviceVariantLess(const tDeviceVariant& a, const tDeviceVariant& b);
+
+class oLibrary : public oAny
+{
+public:
+  TALVO_KIND_CAST(Library)
+
+  explicit oLibrary(oAny* parent = nullptr);
+  // Shares the four asset lists with the other library (the list holders
+  // are reference counted): an undo copy costs no asset copies.
+  oLibrary(const oLibrary& other) = default;
+  oLibrary& operator=(const oLibrary& other) = default;
+  ~oLibrary() override;
+
+  // ---- overrides ----
+  QString GetDescription() const override { return m_description; }
+  QString GetName() const override;
+  void SetName(const QString& name) override;
+  void InsertObject(oAny* child, oAny* before = nullptr) override;
+  bool ChangeDescription(const QString& value) override;
+  bool ChangeName(const QString& value) override;
+  bool Decompose(cDecomposer& decomposer, const tTransform& transform) override;
+  void RemoveChild(oAny* child, bool nested) override;
+  oAny* Duplicate() const override;
+  bool Empty(int value = 0) const override;
+  bool IsEqual(const oAny& other) const override;
+  void Exchange(oAny& other) override;
+  cObjListBase* FindList(const oAny* child) override;
+  QVector<cObjListBase*> GetChildLists() override;
+  bool Uses(const oAny* object, bool flag) const override;
+  QString GetClassName() const override;
+  void WriteXml(cXmlWriter& writer) const override;
+
+  // ---- members ----
+  void SetDescription(const QString& text) { m_description = text; }
+  const tFileLocation& GetLocation() const { return m_location; }
+  void SetLocation(const tFileLocation& location) { m_location = location; }
+
+  cObjList<oPackage*>& Packages() { return m_packages; }
+  const cObjList<oPackage*>& Packages() const { return m_packages; }
+  cObjList<oPackage3d*>& Packages3d() { return m_packages3d; }
+  const cObjList<oPackage3d*>& Packages3d() const { return m_packages3d; }
+  cObjList<oSymbol*>& Symbols() { return m_symbols; }
+  const cObjList<oSymbol*>& Symbols() const { return m_symbols; }
+  cObjList<oDeviceSet*>& DeviceSets() { return m_deviceSets; }
+  const cObjList<oDeviceSet*>& DeviceSets() const { return m_deviceSets; }
+
+  // ---- identity and version ----
+  // The id when either string is set, else one derived from the location.
+  tLibraryId GetLibraryId() const;
+  // The id as stored (empty for the library of a library file).
+  const tLibraryId& StoredLibraryId() const { return m_id; }
+  void SetLibraryId(const tLibraryId& id) { m_id = id; }
+  // Undoable; nothing when the id (and its name, case-sensitively) equals.
+  bool ChangeLibraryId(const tLibraryId& id);
+  int GetVersion() const;
+  bool IsLocationEdited() const { return FileLocationEdited(m_location); }
+  // Whether the library is the content of a drawing (a library file).
+  bool IsLibraryFile() const;
+
+  // ---- lookups (first match in list order, or null) ----
+  oDeviceSet* FindDeviceSet(const QString& name) const;
+  oDeviceSet* FindDeviceSetByUrn(const QString& urn, bool exact) const;
+  oPackage* FindPackage(const QString& name) const;
+  oPackage* FindPackageByUrn(const QString& urn, bool exact) const;
+  oSymbol* FindSymbol(const QString& name) const;
+  oSymbol* FindSymbolByUrn(const QString& urn, bool exact) const;
+  oPackage3d* FindPackage3dByName(const QString& name) const;
+  oPackage3d* FindPackage3d(const QString& urn, bool exact) const;
+  // Packages, then device sets, then symbols.
+  oAny* FindAnyAssetByName(const QString& name) const;
+  oAny* FindAnyAssetByUrn(const QString& urn, bool exact) const;
+  // Device sets, symbols, packages, 3D packages; the kind word becomes
+  // "Device", "Symbol", "Footprint" or "3D Package".
+  oAny* FindAnyAsset(const QString& urn, bool exact, QString* kind) const;
+  // A name typed with a file-kind suffix (".dev", ".sym", ".pac", ".fpt",
+  // ".p3d"), or without one in the kind of the asset being edited.
+  oAny* FindAssetByFileName(const QString& name, QString* kind) const;
+  // The nearest ancestor of the object (the object excluded) that is a library.
+  static oLibrary* GetLibraryOf(const oAny* object);
+
+  // ---- collections ----
+  QVector<oDeviceSet*> DeviceSetsUsingPackage(const oAny* package) const;
+  QVector<oDeviceSet*> DeviceSetsUsingSymbol(const oAny* symbol) const;
+  QVector<oDeviceSet*> DeviceSetsUsingPackage3d(const oAny* package3d) const;
+  QVector<oPackage3d*> Packages3dOfPackage(const oAny* package) const;
+  QVector<oDeviceSet*> DeviceSetsWithUpdates() const;
+  QVector<oPackage*> PackagesWithUpdates() const;
+  QVector<oSymbol*> SymbolsWithUpdates() const;
+  QVector<oPackage3d*> Packages3dWithUpdates() const;
+  QVector<tDeviceVariant> ListDeviceVariants() const;
+
+private:
+  tFileLocation m_location;
+  tLibraryId m_id;
+  QString m_description;
+  cObjList<oPackage*> m_packages;
+  cObjList<oPackage3d*> m_packages3d;
+  cObjList<oSymbol*> m_symbols;
+  cObjList<oDeviceSet*> m_deviceSets;
+};
+
+// Reads a <library> element (see the .cpp) into a new library with the
+// given parent: a drawing (a library file) takes it as its content, a
+// schematic or board as one of its libraries. Returns the library, or null
+// when it was discarded (empty embedded library, or reading stopped).
+oLibrary* XmlReadLibrary(cXmlReader& reader, oAny* parent, const tFileLocation& location);
+
+// Writes the <library> element; with packagesOnly (boards) neither symbols
+// nor device sets are written.
+void XmlWriteLibrary(const oLibrary& library, cXmlWriter& writer, bool packagesOnly);
