@@ -195,3 +195,22 @@ void oDrawing::RefreshLayerParameters()
   for (it.Begin(m_layers); it.Current(); it.Next())
     it.Current()->Draw(nullptr, &EditParameters(), tTransform::Identity());
 }
+
+void InitLayerAttributeTable(tLayerAttributeTable& table)
+{
+  for (int layer = 1; layer < 256; ++layer)
+  {
+    table.flags[layer] = LAYER_AVAILABLE;
+    if (const tDefaultLayer* entry = FindDefaultLayer(layer))
+    {
+      if (LayerDisplayActive(entry->display))
+        table.flags[layer] |= LAYER_ACTIVE;
+      if (LayerDisplayVisible(entry->display))
+        table.flags[layer] |= LAYER_VISIBLE;
+      if (entry->display & 0x10)
+        table.flags[layer] |= LAYER_BOTTOM_SIDE;
+      table.colours[layer] = entry->colour;
+      table.fillStyles[layer] = entry->fill;
+    }
+  }
+}

@@ -38,3 +38,11 @@ const tDefaultLayer* FindDefaultLayer(int number);
 
 inline bool LayerDisplayActive(uint8_t display) { return (display & 15) != 0; }
 inline bool LayerDisplayVisible(uint8_t display) { return (display & 4) != 0; }
+
+struct tLayerAttributeTable;
+
+// Fills a drawing's layer attribute table with the built-in defaults: every
+// layer 1 to 255 is available (the editor windows narrow that to their
+// drawing kind), and the built-in layers take their active and visible
+// state, bottom-side mark, colour and fill from the tables above.
+void InitLayerAttributeTable(tLayerAttributeTable& table);

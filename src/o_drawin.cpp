@@ -6,6 +6,7 @@
 #include "textvariables.h"
 
 #include "cstools.h"
+#include "dflayers.h"
 #include "drawobservers.h"
 #include "lockfile.h"
 #include "messages.h"
@@ -1024,3 +1025,13 @@ QString oDrawing::GetAttributeValue(const QString& name, const QString&, int) co
 {
   return DrawingTextVariable(*this, name);
 }
+
+namespace
+{
+// The settings record of every new drawing starts from the built-in layer
+// attribute defaults.
+struct tLayerDefaultsRegistration
+{
+  tLayerDefaultsRegistration() { RegisterInitLayerAttributeTable(&InitLayerAttributeTable); }
+} s_layerDefaultsRegistration;
+}  // namespace

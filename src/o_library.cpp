@@ -118,24 +118,12 @@ bool LibraryInfoOf(const oAny* holder, LibraryAssetSeams::tLibraryInfo& info)
   return true;
 }
 
-// Stand-in for the object core's layer attribute defaults (see below).
-void InitLayerAvailability(tLayerAttributeTable& table)
-{
-  for (int layer = 1; layer < 256; ++layer)
-    table.flags[layer] |= 0x01;
-}
-
 // The library subsystem's services for the drawing and the file code.
 struct tRegistration
 {
   tRegistration()
   {
     LibraryAssetSeams::RegisterLibraryInfo(&LibraryInfoOf);
-    // Until the object core registers its built-in layer attribute
-    // defaults: every layer is available in a new drawing (the editor
-    // windows narrow that), so that files read without a window keep the
-    // wires, polygons and SMDs of all their layers.
-    RegisterInitLayerAttributeTable(&InitLayerAvailability);
 
     tDrawingServices& drawing = DrawingServices();
     if (!drawing.newLibrary)

@@ -71,7 +71,7 @@ TEST(DesignFileHead, NewDrawingOfEachKindIsWrittenInTheLayoutAndReadBackByteForB
   } kinds[] = {
       {oDrawing::KIND_BOARD, "new.brd", "<board>\n</board>\n"},
       {oDrawing::KIND_SCHEMATIC, "new.sch", "<schematic>\n</schematic>\n"},
-      {oDrawing::KIND_LIBRARY, "new.lbr", "<library>\n</library>\n"},
+      {oDrawing::KIND_LIBRARY, "new.lbr", "<library>\n<packages>\n</packages>\n<symbols>\n</symbols>\n<devicesets>\n</devicesets>\n</library>\n"},
   };
   for (const auto& k : kinds)
   {
