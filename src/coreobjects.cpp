@@ -1,44 +1,6 @@
 #include "coreobjects.h"
 
-#include "nametable.h"
 #include "units.h"
-
-namespace
-{
-cNameTable s_BoardSignalNames("S$");
-cNameTable s_BoardElementNames("E$");
-cNameTable s_PadNames("P$");
-cNameTable s_PinNames("P$");
-cNameTable s_GateNames("G$");
-cNameTable s_PartNames("U$");
-cNameTable s_NetNames("N$");
-cNameTable s_BusNames("B$");
-
-cNameTable* const s_AllGenerators[NAME_SLOT_COUNT] = {&s_BoardSignalNames, &s_BoardElementNames, &s_PadNames,
-                                                      &s_PinNames,         &s_GateNames,         &s_PartNames,
-                                                      &s_NetNames,         &s_BusNames};
-}  // namespace
-
-// Addresses only: set before start-up, not by code.
-cNameTable* NameGenerators[NAME_SLOT_COUNT] = {&s_BoardSignalNames, &s_BoardElementNames, &s_PadNames, &s_PinNames,
-                                               &s_GateNames,        &s_PartNames,         &s_NetNames,  &s_BusNames};
-
-cNameTable& NameGenerator(eNameGeneratorSlot slot)
-{
-  return *NameGenerators[slot];
-}
-
-void UseSchematicNamesForBoard(bool consistent)
-{
-  NameGenerators[NAME_SLOT_BOARD_SIGNALS] = consistent ? &s_NetNames : &s_BoardSignalNames;
-  NameGenerators[NAME_SLOT_BOARD_ELEMENTS] = consistent ? &s_PartNames : &s_BoardElementNames;
-}
-
-void ResetNameGenerators(bool clearCache)
-{
-  for (cNameTable* table : s_AllGenerators)
-    table->Reset(clearCache);
-}
 
 const QStringList& UnitNames()
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "bitset.h"
+#include "nametable.h"
 
 #include <QPair>
 #include <QString>
@@ -12,8 +13,6 @@
 #include <QVector>
 
 #include <cstdint>
-
-class cNameTable;
 
 // ---- Default grids ----
 
@@ -38,33 +37,8 @@ constexpr tGridDefaults DefaultBoardGrid{50.0, 2, 2, "lines", 1, false, 5.0, 2, 
 constexpr tGridDefaults DefaultSchematicGrid{0.1, 3, 3, "lines", 1, false, 0.01, 3, 3};
 
 // ---- Default name generators ----
-
-enum eNameGeneratorSlot
-{
-  NAME_SLOT_BOARD_SIGNALS = 0,   // "S$" (or the schematic's "N$" while kept consistent)
-  NAME_SLOT_BOARD_ELEMENTS = 1,  // "E$" (or the schematic's "U$" while kept consistent)
-  NAME_SLOT_PADS = 2,            // "P$" pads and SMDs of packages
-  NAME_SLOT_PINS = 3,            // "P$" pins of symbols (a generator of its own)
-  NAME_SLOT_GATES = 4,           // "G$"
-  NAME_SLOT_PARTS = 5,           // "U$" parts and module instances
-  NAME_SLOT_NETS = 6,            // "N$"
-  NAME_SLOT_BUSSES = 7,          // "B$"
-  NAME_SLOT_COUNT = 8
-};
-
-// The generator each user takes its names from, by slot.
-extern cNameTable* NameGenerators[NAME_SLOT_COUNT];
-
-// The generator of a slot.
-cNameTable& NameGenerator(eNameGeneratorSlot slot);
-
-// While a board and its schematic are kept consistent the board takes the
-// schematic's part and net generators; otherwise its own.
-void UseSchematicNamesForBoard(bool consistent);
-
-// Resets all eight generators together (after objects were removed,
-// deleted, pasted or undone).
-void ResetNameGenerators(bool clearCache = false);
+// The program-wide name tables (NameGenerators, ResetNameGenerators,
+// SelectBoardNameTables) live in nametable.h.
 
 // ---- Units ----
 

@@ -22,25 +22,44 @@ void cHashItem::AppendNames(QStringList& names) const
   names.append(QString(""));
 }
 
-// ---- cNameHashTable ----
+cHashItem* cHashItem::FindPrevious(const cHashItem* item) const
+{
+  const cHashItem* entry = this;
+  do
+  {
+    if (entry->m_next == item)
+      return const_cast<cHashItem*>(entry);
+    entry = entry->m_next;
+  } while (entry != this);
+  return nullptr;
+}
 
-cNameHashTable::cNameHashTable(uint16_t bucketCount)
+// ---- cHashTable ----
+
+cHashTable::cHashTable(uint16_t bucketCount)
     : m_bucketCount(bucketCount ? bucketCount : 1), m_buckets(new cHashItem*[m_bucketCount]())
 {
 }
 
-cNameHashTable::~cNameHashTable()
+cHashTable::~cHashTable()
 {
   Clear();
   delete[] m_buckets;
 }
 
-int cNameHashTable::BucketOf(const cHashItem& item) const
+int cHashTable::BucketOf(const cHashItem& item) const
 {
   return static_cast<uint16_t>(item.HashValue() & 0xFFFF) % m_bucketCount;
 }
 
-cHashItem* cNameHashTable::Lookup(const cHashItem& probe) const
+cHashItem* cHashTable::BucketHead(int bucket) const
+{
+  if (bucket < 0 || bucket >= m_bucketCount)
+    return nullptr;
+  return m_buckets[bucket];
+}
+
+cHashItem* cHashTable::Find(const cHashItem& probe) const
 {
   cHashItem* first = m_buckets[BucketOf(probe)];
   if (!first)
@@ -55,11 +74,11 @@ cHashItem* cNameHashTable::Lookup(const cHashItem& probe) const
   return nullptr;
 }
 
-cHashItem* cNameHashTable::Insert(cHashItem* item)
+cHashItem* cHashTable::Insert(cHashItem* item)
 {
   if (!item)
     return nullptr;
-  if (cHashItem* present = Lookup(*item))
+  if (cHashItem* present = Find(*item))
     return present;
   cHashItem*& first = m_buckets[BucketOf(*item)];
   if (!first)
@@ -69,14 +88,39 @@ cHashItem* cNameHashTable::Insert(cHashItem* item)
   }
   else
   {
-    // Into the ring after the bucket's first entry.
-    item->m_next = first->m_next;
-    first->m_next = item;
+    // At the end of the ring: after the last entry, before the head.
+    cHashItem* last = first->FindPrevious(first);
+    item->m_next = first;
+    last->m_next = item;
   }
   return item;
 }
 
-void cNameHashTable::Clear()
+void cHashTable::Remove(cHashItem* item)
+{
+  if (!item)
+    return;
+  cHashItem*& first = m_buckets[BucketOf(*item)];
+  if (first)
+  {
+    cHashItem* previous = first->FindPrevious(item);
+    if (previous)
+    {
+      if (item->m_next == item)
+        first = nullptr;
+      else
+      {
+        previous->m_next = item->m_next;
+        if (first == item)
+          first = item->m_next;
+      }
+    }
+  }
+  item->m_next = item;
+  delete item;
+}
+
+void cHashTable::Clear()
 {
   for (int b = 0; b < m_bucketCount; ++b)
   {
@@ -95,7 +139,23 @@ void cNameHashTable::Clear()
   }
 }
 
-int cNameHashTable::BucketSize(int bucket) const
+void cHashTable::AppendAllNames(QStringList& names) const
+{
+  for (int b = 0; b < m_bucketCount; ++b)
+  {
+    const cHashItem* first = m_buckets[b];
+    if (!first)
+      continue;
+    const cHashItem* item = first;
+    do
+    {
+      item->AppendNames(names);
+      item = item->m_next;
+    } while (item != first);
+  }
+}
+
+int cHashTable::BucketSize(int bucket) const
 {
   if (bucket < 0 || bucket >= m_bucketCount || !m_buckets[bucket])
     return 0;
@@ -109,7 +169,7 @@ int cNameHashTable::BucketSize(int bucket) const
   return count;
 }
 
-int cNameHashTable::Count() const
+int cHashTable::Count() const
 {
   int count = 0;
   for (int b = 0; b < m_bucketCount; ++b)
@@ -117,50 +177,153 @@ int cNameHashTable::Count() const
   return count;
 }
 
-// ---- cNameItem, cNameRangeItem ----
+// ---- cName ----
 
-namespace
+void cName::AppendNames(QStringList& names) const
 {
-uint32_t TextHash(const QString& text)
-{
-  uint32_t hash = 0;
-  for (QChar c : text)
-    hash = hash * 31 + c.unicode();
-  return hash;
-}
-}  // namespace
-
-void cNameItem::AppendNames(QStringList& names) const
-{
-  names.append(m_name.text);
+  names.append(m_name);
 }
 
-uint32_t cNameItem::HashValue() const
+uint32_t cName::HashValue() const
 {
-  return TextHash(m_name.text);
+  uint16_t sum = 0;
+  for (QChar c : m_name)
+    sum = static_cast<uint16_t>(sum + c.unicode());
+  return sum;
 }
 
-bool cNameItem::Equals(const cHashItem& other) const
+bool cName::Equals(const cHashItem& other) const
 {
-  const cNameItem* item = dynamic_cast<const cNameItem*>(&other);
-  return item && item->m_name.text == m_name.text;
+  const cName* name = dynamic_cast<const cName*>(&other);
+  return name && name->IsRange() == IsRange() && name->m_name == m_name;
 }
 
-void cNameRangeItem::AppendNames(QStringList& names) const
+// ---- cNameRange ----
+
+cNameRange::cNameRange(const QString& prefix) : cName(prefix)
 {
-  for (int n = 1; n < m_range.NextNumber(); ++n)
-    names.append(m_range.Prefix() + QString::number(n));
+  m_intervals.resize(1);
 }
 
-uint32_t cNameRangeItem::HashValue() const
+void cNameRange::EnsureCapacity(int index)
 {
-  return TextHash(m_range.Prefix());
+  if (index < m_intervals.size())
+    return;
+  const int size = m_intervals.isEmpty() ? index + 1 : index + (index + 1) / 8 + 11;
+  m_intervals.resize(size);
 }
 
-bool cNameRangeItem::Equals(const cHashItem& other) const
+void cNameRange::InsertInterval(int index, int32_t lowest, int32_t highest)
 {
-  const cNameRangeItem* item = dynamic_cast<const cNameRangeItem*>(&other);
-  return item && item->m_range.Prefix() == m_range.Prefix();
+  if (index < 0 || index > m_count)
+    return;
+  EnsureCapacity(m_count);
+  for (int i = m_count; i > index; --i)
+    m_intervals[i] = m_intervals[i - 1];
+  m_intervals[index] = tInterval{lowest, highest};
+  ++m_count;
+}
+
+void cNameRange::RemoveInterval(int index)
+{
+  if (index < 0 || index >= m_count)
+    return;
+  for (int i = index; i + 1 < m_count; ++i)
+    m_intervals[i] = m_intervals[i + 1];
+  --m_count;
+}
+
+bool cNameRange::Add(int32_t n)
+{
+  for (int i = 0; i < m_count; ++i)
+  {
+    tInterval& interval = m_intervals[i];
+    if (n >= interval.lowest && n <= interval.highest)
+      return false;
+    if (int64_t(n) + 1 == interval.lowest)
+    {
+      interval.lowest = n;
+      return true;
+    }
+    if (int64_t(n) - 1 == interval.highest)
+    {
+      interval.highest = n;
+      // Closing the gap to the next interval merges the two.
+      if (i + 1 < m_count && int64_t(m_intervals[i + 1].lowest) == int64_t(n) + 1)
+      {
+        interval.highest = m_intervals[i + 1].highest;
+        RemoveInterval(i + 1);
+      }
+      return true;
+    }
+    if (n < interval.lowest)
+    {
+      InsertInterval(i, n, n);
+      return true;
+    }
+  }
+  InsertInterval(m_count, n, n);
+  return true;
+}
+
+void cNameRange::Remove(int32_t n)
+{
+  for (int i = 0; i < m_count; ++i)
+  {
+    tInterval& interval = m_intervals[i];
+    if (n < interval.lowest || n > interval.highest)
+      continue;
+    if (interval.lowest == interval.highest)
+      RemoveInterval(i);
+    else if (n == interval.highest)
+      --interval.highest;
+    else if (n == interval.lowest)
+      ++interval.lowest;
+    else
+    {
+      const int32_t highest = interval.highest;
+      interval.highest = n - 1;
+      InsertInterval(i + 1, n + 1, highest);
+    }
+    return;
+  }
+}
+
+bool cNameRange::Contains(int32_t n) const
+{
+  for (int i = 0; i < m_count; ++i)
+    if (n >= m_intervals[i].lowest && n <= m_intervals[i].highest)
+      return true;
+  return false;
+}
+
+int32_t cNameRange::NextFree()
+{
+  int64_t n = 1;
+  if (m_count > 0 && m_intervals[0].lowest <= 1)
+    n = int64_t(m_intervals[0].highest) + 1;
+  if (n > m_highest)
+    return 0;
+  Add(int32_t(n));
+  return int32_t(n);
+}
+
+void cNameRange::RaiseWidth(int32_t width)
+{
+  if (width > m_width)
+    m_width = width;
+}
+
+QString cNameRange::MakeName(int32_t n) const
+{
+  return GetPrefix() + QString::asprintf("%0*d", int(m_width), int(n));
+}
+
+void cNameRange::AppendNames(QStringList& names) const
+{
+  for (int i = 0; i < m_count; ++i)
+    for (int64_t n = m_intervals[i].lowest; n <= m_intervals[i].highest; ++n)
+      names.append(MakeName(int32_t(n)));
 }
 
 // ---- cLocation ----
@@ -216,7 +379,7 @@ bool tLocationTable::SelectOwner(const oAny* object)
 bool tLocationTable::Contains(int32_t x, int32_t y, uint8_t layer) const
 {
   const cLocation probe(x, y, layer);
-  return m_table.Lookup(probe) != nullptr;
+  return m_table.Find(probe) != nullptr;
 }
 
 void tLocationTable::Add(int32_t x, int32_t y, uint8_t layer)

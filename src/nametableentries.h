@@ -7,9 +7,9 @@
 // 16-bit hash value modulo the bucket count.
 #pragma once
 
-#include "nametable.h"
-
+#include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <cstdint>
 
@@ -26,38 +26,49 @@ public:
 
   // Appends the entry's names; the base appends one empty string.
   virtual void AppendNames(QStringList& names) const;
-  // The hash of the entry's key.
+  // The hash of the entry's key (the bucket takes its low 16 bits).
   virtual uint32_t HashValue() const = 0;
   // Whether the other entry has the same key.
   virtual bool Equals(const cHashItem& other) const = 0;
 
   cHashItem* Next() const { return m_next; }
+  // The entry of this entry's ring that links to the given one (null when
+  // the given entry is not in the ring).
+  cHashItem* FindPrevious(const cHashItem* item) const;
 
 private:
-  friend class cNameHashTable;
+  friend class cHashTable;
   cHashItem* m_next;
 };
 
-// A hash table of entries that it owns.
-class cNameHashTable
+// A hash table of entries that it owns. The bucket of an entry is its hash
+// modulo the bucket count; a new entry goes to the end of its bucket's ring
+// (after the last entry, before the head).
+class cHashTable
 {
 public:
-  explicit cNameHashTable(uint16_t bucketCount);
-  cNameHashTable(const cNameHashTable&) = delete;
-  cNameHashTable& operator=(const cNameHashTable&) = delete;
-  ~cNameHashTable();
+  explicit cHashTable(uint16_t bucketCount);
+  cHashTable(const cHashTable&) = delete;
+  cHashTable& operator=(const cHashTable&) = delete;
+  ~cHashTable();
 
-  // Answers the equal entry already present (the given one is then not
-  // inserted and stays the caller's); otherwise inserts the given entry,
-  // which the table then owns, and answers it.
+  // Answers the equal entry already present (the given one is then neither
+  // inserted nor deleted: it stays the caller's); otherwise inserts the given
+  // entry, which the table then owns, and answers it.
   cHashItem* Insert(cHashItem* item);
   // The equal entry, or null.
-  cHashItem* Lookup(const cHashItem& probe) const;
+  cHashItem* Find(const cHashItem& probe) const;
+  // Unlinks the entry and deletes it; null does nothing.
+  void Remove(cHashItem* item);
   // Deletes every entry.
   void Clear();
+  // The names of every entry: buckets from 0 on, each ring from its head.
+  void AppendAllNames(QStringList& names) const;
 
   uint16_t BucketCount() const { return m_bucketCount; }
   int BucketOf(const cHashItem& item) const;
+  // The head of a bucket's ring, or null.
+  cHashItem* BucketHead(int bucket) const;
   int Count() const;
   // Entries of one bucket, in ring order.
   int BucketSize(int bucket) const;
@@ -67,38 +78,73 @@ private:
   cHashItem** m_buckets;
 };
 
-// A used name as a table entry (the key is the text, compared exactly).
-class cNameItem : public cHashItem
+// A plain name as a table entry: the key is the text, compared exactly; the
+// hash is the sum of its UTF-16 code units, kept to 16 bits.
+class cName : public cHashItem
 {
 public:
-  explicit cNameItem(const QString& text) { m_name.text = text; }
+  explicit cName(const QString& name) : m_name(name) {}
 
   void AppendNames(QStringList& names) const override;
   uint32_t HashValue() const override;
   bool Equals(const cHashItem& other) const override;
 
-  const cName& Name() const { return m_name; }
+  const QString& GetName() const { return m_name; }
+  // Ranges are entries of their own kind: a name never equals a range.
+  virtual bool IsRange() const { return false; }
 
 private:
-  cName m_name;
+  QString m_name;
 };
 
-// A numbered range of default names as a table entry (the key is the
-// prefix); it lists the names it has handed out so far.
-class cNameRangeItem : public cHashItem
+// All taken numbers of one prefix (the entry's name): sorted, disjoint and
+// never adjacent intervals of numbers, and the zero-padding width with which
+// its numbers are written.
+class cNameRange : public cName
 {
 public:
-  explicit cNameRangeItem(const QString& prefix) : m_range(prefix) {}
+  struct tInterval
+  {
+    int32_t lowest;
+    int32_t highest;
+  };
+  // The largest number a range hands out.
+  static constexpr int32_t HighestNumber = 2147483646;
 
+  explicit cNameRange(const QString& prefix);
+
+  // prefix + every taken number, written with at least `width` digits.
   void AppendNames(QStringList& names) const override;
-  uint32_t HashValue() const override;
-  bool Equals(const cHashItem& other) const override;
+  bool IsRange() const override { return true; }
 
-  cNameRange& Range() { return m_range; }
-  const cNameRange& Range() const { return m_range; }
+  const QString& GetPrefix() const { return GetName(); }
+  // False when n is taken already; else takes it (merging neighbours).
+  bool Add(int32_t n);
+  // Frees n (splitting its interval); nothing when n is free.
+  void Remove(int32_t n);
+  bool Contains(int32_t n) const;
+  // The lowest free number, taken; 0 (nothing taken) beyond HighestNumber.
+  int32_t NextFree();
+  void RaiseWidth(int32_t width);
+  int32_t GetWidth() const { return m_width; }
+  int32_t GetHighest() const { return m_highest; }
+  // prefix + n with at least `width` digits, zero-padded.
+  QString MakeName(int32_t n) const;
+
+  int IntervalCount() const { return m_count; }
+  const tInterval& Interval(int index) const { return m_intervals[index]; }
+  int Capacity() const { return m_intervals.size(); }
+  // Inserts the interval at the index (the caller keeps the order).
+  void InsertInterval(int index, int32_t lowest, int32_t highest);
+  void RemoveInterval(int index);
 
 private:
-  cNameRange m_range;
+  void EnsureCapacity(int index);
+
+  int32_t m_highest = HighestNumber;
+  int32_t m_count = 0;
+  int32_t m_width = 0;
+  QVector<tInterval> m_intervals;
 };
 
 // A connection point.
@@ -148,7 +194,7 @@ public:
   static tLocationTable* Current();
 
 private:
-  cNameHashTable m_table;
+  cHashTable m_table;
   const oAny* m_owner = nullptr;
   // The table that was current before this one; it is current again when
   // this one ends.

@@ -15,7 +15,7 @@ namespace
 {
 TEST(NameGenerators, SlotsHandOutTheirPrefixes)
 {
-  ResetNameGenerators(true);
+  ResetNameGenerators();
   struct tCase
   {
     eNameGeneratorSlot slot;
@@ -23,35 +23,35 @@ TEST(NameGenerators, SlotsHandOutTheirPrefixes)
   };
   const tCase cases[] = {
       {NAME_SLOT_BOARD_SIGNALS, "S$1"}, {NAME_SLOT_BOARD_ELEMENTS, "E$1"}, {NAME_SLOT_PADS, "P$1"},
-      {NAME_SLOT_PINS, "P$1"},  // pins have a generator of their own
+      {NAME_SLOT_PINS, "P$1"},  // pins have a table of their own
       {NAME_SLOT_GATES, "G$1"},         {NAME_SLOT_PARTS, "U$1"},          {NAME_SLOT_NETS, "N$1"},
       {NAME_SLOT_BUSSES, "B$1"},
   };
   for (const tCase& c : cases)
-    EXPECT_EQ(NameGenerator(c.slot).NextName(), QString::fromLatin1(c.first)) << c.slot;
-  ResetNameGenerators(true);
+    EXPECT_EQ(NameGenerator(c.slot).MakeUniqueName(QString()), QString::fromLatin1(c.first)) << c.slot;
+  ResetNameGenerators();
 }
 
-TEST(NameGenerators, BoardTakesSchematicNamesWhileConsistentAndResetStartsOver)
+TEST(NameGenerators, BoardTakesSchematicNamesWhileAnnotatedAndResetStartsOver)
 {
-  ResetNameGenerators(true);
-  NameGenerator(NAME_SLOT_PARTS).MarkUsed("U$1");
-  UseSchematicNamesForBoard(true);
-  EXPECT_EQ(NameGenerator(NAME_SLOT_BOARD_ELEMENTS).NextName(), "U$2");
-  EXPECT_EQ(NameGenerator(NAME_SLOT_BOARD_SIGNALS).NextName(), "N$1");
-  EXPECT_EQ(NameGenerator(NAME_SLOT_PARTS).NextName(), "U$3");
-  UseSchematicNamesForBoard(false);
-  EXPECT_EQ(NameGenerator(NAME_SLOT_BOARD_ELEMENTS).NextName(), "E$1");
-  EXPECT_EQ(NameGenerator(NAME_SLOT_BOARD_SIGNALS).NextName(), "S$1");
+  SelectBoardNameTables(true);
+  NameGenerator(NAME_SLOT_PARTS).MakeUniqueName("U$1");
+  EXPECT_EQ(BoardElementNameTable().MakeUniqueName(QString()), "U$2");
+  EXPECT_EQ(BoardSignalNameTable().MakeUniqueName(QString()), "N$1");
+  EXPECT_EQ(NameGenerator(NAME_SLOT_PARTS).MakeUniqueName(QString()), "U$3");
+  SelectBoardNameTables(false);  // resets every table
+  EXPECT_EQ(BoardElementNameTable().MakeUniqueName(QString()), "E$1");
+  EXPECT_EQ(BoardSignalNameTable().MakeUniqueName(QString()), "S$1");
 
-  ResetNameGenerators(false);
-  EXPECT_FALSE(NameGenerator(NAME_SLOT_PARTS).IsUsed("U$1"));
-  EXPECT_FALSE(NameGenerator(NAME_SLOT_PARTS).Cache().isEmpty());
-  EXPECT_EQ(NameGenerator(NAME_SLOT_PARTS).NextName(), "U$1");
-  ResetNameGenerators(true);
-  EXPECT_TRUE(NameGenerator(NAME_SLOT_PARTS).Cache().isEmpty());
-  EXPECT_EQ(NameGenerator(NAME_SLOT_PARTS).RangeCount(), 1);
-  EXPECT_EQ(NameGenerator(NAME_SLOT_PARTS).CurrentRange().Prefix(), "U$");
+  NameGenerator(NAME_SLOT_PARTS).SetSeed("R1");
+  ResetNameGenerators();
+  EXPECT_FALSE(NameGenerator(NAME_SLOT_PARTS).IsNameUsed("U$1"));
+  EXPECT_TRUE(NameGenerator(NAME_SLOT_PARTS).TakeStale(true));
+  EXPECT_EQ(NameGenerator(NAME_SLOT_PARTS).GetSeed(), "R1");  // the seed survives a reset
+  NameGenerator(NAME_SLOT_PARTS).Reset(true);
+  EXPECT_EQ(NameGenerator(NAME_SLOT_PARTS).GetSeed(), "");
+  EXPECT_EQ(NameGenerator(NAME_SLOT_PARTS).MakeUniqueName(QString()), "U$1");
+  ResetNameGenerators();
 }
 
 TEST(CoreConstants, GridsUnitsAndLengths)

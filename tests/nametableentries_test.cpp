@@ -47,7 +47,7 @@ TEST(HashTable, RingsPerBucketAndOwnership)
 {
   g_deleted = 0;
   {
-    cNameHashTable table(10);
+    cHashTable table(10);
     auto* a = new tCountedName(3, 1);
     auto* b = new tCountedName(13, 2);  // same bucket, other key
     auto* c = new tCountedName(0x10003, 3);  // only the low 16 bits count
@@ -70,9 +70,9 @@ TEST(HashTable, RingsPerBucketAndOwnership)
     delete again;
     EXPECT_EQ(g_deleted, 1);
     const tCountedName probe(13, 2, false);
-    EXPECT_EQ(table.Lookup(probe), b);
+    EXPECT_EQ(table.Find(probe), b);
     const tCountedName absent(13, 9, false);
-    EXPECT_EQ(table.Lookup(absent), nullptr);
+    EXPECT_EQ(table.Find(absent), nullptr);
     table.Clear();
     EXPECT_EQ(g_deleted, 4);
     EXPECT_EQ(table.Count(), 0);
@@ -87,18 +87,18 @@ TEST(HashTable, RingsPerBucketAndOwnership)
 
 TEST(HashTable, NameEntriesAndRanges)
 {
-  cNameHashTable table(16);
-  cNameItem* gnd = new cNameItem("GND");
+  cHashTable table(16);
+  cName* gnd = new cName("GND");
   EXPECT_EQ(table.Insert(gnd), gnd);
-  cNameItem other("GND");
+  cName other("GND");
   EXPECT_EQ(table.Insert(&other), gnd);
-  EXPECT_EQ(table.Lookup(cNameItem("gnd")), nullptr);  // exact comparison
-  cNameRangeItem* range = new cNameRangeItem("N$");
+  EXPECT_EQ(table.Find(cName("gnd")), nullptr);  // exact comparison
+  cNameRange* range = new cNameRange("N$");
   table.Insert(range);
-  range->Range().Take();
-  range->Range().Take();
+  range->NextFree();
+  range->NextFree();
   // A name and a range with the same text are different keys.
-  EXPECT_EQ(table.Lookup(cNameRangeItem("GND")), nullptr);
+  EXPECT_EQ(table.Find(cNameRange("GND")), nullptr);
   QStringList names;
   gnd->AppendNames(names);
   range->AppendNames(names);
