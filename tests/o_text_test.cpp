@@ -64,8 +64,8 @@ struct tTextFixture
   tTextFixture()
   {
     tLayerAttributeTable& table = drawing.EditParameters().LayerAttributes();
-    for (int layer = 1; layer <= 200; ++layer)
-      table.flags[layer] = 0x0F;
+    for (int layer = 1; layer < 256; ++layer)
+      table.flags[layer] = layer <= 200 ? 0x0F : 0x00;
     box = new Standin::tBox(&drawing);
     sheet = new tSheetBox(&drawing);
     board = new Standin::tBoard(&drawing);

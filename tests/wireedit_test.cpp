@@ -284,8 +284,8 @@ oAny* NewStandinSignal(oAny*, int)
 TEST(WireEdit, ChangingTheLayerMovesWiresBetweenBoardAndSignals)
 {
   oDrawing drawing;
-  for (int layer = 1; layer < 100; ++layer)
-    drawing.EditParameters().LayerAttributes().flags[layer] = 0x0F;
+  for (int layer = 1; layer < 256; ++layer)
+    drawing.EditParameters().LayerAttributes().flags[layer] = layer < 100 ? 0x0F : 0x00;
   auto board = std::make_unique<tBoard>();
   board->SetParent(&drawing);
   auto* signal = new tSignal();
