@@ -1,0 +1,253 @@
+// Schematic parts.
+//
+// A part is one use of a library device in a schematic or module: it names
+// the device (a package variant of a device set in the schematic's library
+// copy), a technology, a value, its own attributes, optionally a 3D package,
+// the cloud override data of the 3D package, an own SPICE pin mapping and its
+// assembly-variant entries. It has no position and no graphics of its own:
+// its gates are placed on sheets as gate instances, and whatever the part
+// shows, refreshes or measures is done through them. The part reports its
+// changes as notifications up the parent chain, from where the pairing of a
+// schematic with its board forwards them to the element of the same name.
+//
+// Technology, value and populate flag are read through the part's current
+// binding: either the part's own values or those of one variant entry
+// (oPart::ApplyVariant, oPart::BindOwnValues). The binding is kept as a
+// pointer to the bound entry, so copies made for undo keep it.
+//
+// What only the sheets, the gate instances, the schematic and the paired
+// board know is asked through PartSeams::Services().
+#pragma once
+
+#include "o_any.h"
+#include "objlist.h"
+
+#include <QHash>
+#include <QMap>
+#include <QString>
+#include <QVector>
+
+#include <memory>
+
+class cXmlReader;
+class cXmlWriter;
+class oDevice;
+class oDeviceSet;
+class oGate;
+class oLibrary;
+class oPackage3d;
+class oSpicePinMapping;
+
+// Attribute name to value.
+using tAttributeMap = QMap<QString, QString>;
+
+namespace PartSeams
+{
+struct tServices
+{
+  // The gate instances of the part on every sheet of its schematic or
+  // module: sheets in order (the container's own, then, for a schematic,
+  // those of its modules), each sheet's instances in order. Not registered:
+  // none (the part then draws, refreshes and measures nothing).
+  QVector<oAny*> (*partInstances)(const oPart* part) = nullptr;
+  // The attribute text of the name shown at a gate instance; null when
+  // none. Not registered: none.
+  oAny* (*instanceAttribute)(oAny* instance, const QString& name) = nullptr;
+  // The cross-reference text of a gate instance. Not registered: a null text.
+  QString (*instanceXref)(const oAny* instance) = nullptr;
+  // The global attributes of a schematic. Not registered: none.
+  tAttributeMap (*globalAttributes)(const oAny* schematic) = nullptr;
+  // The element of the paired board that mirrors the part; null when the
+  // schematic has no partner or the board no such element. Not registered:
+  // none.
+  oAny* (*partnerElement)(oPart* part) = nullptr;
+  // The attribute text of a board element; null when none.
+  oAny* (*elementAttribute)(oAny* element, const QString& name) = nullptr;
+  // Sets (creating it when missing) an attribute of a board element.
+  void (*elementSetAttribute)(oAny* element, const QString& name, const QString& value) = nullptr;
+  // Removes an attribute of a board element (undoable).
+  void (*elementRemoveAttribute)(oAny* element, const QString& name) = nullptr;
+};
+tServices& Services();
+}  // namespace PartSeams
+
+// Notification kinds the part sends (tNotification::objects[0] is the part
+// or, for kind 39, the entry).
+enum ePartNotification : int
+{
+  NOTIFY_PART_ATTRIBUTE_SET = 21,         // texts: name, value, old name
+  NOTIFY_PART_ATTRIBUTE_REMOVED = 22,     // texts[0]: name
+  NOTIFY_PART_RENAMED = 24,               // texts[0]: old name
+  NOTIFY_PART_VALUE = 25,                 // texts[0]: new value
+  NOTIFY_PART_OVERRIDE_3D = 26,           // texts[0]: old URN
+  NOTIFY_PART_OVERRIDE_PACKAGE = 27,      // texts[0]: old URN
+  NOTIFY_PART_LOCALLY_MODIFIED = 28       // texts[0]: old flag ("1" or "0")
+};
+
+class oPart : public oAny
+{
+public:
+  TALVO_KIND_CAST(Part)
+
+  explicit oPart(oAny* parent = nullptr);
+  // Every member as it is: the variant list shared, the binding kept.
+  oPart(const oPart& other);
+  oPart& operator=(const oPart& other);
+  ~oPart() override;
+
+  // ---- overrides ----
+  QString GetName() const override { return m_name; }
+  // The display value.
+  QString GetDisplayText() const override;
+  void SetName(const QString& name) override { m_name = name; }
+  bool ChangeName(const QString& value) override;
+  bool ChangeValue(const QString& value) override;
+  oAny* DuplicateInto() const override;
+  oAny* CopyTransformed(const tTransform& transform) override;
+  void Draw(AnyPlotDevice* device, const cEditParameters* parameters, const tTransform& transform) override;
+  oAny* Duplicate() const override;
+  bool IsEqual(const oAny& other) const override;
+  void RefreshView(const tTransform& transform, cDrawWindow* window) override;
+  void Exchange(oAny& other) override;
+  cObjListBase* FindList(const oAny* child) override;
+  tRect GetBoundingRect() const override;
+  QString GetInfoText() override;
+  QVector<cObjListBase*> GetChildLists() override;
+  // Text variables: VALUE, PART, XREF, then the attributes, then the parent.
+  QString GetAttributeValue(const QString& name, const QString& value, int flag) const override;
+  void NotifyChanged(const oAny* source) override;
+  QString GetClassName() const override;
+  void AfterInsertChild(oAny* child) override;
+  void BeforeRemoveChild(oAny* child) override;
+  void AfterRemoveChild(oAny* child) override;
+  void AfterChange() override;
+  const cBitSet& GetPropertyIds() const override;
+  void RefreshArea(const tTransform& transform, cDrawWindow* window = nullptr) override;
+  // The <part> element.
+  void WriteXml(cXmlWriter& writer) const override;
+
+  // A copy with an empty variant list of its own, bound to its own values.
+  oPart* DuplicateWithoutVariants() const;
+
+  // ---- set-up ----
+  // A part for a placed device; an empty value takes the device's VALUE
+  // attribute of the technology (when that is not empty).
+  void Init(const QString& name, const QString& value, oDevice* device, const QString& technology,
+            oPackage3d* package3d);
+
+  // ---- values ----
+  // The current technology and value (of the bound entry or the own ones).
+  const QString& GetTechnology() const;
+  const QString& GetCurrentValue() const;
+  bool GetPopulate() const;
+  // Plain setters of the current technology and value, without undo.
+  void SetTechnology(const QString& technology);
+  void SetValue(const QString& value);
+  const QString& GetOwnTechnology() const { return m_technology; }
+  // The display rule applied to the own value and technology.
+  QString GetOwnValue() const;
+  // The own value as stored (null: not set).
+  const QString& GetOwnValueText() const { return m_value; }
+  void SetOwnTechnology(const QString& technology) { m_technology = technology; }
+  void SetOwnValue(const QString& value) { m_value = value; }
+  bool IsUserValue() const;
+
+  // ---- device and library ----
+  oDevice* GetDevice() const { return m_device; }
+  oDeviceSet* GetDeviceSet() const;
+  oLibrary* GetLibrary() const;
+  oPackage3d* GetPackage3d() const { return m_package3d; }
+  // Without undo; see the cloud override data in the .cpp.
+  void SetDevice(oDevice* device);
+  void SetPackage3d(oPackage3d* package3d);
+
+  // ---- attributes ----
+  const tAttributeMap& Attributes() const { return m_attributes; }
+  void SetAttributes(const tAttributeMap& attributes) { m_attributes = attributes; }
+  QString GetAttributeValue(const QString& name, bool skipGlobal, bool skipSystem) const;
+  tAttributeMap GetAttributes(bool skipGlobal, bool skipSystem, const oVariant* entry = nullptr) const;
+  // oldName: null unless the attribute gets a new name.
+  bool SetAttribute(const QString& name, const QString& value, const QString& oldName = QString());
+  bool SetAttributeValue(const QString& name, const QString& value);
+  bool RemoveAttribute(const QString& name);
+
+  // ---- gate instances ----
+  QHash<const oGate*, oAny*> GetInstances() const;
+  oAny* FindInstance(const oGate* gate) const;
+  oAny* FindInstanceByGateName(const QString& name) const;
+  int CountMustInstances() const;
+
+  // ---- cloud override data ----
+  const QString& GetOverridePackage3dUrn() const { return m_overridePackage3dUrn; }
+  const QString& GetOverridePackageUrn() const { return m_overridePackageUrn; }
+  bool GetOverrideLocallyModified() const { return m_overrideLocallyModified; }
+  // Undoable, recorded even when unchanged; kinds 26, 27, 28.
+  void SetOverridePackage3dUrn(const QString& urn);
+  void SetOverridePackageUrn(const QString& urn);
+  void SetOverrideLocallyModified(bool on);
+  void ClearOverrides();
+  bool IsPackage3dOverridden() const;
+  // Direct setters for readers.
+  void SetOverrideData(const QString& package3dUrn, const QString& packageUrn, bool locallyModified);
+
+  // ---- SPICE ----
+  std::shared_ptr<oSpicePinMapping> GetOwnSpicePinMapping() const { return m_spicePinMapping; }
+  void SetOwnSpicePinMapping(const std::shared_ptr<oSpicePinMapping>& mapping) { m_spicePinMapping = mapping; }
+  bool HasOwnValidSpicePinMapping() const;
+  // The part's own valid mapping, else the device set's valid one; empty
+  // when neither.
+  std::shared_ptr<oSpicePinMapping> GetSpicePinMapping() const;
+
+  // ---- assembly variants ----
+  cObjList<oVariant*>& Variants() { return m_variants; }
+  const cObjList<oVariant*>& Variants() const { return m_variants; }
+  // Binds the part to its entry of the definition (own values without one
+  // or without an entry); the partner board's element follows when asked.
+  void ApplyVariant(const oVariantDef* definition, bool undoable, bool forward);
+  void BindOwnValues();
+  // Binding used by oVariant::BindPart.
+  void BindToEntry(oVariant* entry, bool technology);
+  // The entry the value (and populate flag) is bound to; null: own values.
+  oVariant* GetBoundEntry() const { return m_boundValue; }
+  oVariant* GetBoundTechnologyEntry() const { return m_boundTechnology; }
+  oVariant* FindVariant(const QString& name) const;
+  oVariant* FindVariantByDef(const oVariantDef* definition) const;
+  QString GetVariantValue(const oVariant* entry) const;
+  QString GetVariantTechnology(const oVariant* entry) const;
+  bool GetVariantPopulate(const oVariant* entry) const;
+
+  // The module that holds the part (null for a part of the schematic).
+  oModule* GetModule() const;
+
+private:
+  // The display rule for a value and a technology.
+  QString DisplayValue(const QString& value, const QString& technology) const;
+  // The part's parent is the schematic itself and the entry's definition
+  // name equals the drawing's current variant name.
+  bool IsCurrentVariantEntry(const oVariant* entry) const;
+  void SendNotification(int kind, const QString& text1 = QString(), const QString& text2 = QString(),
+                        const QString& text3 = QString(), oAny* object = nullptr);
+  // The instances whose sheet is the one edited in the part's drawing.
+  QVector<oAny*> InstancesOnEditedSheet() const;
+  // The part's variant list is shared: give it a new empty one.
+  void DetachVariantList();
+
+  tAttributeMap m_attributes;
+  cObjList<oVariant*> m_variants;
+  QString m_name;
+  QString m_technology;
+  QString m_value;
+  oVariant* m_boundTechnology = nullptr;  // null: own technology
+  oVariant* m_boundValue = nullptr;       // null: own value, populated
+  QString m_overridePackage3dUrn;
+  QString m_overridePackageUrn;
+  bool m_overrideLocallyModified = false;
+  oDevice* m_device = nullptr;        // not owned
+  oPackage3d* m_package3d = nullptr;  // not owned
+  std::shared_ptr<oSpicePinMapping> m_spicePinMapping;
+};
+
+// Reads a <part> element into the schematic or module (see the .cpp); the
+// part is entered in the reader's part table and its table of unused parts.
+void XmlReadPart(cXmlReader& reader, oAny* container);
+inline void ReadPartXml(cXmlReader& reader, oAny* container) { XmlReadPart(reader, container); }
