@@ -1,0 +1,64 @@
+// Sheet lookups: what lies on a sheet at a point, which segment holds a pin
+// or port, which reference stands for a pin or port, which group, bus or net
+// carries a name.
+//
+// The operations of oSheet declared in o_sheet.h under "lookups of the sheet
+// lookups module" are defined in sheetlookup.cpp. The two name lookups that
+// serve the command language (resolving an object name typed as a command
+// parameter, and collecting the objects whose names match a pattern for the
+// SHOW command) are the free functions below; the sheet answers the
+// editable container's FindObjectByName and FindMatchingObjects with them.
+//
+// All lookups only read the sheet. Module instances, ports and the digital
+// simulation models of parts are reached through the services below; while
+// one is not registered the lookups do without it as described there.
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+
+class oAny;
+class oAttribute;
+class oContainer;
+class oPart;
+class oSheet;
+
+// The visited mark of the connectivity walk on net segments.
+constexpr uint32_t SEGMENT_VISITED_MARK = 0x1000;
+
+namespace SheetLookupSeams
+{
+struct tServices
+{
+  // The ports of the module that a module instance places, in port-list
+  // order. Not registered: none (no port is ever found at a point).
+  QVector<oAny*> (*modInstPorts)(const oAny* moduleInstance) = nullptr;
+  // The attribute text of the name shown at a module instance and whether it
+  // is displayed. Not registered: none.
+  oAny* (*modInstAttribute)(const oAny* moduleInstance, const QString& name, bool& visible) = nullptr;
+  // Whether an attribute text is displayed. Not registered: when its display
+  // mode is not off.
+  bool (*attributeDisplayed)(const oAny* attribute) = nullptr;
+  // Whether the part's simulation model declares a digital model. Not
+  // registered: no part has one.
+  bool (*partHasDigitalModel)(const oPart* part) = nullptr;
+};
+tServices& Services();
+}  // namespace SheetLookupSeams
+
+// The object a name typed as a command parameter stands for on the sheet: a
+// gate instance by full name, a sheet group, a module instance, or an
+// attribute text ("R1>VALUE"). Null with a message in errorText (when one is
+// given) otherwise.
+oAny* SheetFindObjectByName(const oSheet* sheet, const QString& name, QString* errorText);
+
+// The objects whose names match the wildcard pattern (bus ranges taken
+// literally), appended to the collector when one is given, and a one-line
+// description of them; empty when nothing matches.
+QString SheetFindMatchingObjects(const oSheet* sheet, const QString& pattern, oContainer* collector);
+
+// The pattern with every bracketed bus range protected for wildcard
+// matching ("D[0..7]" -> "D[[]0..7[]]").
+QString ProtectBusRanges(const QString& pattern);
