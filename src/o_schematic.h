@@ -1,0 +1,380 @@
+// The schematic and its modules.
+//
+// oSchematicBase is the common container of a schematic drawing's content
+// (oSchematic) and of each of its hierarchical modules (oModule). It owns the
+// parts, the persistent schematic groups, the sheets and the assembly-variant
+// definitions; it keeps (or reaches) the three name tables that hand out
+// unique part, net and bus names; it answers the lookups over the whole
+// hierarchy that the commands need; and change notifications from below are
+// followed up here across sheets before they travel on to the drawing.
+//
+// oSchematic adds what exists once per schematic: the libraries kept in it,
+// the global attributes, the modules, the cross-reference formats, the cache
+// of module-instance paths (modulepaths.h), the approved electrical-rule
+// errors and the cloud team model.
+//
+// Parts, module instances and persistent groups share one name table, nets
+// have one and buses one. The schematic's tables are the program-wide ones
+// (nametable.h); a module keeps three of its own.
+//
+// Where the operations live:
+//   o_schematic.cpp      data, name tables, notifications, the hierarchy
+//                        services of this file (instances, parts, sheets)
+//   modulepaths.cpp      module-instance paths and hierarchical names
+//   o_schematic_xml.cpp  the schematic element (WriteXml, XmlReadSchematic)
+//   schematiclookup.cpp  lookups by name and number and the queries
+#pragma once
+
+#include "modulepaths.h"
+#include "o_any.h"
+#include "objlist.h"
+
+#include <QHash>
+#include <QMultiHash>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <memory>
+
+class cNameTable;
+class cSimulateDialog;
+class oBus;
+class oGate;
+class oInstance;
+class oLibrary;
+class oModInst;
+class oModule;
+class oNet;
+class oNorvexTeamModel;
+class oPart;
+class oSchematicGroup;
+class oSegment;
+class oSheet;
+class oVariant;
+class oVariantDef;
+struct tLibraryId;
+struct tSheetRef;
+
+// The gate instances of a container by (part, gate).
+using tInstanceMap = QHash<QPair<const oPart*, const oGate*>, oInstance*>;
+
+// A module instance that stands in the way of a part name (CheckName).
+struct tNameConflict
+{
+  oAny* moduleInstance = nullptr;
+  QString name;  // the name the new name would have inside the module
+};
+
+// ---- Services of later subsystems ----
+// The simulation dialog and the cloud team model are made by their own
+// subsystems; until they register, a schematic has neither.
+namespace SchematicSeams
+{
+struct tServices
+{
+  // A new simulation dialog of the schematic (simulation mode 7, undo text
+  // "SIM"); null when the simulation is not available.
+  cSimulateDialog* (*createSimulateDialog)(oSchematic* schematic) = nullptr;
+  // A new cloud team model owned by the schematic.
+  std::shared_ptr<oNorvexTeamModel> (*createTeamModel)(oSchematic* schematic) = nullptr;
+  // Whether the schematic/board pairing is renaming a net right now (a net
+  // rename notification then leaves the other sheets alone).
+  bool (*isNetRenameInProgress)(const oAny* object) = nullptr;
+  // The net class of a net, and its undoable change (registered by the nets;
+  // the schematic now reaches nets directly and no longer consults these).
+  int (*netClassOf)(const oNet* net) = nullptr;
+  bool (*changeNetClass)(oNet* net, int netClass) = nullptr;
+};
+tServices& Services();
+}  // namespace SchematicSeams
+
+// ---- oSchematicBase ----
+
+class oSchematicBase : public oAny
+{
+public:
+  TALVO_KIND_CAST(SchematicBase)
+
+  explicit oSchematicBase(oAny* parent = nullptr);
+  // Shares the four lists with the other object; copies the description.
+  oSchematicBase(const oSchematicBase& other);
+  oSchematicBase& operator=(const oSchematicBase& other);
+  ~oSchematicBase() override;
+
+  // ---- the operations that the schematic and the module add ----
+
+  virtual cNameTable& GetPartNameTable() = 0;
+  virtual cNameTable& GetNetNameTable() = 0;
+  virtual cNameTable& GetBusNameTable() = 0;
+  // Enters the object's name in its table (parts, module instances, groups,
+  // nets); other kinds are not entered.
+  virtual void RegisterName(oAny* object);
+  virtual void RegisterNameDeep(oAny* object);
+  // Whether the object may take the name; a part conflicting with a module
+  // instance fills the record when one is given.
+  virtual bool CheckName(oAny* object, const QString& newName, tNameConflict* conflict);
+  // CheckName for an object whose current name may carry '&' marks.
+  virtual bool CheckRename(oAny* object, const QString& newName, tNameConflict* conflict);
+  // The name the object gets: the wanted text when free, else a new one from
+  // the prefix (the wanted text when the prefix is null); buses always get
+  // the next default bus name.
+  virtual QString AdjustObjectText(oAny* object, const QString& text, const QString& prefix);
+  // The first module instance of the module (this level only with the flag;
+  // without it a module asks its schematic).
+  virtual oModInst* FindModInstOf(const oSchematicBase* module, bool thisLevelOnly);
+  virtual oInstance* FindInstance(const oPart* part, const oGate* gate);
+  virtual oInstance* FindFirstInstance(const oPart* part);
+  virtual tInstanceMap& CollectInstances(tInstanceMap& instances);
+  // The part of that name (exact). The schematic also looks up hierarchical
+  // part names when asked, storing the part's variant entry.
+  virtual oPart* FindPart(const QString& name, bool hierarchy = false, oVariant** variant = nullptr);
+
+  // ---- oAny operations ----
+
+  bool Notify(tNotification& notification) override;
+  QString GetDescription() const override;
+  bool ChangeDescription(const QString& value) override;
+  bool CanChangeObject(oAny* object, const QString& newName) override;
+  bool Empty(int value = 0) const override;
+  bool IsEqual(const oAny& other) const override;
+  // Refills the table of the object's kind from every sheet and sends
+  // notification 9.
+  void RebuildNameTable(oAny* object) override;
+  cObjListBase* FindList(const oAny* child) override;
+  QString AdjustText(oAny* object, const QString& text) override;
+  // Groups, parts, sheets, variant definitions.
+  QVector<cObjListBase*> GetChildLists() override;
+  QString GetClassName() const override;
+
+  // ---- lists ----
+
+  const QString& Description() const { return m_description; }
+  void SetDescription(const QString& description) { m_description = description; }
+  cObjList<oPart*>& Parts() { return m_parts; }
+  const cObjList<oPart*>& Parts() const { return m_parts; }
+  cObjList<oSchematicGroup*>& Groups() { return m_groups; }
+  const cObjList<oSchematicGroup*>& Groups() const { return m_groups; }
+  cObjList<oSheet*>& Sheets() { return m_sheets; }
+  const cObjList<oSheet*>& Sheets() const { return m_sheets; }
+  cObjList<oVariantDef*>& VariantDefs() { return m_variantDefs; }
+  const cObjList<oVariantDef*>& VariantDefs() const { return m_variantDefs; }
+  // The live sheets in order.
+  QVector<oSheet*> SheetVector() const;
+  int SheetCount() const;
+
+  // ---- further operations ----
+
+  // Appends every schematic group that is selectable and has no members.
+  void CollectEmptySelectableGroups(cObjListBase& list) const;
+  QVector<oAny*> EmptySelectableGroups() const;
+  // The first module instance of that name on the sheets, in sheet order.
+  oModInst* FindModInstByName(const QString& name) const;
+  // Every selectable object of every sheet.
+  void GetAllSelectableObjects(QVector<oAny*>& objects);
+  // Those that may join a persistent group (and are no groups themselves).
+  void CollectGroupableObjects(tObjectSet& objects);
+  // A placeholder name for the kind ("Part", "ModInst", "SchematicGroup",
+  // "Net", "Bus"): '&' inserted before the trailing number (at the end when
+  // there is none) until the table does not hold it; entered in the table.
+  // Null for an empty name or an unknown kind.
+  QString MakeTemporaryName(const QString& kind, const QString& name);
+  // Whether the notification guard is set (a notification is being handled).
+  bool IsHandlingNotification() const { return m_notifyGuard; }
+
+  // Lookups by name and number (schematiclookup.cpp).
+  oSheet* GetSheet(int number) const;
+  int GetSheetNumber(const oSheet* sheet) const;
+  oSheet* FindSheetOfPart(const oPart* part, const oGate* gate) const;
+  oNet* FindNet(const QString& name) const;
+  int GetNetClassOfNet(const QString& name, int defaultClass) const;
+  bool IsNetInAnyBus(const QString& netName) const;
+  bool IsHierarchicalPartName(const QString& name);
+  oVariantDef* FindVariantDef(const QString& name) const;
+  oVariantDef* GetVariantDef(int number) const;
+  int GetVariantDefNumber(const QString& name) const;
+  QString GetVariantDefName(int number) const;
+  QStringList GetVariantDefNames(bool withEmpty) const;
+  int ClassifySegmentSpread(const oSegment* segment) const;
+  oSchematic* GetParentSchematic() const;
+
+  // Hierarchical names (modulepaths.cpp): the name of the module instance
+  // that a hierarchical part name passes through last.
+  QString ModInstNameOfHierarchicalName(const QString& name, const QString& partName,
+                                        const oSchematicBase* module) const;
+
+protected:
+  // The top schematic of this container: itself or the schematic that holds
+  // the module; null when none.
+  oSchematic* TopSchematic() const;
+  // For Exchange of the derived classes: swaps the members of this class.
+  void ExchangeBase(oSchematicBase& other);
+
+private:
+  // Whether the object is of the kind that the part, net or bus table serves.
+  cNameTable* TableFor(const oAny* object);
+  void RenameAttributeTexts(oAny* owner, const QString& from, const QString& to);
+
+  QString m_description;
+  cObjList<oPart*> m_parts;
+  cObjList<oSchematicGroup*> m_groups;
+  cObjList<oSheet*> m_sheets;
+  cObjList<oVariantDef*> m_variantDefs;
+  cSimulateDialog* m_simulateDialog = nullptr;
+  bool m_notifyGuard = false;
+
+  friend class oSchematic;
+};
+
+// ---- oSchematic ----
+
+class oSchematic : public oSchematicBase
+{
+public:
+  TALVO_KIND_CAST(Schematic)
+
+  explicit oSchematic(oAny* parent = nullptr);
+  // Shares the lists, the attribute table and the team model; copies the
+  // description, formats, paths and approved errors.
+  oSchematic(const oSchematic& other);
+  oSchematic& operator=(const oSchematic& other);
+  ~oSchematic() override;
+
+  // ---- oSchematicBase operations ----
+
+  cNameTable& GetPartNameTable() override;
+  cNameTable& GetNetNameTable() override;
+  cNameTable& GetBusNameTable() override;
+  void RegisterName(oAny* object) override;
+  bool CheckName(oAny* object, const QString& newName, tNameConflict* conflict) override;
+  bool CheckRename(oAny* object, const QString& newName, tNameConflict* conflict) override;
+  QString AdjustObjectText(oAny* object, const QString& text, const QString& prefix) override;
+  oModInst* FindModInstOf(const oSchematicBase* module, bool thisLevelOnly) override;
+  oInstance* FindInstance(const oPart* part, const oGate* gate) override;
+  oInstance* FindFirstInstance(const oPart* part) override;
+  tInstanceMap& CollectInstances(tInstanceMap& instances) override;
+  oPart* FindPart(const QString& name, bool hierarchy = false, oVariant** variant = nullptr) override;
+
+  // ---- oAny operations ----
+
+  bool Notify(tNotification& notification) override;
+  bool CanChangeObject(oAny* object, const QString& newName) override;
+  oAny* Duplicate() const override;
+  // No parts, variant definitions, global attributes or libraries, and at
+  // most one (empty) sheet.
+  bool Empty(int value = 0) const override;
+  // Always false: two schematics are never taken for equal.
+  bool IsEqual(const oAny& other) const override;
+  void Exchange(oAny& other) override;
+  cObjListBase* FindList(const oAny* child) override;
+  QString AdjustText(oAny* object, const QString& text) override;
+  // The name of the drawing that holds the schematic.
+  QString GetName() const override;
+  // The global attribute of that name, else the drawing's answer.
+  QString GetAttributeValue(const QString& name, const QString& value, int flag) const override;
+  // The base lists, then libraries and modules.
+  QVector<cObjListBase*> GetChildLists() override;
+  void NotifyChanged(const oAny* source) override;
+  QString GetClassName() const override;
+  // The schematic element (o_schematic_xml.cpp).
+  void WriteXml(cXmlWriter& writer) const override;
+
+  // ---- members ----
+
+  QHash<QString, QString>& GlobalAttributes() { return *m_globalAttributes; }
+  const QHash<QString, QString>& GlobalAttributes() const { return *m_globalAttributes; }
+  cObjList<oLibrary*>& Libraries() { return m_libraries; }
+  const cObjList<oLibrary*>& Libraries() const { return m_libraries; }
+  cObjList<oModule*>& Modules() { return m_modules; }
+  const cObjList<oModule*>& Modules() const { return m_modules; }
+  // The live modules in order, as schematic bases.
+  QVector<oSchematicBase*> ModuleVector() const;
+  const QString& XrefLabelFormat() const { return m_xrefLabelFormat; }
+  const QString& XrefPartFormat() const { return m_xrefPartFormat; }
+  // Without undo (reading a file).
+  void SetXrefLabelFormat(const QString& format) { m_xrefLabelFormat = format; }
+  void SetXrefPartFormat(const QString& format) { m_xrefPartFormat = format; }
+  // One undoable change each; an equal text changes nothing.
+  bool ChangeXrefLabelFormat(const QString& format);
+  bool ChangeXrefPartFormat(const QString& format);
+  QStringList& ApprovedErrors() { return m_approvedErrors; }
+  const QStringList& ApprovedErrors() const { return m_approvedErrors; }
+  // The simulation dialog, made on first use; null when the simulation is
+  // not available.
+  cSimulateDialog* GetSimulateDialog();
+  std::shared_ptr<oNorvexTeamModel> GetNorvexTeamModel() const { return m_teamModel; }
+
+  // ---- hierarchy ----
+
+  // The schematic's sheets, then each module's in module order.
+  QVector<oSheet*> GetAllSheets() const;
+  // The same for parts.
+  QVector<oPart*> GetAllParts() const;
+  // The module of that name (exact comparison); null when none.
+  oSchematicBase* FindModuleByName(const QString& name) const;
+  // The first library whose id equals the given one.
+  oLibrary* FindLibrary(const tLibraryId& id) const;
+  // The ids of the libraries whose id name equals the name exactly.
+  QVector<tLibraryId> FindLibraryIdsByName(const QString& name) const;
+  // Every module instance of the module on the sheets of the schematic and
+  // of every other module.
+  QVector<oModInst*> FindModInstsOf(const oSchematicBase* module) const;
+
+  // Brings the name tables of the object's kind up to date over the
+  // hierarchy (parts with module instances and groups, nets, buses).
+  void RefreshNameTables(const oAny* object);
+
+  // ---- module-instance paths (modulepaths.cpp) ----
+
+  // The cache, rebuilt first when empty or dirty; cursor before the first.
+  tModulePathCache& GetModulePathCache();
+  void MarkModulePathsDirty() { m_modulePaths.dirty = true; }
+  // Hierarchical part name -> (part, variant entry) for every path (only the
+  // paths into the module, through the instance, for the part, when given);
+  // answers the number of paths.
+  int CollectHierarchicalParts(tHierarchicalParts& parts, const oSchematicBase* module,
+                               const oAny* moduleInstance, const oPart* part);
+  // New name -> old name of every part name that changes when the instance
+  // gets the new name and offset.
+  void CollectPartRenamesForModInst(QHash<QString, QString>& renames, const oAny* moduleInstance,
+                                    const QString& newName, int newOffset);
+  // New name -> old name of the hierarchical names of a module's part.
+  void CollectPartRenamesForPart(QHash<QString, QString>& renames, const oPart* part, const QString& newName);
+  // Sheet number over the schematic and its modules of (module name, number).
+  int GetGlobalSheetNumber(const tSheetRef& ref) const;
+  // The 1-based position of the sheet over the schematic and its modules.
+  int GetGlobalSheetIndex(const oSheet* sheet) const;
+  // The pin references on the sheets of every module.
+  void CollectModulePinRefs(QVector<oAny*>& pinRefs) const;
+
+  // ---- lookups by name and number (schematiclookup.cpp) ----
+
+  oSchematicBase* FindModule(const QString& name) const;
+  oSchematicBase* LookupModule(const QString& name) const;
+  QPair<oPart*, oVariant*> FindHierarchicalPart(const QString& name);
+  oSchematicGroup* FindGroup(const QString& name) const;
+  oSheet* FindSheetByRef(const tSheetRef& ref) const;
+  int GetTotalSheetCount() const;
+  bool IsHierarchicalNetName(const QString& name) const;
+  bool IsNetClassUsed(int netClass) const;
+
+private:
+  std::shared_ptr<oNorvexTeamModel> m_teamModel;
+  std::shared_ptr<QHash<QString, QString>> m_globalAttributes;
+  cObjList<oLibrary*> m_libraries;
+  cObjList<oModule*> m_modules;
+  QString m_xrefLabelFormat;
+  QString m_xrefPartFormat;
+  tModulePathCache m_modulePaths;
+  QStringList m_approvedErrors;
+};
+
+// The first owner of the object (not the object itself) that is a schematic;
+// null when none.
+oSchematic* GetSchematic(const oAny* object);
+
+// Registers the drawing's services for schematics (tDrawingServices): a new
+// schematic with its first sheet, the cross-reference formats and the owner
+// of a sheet. Called once at start-up.
+void RegisterSchematicDrawingServices();

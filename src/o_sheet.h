@@ -1,0 +1,248 @@
+// Schematic sheets.
+//
+// A schematic (or one of its modules) consists of numbered sheets; oSheet is
+// one of them and the container of everything drawn on it. Its parent is the
+// schematic or module (oSchematicBase). Besides the plain drawing objects in
+// the own child list of oStructured (free wires, texts, rectangles, circles,
+// polygons, frames, dimensions) a sheet keeps five owning lists: buses, gate
+// instances, nets (each owning its segments), module instances and sheet
+// groups. Copying a sheet shares the five lists with the source.
+//
+// A sheet has no stored number: its number is its 1-based position in the
+// parent's sheet list. tSheetRef names a sheet by that number and by the
+// module that holds it (".S3", "AMP.M2").
+//
+// Where the operations live:
+//   o_sheet.cpp       data, container operations, numbering, text
+//                     variables, the lookups by name, position and part
+//   o_sheet_xml.cpp   the sheet element (WriteXml)
+//   sheetlookup.cpp   pins, ports, segments and references at points and
+//                     by object; the name lookups that FindObjectByName and
+//                     FindMatchingObjects answer with
+#pragma once
+
+#include "o_multip.h"
+
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+
+class oBus;
+class oGate;
+class oInstance;
+class oJunction;
+class oModInst;
+class oNet;
+class oPart;
+class oPin;
+class oPinRef;
+class oPort;
+class oPortRef;
+class oSchematic;
+class oSchematicBase;
+class oSegment;
+class oSheetGroup;
+
+// ---- Sheet reference ----
+
+// A sheet named by its 1-based number within the main schematic (empty
+// module name) or within a module.
+struct tSheetRef
+{
+  int number = 0;
+  QString module;  // empty for a sheet of the main schematic
+
+  tSheetRef() = default;
+  tSheetRef(int number_, const QString& module_) : number(number_), module(module_) {}
+
+  bool IsValid() const { return number > 0; }
+  bool IsModuleSheet() const { return !module.isEmpty(); }
+  void Clear()
+  {
+    number = 0;
+    module = QString();
+  }
+  // ".S3" for sheet 3 of the main schematic, "AMP.M2" for sheet 2 of module
+  // AMP; the empty text for an invalid reference.
+  QString ToText() const;
+  // Parses the text form (upper-cased first): "^(.*)\.([MS])(\d+)$", valid
+  // only when the module name is empty exactly for the letter S and the
+  // number is above 0. An invalid text clears the record and answers false.
+  static bool Parse(const QString& text, tSheetRef& ref);
+
+  bool operator==(const tSheetRef& other) const { return number == other.number && module == other.module; }
+  bool operator!=(const tSheetRef& other) const { return !(*this == other); }
+};
+
+// ---- oSheet ----
+
+class oSheet : public oEditable
+{
+public:
+  TALVO_KIND_CAST(Sheet)
+
+  // The bounding rectangle of a sheet without content: (-0.5 inch, -0.5
+  // inch) to (6.5 inch, 4 inch).
+  static constexpr int32_t DEFAULT_LEFT = -4064000;
+  static constexpr int32_t DEFAULT_BOTTOM = -4064000;
+  static constexpr int32_t DEFAULT_RIGHT = 52832000;
+  static constexpr int32_t DEFAULT_TOP = 32512000;
+
+  // Cache entries of the contact cross-reference column (edit parameters'
+  // integer cache, indexed by sheet number).
+  static constexpr int XREF_NOT_COMPUTED = 1280000000;
+  static constexpr int XREF_NO_COLUMN = 1280000001;
+
+  explicit oSheet(oAny* parent = nullptr);
+  // Shares the five lists (and the own child list) with the other sheet and
+  // copies the description.
+  oSheet(const oSheet& other);
+  oSheet& operator=(const oSheet& other);
+  ~oSheet() override;
+
+  // ---- oAny operations ----
+
+  QString GetDescription() const override;
+  // "%1/%2": the sheet number and the number of sheets of the parent; empty
+  // without a parent.
+  QString GetName() const override;
+  // One undoable change (with a sheet event before and after it); an equal
+  // text records nothing.
+  bool ChangeDescription(const QString& value) override;
+  // Asked of the parent (schematic or module).
+  bool CanChangeObject(oAny* object, const QString& newName) override;
+  oAny* Duplicate() const override;
+  // Sets or clears the connect mark (OBJ_SHEET_CONNECTED) of the object.
+  void MarkConnected(oAny* child, bool flag, int value) override;
+  // No plain object and no live bus, instance, net or module instance (the
+  // sheet groups are not consulted).
+  bool Empty(int value = 0) const override;
+  // A sheet with an equal description and equal buses, instances, nets and
+  // module instances in the same order.
+  bool IsEqual(const oAny& other) const override;
+  // Swaps description and all lists with another sheet (nothing for any
+  // other object).
+  void Exchange(oAny& other) override;
+  // Nets, instances, buses, module instances, sheet groups, else the own list.
+  cObjListBase* FindList(const oAny* child) override;
+  // Asked of the parent (which keeps the name tables).
+  QString AdjustText(oAny* object, const QString& text) override;
+  // The content's rectangle, or the default rectangle when it is empty.
+  tRect GetBoundingRect() const override;
+  // The own list, sheet groups, the parent's selectable groups without
+  // members, instances, module instances, buses, nets.
+  QVector<cObjListBase*> GetChildLists() override;
+  // The sheet's text variables (SHEET, SHEETNR, SHEETS, SHEET_HEADLINE,
+  // SHEET_TOTAL, SHEETNR_TOTAL, SHEETS_TOTAL, MODULE, CONTACT_XREF); any
+  // other name is asked of the parent.
+  QString GetAttributeValue(const QString& name, const QString& value, int flag) const override;
+  QString GetClassName() const override;
+  // The name lookups of the command language (sheetlookup.h).
+  QString FindMatchingObjects(const QString& pattern, oContainer* container) override;
+  oAny* FindObjectByName(const QString& name, QString* errorText, bool flag) override;
+  // The sheet element (o_sheet_xml.cpp).
+  void WriteXml(cXmlWriter& writer) const override;
+
+  // ---- lists ----
+
+  const QString& Description() const { return m_description; }
+  // Without undo (reading a file).
+  void SetDescription(const QString& description) { m_description = description; }
+
+  cObjList<oBus*>& Buses() { return m_buses; }
+  const cObjList<oBus*>& Buses() const { return m_buses; }
+  cObjList<oInstance*>& Instances() { return m_instances; }
+  const cObjList<oInstance*>& Instances() const { return m_instances; }
+  cObjList<oNet*>& Nets() { return m_nets; }
+  const cObjList<oNet*>& Nets() const { return m_nets; }
+  cObjList<oModInst*>& ModInsts() { return m_modInsts; }
+  const cObjList<oModInst*>& ModInsts() const { return m_modInsts; }
+  cObjList<oSheetGroup*>& SheetGroups() { return m_sheetGroups; }
+  const cObjList<oSheetGroup*>& SheetGroups() const { return m_sheetGroups; }
+
+  // The schematic or module that holds the sheet; null without one.
+  oSchematicBase* GetSchematicBaseOwner() const;
+  // The top schematic (the parent, or the schematic that holds the parent
+  // module); null when none.
+  oSchematic* GetSchematic() const;
+
+  // ---- numbering ----
+
+  // 1-based position in the parent's sheet list; 0 when not in it.
+  int GetNumber() const;
+  // The number and the name of the module that holds the sheet (empty for
+  // the main schematic).
+  tSheetRef GetSheetRef() const;
+  // The number counted over the whole design (the schematic's sheets, then
+  // each module's in module order); 0 when the sheet cannot be placed.
+  int GetTotalNumber() const;
+
+  // ---- lookups (first match in list order, or null) ----
+
+  oNet* FindNet(const QString& name) const;
+  oModInst* FindModInst(const QString& name) const;
+  // A net with a segment that has a wire through the point or a junction on it.
+  oNet* FindNetAt(int32_t x, int32_t y) const;
+  oJunction* FindJunctionAt(int32_t x, int32_t y) const;
+  oBus* FindBusAt(int32_t x, int32_t y) const;
+  // A bus whose normalised specification equals the given one's.
+  oBus* FindBusByName(const QString& specification, const oBus* skip = nullptr) const;
+  // A bus whose name begins (ignoring case) with the specification's bus
+  // name followed by ':'.
+  oBus* FindBusBySynonym(const QString& specification, const oBus* skip = nullptr) const;
+  oInstance* FindInstanceByNames(const QString& partName, const QString& gateName) const;
+  // "IC1A" finds gate A of IC1; "R5" the only gate of R5 that is added
+  // without request.
+  oInstance* FindInstanceByFullName(const QString& text) const;
+  oInstance* FindInstanceOf(const oPart* part, const oGate* gate) const;
+  oInstance* FindInstanceByPartName(const QString& partName) const;
+  oInstance* FindInstanceByPart(const oPart* part) const;
+  // The segment of the net (wires and junctions) or of the second object (a
+  // net or bus: wires only) nearest to the point; ties keep the earlier one.
+  oSegment* FindNearestSegment(const oNet* net, const oAny* netOrBus, int32_t x, int32_t y) const;
+  // The x coordinate of the contact cross-reference column (a text
+  // ">CONTACT_XREF" on the sheet or in a placed symbol); false when the sheet
+  // has none. Cached in the drawing's edit parameters per sheet number.
+  bool GetContactXrefX(int32_t& x) const;
+
+  // ---- lookups of the sheet lookups module (sheetlookup.cpp) ----
+
+  oPin* FindPinAt(int32_t x, int32_t y, bool skipVisited, bool pinArea, oInstance** instance) const;
+  oPin* FindNearestPin(int32_t x, int32_t y, oInstance** instance) const;
+  oPort* FindPortAt(int32_t x, int32_t y, bool skipVisited, oModInst** moduleInstance) const;
+  oSegment* FindSegmentAt(int32_t x, int32_t y, const cBitSet& layers) const;
+  oSegment* FindSegmentOfPin(const oInstance* instance, const oPin* pin) const;
+  oSegment* FindSegmentOfPort(const oModInst* moduleInstance, const oPort* port) const;
+  oPinRef* FindPinRef(const oInstance* instance, const oPin* pin) const;
+  oPortRef* FindPortRef(const oModInst* moduleInstance, const oPort* port) const;
+  oSheetGroup* FindSheetGroup(const QString& name) const;
+  bool IsNetInAnyBus(const QString& netName) const;
+  bool NetTouchesBus(const oNet* net, const oBus* bus) const;
+  oBus* FindBusWithNamesake() const;
+  bool UsesDigitalModels() const;
+  bool CanPlaceNetPoints(const QVector<tPoint>& points) const;
+
+private:
+  // The list of the parent's selectable groups without members, refilled on
+  // every GetChildLists. It never owns its entries: they are taken out again
+  // before it is refilled and before the sheet goes.
+  void ReleaseEmptyGroupView();
+
+  QString m_description;
+  cObjList<oBus*> m_buses;
+  cObjList<oInstance*> m_instances;
+  cObjList<oNet*> m_nets;
+  cObjList<oModInst*> m_modInsts;
+  cObjList<oSheetGroup*> m_sheetGroups;
+  cObjList<oAny*> m_emptyGroupView;
+};
+
+// The sheet's text variables by name (SHEET ... CONTACT_XREF).
+const QStringList& SheetVariableNames();
+
+// The pin's position and orientation on the sheet for a placed gate
+// instance (orientation and origin of the instance, the pin's own angle
+// added; a mirrored instance at 0 or a half turn turns once more).
+void GetPinSheetPlacement(const oPin* pin, const oInstance* instance, tRotation& rotation, int32_t& x,
+                          int32_t& y);
