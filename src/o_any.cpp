@@ -8,6 +8,7 @@
 #include "messages.h"
 #include "o_drawin.h"
 #include "objectseams.h"
+#include "objref.h"
 #include "objlist.h"
 #include "picklist.h"
 #include "settings.h"
@@ -1075,4 +1076,24 @@ void oAny::ChangeWithUndo(const std::function<void()>& action)
     DrawingModifyWithUndo(drawing, this, action);
   else
     action();
+}
+
+// ---- Helpers the object classes share ----
+
+bool IsLayerShown(const cEditParameters* parameters, int layer)
+{
+  if (!parameters)
+    return true;
+  const tLayerAttributeTable& table = const_cast<cEditParameters*>(parameters)->LayerAttributes();
+  return (table.flags[layer & 0xFF] & 0x07) == 0x07;
+}
+
+bool LeaveGroupsNotNamed(oAny* object, const QStringList& groupNames)
+{
+  bool changed = false;
+  const tGroupRefSet groups = object->GetGroupRefs();
+  for (oBaseGroup* group : groups)
+    if (!groupNames.contains(PersistentGroupName(group)))
+      changed = RemovePersistentGroupMember(group, object) || changed;
+  return changed;
 }

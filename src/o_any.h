@@ -561,3 +561,12 @@ private:
 
 // Two object lists are equal when they hold the same number of live objects,
 // pairwise equal by oAny::IsEqual in order (cObjListBase::operator==).
+
+// ---- Helpers the object classes share ----
+
+// Whether drawing shows the layer: all three display bits (0x07) of its
+// attributes are set. Without parameters every layer is shown.
+bool IsLayerShown(const cEditParameters* parameters, int layer);
+// Drops the object (undoable) from every persistent group of its group
+// references whose name the list lacks; answers whether it left any.
+bool LeaveGroupsNotNamed(oAny* object, const QStringList& groupNames);

@@ -7,6 +7,7 @@
 #include "o_wire.h"
 #include "objectproperties.h"
 #include "objref.h"
+#include "objectxml.h"
 #include "parsexml.h"
 #include "picklist.h"
 #include "plotdevice_seam.h"
@@ -35,13 +36,6 @@ int32_t TruncDistance(double dx, double dy)
 
 int PrecisionClass(int flags) { return !(flags & 4) ? -1 : (flags & 8) ? -4 : -2; }
 
-bool LayerShown(const cEditParameters* parameters, int layer)
-{
-  if (!parameters)
-    return true;
-  const tLayerAttributeTable& table = const_cast<cEditParameters*>(parameters)->LayerAttributes();
-  return (table.flags[layer & 0xFF] & 0x07) == 0x07;
-}
 }  // namespace
 
 oCircle::oCircle(oAny* parent) : oAny(parent) {}
@@ -115,12 +109,7 @@ bool oCircle::CanChangeProperty(int propertyId) const
 
 bool oCircle::ChangeGroupRefs(const QStringList& groupNames)
 {
-  bool changed = false;
-  const tGroupRefSet groups = GetGroupRefs();
-  for (oBaseGroup* group : groups)
-    if (!groupNames.contains(PersistentGroupName(group)))
-      changed = RemovePersistentGroupMember(group, this) || changed;
-  return changed;
+  return LeaveGroupsNotNamed(this, groupNames);
 }
 
 bool oCircle::ChangeLayer(uint8_t value)
@@ -356,7 +345,7 @@ void oCircle::Draw(AnyPlotDevice* device, const cEditParameters* parameters, con
     return;
   const tTransform& transform = m_locked ? tTransform::Identity() : givenTransform;
   const int layer = transform.IsMirrored() ? PartnerLayer(m_layer) : m_layer;
-  if (!LayerShown(parameters, layer))
+  if (!IsLayerShown(parameters, layer))
     return;
   int32_t x = 0, y = 0, radius = 0;
   GetPlacedGeometry(transform, x, y, radius);
@@ -409,19 +398,11 @@ void oCircle::WriteXml(cXmlWriter& writer) const
   if (XmlWriteMode(writer, this))
     return;
   writer << "<circle" << XmlCoordinate("x", m_x) << XmlCoordinate("y", m_y);
-  if (!writer.OmitLocked)
-  {
-    writer << XmlEnumAttribute("locked", m_locked ? 1 : 0, 0);
-    if (m_locked)
-      writer.WroteLocked = true;
-  }
+  XmlWriteLocked(writer, m_locked);
   writer << XmlCoordinate("radius", m_radius) << XmlCoordinate("width", m_width)
          << XmlAttribute("layer", int(m_layer));
-  if (CanJoinGroupFlagged() && !writer.OmitGroupRefs)
-  {
-    writer << XmlGroupRefsAttribute("grouprefs", ' ', this);
-    writer.WroteGroupRefs = true;
-  }
+  if (CanJoinGroupFlagged())
+    XmlWriteGroupRefs(writer, this);
   writer << "/>\n";
 }
 
@@ -429,25 +410,11 @@ void ReadCircleXml(cXmlReader& reader, oAny* parent)
 {
   std::unique_ptr<oCircle> circle(new oCircle(parent));
   QString groupRefs;
-  const QXmlStreamAttributes attributes = reader.attributes();
-  for (int i = attributes.size() - 1; i >= 0; --i)
-  {
-    const QXmlStreamAttribute& attribute = attributes.at(i);
-    const QStringRef key = attribute.name();
-    const QStringRef value = attribute.value();
+  XmlReadAttributes(reader, [&](const QStringRef& key, const QStringRef& value, bool& valid) {
     int integer = 0;
     bool flag = false;
-    bool valid = true;
-    if (key == QLatin1String("x") || key == QLatin1String("y"))
+    if (XmlReadPosition(key, value, *circle, valid))
     {
-      valid = XmlGetCoordinate(value, integer);
-      if (valid)
-      {
-        if (key == QLatin1String("x"))
-          circle->SetPosition(integer, circle->Y());
-        else
-          circle->SetPosition(circle->X(), integer);
-      }
     }
     else if (key == QLatin1String("radius"))
     {
@@ -463,8 +430,7 @@ void ReadCircleXml(cXmlReader& reader, oAny* parent)
     }
     else if (key == QLatin1String("layer"))
     {
-      valid = XmlGetInt(value, integer) && integer >= 1 && integer <= 255 &&
-              circle->GetLayerChoices().Contains(integer);
+      valid = XmlGetLayerChoice(value, *circle, integer);
       if (valid)
         circle->SetLayer(integer);
     }
@@ -477,13 +443,9 @@ void ReadCircleXml(cXmlReader& reader, oAny* parent)
     else if (key == QLatin1String("grouprefs"))
       XmlGetString(value, groupRefs);
     else
-    {
-      XmlWarnUnknownAttribute(reader, key.toString());
-      continue;
-    }
-    if (!valid)
-      XmlWarnInvalidValue(reader, key.toString(), value.toString());
-  }
+      return false;
+    return true;
+  });
 
   XmlSkipChildElements(reader);
 
@@ -492,17 +454,5 @@ void ReadCircleXml(cXmlReader& reader, oAny* parent)
     XmlRaiseInvalidAttribute(reader, QStringLiteral("layer"));
     return;
   }
-  if (!groupRefs.isEmpty())
-  {
-    if (oDrawing* drawing = parent ? parent->GetDrawing() : nullptr)
-    {
-      oCircle* target = circle.get();
-      drawing->AddDeferredAction([target, groupRefs] { ResolveGroupRefNames(target, groupRefs); });
-    }
-  }
-  oCircle* result = circle.release();
-  if (parent)
-    parent->AddChild(result);
-  else
-    delete result;
+  XmlAdoptReadObject(parent, std::move(circle), groupRefs);
 }

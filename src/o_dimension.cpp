@@ -7,6 +7,7 @@
 #include "o_wire.h"
 #include "objectproperties.h"
 #include "objref.h"
+#include "objectxml.h"
 #include "parsexml.h"
 #include "picklist.h"
 #include "plotdevice_seam.h"
@@ -437,10 +438,7 @@ bool oDimension::ChangeDunit(uint8_t unit, uint8_t visible, int precision, int m
 
 bool oDimension::ChangeGroupRefs(const QStringList& groupNames)
 {
-  const QList<oBaseGroup*> groups = GetGroupRefs().values();
-  for (oBaseGroup* group : groups)
-    if (!groupNames.contains(PersistentGroupName(group), Qt::CaseSensitive))
-      RemovePersistentGroupMember(group, this);
+  LeaveGroupsNotNamed(this, groupNames);
   return true;
 }
 
@@ -965,7 +963,7 @@ void oDimension::Draw(AnyPlotDevice* device, const cEditParameters* parameters, 
   const tTransform& used = m_locked ? tTransform::Identity() : transform;
   const int layer = used.IsMirrored() ? PartnerLayer(m_layer) : m_layer;
   const cEditParameters* shown = ParametersOf(this, parameters);
-  if ((LayerFlags(shown, layer) & 0x07) != 0x07)
+  if (!IsLayerShown(shown, layer))
     return;
   BuildPrimitives(nullptr, device, used, shown);
 }
@@ -1075,12 +1073,7 @@ void oDimension::WriteXml(cXmlWriter& writer) const
     return;
   writer << "<dimension" << XmlCoordinate("x1", m_x1) << XmlCoordinate("y1", m_y1) << XmlCoordinate("x2", m_x2)
          << XmlCoordinate("y2", m_y2) << XmlCoordinate("x3", m_x3) << XmlCoordinate("y3", m_y3);
-  if (!writer.OmitLocked)
-  {
-    writer << XmlEnumAttribute("locked", m_locked ? 1 : 0, 0);
-    if (m_locked)
-      writer.WroteLocked = true;
-  }
+  XmlWriteLocked(writer, m_locked);
   writer << XmlCoordinate("textsize", m_textSize) << XmlIntAttribute("textratio", m_textRatio, 8)
          << XmlAttribute("layer", int(m_layer))
          << XmlEnumAttribute("dtype", m_type, DimensionTypeKeywords, DIMENSION_PARALLEL)
@@ -1089,15 +1082,8 @@ void oDimension::WriteXml(cXmlWriter& writer) const
   if (m_type != DIMENSION_ANGLE)
     writer << XmlEnumAttribute("unit", m_unit, DimensionUnitKeywords, 1) << XmlIntAttribute("precision", m_precision, 2)
            << XmlEnumAttribute("visible", m_visible ? 1 : 0, 0);
-  if (CanJoinGroupFlagged() && !writer.OmitGroupRefs)
-  {
-    const QString refs = XmlGroupRefsAttribute("grouprefs", ' ', this);
-    if (!refs.isEmpty())
-    {
-      writer << refs;
-      writer.WroteGroupRefs = true;
-    }
-  }
+  if (CanJoinGroupFlagged())
+    XmlWriteGroupRefs(writer, this, true);
   writer << "/>\n";
 }
 
@@ -1105,15 +1091,9 @@ void ReadDimensionXml(cXmlReader& reader, oAny* parent)
 {
   std::unique_ptr<oDimension> dimension(new oDimension(parent));
   QString groupRefs;
-  const QXmlStreamAttributes attributes = reader.attributes();
-  for (int i = attributes.size() - 1; i >= 0; --i)
-  {
-    const QXmlStreamAttribute& attribute = attributes.at(i);
-    const QStringRef key = attribute.name();
-    const QStringRef value = attribute.value();
+  XmlReadAttributes(reader, [&](const QStringRef& key, const QStringRef& value, bool& valid) {
     int integer = 0;
     bool flag = false;
-    bool valid = true;
     if (key == QLatin1String("x1") || key == QLatin1String("y1") || key == QLatin1String("x2") ||
         key == QLatin1String("y2") || key == QLatin1String("x3") || key == QLatin1String("y3"))
     {
@@ -1170,8 +1150,7 @@ void ReadDimensionXml(cXmlReader& reader, oAny* parent)
     }
     else if (key == QLatin1String("layer"))
     {
-      valid = XmlGetInt(value, integer) && integer >= 1 && integer <= 255 &&
-              dimension->GetLayerChoices().Contains(integer);
+      valid = XmlGetLayerChoice(value, *dimension, integer);
       if (valid)
         dimension->SetLayer(integer);
     }
@@ -1190,16 +1169,11 @@ void ReadDimensionXml(cXmlReader& reader, oAny* parent)
     else if (key == QLatin1String("grouprefs"))
     {
       XmlGetString(value, groupRefs);
-      continue;
     }
     else
-    {
-      XmlWarnUnknownAttribute(reader, key.toString());
-      continue;
-    }
-    if (!valid)
-      XmlWarnInvalidValue(reader, key.toString(), value.toString());
-  }
+      return false;
+    return true;
+  });
 
   XmlSkipChildElements(reader);
 
@@ -1208,13 +1182,5 @@ void ReadDimensionXml(cXmlReader& reader, oAny* parent)
     XmlRaiseInvalidAttribute(reader, QStringLiteral("layer"));
     return;
   }
-  if (!parent)
-    return;
-  if (!groupRefs.isEmpty())
-    if (oDrawing* drawing = parent->GetDrawing())
-    {
-      oDimension* target = dimension.get();
-      drawing->AddDeferredAction([target, groupRefs] { ResolveGroupRefNames(target, groupRefs); });
-    }
-  parent->AddChild(dimension.release());
+  XmlAdoptReadObject(parent, std::move(dimension), groupRefs);
 }

@@ -11,6 +11,7 @@
 #include "o_wire.h"
 #include "objectproperties.h"
 #include "objref.h"
+#include "objectxml.h"
 #include "parsexml.h"
 #include "picklist.h"
 #include "plotdevice_seam.h"
@@ -44,13 +45,6 @@ int32_t PointToSegmentDistance(tPoint a, tPoint b, tPoint p)
   return d >= 2147483647.0 ? 2147483647 : int32_t(d);
 }
 
-bool LayerShown(const cEditParameters* parameters, int layer)
-{
-  if (!parameters)
-    return true;
-  const tLayerAttributeTable& table = const_cast<cEditParameters*>(parameters)->LayerAttributes();
-  return (table.flags[layer & 0xFF] & 0x07) == 0x07;
-}
 
 // The label of index k (1-based): a letter from "A" or a decimal number.
 QString LabelText(int k, bool letters) { return letters ? QString(QChar(64 + k)) : QString::number(k); }
@@ -60,8 +54,6 @@ QString LabelText(int k, bool letters) { return letters ? QString(QChar(64 + k))
 int LabelIndex(int i, int n, int signedCount) { return signedCount > 0 ? i : n - i + 1; }
 }  // namespace
 
-tFramePrimitives::tFramePrimitives() = default;
-tFramePrimitives::~tFramePrimitives() = default;
 
 oFrame::oFrame(oAny* parent) : oAny(parent) {}
 
@@ -195,9 +187,9 @@ void oFrame::Render(tFramePrimitives* collector, AnyPlotDevice* device, const tT
       device->WideLine(a.x, a.y, b.x, b.y, width, layer);
     if (collector)
     {
-      std::unique_ptr<oWire> wire(new oWire(const_cast<oFrame*>(this)));
+      oWire* wire = new oWire(const_cast<oFrame*>(this));
       wire->Set(a.x, a.y, b.x, b.y, width, layer, WIRE_STYLE_CONTINUOUS);
-      collector->wires.push_back(std::move(wire));
+      collector->wires.append(wire);
     }
   };
   auto label = [&](int32_t x, int32_t y, const QString& text) {
@@ -206,9 +198,9 @@ void oFrame::Render(tFramePrimitives* collector, AnyPlotDevice* device, const tT
                           ALIGN_CENTER, kLabelLineAdvance, device->LayerColor(layer));
     if (collector)
     {
-      std::unique_ptr<oText> item(new oText(const_cast<oFrame*>(this)));
+      oText* item = new oText(const_cast<oFrame*>(this));
       item->SetProperties(x, y, FRAME_TEXT_SIZE, kLabelRatio, kLabelFont, tRotation(), layer, text, ALIGN_CENTER);
-      collector->texts.push_back(std::move(item));
+      collector->texts.append(item);
     }
   };
   // The rows of a side strip between the outer and the inner x.
@@ -315,12 +307,7 @@ bool oFrame::ChangeRows(int value)
 
 bool oFrame::ChangeGroupRefs(const QStringList& groupNames)
 {
-  bool changed = false;
-  const tGroupRefSet groups = GetGroupRefs();
-  for (oBaseGroup* group : groups)
-    if (!groupNames.contains(PersistentGroupName(group)))
-      changed = RemovePersistentGroupMember(group, this) || changed;
-  return changed;
+  return LeaveGroupsNotNamed(this, groupNames);
 }
 
 bool oFrame::ChangeLayer(uint8_t value)
@@ -570,7 +557,7 @@ void oFrame::Draw(AnyPlotDevice* device, const cEditParameters* parameters, cons
     return;
   const tTransform& transform = m_locked ? tTransform::Identity() : givenTransform;
   const int layer = transform.IsMirrored() ? PartnerLayer(m_layer) : m_layer;
-  if (!LayerShown(parameters, layer))
+  if (!IsLayerShown(parameters, layer))
     return;
   Render(nullptr, device, transform);
 }
@@ -581,10 +568,10 @@ bool oFrame::Decompose(cDecomposer& decomposer, const tTransform& transform)
     return false;
   tFramePrimitives parts;
   Render(&parts, nullptr, tTransform::Identity());
-  for (const std::unique_ptr<oWire>& wire : parts.wires)
-    decomposer.Visit(wire.get(), transform);
-  for (const std::unique_ptr<oText>& text : parts.texts)
-    decomposer.Visit(text.get(), transform);
+  for (oWire* wire : parts.wires)
+    decomposer.Visit(wire, transform);
+  for (oText* text : parts.texts)
+    decomposer.Visit(text, transform);
   return true;
 }
 
@@ -647,22 +634,14 @@ void oFrame::WriteXml(cXmlWriter& writer) const
     return;
   writer << "<frame" << XmlCoordinate("x1", m_x1) << XmlCoordinate("y1", m_y1) << XmlCoordinate("x2", m_x2)
          << XmlCoordinate("y2", m_y2);
-  if (!writer.OmitLocked)
-  {
-    writer << XmlEnumAttribute("locked", m_locked ? 1 : 0, 0);
-    if (m_locked)
-      writer.WroteLocked = true;
-  }
+  XmlWriteLocked(writer, m_locked);
   writer << XmlAttribute("columns", int(m_columns)) << XmlAttribute("rows", int(m_rows))
          << XmlAttribute("layer", int(m_layer)) << XmlEnumAttribute("border-left", m_borderLeft ? 1 : 0, 1)
          << XmlEnumAttribute("border-top", m_borderTop ? 1 : 0, 1)
          << XmlEnumAttribute("border-right", m_borderRight ? 1 : 0, 1)
          << XmlEnumAttribute("border-bottom", m_borderBottom ? 1 : 0, 1);
-  if (CanJoinGroupFlagged() && !writer.OmitGroupRefs)
-  {
-    writer << XmlGroupRefsAttribute("grouprefs", ' ', this);
-    writer.WroteGroupRefs = true;
-  }
+  if (CanJoinGroupFlagged())
+    XmlWriteGroupRefs(writer, this);
   writer << "/>\n";
 }
 
@@ -681,15 +660,9 @@ void ReadFrameXml(cXmlReader& reader, oAny* parent)
                  {"border-top", FRAME_BORDER_TOP},
                  {"border-right", FRAME_BORDER_RIGHT},
                  {"border-bottom", FRAME_BORDER_BOTTOM}};
-  const QXmlStreamAttributes attributes = reader.attributes();
-  for (int i = attributes.size() - 1; i >= 0; --i)
-  {
-    const QXmlStreamAttribute& attribute = attributes.at(i);
-    const QStringRef key = attribute.name();
-    const QStringRef value = attribute.value();
+  XmlReadAttributes(reader, [&](const QStringRef& key, const QStringRef& value, bool& valid) {
     int integer = 0;
     bool flag = false;
-    bool valid = true;
     int corner = -1;
     for (int k = 0; k < 4; ++k)
       if (key == QLatin1String(cornerNames[k]))
@@ -724,8 +697,7 @@ void ReadFrameXml(cXmlReader& reader, oAny* parent)
     }
     else if (key == QLatin1String("layer"))
     {
-      valid = XmlGetInt(value, integer) && integer >= 1 && integer <= 255 &&
-              frame->GetLayerChoices().Contains(integer);
+      valid = XmlGetLayerChoice(value, *frame, integer);
       if (valid)
         frame->SetLayer(integer);
     }
@@ -738,13 +710,9 @@ void ReadFrameXml(cXmlReader& reader, oAny* parent)
     else if (key == QLatin1String("grouprefs"))
       XmlGetString(value, groupRefs);
     else
-    {
-      XmlWarnUnknownAttribute(reader, key.toString());
-      continue;
-    }
-    if (!valid)
-      XmlWarnInvalidValue(reader, key.toString(), value.toString());
-  }
+      return false;
+    return true;
+  });
   frame->SetCorners(corners[0], corners[1], corners[2], corners[3]);
   frame->SetBorderMask(borderMask);
 
@@ -755,17 +723,5 @@ void ReadFrameXml(cXmlReader& reader, oAny* parent)
     XmlRaiseInvalidAttribute(reader, QStringLiteral("layer"));
     return;
   }
-  if (!groupRefs.isEmpty())
-  {
-    if (oDrawing* drawing = parent ? parent->GetDrawing() : nullptr)
-    {
-      oFrame* target = frame.get();
-      drawing->AddDeferredAction([target, groupRefs] { ResolveGroupRefNames(target, groupRefs); });
-    }
-  }
-  oFrame* result = frame.release();
-  if (parent)
-    parent->AddChild(result);
-  else
-    delete result;
+  XmlAdoptReadObject(parent, std::move(frame), groupRefs);
 }

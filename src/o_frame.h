@@ -10,6 +10,7 @@
 #pragma once
 
 #include "o_any.h"
+#include "o_dimension.h"
 
 #include <QString>
 
@@ -39,15 +40,9 @@ enum eFrameBorder : int
   FRAME_BORDER_LEFT = 8
 };
 
-// The temporary lines and labels of a rendered frame (owned).
-struct tFramePrimitives
-{
-  std::vector<std::unique_ptr<oWire>> wires;
-  std::vector<std::unique_ptr<oText>> texts;
-
-  tFramePrimitives();
-  ~tFramePrimitives();
-};
+// The temporary lines and labels of a rendered frame (owned): the same lists
+// a dimension builds its primitives into.
+using tFramePrimitives = tPrimitiveLists;
 
 class oFrame : public oAny
 {

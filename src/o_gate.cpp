@@ -11,6 +11,7 @@
 #include "objlist.h"
 #include "objectproperties.h"
 #include "objectseams.h"
+#include "objectxml.h"
 #include "parsexml.h"
 #include "picklist.h"
 #include "plotdevice_seam.h"
@@ -38,13 +39,6 @@ QString AddLevelWord(int level)
   if (level < 0 || level > GATE_ADD_ALWAYS)
     return QString();
   return QString::fromLatin1(GateAddLevelWords[level]);
-}
-
-bool LayerShown(const cEditParameters* parameters, int layer)
-{
-  if (!parameters)
-    return true;
-  return (const_cast<cEditParameters*>(parameters)->LayerAttributes().flags[layer] & 0x07) == 0x07;
 }
 
 // The library version at the end of a URN ("...:/12" or "...:12"); -1 when
@@ -176,7 +170,7 @@ void oGate::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const
 
   oDrawing* drawing = GetDrawing();
   const bool edited = drawing && drawing->GetEditedObject() == GetParent() && GetParent();
-  if (edited && device->ClipMode() != 0 && LayerShown(parameters, LAYER_SYMBOLS))
+  if (edited && device->ClipMode() != 0 && IsLayerShown(parameters, LAYER_SYMBOLS))
   {
     int ox = m_x, oy = m_y;
     transform.TransformPoint(ox, oy);
@@ -190,7 +184,7 @@ void oGate::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const
   if (suppressed || !queries.editorCanvas || !queries.smallestTextSize)
     return;
   if (queries.editorCanvas(device) || queries.smallestTextSize(device) > LEVEL_TEXT_SIZE ||
-      !LayerShown(parameters, LAYER_PINS))
+      !IsLayerShown(parameters, LAYER_PINS))
     return;
   const tRect box = GetBoundingRect();
   const int32_t left = box.x1;
@@ -443,25 +437,13 @@ void ReadGateXml(cXmlReader& reader, oAny* deviceSet)
     const QStringRef value = attributes.at(i).value();
     int integer = 0;
     bool valid = true;
-    if (key == QLatin1String("name"))
+    if (XmlReadName(key, value, *gate, valid))
     {
-      QString name;
-      valid = XmlGetName(value, name, 1);
-      if (valid)
-        gate->SetName(name);
     }
     else if (key == QLatin1String("symbol"))
       valid = XmlGetName(value, symbolName, 0);
-    else if (key == QLatin1String("x") || key == QLatin1String("y"))
+    else if (XmlReadPosition(key, value, *gate, valid))
     {
-      valid = XmlGetCoordinate(value, integer);
-      if (valid)
-      {
-        if (key == QLatin1String("x"))
-          gate->SetPosition(integer, gate->Y());
-        else
-          gate->SetPosition(gate->X(), integer);
-      }
     }
     else if (key == QLatin1String("addlevel"))
     {
@@ -486,16 +468,8 @@ void ReadGateXml(cXmlReader& reader, oAny* deviceSet)
 
   XmlSkipChildElements(reader);
 
-  if (gate->GetName().isEmpty())
-  {
-    XmlRaiseInvalidAttribute(reader, QStringLiteral("name"));
+  if (!XmlCheckNewName(reader, gate->GetName(), reader.Gates.contains(gate->GetName())))
     return;
-  }
-  if (reader.Gates.contains(gate->GetName()))
-  {
-    XmlRaiseRedefinition(reader, gate->GetName());
-    return;
-  }
   if (symbolName.isEmpty())
   {
     XmlRaiseInvalidAttribute(reader, QStringLiteral("symbol"));

@@ -6,6 +6,7 @@
 #include "objectproperties.h"
 #include "objectseams.h"
 #include "objref.h"
+#include "objectxml.h"
 #include "parsexml.h"
 #include "picklist.h"
 #include "plotdevice_seam.h"
@@ -70,12 +71,7 @@ bool oHole::ChangeDrill(int value)
 
 bool oHole::ChangeGroupRefs(const QStringList& groupNames)
 {
-  bool changed = false;
-  const tGroupRefSet groups = GetGroupRefs();
-  for (oBaseGroup* group : groups)
-    if (!groupNames.contains(PersistentGroupName(group)))
-      changed = RemovePersistentGroupMember(group, this) || changed;
-  return changed;
+  return LeaveGroupsNotNamed(this, groupNames);
 }
 
 bool oHole::SetProperties(tObjectProperties& properties)
@@ -258,17 +254,9 @@ void oHole::WriteXml(cXmlWriter& writer) const
   if (XmlWriteMode(writer, this))
     return;
   writer << "<hole" << XmlCoordinate("x", m_x) << XmlCoordinate("y", m_y) << XmlCoordinate("drill", m_drill);
-  if (!writer.OmitLocked)
-  {
-    writer << XmlEnumAttribute("locked", m_locked ? 1 : 0, 0);
-    if (m_locked)
-      writer.WroteLocked = true;
-  }
-  if (CanJoinGroup() && !writer.OmitGroupRefs)
-  {
-    writer << XmlGroupRefsAttribute("grouprefs", ' ', this);
-    writer.WroteGroupRefs = true;
-  }
+  XmlWriteLocked(writer, m_locked);
+  if (CanJoinGroup())
+    XmlWriteGroupRefs(writer, this);
   writer << "/>\n";
 }
 
@@ -276,25 +264,11 @@ void ReadHoleXml(cXmlReader& reader, oAny* parent)
 {
   std::unique_ptr<oHole> hole(new oHole(parent));
   QString groupRefs;
-  const QXmlStreamAttributes attributes = reader.attributes();
-  for (int i = attributes.size() - 1; i >= 0; --i)
-  {
-    const QXmlStreamAttribute& attribute = attributes.at(i);
-    const QStringRef key = attribute.name();
-    const QStringRef value = attribute.value();
+  XmlReadAttributes(reader, [&](const QStringRef& key, const QStringRef& value, bool& valid) {
     int integer = 0;
     bool flag = false;
-    bool valid = true;
-    if (key == QLatin1String("x") || key == QLatin1String("y"))
+    if (XmlReadPosition(key, value, *hole, valid))
     {
-      valid = XmlGetCoordinate(value, integer);
-      if (valid)
-      {
-        if (key == QLatin1String("x"))
-          hole->SetPosition(integer, hole->Y());
-        else
-          hole->SetPosition(hole->X(), integer);
-      }
     }
     else if (key == QLatin1String("drill"))
     {
@@ -311,27 +285,11 @@ void ReadHoleXml(cXmlReader& reader, oAny* parent)
     else if (key == QLatin1String("grouprefs"))
       XmlGetString(value, groupRefs);
     else
-    {
-      XmlWarnUnknownAttribute(reader, key.toString());
-      continue;
-    }
-    if (!valid)
-      XmlWarnInvalidValue(reader, key.toString(), value.toString());
-  }
+      return false;
+    return true;
+  });
 
   XmlSkipChildElements(reader);
 
-  if (!groupRefs.isEmpty())
-  {
-    if (oDrawing* drawing = parent ? parent->GetDrawing() : nullptr)
-    {
-      oHole* target = hole.get();
-      drawing->AddDeferredAction([target, groupRefs] { ResolveGroupRefNames(target, groupRefs); });
-    }
-  }
-  oHole* result = hole.release();
-  if (parent)
-    parent->AddChild(result);
-  else
-    delete result;
+  XmlAdoptReadObject(parent, std::move(hole), groupRefs);
 }

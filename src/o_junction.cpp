@@ -6,6 +6,7 @@
 #include "objectproperties.h"
 #include "objectseams.h"
 #include "objref.h"
+#include "objectxml.h"
 #include "parsexml.h"
 #include "picklist.h"
 #include "plotdevice_seam.h"
@@ -69,14 +70,7 @@ bool oJunction::CanChangeProperty(int propertyId) const
 
 bool oJunction::ChangeGroupRefs(const QStringList& groupNames)
 {
-  bool changed = false;
-  const tGroupRefSet groups = GetGroupRefs();
-  for (oBaseGroup* group : groups)
-  {
-    if (!groupNames.contains(PersistentGroupName(group)))
-      changed = RemovePersistentGroupMember(group, this) || changed;
-  }
-  return changed;
+  return LeaveGroupsNotNamed(this, groupNames);
 }
 
 bool oJunction::SetProperties(tObjectProperties& properties)
@@ -132,12 +126,8 @@ void oJunction::Draw(AnyPlotDevice* device, const cEditParameters* parameters, c
 {
   if (!device)
     return;
-  if (parameters)
-  {
-    const unsigned char flags = const_cast<cEditParameters*>(parameters)->LayerAttributes().flags[m_layer];
-    if ((flags & 0x07) != 0x07)
-      return;
-  }
+  if (!IsLayerShown(parameters, m_layer))
+    return;
   int x = m_x, y = m_y;
   transform.TransformPoint(x, y);
   // Off-screen images and recorded pictures draw without the visibility test.
@@ -257,15 +247,8 @@ void oJunction::WriteXml(cXmlWriter& writer) const
   if (XmlWriteMode(writer, this))
     return;
   writer << "<junction" << XmlCoordinate("x", m_x) << XmlCoordinate("y", m_y);
-  if (CanJoinGroupFlagged() && !writer.OmitGroupRefs)
-  {
-    const QString groups = XmlGroupRefsAttribute("grouprefs", ' ', this);
-    if (!groups.isEmpty())
-    {
-      writer << groups;
-      writer.WroteGroupRefs = true;
-    }
-  }
+  if (CanJoinGroupFlagged())
+    XmlWriteGroupRefs(writer, this, true);
   writer << "/>\n";
 }
 
@@ -273,7 +256,6 @@ void XmlReadJunction(cXmlReader& reader, oAny* segment)
 {
   std::unique_ptr<oJunction> junction(new oJunction(segment));
   QString groupRefs;
-  bool haveGroupRefs = false;
 
   const QXmlStreamAttributes attributes = reader.attributes();
   for (int i = attributes.size() - 1; i >= 0; --i)
@@ -294,7 +276,6 @@ void XmlReadJunction(cXmlReader& reader, oAny* segment)
     else if (key == QLatin1String("grouprefs"))
     {
       XmlGetString(value, groupRefs);
-      haveGroupRefs = true;
     }
     else
       XmlWarnUnknownAttribute(reader, key.toString());
@@ -303,14 +284,5 @@ void XmlReadJunction(cXmlReader& reader, oAny* segment)
   if (reader.hasError())
     return;
 
-  if (haveGroupRefs)
-  {
-    if (oDrawing* drawing = segment ? segment->GetDrawing() : nullptr)
-    {
-      oJunction* target = junction.get();
-      drawing->AddDeferredAction([target, groupRefs] { ResolveGroupRefNames(target, groupRefs); });
-    }
-  }
-  if (segment)
-    segment->AddChild(junction.release());
+  XmlAdoptReadObject(segment, std::move(junction), groupRefs);
 }

@@ -3,6 +3,8 @@
 
 #include "o_package.h"
 
+#include "nametable.h"
+
 #include "objectreaders.h"
 
 #include "cstools.h"
@@ -131,27 +133,32 @@ const PackageSeams::tBoardServices& PackageSeams::BoardServices() { return Servi
 
 // ---- contact name table ----
 
-bool cContactNameTable::TakeRefillMark(bool clear)
+namespace
 {
-  const bool mark = m_refill;
-  if (clear)
-    m_refill = false;
-  return mark;
-}
+cNameTable& PadNames() { return NameGenerator(NAME_SLOT_PADS); }
+}  // namespace
+
+void cContactNameTable::SetRefillMark() { PadNames().Reset(false); }
+
+bool cContactNameTable::TakeRefillMark(bool clear) { return PadNames().TakeStale(clear); }
 
 void cContactNameTable::Reset()
 {
-  m_names.clear();
+  cNameTable& table = PadNames();
+  const bool stale = table.IsStale();
+  table.Reset(false);
+  if (!stale)
+    table.TakeStale(true);
   m_filledFor = nullptr;
 }
 
+void cContactNameTable::Enter(const QString& name) { PadNames().MakeUniqueName(name); }
+
+bool cContactNameTable::Contains(const QString& name) const { return PadNames().IsNameUsed(name); }
+
 QString cContactNameTable::MakeUniqueName(const QString& wanted, const QString& prefix)
 {
-  QString name = wanted;
-  for (int number = 1; name.isEmpty() || m_names.contains(name); ++number)
-    name = prefix + QString::number(number);
-  m_names.insert(name);
-  return name;
+  return PadNames().MakeUniqueName(wanted, prefix);
 }
 
 cContactNameTable& ContactNameTable()

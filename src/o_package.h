@@ -43,20 +43,22 @@ const tBoardServices& BoardServices();
 }  // namespace PackageSeams
 
 // The contact name table that a package shares with the PAD and SMD
-// commands: it hands out contact names not yet used in a package.
+// commands: it hands out contact names not yet used in a package. The names
+// live in the program-wide pad name table (NameGenerator(NAME_SLOT_PADS)).
 class cContactNameTable
 {
 public:
   // Asks for a refill from the package's contacts before the next name.
-  void SetRefillMark() { m_refill = true; }
+  void SetRefillMark();
   // The refill mark; cleared when `clear` is set.
   bool TakeRefillMark(bool clear);
   // Empties the table (the refill mark is left as it is).
   void Reset();
-  void Enter(const QString& name) { m_names.insert(name); }
-  bool Contains(const QString& name) const { return m_names.contains(name); }
-  // The wanted name when it is free, else the prefix followed by the first
-  // free number; the result is entered into the table.
+  void Enter(const QString& name);
+  bool Contains(const QString& name) const;
+  // The wanted name when it is free, else the next free number of the
+  // prefix (of its leading part when it ends in digits); the result is
+  // entered into the table.
   QString MakeUniqueName(const QString& wanted, const QString& prefix);
 
   // The package whose contact names the table holds.
@@ -64,8 +66,6 @@ public:
   void SetFilledFor(const oAny* package) { m_filledFor = package; }
 
 private:
-  QSet<QString> m_names;
-  bool m_refill = true;
   const oAny* m_filledFor = nullptr;
 };
 cContactNameTable& ContactNameTable();

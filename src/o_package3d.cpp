@@ -5,6 +5,7 @@
 
 #include "o_libasset.h"
 #include "o_package.h"
+#include "objectxml.h"
 #include "parsexml.h"
 
 #include <QMap>
@@ -376,16 +377,10 @@ void XmlReadPackage3d(cXmlReader& reader, oAny* library)
 {
   std::unique_ptr<oPackage3d> package3d(new oPackage3d(library));
 
-  const QXmlStreamAttributes attributes = reader.attributes();
-  for (int i = attributes.size() - 1; i >= 0; --i)
-  {
-    const QXmlStreamAttribute& attribute = attributes.at(i);
-    const QStringRef key = attribute.name();
-    const QStringRef value = attribute.value();
+  XmlReadAttributes(reader, [&](const QStringRef& key, const QStringRef& value, bool& valid) {
     QString text;
     int integer = 0;
     bool flag = false;
-    bool valid = true;
     if (key == QLatin1String("name"))
     {
       valid = XmlGetName(value, text, 1);
@@ -415,13 +410,9 @@ void XmlReadPackage3d(cXmlReader& reader, oAny* library)
         package3d->SetLibraryLocallyModified(flag);
     }
     else
-    {
-      XmlWarnUnknownAttribute(reader, key.toString());
-      continue;
-    }
-    if (!valid)
-      XmlWarnInvalidValue(reader, key.toString(), value.toString());
-  }
+      return false;
+    return true;
+  });
 
   while (XmlReadNextInElement(reader))
   {

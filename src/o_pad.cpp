@@ -9,6 +9,7 @@
 #include "objectseams.h"
 #include "objlist.h"
 #include "optionvalues.h"
+#include "objectxml.h"
 #include "parsexml.h"
 #include "picklist.h"
 #include "plotdevice_seam.h"
@@ -724,32 +725,11 @@ void oPad::WriteXml(cXmlWriter& writer) const
 void ReadPadXml(cXmlReader& reader, oAny* parent)
 {
   std::unique_ptr<oPad> pad(new oPad(parent));
-  const QXmlStreamAttributes attributes = reader.attributes();
-  for (int i = attributes.size() - 1; i >= 0; --i)
-  {
-    const QXmlStreamAttribute& attribute = attributes.at(i);
-    const QStringRef key = attribute.name();
-    const QStringRef value = attribute.value();
+  XmlReadAttributes(reader, [&](const QStringRef& key, const QStringRef& value, bool& valid) {
     int integer = 0;
     bool flag = false;
-    bool valid = true;
-    if (key == QLatin1String("name"))
+    if (XmlReadName(key, value, *pad, valid) || XmlReadPosition(key, value, *pad, valid))
     {
-      QString name;
-      valid = XmlGetName(value, name, 1);
-      if (valid)
-        pad->SetName(name);
-    }
-    else if (key == QLatin1String("x") || key == QLatin1String("y"))
-    {
-      valid = XmlGetCoordinate(value, integer);
-      if (valid)
-      {
-        if (key == QLatin1String("x"))
-          pad->SetPosition(integer, pad->Y());
-        else
-          pad->SetPosition(pad->X(), integer);
-      }
     }
     else if (key == QLatin1String("diameter") || key == QLatin1String("drill"))
     {
@@ -792,33 +772,11 @@ void ReadPadXml(cXmlReader& reader, oAny* parent)
       }
     }
     else
-    {
-      XmlWarnUnknownAttribute(reader, key.toString());
-      continue;
-    }
-    if (!valid)
-      XmlWarnInvalidValue(reader, key.toString(), value.toString());
-  }
+      return false;
+    return true;
+  });
 
   XmlSkipChildElements(reader);
 
-  if (pad->GetName().isEmpty())
-  {
-    XmlRaiseInvalidAttribute(reader, QStringLiteral("name"));
-    return;
-  }
-  if (reader.Contacts.contains(pad->GetName()))
-  {
-    XmlRaiseRedefinition(reader, pad->GetName());
-    return;
-  }
-  oPad* result = pad.release();
-  reader.Contacts.insert(result->GetName(), result);
-  if (parent)
-    parent->AddChild(result);
-  else
-  {
-    reader.Contacts.remove(result->GetName());
-    delete result;
-  }
+  XmlAdoptNamedObject(reader, reader.Contacts, parent, std::move(pad));
 }

@@ -7,6 +7,7 @@
 #include "o_drawin.h"
 #include "objectproperties.h"
 #include "objectseams.h"
+#include "objectxml.h"
 #include "parsexml.h"
 #include "picklist.h"
 #include "plotdevice_seam.h"
@@ -82,7 +83,6 @@ oPin::~oPin()
   const oPin* self = this;
   s_decomposedPin.compare_exchange_strong(self, nullptr);
 }
-
 
 bool oPin::IsSelectable(tLayerDisplayTable layerTable) const
 {
@@ -458,12 +458,6 @@ constexpr int32_t TEXT_GAP = 747776;
 constexpr int32_t TEXT_INSET = 113792;
 constexpr int32_t NC_HALF = 195072;
 
-bool LayerShown(const cEditParameters* parameters, int layer)
-{
-  if (!parameters)
-    return true;
-  return (const_cast<cEditParameters*>(parameters)->LayerAttributes().flags[layer] & 0x07) == 0x07;
-}
 
 tPoint MapInFrame(const tTransform& frame, int32_t x, int32_t y)
 {
@@ -540,7 +534,7 @@ void oPin::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const 
 
   if (drawTexts)
   {
-    if (smallest <= NAME_SIZE && (m_visible & PIN_VISIBLE_PIN) && LayerShown(parameters, LAYER_NAMES))
+    if (smallest <= NAME_SIZE && (m_visible & PIN_VISIBLE_PIN) && IsLayerShown(parameters, LAYER_NAMES))
     {
       tTransform placement = frame;
       tRotation none;
@@ -549,14 +543,14 @@ void oPin::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const 
                           device->LayerColor(LAYER_NAMES));
     }
     tTransform placement;
-    if (!suppressed && smallest <= INFO_SIZE && LayerShown(parameters, LAYER_PINS) &&
+    if (!suppressed && smallest <= INFO_SIZE && IsLayerShown(parameters, LAYER_PINS) &&
         PinTextPlacement(frame, mirrorTexts, -TEXT_INSET, TEXT_INSET, placement))
       device->ColoredText(INFO_SIZE, TEXT_RATIO, font, placement,
                           QStringLiteral("%1 %2").arg(WordOf(PinDirectionWords, 9, m_direction)).arg(m_swapLevel),
                           LAYER_PINS, 0, 0, device->LayerColor(LAYER_PINS));
   }
 
-  if (LayerShown(parameters, LAYER_SYMBOLS))
+  if (IsLayerShown(parameters, LAYER_SYMBOLS))
   {
     if (m_function & PIN_FUNCTION_CLK)
     {
@@ -585,10 +579,10 @@ void oPin::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const 
     }
   }
 
-  if (!suppressed && LayerShown(parameters, LAYER_PINS))
+  if (!suppressed && IsLayerShown(parameters, LAYER_PINS))
     device->Circle(ox, oy, DOT_RADIUS, 0, LAYER_PINS);
 
-  if (drawTexts && smallest <= NAME_SIZE && (m_visible & PIN_VISIBLE_PAD) && LayerShown(parameters, LAYER_NAMES) &&
+  if (drawTexts && smallest <= NAME_SIZE && (m_visible & PIN_VISIBLE_PAD) && IsLayerShown(parameters, LAYER_NAMES) &&
       queries.padNames)
   {
     const oPin* decomposed = CurrentDecomposedPin();
@@ -622,31 +616,10 @@ void oPin::WriteXml(cXmlWriter& writer) const
 void ReadPinXml(cXmlReader& reader, oAny* symbol)
 {
   std::unique_ptr<oPin> pin(new oPin(symbol));
-  const QXmlStreamAttributes attributes = reader.attributes();
-  for (int i = attributes.size() - 1; i >= 0; --i)
-  {
-    const QXmlStreamAttribute& attribute = attributes.at(i);
-    const QStringRef key = attribute.name();
-    const QStringRef value = attribute.value();
+  XmlReadAttributes(reader, [&](const QStringRef& key, const QStringRef& value, bool& valid) {
     int integer = 0;
-    bool valid = true;
-    if (key == QLatin1String("name"))
+    if (XmlReadName(key, value, *pin, valid) || XmlReadPosition(key, value, *pin, valid))
     {
-      QString name;
-      valid = XmlGetName(value, name, 1);
-      if (valid)
-        pin->SetName(name);
-    }
-    else if (key == QLatin1String("x") || key == QLatin1String("y"))
-    {
-      valid = XmlGetCoordinate(value, integer);
-      if (valid)
-      {
-        if (key == QLatin1String("x"))
-          pin->SetPosition(integer, pin->Y());
-        else
-          pin->SetPosition(pin->X(), integer);
-      }
     }
     else if (key == QLatin1String("visible"))
     {
@@ -686,30 +659,11 @@ void ReadPinXml(cXmlReader& reader, oAny* symbol)
         pin->SetRotation(rotation);
     }
     else
-      XmlWarnUnknownAttribute(reader, key.toString());
-    if (!valid)
-      XmlWarnInvalidValue(reader, key.toString(), value.toString());
-  }
+      return false;
+    return true;
+  });
 
   XmlSkipChildElements(reader);
 
-  if (pin->GetName().isEmpty())
-  {
-    XmlRaiseInvalidAttribute(reader, QStringLiteral("name"));
-    return;
-  }
-  if (reader.Pins.contains(pin->GetName()))
-  {
-    XmlRaiseRedefinition(reader, pin->GetName());
-    return;
-  }
-  oPin* result = pin.release();
-  reader.Pins.insert(result->GetName(), result);
-  if (symbol)
-    symbol->AddChild(result);
-  else
-  {
-    reader.Pins.remove(result->GetName());
-    delete result;
-  }
+  XmlAdoptNamedObject(reader, reader.Pins, symbol, std::move(pin));
 }

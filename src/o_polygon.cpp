@@ -6,6 +6,7 @@
 #include "o_wire.h"
 #include "objectproperties.h"
 #include "objref.h"
+#include "objectxml.h"
 #include "parsexml.h"
 #include "plotdevice_seam.h"
 #include "polygonengine.h"
@@ -753,7 +754,7 @@ void oPolygon::Draw(AnyPlotDevice* device, const cEditParameters* parameters, co
   if (!shown)
     if (oDrawing* drawing = GetDrawing())
       shown = &drawing->EditParameters();
-  if (shown && (const_cast<cEditParameters*>(shown)->LayerAttributes().flags[layer & 0xFF] & 0x07) != 0x07)
+  if (!IsLayerShown(shown, layer))
     return;
   const bool drawsAll = services.drawsAll && services.drawsAll(device);
   if (drawsAll && m_pour == POLYGON_POUR_CUTOUT)
@@ -799,25 +800,14 @@ void oPolygon::WriteXml(cXmlWriter& writer) const
   if (signal)
     writer << XmlCoordinate("isolate", m_isolate, 0) << XmlEnumAttribute("orphans", m_orphans ? 1 : 0, 0)
            << XmlEnumAttribute("thermals", m_thermals ? 1 : 0, 1) << XmlIntAttribute("rank", m_rank, 1);
-  if (!writer.OmitLocked)
-  {
-    writer << XmlEnumAttribute("locked", m_locked ? 1 : 0, 0);
-    if (m_locked)
-      writer.WroteLocked = true;
-  }
+  XmlWriteLocked(writer, m_locked);
   const QVector<oWire*> wires = Wires();
-  if (!writer.OmitGroupRefs)
-    for (const oWire* wire : wires)
-      if (wire->CanJoinGroup())
-      {
-        const QString refs = XmlGroupRefsAttribute("grouprefs", ' ', wire);
-        if (!refs.isEmpty())
-        {
-          writer << refs;
-          writer.WroteGroupRefs = true;
-        }
-        break;
-      }
+  for (const oWire* wire : wires)
+    if (wire->CanJoinGroup())
+    {
+      XmlWriteGroupRefs(writer, wire, true);
+      break;
+    }
   writer << ">\n";
   for (const oWire* wire : wires)
     writer << "<vertex" << XmlCoordinate("x", wire->X1()) << XmlCoordinate("y", wire->Y1())
@@ -829,13 +819,7 @@ namespace
 {
 void ReadVertex(cXmlReader& reader, int32_t& x, int32_t& y, int32_t& curve)
 {
-  const QXmlStreamAttributes attributes = reader.attributes();
-  for (int i = attributes.size() - 1; i >= 0; --i)
-  {
-    const QXmlStreamAttribute& attribute = attributes.at(i);
-    const QStringRef key = attribute.name();
-    const QStringRef value = attribute.value();
-    bool valid = true;
+  XmlReadAttributes(reader, [&](const QStringRef& key, const QStringRef& value, bool& valid) {
     int integer = 0;
     double real = 0;
     if (key == QLatin1String("x") || key == QLatin1String("y"))
@@ -851,13 +835,9 @@ void ReadVertex(cXmlReader& reader, int32_t& x, int32_t& y, int32_t& curve)
         curve = int32_t(std::lround(real * 1e6));
     }
     else
-    {
-      XmlWarnUnknownAttribute(reader, key.toString());
-      continue;
-    }
-    if (!valid)
-      XmlWarnInvalidValue(reader, key.toString(), value.toString());
-  }
+      return false;
+    return true;
+  });
   XmlSkipChildElements(reader);
 }
 }  // namespace
@@ -870,13 +850,7 @@ void ReadPolygonXml(cXmlReader& reader, oAny* parent)
   QString rankText;
   bool rankGiven = false;
 
-  const QXmlStreamAttributes attributes = reader.attributes();
-  for (int i = attributes.size() - 1; i >= 0; --i)
-  {
-    const QXmlStreamAttribute& attribute = attributes.at(i);
-    const QStringRef key = attribute.name();
-    const QStringRef value = attribute.value();
-    bool valid = true;
+  XmlReadAttributes(reader, [&](const QStringRef& key, const QStringRef& value, bool& valid) {
     int integer = 0;
     bool flag = false;
     if (key == QLatin1String("width") || key == QLatin1String("spacing") || key == QLatin1String("isolate"))
@@ -927,21 +901,15 @@ void ReadPolygonXml(cXmlReader& reader, oAny* parent)
     {
       rankText = value.toString();
       rankGiven = true;
-      continue;
     }
     else if (key == QLatin1String("grouprefs"))
     {
       XmlGetString(value, groupRefs);
-      continue;
     }
     else
-    {
-      XmlWarnUnknownAttribute(reader, key.toString());
-      continue;
-    }
-    if (!valid)
-      XmlWarnInvalidValue(reader, key.toString(), value.toString());
-  }
+      return false;
+    return true;
+  });
 
   if (polygon->GetPour() == POLYGON_POUR_CUTOUT && !IsCopperLayer(polygon->GetLayer()))
     polygon->SetPour(POLYGON_POUR_SOLID);
@@ -958,7 +926,6 @@ void ReadPolygonXml(cXmlReader& reader, oAny* parent)
     }
   }
 
-  oDrawing* drawing = parent ? parent->GetDrawing() : nullptr;
   oWire* previous = nullptr;
   int32_t previousX = 0, previousY = 0;
   while (XmlReadNextInElement(reader))
@@ -1013,8 +980,7 @@ void ReadPolygonXml(cXmlReader& reader, oAny* parent)
   }
   if (!parent)
     return;
-  if (!groupRefs.isEmpty() && drawing)
-    for (oWire* wire : polygon->Wires())
-      drawing->AddDeferredAction([wire, groupRefs] { ResolveGroupRefNames(wire, groupRefs); });
+  for (oWire* wire : polygon->Wires())
+    XmlDeferGroupRefs(parent, wire, groupRefs);
   parent->AddChild(polygon.release());
 }

@@ -6,6 +6,7 @@
 #include "o_wire.h"
 #include "objectproperties.h"
 #include "objref.h"
+#include "objectxml.h"
 #include "parsexml.h"
 #include "settings.h"
 
@@ -174,7 +175,7 @@ void oProbe::Draw(AnyPlotDevice* device, const cEditParameters* parameters, cons
     if (oDrawing* drawing = GetDrawing())
       display = &drawing->EditParameters();
   }
-  if (display && (const_cast<cEditParameters*>(display)->LayerAttributes().flags[layer & 0xFF] & 0x07) != 0x07)
+  if (!IsLayerShown(display, layer))
     return;
   tPoint n, p;
   if (GetConnectionLine(transform, n, p))
@@ -240,26 +241,11 @@ void XmlReadProbe(cXmlReader& reader, oAny* segment)
 {
   std::unique_ptr<oProbe> probe(new oProbe(segment, PROBE_VOLTAGE));
   QString groupRefs;
-  bool haveGroupRefs = false;
 
-  const QXmlStreamAttributes attributes = reader.attributes();
-  for (int i = attributes.size() - 1; i >= 0; --i)
-  {
-    const QXmlStreamAttribute& attribute = attributes.at(i);
-    const QStringRef key = attribute.name();
-    const QStringRef value = attribute.value();
+  XmlReadAttributes(reader, [&](const QStringRef& key, const QStringRef& value, bool& valid) {
     int integer = 0;
-    bool valid = true;
-    if (key == QLatin1String("x") || key == QLatin1String("y"))
+    if (XmlReadPosition(key, value, *probe, valid))
     {
-      valid = XmlGetCoordinate(value, integer);
-      if (valid)
-      {
-        if (key == QLatin1String("x"))
-          probe->SetPosition(integer, probe->Y());
-        else
-          probe->SetPosition(probe->X(), integer);
-      }
     }
     else if (key == QLatin1String("size"))
     {
@@ -307,27 +293,16 @@ void XmlReadProbe(cXmlReader& reader, oAny* segment)
     else if (key == QLatin1String("grouprefs"))
     {
       XmlGetString(value, groupRefs);
-      haveGroupRefs = true;
     }
     else
-      XmlWarnUnknownAttribute(reader, key.toString());
-    if (!valid)
-      XmlWarnInvalidValue(reader, key.toString(), value.toString());
-  }
+      return false;
+    return true;
+  });
   XmlSkipChildElements(reader);
   if (reader.hasError())
     return;
 
   if (probe->GetLayer() == 0)
     return XmlRaiseInvalidAttribute(reader, QStringLiteral("layer"));
-  if (haveGroupRefs)
-  {
-    if (oDrawing* drawing = segment ? segment->GetDrawing() : nullptr)
-    {
-      oProbe* target = probe.get();
-      drawing->AddDeferredAction([target, groupRefs] { ResolveGroupRefNames(target, groupRefs); });
-    }
-  }
-  if (segment)
-    segment->AddChild(probe.release());
+  XmlAdoptReadObject(segment, std::move(probe), groupRefs);
 }

@@ -8,6 +8,7 @@
 #include "o_wire.h"
 #include "objectproperties.h"
 #include "objref.h"
+#include "objectxml.h"
 #include "parsexml.h"
 #include "picklist.h"
 #include "plotdevice_seam.h"
@@ -74,13 +75,6 @@ int32_t PointToSegmentDistance(tPoint a, tPoint b, tPoint p)
 
 int PrecisionClass(int flags) { return !(flags & 4) ? -1 : (flags & 8) ? -4 : -2; }
 
-bool LayerShown(const cEditParameters* parameters, int layer)
-{
-  if (!parameters)
-    return true;
-  const tLayerAttributeTable& table = const_cast<cEditParameters*>(parameters)->LayerAttributes();
-  return (table.flags[layer & 0xFF] & 0x07) == 0x07;
-}
 
 int32_t Half(int32_t a, int32_t b) { return int32_t((int64_t(a) + b) / 2); }
 }  // namespace
@@ -219,12 +213,7 @@ bool oRectangle::CanChangeProperty(int propertyId) const
 
 bool oRectangle::ChangeGroupRefs(const QStringList& groupNames)
 {
-  bool changed = false;
-  const tGroupRefSet groups = GetGroupRefs();
-  for (oBaseGroup* group : groups)
-    if (!groupNames.contains(PersistentGroupName(group)))
-      changed = RemovePersistentGroupMember(group, this) || changed;
-  return changed;
+  return LeaveGroupsNotNamed(this, groupNames);
 }
 
 bool oRectangle::ChangeLayer(uint8_t value)
@@ -487,7 +476,7 @@ void oRectangle::Draw(AnyPlotDevice* device, const cEditParameters* parameters, 
   const tRectangleDeviceServices& services = RectangleDeviceServices();
   const tTransform& transform = m_locked ? tTransform::Identity() : givenTransform;
   const int layer = transform.IsMirrored() ? PartnerLayer(m_layer) : m_layer;
-  if (!LayerShown(parameters, layer))
+  if (!IsLayerShown(parameters, layer))
     return;
 
   int32_t cx = 0, cy = 0, width = 0, height = 0;
@@ -575,18 +564,10 @@ void oRectangle::WriteXml(cXmlWriter& writer) const
     return;
   writer << "<rectangle" << XmlCoordinate("x1", m_x1) << XmlCoordinate("y1", m_y1) << XmlCoordinate("x2", m_x2)
          << XmlCoordinate("y2", m_y2);
-  if (!writer.OmitLocked)
-  {
-    writer << XmlEnumAttribute("locked", m_locked ? 1 : 0, 0);
-    if (m_locked)
-      writer.WroteLocked = true;
-  }
+  XmlWriteLocked(writer, m_locked);
   writer << XmlAttribute("layer", int(m_layer)) << XmlRotationAttribute("rot", m_rotation);
-  if (CanJoinGroupFlagged() && !writer.OmitGroupRefs)
-  {
-    writer << XmlGroupRefsAttribute("grouprefs", ' ', this);
-    writer.WroteGroupRefs = true;
-  }
+  if (CanJoinGroupFlagged())
+    XmlWriteGroupRefs(writer, this);
   writer << "/>\n";
 }
 
@@ -596,15 +577,9 @@ void ReadRectangleXml(cXmlReader& reader, oAny* parent)
   QString groupRefs;
   int32_t corners[4] = {0, 0, 0, 0};
   const char* const cornerNames[4] = {"x1", "y1", "x2", "y2"};
-  const QXmlStreamAttributes attributes = reader.attributes();
-  for (int i = attributes.size() - 1; i >= 0; --i)
-  {
-    const QXmlStreamAttribute& attribute = attributes.at(i);
-    const QStringRef key = attribute.name();
-    const QStringRef value = attribute.value();
+  XmlReadAttributes(reader, [&](const QStringRef& key, const QStringRef& value, bool& valid) {
     int integer = 0;
     bool flag = false;
-    bool valid = true;
     int corner = -1;
     for (int k = 0; k < 4; ++k)
       if (key == QLatin1String(cornerNames[k]))
@@ -617,8 +592,7 @@ void ReadRectangleXml(cXmlReader& reader, oAny* parent)
     }
     else if (key == QLatin1String("layer"))
     {
-      valid = XmlGetInt(value, integer) && integer >= 1 && integer <= 255 &&
-              rectangle->GetLayerChoices().Contains(integer);
+      valid = XmlGetLayerChoice(value, *rectangle, integer);
       if (valid)
         rectangle->SetLayer(integer);
     }
@@ -638,13 +612,9 @@ void ReadRectangleXml(cXmlReader& reader, oAny* parent)
     else if (key == QLatin1String("grouprefs"))
       XmlGetString(value, groupRefs);
     else
-    {
-      XmlWarnUnknownAttribute(reader, key.toString());
-      continue;
-    }
-    if (!valid)
-      XmlWarnInvalidValue(reader, key.toString(), value.toString());
-  }
+      return false;
+    return true;
+  });
   rectangle->SetCorners(corners[0], corners[1], corners[2], corners[3]);
 
   XmlSkipChildElements(reader);
@@ -654,17 +624,5 @@ void ReadRectangleXml(cXmlReader& reader, oAny* parent)
     XmlRaiseInvalidAttribute(reader, QStringLiteral("layer"));
     return;
   }
-  if (!groupRefs.isEmpty())
-  {
-    if (oDrawing* drawing = parent ? parent->GetDrawing() : nullptr)
-    {
-      oRectangle* target = rectangle.get();
-      drawing->AddDeferredAction([target, groupRefs] { ResolveGroupRefNames(target, groupRefs); });
-    }
-  }
-  oRectangle* result = rectangle.release();
-  if (parent)
-    parent->AddChild(result);
-  else
-    delete result;
+  XmlAdoptReadObject(parent, std::move(rectangle), groupRefs);
 }

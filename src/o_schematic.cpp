@@ -11,6 +11,7 @@
 #include "o_net.h"
 #include "o_part.h"
 #include "o_sheet.h"
+#include "schematiclookup.h"
 #include "settings.h"
 
 #include <algorithm>
@@ -183,6 +184,8 @@ oSchematicBase& oSchematicBase::operator=(const oSchematicBase& other)
 }
 
 oSchematicBase::~oSchematicBase() = default;
+
+bool oSchematicBase::Uses(const oAny* object, bool flag) const { return SchematicUses(this, object, flag); }
 
 void oSchematicBase::ExchangeBase(oSchematicBase& other)
 {
@@ -973,3 +976,11 @@ void RegisterSchematicDrawingServices()
     return parent && parent->AsSchematicBase() ? parent : nullptr;
   };
 }
+
+namespace
+{
+struct tSchematicRegistration
+{
+  tSchematicRegistration() { RegisterSchematicDrawingServices(); }
+} s_schematicRegistration;
+}  // namespace

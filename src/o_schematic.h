@@ -103,6 +103,10 @@ public:
   oSchematicBase& operator=(const oSchematicBase& other);
   ~oSchematicBase() override;
 
+  // Whether a library object, layer or other object is used by the parts,
+  // instances and sheets of the schematic or module.
+  bool Uses(const oAny* object, bool flag) const override;
+
   // ---- the operations that the schematic and the module add ----
 
   virtual cNameTable& GetPartNameTable() = 0;
@@ -376,5 +380,5 @@ oSchematic* GetSchematic(const oAny* object);
 
 // Registers the drawing's services for schematics (tDrawingServices): a new
 // schematic with its first sheet, the cross-reference formats and the owner
-// of a sheet. Called once at start-up.
+// of a sheet. Done when the program starts; calling it again changes nothing.
 void RegisterSchematicDrawingServices();

@@ -7,6 +7,7 @@
 #include "o_pseudo.h"
 #include "o_wire.h"
 #include "objectseams.h"
+#include "objectxml.h"
 #include "parsexml.h"
 #include "polygonengine.h"
 
@@ -599,32 +600,11 @@ QString PadNameText(const QString& padName, const QString& signalName, int32_t w
 void ReadSmdXml(cXmlReader& reader, oAny* parent)
 {
   std::unique_ptr<oSmd> smd(new oSmd(parent));
-  const QXmlStreamAttributes attributes = reader.attributes();
-  for (int i = attributes.size() - 1; i >= 0; --i)
-  {
-    const QXmlStreamAttribute& attribute = attributes.at(i);
-    const QStringRef key = attribute.name();
-    const QStringRef value = attribute.value();
+  XmlReadAttributes(reader, [&](const QStringRef& key, const QStringRef& value, bool& valid) {
     int integer = 0;
     bool flag = false;
-    bool valid = true;
-    if (key == QLatin1String("name"))
+    if (XmlReadName(key, value, *smd, valid) || XmlReadPosition(key, value, *smd, valid))
     {
-      QString name;
-      valid = XmlGetName(value, name, 1);
-      if (valid)
-        smd->SetName(name);
-    }
-    else if (key == QLatin1String("x") || key == QLatin1String("y"))
-    {
-      valid = XmlGetCoordinate(value, integer);
-      if (valid)
-      {
-        if (key == QLatin1String("x"))
-          smd->SetPosition(integer, smd->Y());
-        else
-          smd->SetPosition(smd->X(), integer);
-      }
     }
     else if (key == QLatin1String("dx") || key == QLatin1String("dy"))
     {
@@ -673,13 +653,9 @@ void ReadSmdXml(cXmlReader& reader, oAny* parent)
       }
     }
     else
-    {
-      XmlWarnUnknownAttribute(reader, key.toString());
-      continue;
-    }
-    if (!valid)
-      XmlWarnInvalidValue(reader, key.toString(), value.toString());
-  }
+      return false;
+    return true;
+  });
 
   XmlSkipChildElements(reader);
 
@@ -688,23 +664,5 @@ void ReadSmdXml(cXmlReader& reader, oAny* parent)
     XmlRaiseInvalidAttribute(reader, QStringLiteral("layer"));
     return;
   }
-  if (smd->GetName().isEmpty())
-  {
-    XmlRaiseInvalidAttribute(reader, QStringLiteral("name"));
-    return;
-  }
-  if (reader.Contacts.contains(smd->GetName()))
-  {
-    XmlRaiseRedefinition(reader, smd->GetName());
-    return;
-  }
-  oSmd* result = smd.release();
-  reader.Contacts.insert(result->GetName(), result);
-  if (parent)
-    parent->AddChild(result);
-  else
-  {
-    reader.Contacts.remove(result->GetName());
-    delete result;
-  }
+  XmlAdoptNamedObject(reader, reader.Contacts, parent, std::move(smd));
 }

@@ -12,6 +12,7 @@
 #include "o_text.h"
 #include "o_wire.h"
 #include "objectseams.h"
+#include "objectxml.h"
 #include "parsexml.h"
 #include "texthelpers.h"
 
@@ -298,27 +299,18 @@ void ReadSymbolXml(cXmlReader& reader, oAny* library)
   symbol->SuspendEditMark(true);
   reader.Pins.clear();
 
-  const QXmlStreamAttributes attributes = reader.attributes();
-  for (int i = attributes.size() - 1; i >= 0; --i)
-  {
-    const QXmlStreamAttribute& attribute = attributes.at(i);
-    const QStringRef key = attribute.name();
-    const QStringRef value = attribute.value();
+  XmlReadAttributes(reader, [&](const QStringRef& key, const QStringRef& value, bool& valid) {
     QString text;
-    bool valid = true;
     if (key == QLatin1String("name"))
     {
       valid = XmlGetName(value, text, 1);
       if (valid)
         symbol->SetName(text);
     }
-    else if (symbol->ReadAssetAttribute(reader, key, value))
-      continue;
-    else
-      XmlWarnUnknownAttribute(reader, key.toString());
-    if (!valid)
-      XmlWarnInvalidValue(reader, key.toString(), value.toString());
-  }
+    else if (!symbol->ReadAssetAttribute(reader, key, value))
+      return false;
+    return true;
+  });
 
   while (XmlReadNextInElement(reader))
   {

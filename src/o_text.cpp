@@ -10,6 +10,7 @@
 #include "objectproperties.h"
 #include "objref.h"
 #include "optionvalues.h"
+#include "objectxml.h"
 #include "parsexml.h"
 #include "picklist.h"
 #include "plotdevice_seam.h"
@@ -374,12 +375,8 @@ void oText::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const
   if (transform.IsMirrored())
     layer = PartnerLayer(layer);
   oDrawing* drawing = GetDrawing();
-  if (drawing)
-  {
-    const unsigned char flags = drawing->EditParameters().LayerAttributes().flags[layer & 0xFF];
-    if ((flags & 0x07) != 0x07)
-      return;
-  }
+  if (drawing && !IsLayerShown(&drawing->EditParameters(), layer))
+    return;
   const QString shown = GetDisplayText();
   if (shown.isEmpty())
     return;
@@ -645,14 +642,7 @@ bool oText::ChangeRotation(tRotation rotation)
 
 bool oText::ChangeGroupRefs(const QStringList& groupNames)
 {
-  bool changed = false;
-  const tGroupRefSet groups = GetGroupRefs();
-  for (oBaseGroup* group : groups)
-  {
-    if (!groupNames.contains(PersistentGroupName(group)))
-      changed = RemovePersistentGroupMember(group, this) || changed;
-  }
-  return changed;
+  return LeaveGroupsNotNamed(this, groupNames);
 }
 
 // ---- property records ----
@@ -815,11 +805,8 @@ void oText::WriteTextElement(cXmlWriter& writer, bool attributesOnly) const
          << XmlEnumAttribute("align", m_alignment, TextAlignKeywords, ALIGN_BOTTOM_LEFT);
   if (attributesOnly)
     return;
-  if (CanJoinGroup() && !writer.OmitGroupRefs)
-  {
-    writer << XmlGroupRefsAttribute("grouprefs", ' ', this);
-    writer.WroteGroupRefs = true;
-  }
+  if (CanJoinGroup())
+    XmlWriteGroupRefs(writer, this);
   if (m_text.contains(QLatin1Char('\n')))
     writer.WroteMultilineText = true;
   writer << ">" << XmlEscape(m_text) << "</text>\n";
@@ -830,25 +817,11 @@ void XmlReadText(cXmlReader& reader, oAny* owner)
   std::unique_ptr<oText> text(new oText(owner));
   QString groupRefs;
 
-  const QXmlStreamAttributes attributes = reader.attributes();
-  for (int i = attributes.size() - 1; i >= 0; --i)
-  {
-    const QXmlStreamAttribute& attribute = attributes.at(i);
-    const QStringRef key = attribute.name();
-    const QStringRef value = attribute.value();
+  XmlReadAttributes(reader, [&](const QStringRef& key, const QStringRef& value, bool& valid) {
     int integer = 0;
     bool flag = false;
-    bool valid = true;
-    if (key == QLatin1String("x") || key == QLatin1String("y"))
+    if (XmlReadPosition(key, value, *text, valid))
     {
-      valid = XmlGetCoordinate(value, integer);
-      if (valid)
-      {
-        if (key == QLatin1String("x"))
-          text->SetPosition(integer, text->Y());
-        else
-          text->SetPosition(text->X(), integer);
-      }
     }
     else if (key == QLatin1String("size"))
     {
@@ -908,10 +881,9 @@ void XmlReadText(cXmlReader& reader, oAny* owner)
     else if (key == QLatin1String("grouprefs"))
       XmlGetString(value, groupRefs);
     else
-      XmlWarnUnknownAttribute(reader, key.toString());
-    if (!valid)
-      XmlWarnInvalidValue(reader, key.toString(), value.toString());
-  }
+      return false;
+    return true;
+  });
 
   QString content = XmlReadElementText(reader);
   content.replace(QLatin1Char('\t'), QLatin1Char(' '));
@@ -922,17 +894,5 @@ void XmlReadText(cXmlReader& reader, oAny* owner)
     XmlRaiseInvalidAttribute(reader, QStringLiteral("layer"));
     return;
   }
-  if (!groupRefs.isEmpty())
-  {
-    if (oDrawing* drawing = owner ? owner->GetDrawing() : nullptr)
-    {
-      oText* target = text.get();
-      drawing->AddDeferredAction([target, groupRefs] { ResolveGroupRefNames(target, groupRefs); });
-    }
-  }
-  oText* result = text.release();
-  if (owner)
-    owner->AddChild(result);
-  else
-    delete result;
+  XmlAdoptReadObject(owner, std::move(text), groupRefs);
 }

@@ -9,6 +9,7 @@
 #include "objlist.h"
 #include "objref.h"
 #include "optionvalues.h"
+#include "objectxml.h"
 #include "parsexml.h"
 #include "picklist.h"
 #include "plotdevice_seam.h"
@@ -186,12 +187,7 @@ bool oVia::ChangeLocked(bool locked)
 
 bool oVia::ChangeGroupRefs(const QStringList& groupNames)
 {
-  bool changed = false;
-  const tGroupRefSet groups = GetGroupRefs();
-  for (oBaseGroup* group : groups)
-    if (!groupNames.contains(PersistentGroupName(group)))
-      changed = RemovePersistentGroupMember(group, this) || changed;
-  return changed;
+  return LeaveGroupsNotNamed(this, groupNames);
 }
 
 bool oVia::SetProperties(tObjectProperties& properties)
@@ -703,17 +699,9 @@ void oVia::WriteXml(cXmlWriter& writer) const
          << XmlAttribute("extent", FormatLayerSpan(m_span)) << XmlCoordinate("drill", m_drill)
          << XmlCoordinate("diameter", m_diameter, 0) << XmlEnumAttribute("shape", m_shape, PadShapeKeywords, PAD_ROUND)
          << XmlEnumAttribute("alwaysstop", m_alwaysStop ? 1 : 0, 0);
-  if (!writer.OmitLocked)
-  {
-    writer << XmlEnumAttribute("locked", m_locked ? 1 : 0, 0);
-    if (m_locked)
-      writer.WroteLocked = true;
-  }
-  if (CanJoinGroup() && !writer.OmitGroupRefs)
-  {
-    writer << XmlGroupRefsAttribute("grouprefs", ' ', this);
-    writer.WroteGroupRefs = true;
-  }
+  XmlWriteLocked(writer, m_locked);
+  if (CanJoinGroup())
+    XmlWriteGroupRefs(writer, this);
   writer << "/>\n";
 }
 
@@ -721,25 +709,11 @@ void ReadViaXml(cXmlReader& reader, oAny* parent)
 {
   std::unique_ptr<oVia> via(new oVia(parent));
   QString groupRefs;
-  const QXmlStreamAttributes attributes = reader.attributes();
-  for (int i = attributes.size() - 1; i >= 0; --i)
-  {
-    const QXmlStreamAttribute& attribute = attributes.at(i);
-    const QStringRef key = attribute.name();
-    const QStringRef value = attribute.value();
+  XmlReadAttributes(reader, [&](const QStringRef& key, const QStringRef& value, bool& valid) {
     int integer = 0;
     bool flag = false;
-    bool valid = true;
-    if (key == QLatin1String("x") || key == QLatin1String("y"))
+    if (XmlReadPosition(key, value, *via, valid))
     {
-      valid = XmlGetCoordinate(value, integer);
-      if (valid)
-      {
-        if (key == QLatin1String("x"))
-          via->SetPosition(integer, via->Y());
-        else
-          via->SetPosition(via->X(), integer);
-      }
     }
     else if (key == QLatin1String("diameter") || key == QLatin1String("drill"))
     {
@@ -779,27 +753,11 @@ void ReadViaXml(cXmlReader& reader, oAny* parent)
     else if (key == QLatin1String("grouprefs"))
       XmlGetString(value, groupRefs);
     else
-    {
-      XmlWarnUnknownAttribute(reader, key.toString());
-      continue;
-    }
-    if (!valid)
-      XmlWarnInvalidValue(reader, key.toString(), value.toString());
-  }
+      return false;
+    return true;
+  });
 
   XmlSkipChildElements(reader);
 
-  if (!groupRefs.isEmpty())
-  {
-    if (oDrawing* drawing = parent ? parent->GetDrawing() : nullptr)
-    {
-      oVia* target = via.get();
-      drawing->AddDeferredAction([target, groupRefs] { ResolveGroupRefNames(target, groupRefs); });
-    }
-  }
-  oVia* result = via.release();
-  if (parent)
-    parent->AddChild(result);
-  else
-    delete result;
+  XmlAdoptReadObject(parent, std::move(via), groupRefs);
 }

@@ -8,6 +8,7 @@
 #include "objectproperties.h"
 #include "objectseams.h"
 #include "objref.h"
+#include "objectxml.h"
 #include "parsexml.h"
 #include "seams_messages.h"
 #include "settings.h"
@@ -936,14 +937,7 @@ bool oWire::SetProperties(tObjectProperties& properties)
 
 bool oWire::ChangeGroupRefs(const QStringList& groupNames)
 {
-  bool changed = false;
-  const tGroupRefSet groups = GetGroupRefs();
-  for (oBaseGroup* group : groups)
-  {
-    if (!groupNames.contains(PersistentGroupName(group)))
-      changed = RemovePersistentGroupMember(group, this) || changed;
-  }
-  return changed;
+  return LeaveGroupsNotNamed(this, groupNames);
 }
 
 bool oWire::Decompose(cDecomposer& decomposer, const tTransform& transform)
@@ -1155,17 +1149,10 @@ void oWire::WriteXml(cXmlWriter& writer) const
            << XmlEnumAttribute("cap", m_cap, WireCapKeywords, WIRE_CAP_ROUND);
   if (airwire && IsValidLayerSpan(m_extent))
     writer << XmlAttribute("extent", FormatLayerSpan(m_extent));
-  if (!airwire && !writer.OmitLocked)
-  {
-    writer << XmlEnumAttribute("locked", m_locked ? 1 : 0, 0);
-    if (m_locked)
-      writer.WroteLocked = true;
-  }
-  if (CanJoinGroup() && !writer.OmitGroupRefs)
-  {
-    writer << XmlGroupRefsAttribute("grouprefs", ' ', this);
-    writer.WroteGroupRefs = true;
-  }
+  if (!airwire)
+    XmlWriteLocked(writer, m_locked);
+  if (CanJoinGroup())
+    XmlWriteGroupRefs(writer, this);
   writer << "/>\n";
 }
 
@@ -1303,17 +1290,5 @@ void ReadWireXml(cXmlReader& reader, oAny* parent)
       wire->SetCurve(0);
     }
   }
-  if (!groupRefs.isEmpty())
-  {
-    if (oDrawing* drawing = parent ? parent->GetDrawing() : nullptr)
-    {
-      oWire* target = wire.get();
-      drawing->AddDeferredAction([target, groupRefs] { ResolveGroupRefNames(target, groupRefs); });
-    }
-  }
-  oWire* result = wire.release();
-  if (parent)
-    parent->AddChild(result);
-  else
-    delete result;
+  XmlAdoptReadObject(parent, std::move(wire), groupRefs);
 }

@@ -12,6 +12,7 @@
 #include "plotdevice_seam.h"
 #include "polygonengine.h"
 #include "settings.h"
+#include "plainobjects.h"
 #include "standinobjects.h"
 #include "undo.h"
 
@@ -31,21 +32,7 @@ namespace
 {
 constexpr int32_t MM = 320000;
 
-// A drawing with layers 1 to 200 usable and shown, and a container in it.
-struct tFixture
-{
-  oDrawing drawing;
-  Standin::tBox* box;
-
-  tFixture()
-  {
-    tLayerAttributeTable& table = drawing.EditParameters().LayerAttributes();
-    for (int layer = 1; layer < 256; ++layer)
-      table.flags[layer] = layer <= 200 ? 0x0F : 0;
-    box = new Standin::tBox(&drawing);
-  }
-  ~tFixture() { delete box; }
-};
+using tFixture = PlainObjects::tShownLayers;
 
 struct tReadResult
 {
@@ -56,33 +43,12 @@ struct tReadResult
   QString written;
 };
 
-QString Written(const oAny& object)
-{
-  QString out;
-  {
-    cXmlWriter writer(&out, false);
-    object.WriteXml(writer);
-    writer.flush();
-  }
-  return out;
-}
+using PlainObjects::Written;
 
 tReadResult ReadOne(oAny* owner, const QString& element)
 {
-  tReadResult result;
-  cXmlReader reader(element);
-  reader.readNextStartElement();
-  const int before = owner->GetChildLists().isEmpty() ? 0 : owner->GetChildLists().first()->Count();
-  ReadCircleXml(reader, owner);
-  result.warnings = reader.Warnings;
-  result.error = reader.hasError();
-  result.errorText = reader.errorString();
-  if (!owner->GetChildLists().isEmpty() && owner->GetChildLists().first()->Count() > before)
-  {
-    result.circle = owner->GetChildLists().first()->ToVector().last()->AsCircle();
-    result.written = Written(*result.circle);
-  }
-  return result;
+  const PlainObjects::tReadElement r = PlainObjects::ReadElement(owner, element, ReadCircleXml);
+  return {r.object ? r.object->AsCircle() : nullptr, r.warnings, r.error, r.errorText, r.written};
 }
 
 // Records what a circle asks of a device.
@@ -132,29 +98,7 @@ public:
   int segments = 0;
 };
 
-cUndoHandler* g_UndoHandler = nullptr;
-cUndoHandler* UndoHandlerOfWindow(cDrawWindow*) { return g_UndoHandler; }
-
-// A drawing whose window has an undo handler.
-struct tUndoFixture : tFixture
-{
-  long windowStorage = 0;
-  cDrawWindow* window = reinterpret_cast<cDrawWindow*>(&windowStorage);
-  cUndoHandler handler{window};
-
-  tUndoFixture()
-  {
-    ObjectSeams::RegisterWindowUndoHandler(UndoHandlerOfWindow);
-    g_UndoHandler = &handler;
-    drawing.SetOwnerDocument(window);
-  }
-  ~tUndoFixture()
-  {
-    handler.Clear();
-    drawing.SetOwnerDocument(nullptr);
-    g_UndoHandler = nullptr;
-  }
-};
+using tUndoFixture = PlainObjects::tShownLayersWithUndo;
 
 oCircle* NewCircle(oAny* owner, int32_t x, int32_t y, int32_t radius, int32_t width, int layer = 21)
 {

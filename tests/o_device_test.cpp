@@ -12,6 +12,8 @@
 #include "o_symbol.h"
 #include "parsexml.h"
 
+#include "plainobjects.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -41,47 +43,16 @@ const char* const kLibraryHead =
     "<packages3d><package3d name=\"BODY\" urn=\"urn:qnmk.talvo:package3d:b1/2\"></package3d>"
     "<package3d name=\"body\" urn=\"urn:qnmk.talvo:package3d:b2/7\"></package3d></packages3d>";
 
-struct tRead
-{
-  QStringList warnings;
-  bool error = false;
-  QString errorText;
-};
+using tRead = PlainObjects::tReadReport;
 
 // A library with the fixture symbols, packages and 3D packages and one device
 // set "S" with the given gates and devices.
 tRead ReadSet(oLibrary& library, const QString& gates, const QString& devices, const QString& setName = "S")
 {
-  tRead result;
-  cXmlReader reader(QStringLiteral("<library>") + kLibraryHead + QStringLiteral("<devicesets><deviceset name=\"") +
-                    setName + QStringLiteral("\"><gates>") + gates + QStringLiteral("</gates><devices>") + devices +
-                    QStringLiteral("</devices></deviceset></devicesets></library>"));
-  reader.readNextStartElement();
-  while (XmlReadNextInElement(reader))
-  {
-    if (!reader.isStartElement())
-      continue;
-    while (XmlReadNextInElement(reader))
-    {
-      if (!reader.isStartElement())
-        continue;
-      const QStringRef tag = reader.name();
-      if (tag == QLatin1String("symbol"))
-        ReadSymbolXml(reader, &library);
-      else if (tag == QLatin1String("package"))
-        XmlReadPackage(reader, &library);
-      else if (tag == QLatin1String("package3d"))
-        XmlReadPackage3d(reader, &library);
-      else if (tag == QLatin1String("deviceset"))
-        XmlReadDeviceSet(reader, &library);
-      else
-        XmlSkipElement(reader, true);
-    }
-  }
-  result.warnings = reader.Warnings;
-  result.error = reader.hasError();
-  result.errorText = reader.errorString();
-  return result;
+  return PlainObjects::ReadLibraryText(
+      library, QStringLiteral("<library>") + kLibraryHead + QStringLiteral("<devicesets><deviceset name=\"") + setName +
+                   QStringLiteral("\"><gates>") + gates + QStringLiteral("</gates><devices>") + devices +
+                   QStringLiteral("</devices></deviceset></devicesets></library>"));
 }
 
 const char* const kGateG = "<gate name=\"G\" symbol=\"ONE\" x=\"0\" y=\"0\"/>";

@@ -19,6 +19,8 @@
 #include "spicepinmap.h"
 #include "undo.h"
 
+#include "plainobjects.h"
+
 #include <gtest/gtest.h>
 
 #include <QSet>
@@ -48,46 +50,15 @@ const char* const kPackages =
 const char* const kPackages3d =
     "<packages3d><package3d name=\"BODY\" urn=\"urn:qnmk.talvo:package3d:b1/2\"></package3d></packages3d>";
 
-struct tRead
-{
-  QStringList warnings;
-  bool error = false;
-  QString errorText;
-};
+using tRead = PlainObjects::tReadReport;
 
 // Reads the library parts (symbols, packages, 3D packages, device sets) in
 // file order with one reader, as the library reader does.
 tRead ReadLibrary(oLibrary& library, const QString& deviceSets, const QString& before = QString())
 {
-  tRead result;
-  cXmlReader reader(QStringLiteral("<library>") + kSymbols + kPackages + kPackages3d + before +
-                    QStringLiteral("<devicesets>") + deviceSets + QStringLiteral("</devicesets></library>"));
-  reader.readNextStartElement();
-  while (XmlReadNextInElement(reader))
-  {
-    if (!reader.isStartElement())
-      continue;
-    while (XmlReadNextInElement(reader))
-    {
-      if (!reader.isStartElement())
-        continue;
-      const QStringRef tag = reader.name();
-      if (tag == QLatin1String("symbol"))
-        ReadSymbolXml(reader, &library);
-      else if (tag == QLatin1String("package"))
-        XmlReadPackage(reader, &library);
-      else if (tag == QLatin1String("package3d"))
-        XmlReadPackage3d(reader, &library);
-      else if (tag == QLatin1String("deviceset"))
-        ReadDeviceSetXml(reader, &library);
-      else
-        XmlSkipElement(reader, true);
-    }
-  }
-  result.warnings = reader.Warnings;
-  result.error = reader.hasError();
-  result.errorText = reader.errorString();
-  return result;
+  return PlainObjects::ReadLibraryText(library, QStringLiteral("<library>") + kSymbols + kPackages + kPackages3d +
+                                                    before + QStringLiteral("<devicesets>") + deviceSets +
+                                                    QStringLiteral("</devicesets></library>"));
 }
 
 QString WriteSet(const oDeviceSet& set)

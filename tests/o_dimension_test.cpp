@@ -13,6 +13,8 @@
 #include "settings.h"
 #include "standinobjects.h"
 
+#include "plainobjects.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -45,16 +47,7 @@ struct tDimensionFixture
   ~tDimensionFixture() { delete box; }
 };
 
-QString Written(const oAny& object)
-{
-  QString text;
-  {
-    cXmlWriter writer(&text, false);
-    object.WriteXml(writer);
-    writer.flush();
-  }
-  return text;
-}
+using PlainObjects::Written;
 
 struct tReadResult
 {
@@ -67,21 +60,8 @@ struct tReadResult
 
 tReadResult ReadOne(oAny* parent, const QString& element)
 {
-  tReadResult result;
-  cXmlReader reader(element);
-  reader.readNextStartElement();
-  cObjListBase* list = parent->GetChildLists().first();
-  const int before = list->Count();
-  ReadDimensionXml(reader, parent);
-  result.warnings = reader.Warnings;
-  result.error = reader.hasError();
-  result.errorText = reader.errorString();
-  if (list->Count() > before)
-  {
-    result.dimension = list->ToVector().last()->AsDimension();
-    result.written = Written(*result.dimension);
-  }
-  return result;
+  const PlainObjects::tReadElement r = PlainObjects::ReadElement(parent, element, ReadDimensionXml);
+  return {r.object ? r.object->AsDimension() : nullptr, r.warnings, r.error, r.errorText, r.written};
 }
 
 // A dimension outside any drawing (every layer flag counts as shown).

@@ -14,6 +14,7 @@
 #include "picklist.h"
 #include "plotdevice_seam.h"
 #include "settings.h"
+#include "plainobjects.h"
 #include "standinobjects.h"
 #include "undo.h"
 
@@ -33,31 +34,9 @@ namespace
 constexpr int32_t MM = 320000;
 constexpr int32_t B = FRAME_BORDER_WIDTH;
 
-struct tFixture
-{
-  oDrawing drawing;
-  Standin::tBox* box;
+using tFixture = PlainObjects::tShownLayers;
 
-  tFixture()
-  {
-    tLayerAttributeTable& table = drawing.EditParameters().LayerAttributes();
-    for (int layer = 1; layer < 256; ++layer)
-      table.flags[layer] = layer <= 200 ? 0x0F : 0;
-    box = new Standin::tBox(&drawing);
-  }
-  ~tFixture() { delete box; }
-};
-
-QString Written(const oAny& object)
-{
-  QString out;
-  {
-    cXmlWriter writer(&out, false);
-    object.WriteXml(writer);
-    writer.flush();
-  }
-  return out;
-}
+using PlainObjects::Written;
 
 struct tReadResult
 {
@@ -70,20 +49,8 @@ struct tReadResult
 
 tReadResult ReadOne(oAny* owner, const QString& element)
 {
-  tReadResult result;
-  cXmlReader reader(element);
-  reader.readNextStartElement();
-  const int before = owner->GetChildLists().isEmpty() ? 0 : owner->GetChildLists().first()->Count();
-  ReadFrameXml(reader, owner);
-  result.warnings = reader.Warnings;
-  result.error = reader.hasError();
-  result.errorText = reader.errorString();
-  if (!owner->GetChildLists().isEmpty() && owner->GetChildLists().first()->Count() > before)
-  {
-    result.frame = owner->GetChildLists().first()->ToVector().last()->AsFrame();
-    result.written = Written(*result.frame);
-  }
-  return result;
+  const PlainObjects::tReadElement r = PlainObjects::ReadElement(owner, element, ReadFrameXml);
+  return {r.object ? r.object->AsFrame() : nullptr, r.warnings, r.error, r.errorText, r.written};
 }
 
 // What a frame draws on a device.
@@ -457,8 +424,6 @@ TEST(FrameSelection, CornersEdgesAndPicking)
                                            100 * MM + FRAME_OUTER_LINE_WIDTH, 80 * MM + FRAME_OUTER_LINE_WIDTH));
 }
 
-cUndoHandler* g_UndoHandler = nullptr;
-cUndoHandler* UndoHandlerOfWindow(cDrawWindow*) { return g_UndoHandler; }
 
 TEST(FrameChanges, EachChangeIsOneUndoStep)
 {
@@ -488,13 +453,7 @@ TEST(FrameChanges, EachChangeIsOneUndoStep)
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.name);
-    tFixture f;
-    long windowStorage = 0;
-    cDrawWindow* window = reinterpret_cast<cDrawWindow*>(&windowStorage);
-    cUndoHandler handler(window);
-    ObjectSeams::RegisterWindowUndoHandler(UndoHandlerOfWindow);
-    g_UndoHandler = &handler;
-    f.drawing.SetOwnerDocument(window);
+    PlainObjects::tShownLayersWithUndo f;
     oFrame* frame = new oFrame(f.box);
     MakeFrame(*frame, 3, 2);
     f.box->AddChild(frame);
@@ -504,13 +463,10 @@ TEST(FrameChanges, EachChangeIsOneUndoStep)
     f.drawing.EndUndoStep(0);
     const QString after = Written(*frame);
     EXPECT_NE(after, before);
-    handler.Undo();
+    f.handler.Undo();
     EXPECT_EQ(Written(*frame), before);
-    handler.Redo();
+    f.handler.Redo();
     EXPECT_EQ(Written(*frame), after);
-    handler.Clear();
-    f.drawing.SetOwnerDocument(nullptr);
-    g_UndoHandler = nullptr;
   }
 }
 

@@ -3,6 +3,7 @@
 // wire joining stops and copies between libraries.
 
 #include "messages.h"
+#include "nametable.h"
 #include "o_drawin.h"
 #include "o_library.h"
 #include "o_package.h"
@@ -437,6 +438,23 @@ TEST(Package, AdjustTextGivesAContactNameNotInUse)
   oPackage other;
   oSmd* otherSmd = AddSmd(other, "Q", 0, 0);
   EXPECT_EQ(other.AdjustText(otherSmd, "A"), "A");
+}
+
+TEST(Package, ContactNamesComeFromThePadNameTable)
+{
+  oPackage package;
+  oSmd* first = AddSmd(package, "1", 0, 0);
+  AddSmd(package, "2", 320000, 0);
+  AddSmd(package, "A1", 640000, 0);
+  ContactNameTable().SetRefillMark();
+  // A taken numbered name goes on with the next free number of its prefix.
+  EXPECT_EQ(package.AdjustText(first, "1"), "3");
+  EXPECT_EQ(package.AdjustText(first, "A1"), "A2");
+  EXPECT_TRUE(NameGenerator(NAME_SLOT_PADS).IsNameUsed("A2"));
+  // Resetting the program's name tables asks for a refill from the contacts.
+  ResetNameGenerators();
+  EXPECT_EQ(package.AdjustText(first, "A2"), "A2");
+  EXPECT_EQ(package.AdjustText(first, "2"), "3");
 }
 
 TEST(Package, BoundingRectOfAnEmptyPackage)

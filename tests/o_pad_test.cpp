@@ -14,6 +14,8 @@
 #include "standinobjects.h"
 #include "undo.h"
 
+#include "plainobjects.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -37,16 +39,7 @@ struct tReadResult
   QString written;
 };
 
-QString Written(const oAny& object)
-{
-  QString text;
-  {
-    cXmlWriter writer(&text, false);
-    object.WriteXml(writer);
-    writer.flush();
-  }
-  return text;
-}
+using PlainObjects::Written;
 
 // Reads the elements into the package with one reader (one contact name
 // table); <smd> elements go to the SMD reader. The result is that of the

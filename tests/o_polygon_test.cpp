@@ -13,6 +13,8 @@
 #include "settings.h"
 #include "standinobjects.h"
 
+#include "plainobjects.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -58,34 +60,12 @@ struct tReadResult
   QString written;
 };
 
-QString Written(const oAny& object)
-{
-  QString text;
-  {
-    cXmlWriter writer(&text, false);
-    object.WriteXml(writer);
-    writer.flush();
-  }
-  return text;
-}
+using PlainObjects::Written;
 
 tReadResult ReadOne(oAny* parent, const QString& element)
 {
-  tReadResult result;
-  cXmlReader reader(element);
-  reader.readNextStartElement();
-  cObjListBase* list = parent->GetChildLists().first();
-  const int before = list->Count();
-  ReadPolygonXml(reader, parent);
-  result.warnings = reader.Warnings;
-  result.error = reader.hasError();
-  result.errorText = reader.errorString();
-  if (list->Count() > before)
-  {
-    result.polygon = list->ToVector().last()->AsPolygon();
-    result.written = Written(*result.polygon);
-  }
-  return result;
+  const PlainObjects::tReadElement r = PlainObjects::ReadElement(parent, element, ReadPolygonXml);
+  return {r.object ? r.object->AsPolygon() : nullptr, r.warnings, r.error, r.errorText, r.written};
 }
 
 const QString kSquare = QStringLiteral("<vertex x=\"0\" y=\"0\"/>\n<vertex x=\"10\" y=\"0\"/>\n"

@@ -11,6 +11,7 @@
 #include "plotdevice_seam.h"
 #include "polygonengine.h"
 #include "settings.h"
+#include "plainobjects.h"
 #include "standinobjects.h"
 #include "undo.h"
 
@@ -29,31 +30,9 @@ namespace
 {
 constexpr int32_t MM = 320000;
 
-struct tFixture
-{
-  oDrawing drawing;
-  Standin::tBox* box;
+using tFixture = PlainObjects::tShownLayers;
 
-  tFixture()
-  {
-    tLayerAttributeTable& table = drawing.EditParameters().LayerAttributes();
-    for (int layer = 1; layer < 256; ++layer)
-      table.flags[layer] = layer <= 200 ? 0x0F : 0;
-    box = new Standin::tBox(&drawing);
-  }
-  ~tFixture() { delete box; }
-};
-
-QString Written(const oAny& object)
-{
-  QString out;
-  {
-    cXmlWriter writer(&out, false);
-    object.WriteXml(writer);
-    writer.flush();
-  }
-  return out;
-}
+using PlainObjects::Written;
 
 struct tReadResult
 {
@@ -66,44 +45,11 @@ struct tReadResult
 
 tReadResult ReadOne(oAny* owner, const QString& element)
 {
-  tReadResult result;
-  cXmlReader reader(element);
-  reader.readNextStartElement();
-  const int before = owner->GetChildLists().isEmpty() ? 0 : owner->GetChildLists().first()->Count();
-  ReadRectangleXml(reader, owner);
-  result.warnings = reader.Warnings;
-  result.error = reader.hasError();
-  result.errorText = reader.errorString();
-  if (!owner->GetChildLists().isEmpty() && owner->GetChildLists().first()->Count() > before)
-  {
-    result.rectangle = owner->GetChildLists().first()->ToVector().last()->AsRectangle();
-    result.written = Written(*result.rectangle);
-  }
-  return result;
+  const PlainObjects::tReadElement r = PlainObjects::ReadElement(owner, element, ReadRectangleXml);
+  return {r.object ? r.object->AsRectangle() : nullptr, r.warnings, r.error, r.errorText, r.written};
 }
 
-cUndoHandler* g_UndoHandler = nullptr;
-cUndoHandler* UndoHandlerOfWindow(cDrawWindow*) { return g_UndoHandler; }
-
-struct tUndoFixture : tFixture
-{
-  long windowStorage = 0;
-  cDrawWindow* window = reinterpret_cast<cDrawWindow*>(&windowStorage);
-  cUndoHandler handler{window};
-
-  tUndoFixture()
-  {
-    ObjectSeams::RegisterWindowUndoHandler(UndoHandlerOfWindow);
-    g_UndoHandler = &handler;
-    drawing.SetOwnerDocument(window);
-  }
-  ~tUndoFixture()
-  {
-    handler.Clear();
-    drawing.SetOwnerDocument(nullptr);
-    g_UndoHandler = nullptr;
-  }
-};
+using tUndoFixture = PlainObjects::tShownLayersWithUndo;
 
 oRectangle* NewRectangle(oAny* owner, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer = 21,
                          tRotation rotation = tRotation())

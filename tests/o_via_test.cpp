@@ -12,6 +12,8 @@
 #include "polygonengine.h"
 #include "standinobjects.h"
 
+#include "plainobjects.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -25,16 +27,7 @@ namespace
 {
 constexpr int32_t MM = 320000;
 
-QString Written(const oAny& object)
-{
-  QString text;
-  {
-    cXmlWriter writer(&text, false);
-    object.WriteXml(writer);
-    writer.flush();
-  }
-  return text;
-}
+using PlainObjects::Written;
 
 struct tReadResult
 {
