@@ -300,6 +300,9 @@ TEST(ViaDraw, PerLayerShapesSpanTextAndLockedPosition)
 
 TEST(ViaRipup, LoneViaGoesWithoutATraceAndAWireLeavesAnAirwire)
 {
+  // The stand-in signal has no connectivity graph: count without one.
+  const tConnectivityGraphSeams registered = ConnectivityGraphSeams();
+  ConnectivityGraphSeams() = tConnectivityGraphSeams();
   {
     Standin::tSignal signal;
     oVia* via = signal.Add(new oVia(&signal));
@@ -337,6 +340,7 @@ TEST(ViaRipup, LoneViaGoesWithoutATraceAndAWireLeavesAnAirwire)
     EXPECT_FALSE(via->Ripup());
     EXPECT_EQ(signal.GetChildLists().first()->Count(), 1);
   }
+  ConnectivityGraphSeams() = registered;
 }
 
 TEST(ViaRipup, TheConnectivityGraphDecidesWhenRegistered)
@@ -344,6 +348,7 @@ TEST(ViaRipup, TheConnectivityGraphDecidesWhenRegistered)
   Standin::tSignal signal;
   oVia* via = signal.Add(new oVia(&signal));
   via->SetProperties(MM, MM, 0, MM / 2, PAD_ROUND, VIA_SPAN_THROUGH, false);
+  const tConnectivityGraphSeams registered = ConnectivityGraphSeams();
   int asked = 0;
   ConnectivityGraphSeams().getObjectsAt = [&](oAny* s, int32_t x, int32_t y, int layer) {
     ++asked;
@@ -354,7 +359,7 @@ TEST(ViaRipup, TheConnectivityGraphDecidesWhenRegistered)
     return QVector<oAny*>{via, &signal};
   };
   EXPECT_TRUE(via->Ripup());
-  ConnectivityGraphSeams() = tConnectivityGraphSeams();
+  ConnectivityGraphSeams() = registered;
   delete via;
   EXPECT_EQ(asked, 1);
   ASSERT_EQ(signal.GetChildLists().first()->Count(), 1);
