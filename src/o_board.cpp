@@ -1,0 +1,907 @@
+// The board object: construction, copying, naming, change notification, the
+// child hooks and deletion, the global attributes and variant names.
+#include "o_board.h"
+
+#include "boardquery.h"
+#include "cstools.h"
+#include "drawobservers.h"
+#include "messages.h"
+#include "nametable.h"
+#include "o_drawin.h"
+#include "o_contactref.h"
+#include "o_element.h"
+#include "o_library.h"
+#include "o_package.h"
+#include "o_package3d.h"
+#include "o_signal.h"
+#include "o_smd.h"
+#include "o_via.h"
+#include "o_variant.h"
+#include "o_wire.h"
+#include "talvoassert.h"
+#include "talvorc.h"
+
+#include <QSet>
+
+#include <memory>
+
+namespace
+{
+QString Tr(const char* text)
+{
+  return TranslateInContext("o_board", text);
+}
+
+constexpr int LAYER_DIMENSION = 20;
+constexpr int LAYER_MILLING = 46;
+constexpr int NOTIFY_NAME_TABLE_REFILLED = 9;
+constexpr int NOTIFY_ELEMENT_REMOVING = 5;
+
+bool IsOutlineLayer(const oAny* object)
+{
+  const int layer = object ? object->GetLayer() : 0;
+  return layer == LAYER_DIMENSION || layer == LAYER_MILLING;
+}
+
+// Observers belong to the board; a drawing manager may still hold them
+// when the board goes, so they leave it first (their destructor does).
+std::shared_ptr<cObserver> OwnObserver(cObserver* observer)
+{
+  return std::shared_ptr<cObserver>(observer);
+}
+}  // namespace
+
+tBoardServices& BoardServices()
+{
+  static tBoardServices services;
+  return services;
+}
+
+namespace
+{
+// Elements resolve attribute names the board holds as global attributes.
+QString BoardGlobalAttribute(const oAny* board, const QString& name)
+{
+  const oBoard* b = board ? const_cast<oAny*>(board)->AsBoard() : nullptr;
+  return b ? b->FindGlobalAttribute(name) : QString();
+}
+
+// Every element, every member of every signal and every plain object.
+QVector<oAny*> BoardObjects(const oAny* content)
+{
+  QVector<oAny*> objects;
+  const oBoard* board = content ? const_cast<oAny*>(content)->AsBoard() : nullptr;
+  if (!board)
+    return objects;
+  objects += board->Elements().ToVector();
+  for (oSignal* signal : board->Signals().Items())
+    objects += signal->Children().ToVector();
+  objects += board->Children().ToVector();
+  return objects;
+}
+
+// The board's library with the source library's id; a new one with that
+// id, name and description is inserted (undoable) when the board has none.
+oAny* BoardLibraryFor(oAny* content, const oAny* sourceLibrary)
+{
+  oBoard* board = content ? content->AsBoard() : nullptr;
+  const oLibrary* source = sourceLibrary ? const_cast<oAny*>(sourceLibrary)->AsLibrary() : nullptr;
+  if (!board || !source)
+    return nullptr;
+  const tLibraryId id = source->GetLibraryId();
+  if (oLibrary* library = board->FindLibrary(id))
+    return library;
+  oLibrary* library = new oLibrary(board);
+  library->SetLibraryId(id);
+  library->SetName(id.GetName().isEmpty() ? source->GetName() : id.GetName());
+  library->SetDescription(source->GetDescription());
+  board->InsertObject(library);
+  return library;
+}
+
+oAny* ElementLibrary(const oAny* element)
+{
+  const oElement* e = element ? const_cast<oAny*>(element)->AsElement() : nullptr;
+  return e && e->GetPackage() ? oLibrary::GetLibraryOf(e->GetPackage()) : nullptr;
+}
+
+const bool registered = [] {
+  if (!PackageSeams::BoardServices().boardLibraryFor)
+  {
+    PackageSeams::tBoardServices packages;
+    packages.boardLibraryFor = &BoardLibraryFor;
+    packages.elementLibrary = &ElementLibrary;
+    PackageSeams::RegisterBoardServices(packages);
+  }
+  if (!ElementSeams::Services().boardGlobalAttribute)
+    ElementSeams::Services().boardGlobalAttribute = &BoardGlobalAttribute;
+  tDrawingServices& drawing = DrawingServices();
+  if (!drawing.newBoard)
+    drawing.newBoard = [](oDrawing* parent) -> oAny* { return new oBoard(parent); };
+  if (!drawing.boardObjects)
+    drawing.boardObjects = &BoardObjects;
+  return true;
+}();
+}  // namespace
+
+// ---- Construction and copying ----
+
+oBoard::oBoard(oAny* parent) : oEditable(parent)
+{
+  tBoardServices& services = BoardServices();
+  if (services.newAutorouterParameters)
+    m_arParams = services.newAutorouterParameters();
+  if (services.newBoardShape)
+    m_boardShape = services.newBoardShape(this);
+  if (services.newSyncModel)
+    m_syncModel = services.newSyncModel(this);
+  if (services.newTeamModel)
+    m_teamModel = services.newTeamModel(this);
+
+  oDrawing* drawing = GetDrawing();
+  if (drawing && services.newDrcObserver)
+    m_drcObserver = OwnObserver(services.newDrcObserver(this, drawing, drawing->GetDesignRules()));
+  if (services.newRatsNestObserver)
+    m_ratsObserver = OwnObserver(services.newRatsNestObserver(this));
+  if (services.newMfgPreviewColors)
+    m_mfgColors = services.newMfgPreviewColors();
+
+  if (drawing && drawing->GetObserverManager())
+  {
+    if (m_drcObserver)
+      drawing->GetObserverManager()->Register(m_drcObserver.get());
+    if (m_ratsObserver)
+      drawing->GetObserverManager()->Register(m_ratsObserver.get());
+  }
+
+  SetLiveDrc(cTalvoRc::Instance().GetInt(QStringLiteral("Option.LiveDrc"), 1) != 0);
+}
+
+oBoard::oBoard(const oBoard& other) : oEditable(other)
+{
+  CopyFrom(other);
+}
+
+oBoard::~oBoard()
+{
+  // Observers leave their manager in their destructor; the lists delete
+  // their objects when their last share goes.
+  m_mfgColors.reset();
+  m_boardShape.reset();
+  m_ratsObserver.reset();
+  m_drcObserver.reset();
+  m_arParams.reset();
+}
+
+void oBoard::CopyFrom(const oBoard& other)
+{
+  if (&other == this)
+    return;
+  // Root part, plain objects (shared), name index and cached rectangle.
+  oEditable::operator=(other);
+  m_description = other.m_description;
+
+  m_attributes = other.m_attributes;
+  m_elements = other.m_elements;
+  m_libraries = other.m_libraries;
+  m_boardShape = other.m_boardShape;
+  m_syncModel = other.m_syncModel;
+  m_teamModel = other.m_teamModel;
+  m_signals = other.m_signals;
+  m_approvedErrors = other.m_approvedErrors;
+  m_groups = other.m_groups;
+
+  tBoardServices& services = BoardServices();
+  if (other.m_arParams && services.copyAutorouterParameters)
+    m_arParams = services.copyAutorouterParameters(*other.m_arParams);
+  else
+    m_arParams.reset();
+
+  m_rawClasses = other.m_rawClasses;
+  m_rawDesignRules = other.m_rawDesignRules;
+  m_rawDesignRulesName = other.m_rawDesignRulesName;
+  m_rawAutorouter = other.m_rawAutorouter;
+  m_rawSync = other.m_rawSync;
+  m_rawTeam = other.m_rawTeam;
+}
+
+oAny* oBoard::Duplicate() const
+{
+  return new oBoard(*this);
+}
+
+void oBoard::Exchange(oAny& other)
+{
+  oBoard* board = other.AsBoard();
+  if (!board || board == this)
+    return;
+  const std::unique_ptr<oBoard> keep(new oBoard(*this));
+  CopyFrom(*board);
+  board->CopyFrom(*keep);
+}
+
+// ---- Simple answers ----
+
+QString oBoard::GetName() const
+{
+  const oDrawing* drawing = GetDrawing();
+  return drawing ? drawing->GetName() : QString();
+}
+
+bool oBoard::ChangeDescription(const QString& value)
+{
+  if (value == m_description)
+    return false;
+  ChangeWithUndo([this, value] { m_description = value; });
+  return true;
+}
+
+bool oBoard::Empty(int) const
+{
+  return Children().IsEmpty() && m_attributes.isEmpty() && m_elements.IsEmpty() && m_libraries.IsEmpty() &&
+         m_signals.IsEmpty() && m_groups.IsEmpty();
+}
+
+bool oBoard::IsEqual(const oAny& other) const
+{
+  const oBoard* board = const_cast<oAny&>(other).AsBoard();
+  if (!board)
+    return false;
+  return m_description == board->m_description && m_attributes == board->m_attributes &&
+         m_variantDefs.ToVector() == board->m_variantDefs.ToVector() &&
+         m_elements.ToVector() == board->m_elements.ToVector() &&
+         m_libraries.ToVector() == board->m_libraries.ToVector() &&
+         m_signals.ToVector() == board->m_signals.ToVector() && m_groups.ToVector() == board->m_groups.ToVector() &&
+         oStructured::IsEqual(other);
+}
+
+cObjListBase* oBoard::FindList(const oAny* child)
+{
+  oAny* object = const_cast<oAny*>(child);
+  if (!object)
+    return oEditable::FindList(child);
+  if (object->AsSignal())
+    return &m_signals;
+  if (object->AsElement())
+    return &m_elements;
+  if (object->AsLibrary())
+    return &m_libraries;
+  if (object->AsVariantDef())
+    return &m_variantDefs;
+  if (object->AsBoardGroup())
+    return &m_groups;
+  return oEditable::FindList(child);
+}
+
+tRect oBoard::GetBoundingRect() const
+{
+  const tRect rect = oEditable::GetBoundingRect();
+  if (!rect.IsEmpty())
+    return rect;
+  return tRect(-4064000, -4064000, 52832000, 32512000);
+}
+
+QVector<cObjListBase*> oBoard::GetChildLists()
+{
+  return {&Children(), &m_groups, &m_elements, &m_signals};
+}
+
+QString oBoard::GetAttributeValue(const QString& name, const QString& value, int flag) const
+{
+  const auto found = m_attributes.constFind(name);
+  if (found != m_attributes.constEnd())
+    return found.value();
+  const oDrawing* drawing = GetDrawing();
+  return drawing ? drawing->GetAttributeValue(name, value, flag) : QString();
+}
+
+void oBoard::NotifyChanged(const oAny* source)
+{
+  oEditable::NotifyChanged(source ? source : this);
+  tBoardServices& services = BoardServices();
+  if (services.invalidateFrameLocations)
+    if (oDrawing* drawing = GetDrawing())
+      services.invalidateFrameLocations(drawing);
+  if (source && IsOutlineLayer(source))
+    InvalidateBoardShape();
+}
+
+void oBoard::AddChild(oAny* child, oAny* before)
+{
+  if (child)
+    if (oSignal* signal = child->AsSignal())
+      signal->AttachContacts();
+  oEditable::AddChild(child, before);
+}
+
+bool oBoard::Uses(const oAny* object, bool flag) const
+{
+  oAny* asked = const_cast<oAny*>(object);
+  if (asked && (asked->AsLibrary() || asked->AsPackage() || asked->AsPackage3d()))
+  {
+    for (oAny* element : m_elements.ToVector())
+    {
+      const oAny* package = (element->AsElement() ? element->AsElement()->GetPackage() : nullptr);
+      if (asked->AsPackage() && package == object)
+        return true;
+      if (asked->AsPackage3d() && (element->AsElement() ? element->AsElement()->GetPackage3d() : nullptr) == object)
+        return true;
+      if (asked->AsLibrary() && package && oLibrary::GetLibraryOf(package) == object)
+        return true;
+    }
+    return false;
+  }
+  return oEditable::Uses(object, flag);
+}
+
+cDesignRules* oBoard::GetDesignRules() const
+{
+  const oDrawing* drawing = GetDrawing();
+  return drawing ? drawing->GetDesignRules() : nullptr;
+}
+
+// ---- Naming ----
+
+cNameTable* oBoard::NameTableFor(const oAny* object) const
+{
+  oAny* asked = const_cast<oAny*>(object);
+  if (!asked)
+    return nullptr;
+  if (asked->AsElement() || asked->AsBoardGroup())
+    return &BoardElementNameTable();
+  if (asked->AsSignal())
+    return &BoardSignalNameTable();
+  return nullptr;
+}
+
+void oBoard::RebuildNameTable(oAny* object)
+{
+  if (!object)
+    return;
+  if (object->AsElement() || object->AsPart() || object->AsBoardGroup())
+  {
+    cNameTable& table = BoardElementNameTable();
+    for (oAny* element : m_elements.ToVector())
+      table.MakeUniqueName(element->GetName(), QString(), false);
+    for (oAny* group : m_groups.ToVector())
+      table.MakeUniqueName(group->GetName(), QString(), false);
+  }
+  else if (object->AsSignal() || object->AsNet())
+  {
+    cNameTable& table = BoardSignalNameTable();
+    for (oAny* signal : m_signals.ToVector())
+      table.MakeUniqueName(signal->GetName(), QString(), false);
+  }
+  tNotification notification(NOTIFY_NAME_TABLE_REFILLED, object);
+  Notify(notification);
+}
+
+bool oBoard::CanChangeObject(oAny* object, const QString& newName)
+{
+  cNameTable* table = NameTableFor(object);
+  if (!table)
+    return true;
+  if (table->TakeStale(true))
+    RebuildNameTable(object);
+  return !table->IsNameUsed(newName);
+}
+
+QString oBoard::AdjustName(oAny* object, const QString& text, const QString& hint)
+{
+  cNameTable* table = NameTableFor(object);
+  if (!table)
+    return oEditable::AdjustText(object, text);
+  if (table->TakeStale(true))
+    RebuildNameTable(object);
+  return table->MakeUniqueName(text, hint.isNull() ? text : hint, false);
+}
+
+QString oBoard::AdjustText(oAny* object, const QString& text)
+{
+  return AdjustName(object, text, QString());
+}
+
+// ---- Drawing ----
+
+bool oBoard::IsDrawnInPass(const AnyPlotDevice*, const oAny*) const
+{
+  // The devices offer no switch for leaving out marked objects yet: every
+  // object is drawn.
+  return true;
+}
+
+void oBoard::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const tTransform& transform)
+{
+  // The devices give no visible area to query the layer index with, so the
+  // board draws its lists like every editable container; the airwires of
+  // the signals come with the signals.
+  oEditable::Draw(device, parameters, transform);
+}
+
+// ---- Approved errors and live DRC ----
+
+void oBoard::ApproveError(const tBoardApprovedError& error)
+{
+  m_approvedErrors.append(error);
+}
+
+void oBoard::ApproveError(const QString& hash)
+{
+  tBoardApprovedError error;
+  error.hash = hash;
+  if (BoardServices().parseApprovedErrorHash)
+    error.record = BoardServices().parseApprovedErrorHash(hash);
+  ApproveError(error);
+}
+
+bool oBoard::UnapproveError(const QString& hash)
+{
+  for (int i = 0; i < m_approvedErrors.size(); ++i)
+    if (m_approvedErrors.at(i).hash == hash)
+    {
+      m_approvedErrors.remove(i);
+      return true;
+    }
+  return false;
+}
+
+void oBoard::SuspendLiveDrc(bool suspend)
+{
+  if (!m_drcObserver)
+    return;
+  if (suspend)
+    m_drcObserver->Suspend();
+  else if (m_drcObserver->GetSuspensionCount() > 0)
+    m_drcObserver->Resume();
+}
+
+void oBoard::SetLiveDrc(bool on)
+{
+  if (!m_drcObserver)
+    return;
+  if (on)
+    m_drcObserver->Enable();
+  else
+    m_drcObserver->Disable();
+}
+
+bool oBoard::IsLiveDrcOn() const
+{
+  return m_drcObserver && m_drcObserver->IsEnabled();
+}
+
+void oBoard::InvalidateBoardShape()
+{
+  ++m_shapeInvalidations;
+  if (m_boardShape && BoardServices().invalidateBoardShape)
+    BoardServices().invalidateBoardShape(m_boardShape.get());
+}
+
+// ---- Child hooks and deletion ----
+
+void oBoard::AfterInsertChild(oAny* child)
+{
+  oEditable::AfterInsertChild(child);
+  if (IsOutlineLayer(child))
+    InvalidateBoardShape();
+}
+
+void oBoard::RemoveContactRefsOf(const oAny* element)
+{
+  for (oAny* signal : m_signals.ToVector())
+  {
+    oSignal* s = signal->AsSignal();
+    QVector<oAny*> references;
+    for (oAny* child : s->Children().ToVector())
+      if (child->AsContactRef() && ContactRefElement(child) == element)
+        references.append(child);
+    for (oAny* reference : references)
+      s->RemoveChild(reference, false);
+  }
+}
+
+void oBoard::BeforeRemoveChild(oAny* child)
+{
+  oEditable::BeforeRemoveChild(child);
+  if (!child)
+    return;
+  if (child->AsElement())
+  {
+    tNotification notification(NOTIFY_ELEMENT_REMOVING, child);
+    Notify(notification);
+    RemoveContactRefsOf(child);
+  }
+  else if (child->AsBoardGroup())
+    RemoveGroupMembers(this, child, BoardServices().ungroupDeletingGroups && BoardServices().ungroupDeletingGroups());
+  if (IsOutlineLayer(child))
+    InvalidateBoardShape();
+}
+
+void oBoard::RemoveUnusedPackageOf(oAny* element)
+{
+  oElement* e = element ? element->AsElement() : nullptr;
+  if (!e)
+    return;
+  oAny* assets[2] = {e->GetPackage(), e->GetPackage3d()};
+  for (oAny* asset : assets)
+  {
+    if (!asset)
+      continue;
+    oLibrary* library = oLibrary::GetLibraryOf(asset);
+    if (library && m_libraries.Contains(library) && !Uses(asset, false))
+      library->RemoveChild(asset, false);
+  }
+}
+
+void oBoard::AfterRemoveChild(oAny* child)
+{
+  oEditable::AfterRemoveChild(child);
+  if (child && child->AsElement())
+    RemoveUnusedPackageOf(child);
+}
+
+void oBoard::AfterChange()
+{
+  for (oAny* library : m_libraries.ToVector())
+    library->ClearFlagsRecursive(OBJ_UNSELECT_MASK);
+  for (oAny* definition : m_variantDefs.ToVector())
+    definition->ClearFlags(OBJ_UNSELECT_MASK);
+  oEditable::AfterChange();
+}
+
+int oBoard::DeleteChild(oAny* child, int value)
+{
+  if (!child)
+    return 0;
+  tBoardServices& services = BoardServices();
+  const bool partner = services.hasPartnerSchematic && services.hasPartnerSchematic(this);
+  if (child->AsElement() && partner)
+  {
+    const bool unannotatable =
+        services.isPartDeletionUnannotatable && services.isPartDeletionUnannotatable(this, child->GetName());
+    if (child->AsElement()->IsConnected() || unannotatable)
+    {
+      ShowError(Tr("Can't backannotate this operation.\nPlease do this in the schematic!"));
+      return -1;
+    }
+  }
+  const bool ungrouping = services.ungroupDeletingGroups && services.ungroupDeletingGroups();
+  if (child->AsBoardGroup() && !ungrouping)
+  {
+    const QVector<oAny*> undeletable = partner ? UndeletableGroupMembers(child) : QVector<oAny*>();
+    if (!undeletable.isEmpty())
+    {
+      const int answer = ShowMessage(
+          MSG_WARNING | MSG_OK | MSG_CANCEL,
+          Tr("This group contains elements or signals that cannot be deleted,as the operation cannot be "
+             "back-annotated. If you wish to revert traces or vias back to airwires, please use the RIPUP "
+             "tool.\n\nClick OK to delete all other grouped objects and the group or hit cancel to cancel the "
+             "operaton completely."));
+      if (answer != MSG_OK)
+        return -2;
+      for (oAny* member : undeletable)
+        ReleaseGroupMember(child, member);
+    }
+  }
+  if (IsOutlineLayer(child))
+    InvalidateBoardShape();
+  return oEditable::DeleteObject(child, value) ? 1 : 0;
+}
+
+bool oBoard::DeleteObject(oAny* child, int value)
+{
+  return DeleteChild(child, value) > 0;
+}
+
+oAny* oBoard::Take(oAny* child)
+{
+  if (child)
+    if (oSignal* signal = child->AsSignal())
+      signal->DetachContacts();
+  return oEditable::Take(child);
+}
+
+// ---- Global attributes ----
+
+QString oBoard::FindGlobalAttribute(const QString& name) const
+{
+  const auto found = m_attributes.constFind(name);
+  return found != m_attributes.constEnd() ? found.value() : QString();
+}
+
+void oBoard::SetGlobalAttribute(const QString& name, const QString& value)
+{
+  const bool isNew = !m_attributes.contains(name);
+  ChangeWithUndo([this, name, value] { m_attributes.insert(name, value); });
+  if (!isNew)
+    return;
+  for (oAny* element : m_elements.ToVector())
+    if (!element->AsElement()->FindAttribute(name, false))
+      element->AsElement()->AddPlaceholderAttributes(name, value);
+}
+
+void oBoard::ApplyGlobalAttributes(const QHash<QString, QString>& table, const QHash<QString, QString>& formerNames)
+{
+  ChangeWithUndo([this, table] { m_attributes = table; });
+
+  for (auto entry = formerNames.constBegin(); entry != formerNames.constEnd(); ++entry)
+  {
+    const QString& name = entry.key();
+    const QString& former = entry.value();
+    if (former.isEmpty())
+    {
+      for (oAny* element : m_elements.ToVector())
+        if (!element->AsElement()->FindAttribute(name, false))
+          element->AsElement()->AddPlaceholderAttributes(name, former);
+    }
+    else if (former != name)
+    {
+      for (oAny* element : m_elements.ToVector())
+      {
+        if (element->AsElement()->FindAttribute(name, false))
+          continue;
+        for (oAny* attribute : ElementAttributes(element))
+          if (attribute->GetName() == former && AttributeHasNoValue(attribute))
+            attribute->ChangeName(name);
+      }
+    }
+  }
+
+  for (auto entry = table.constBegin(); entry != table.constEnd(); ++entry)
+    for (oAny* element : m_elements.ToVector())
+      for (oAny* attribute : ElementAttributes(element))
+        if (attribute->GetName() == entry.key() && AttributeValue(attribute) != entry.value())
+          attribute->ChangeValue(entry.value());
+}
+
+bool oBoard::DeleteGlobalAttributes(const QStringList& names)
+{
+  bool any = false;
+  for (const QString& name : names)
+  {
+    if (!m_attributes.contains(name))
+      continue;
+    any = true;
+    QVector<oAny*> touched;
+    for (oAny* element : m_elements.ToVector())
+      for (oAny* attribute : ElementAttributes(element))
+        if (attribute->GetName() == name && AttributeHasNoValue(attribute))
+        {
+          if (!touched.contains(element))
+          {
+            touched.append(element);
+            if (oDrawing* drawing = GetDrawing())
+              drawing->UnindexObject(element);
+          }
+          element->RemoveChild(attribute, true);
+        }
+    ChangeWithUndo([this, name] { m_attributes.remove(name); });
+    if (oDrawing* drawing = GetDrawing())
+      for (oAny* element : touched)
+        drawing->IndexObject(element);
+  }
+  return any;
+}
+
+void oBoard::RenameVariantDefs(const QStringList& names)
+{
+  const QVector<oAny*> definitions = m_variantDefs.ToVector();
+  if (definitions.size() != names.size())
+    return;
+  tNotification start(tNotification::SUSPEND_ANNOTATION, this);
+  Notify(start);
+  for (int i = 0; i < definitions.size(); ++i)
+    definitions.at(i)->ChangeName(names.at(i));
+  tNotification end(tNotification::RESUME_ANNOTATION, this);
+  Notify(end);
+}
+
+// ---- Package replacement ----
+
+namespace
+{
+const QString RouteUnknown = QStringLiteral("rcUnknown");
+
+// An object of a signal attached to an old contact: a wire end or a via.
+struct tAttached
+{
+  oAny* object;
+  int end;  // 0 or 1 for a wire end; 0 for a via
+};
+}  // namespace
+
+void oBoard::ReplaceElementPackage(oElement* element, oPackage* newPackage, const QHash<QString, QString>& mapping,
+                                   bool removeOldPackage)
+{
+  if (!element)
+    return;
+  // 1. No new package: the element goes, bracketed as one bulk change.
+  if (!newPackage)
+  {
+    tNotification start(tNotification::SUSPEND_ANNOTATION, this);
+    Notify(start);
+    element->RefreshArea(tTransform::Identity());
+    RemoveChild(element, false);
+    tNotification end(tNotification::RESUME_ANNOTATION, this);
+    Notify(end);
+    return;
+  }
+  // 2., 3. Without old package, or nothing to change.
+  oPackage* oldPackage = element->GetPackage();
+  if (!oldPackage)
+    return;
+  bool identity = true;
+  for (auto entry = mapping.constBegin(); entry != mapping.constEnd() && identity; ++entry)
+    identity = entry.key() == entry.value();
+  const oLibrary* oldLibrary = oLibrary::GetLibraryOf(oldPackage);
+  const oLibrary* newLibrary = oLibrary::GetLibraryOf(newPackage);
+  const bool sameLibrary = oldLibrary && newLibrary ? oldLibrary->GetLibraryId() == newLibrary->GetLibraryId()
+                                                    : oldLibrary == newLibrary;
+  if (oldPackage->IsEqual(*newPackage) && sameLibrary && identity)
+    return;
+
+  // 4. The board's copy of the new package.
+  oPackage* copy = newPackage == oldPackage ? oldPackage : newPackage->CopyToBoard(this, oldPackage);
+  if (!copy)
+    return;
+
+  // 5. The references to the element and what is attached to their
+  // contacts, taken before the placed package is rebuilt.
+  struct tReference
+  {
+    oSignal* signal;
+    oContactRef* reference;
+    QString oldName;
+    QString oldTag;
+    tPoint oldPosition;
+    QVector<tAttached> attached;
+  };
+  QVector<tReference> references;
+  for (oSignal* signal : m_signals.Items())
+    for (oAny* child : signal->Children().ToVector())
+    {
+      oContactRef* reference = child->AsContactRef();
+      if (!reference || reference->GetElement() != element || !reference->GetContact())
+        continue;
+      const oContact* contact = reference->GetContact();
+      tReference entry{signal, reference, contact->GetName(), reference->GetRouteTag(), {contact->X(), contact->Y()},
+                       {}};
+      for (oAny* object : signal->Children().ToVector())
+      {
+        if (oWire* wire = object->AsWire())
+        {
+          if (wire->X1() == contact->X() && wire->Y1() == contact->Y())
+            entry.attached.append({wire, 0});
+          if (wire->X2() == contact->X() && wire->Y2() == contact->Y())
+            entry.attached.append({wire, 1});
+        }
+        else if (oVia* via = object->AsVia())
+        {
+          if (via->X() == contact->X() && via->Y() == contact->Y())
+            entry.attached.append({via, 0});
+        }
+      }
+      references.append(entry);
+    }
+
+  // 6. The working tables.
+  QHash<QString, QString> contactMap;
+  QHash<QString, QString> routeOfNew;
+  QMultiHash<QString, QString> extraContacts;
+  for (auto entry = mapping.constBegin(); entry != mapping.constEnd(); ++entry)
+  {
+    QStringList keys = entry.key().split(QLatin1Char(' '));
+    QStringList values = entry.value().split(QLatin1Char(' '));
+    const QStringList fullKeys = keys;
+    const int s = keys.size() >= 2 ? 1 : 0;
+    const QString route = keys.size() < 2 ? RouteUnknown : values.value(0);
+    // Same names first.
+    for (int j = s; j < keys.size();)
+    {
+      const int found = values.indexOf(keys.at(j), s);
+      if (found >= s)
+      {
+        contactMap.insert(keys.at(j), values.at(found));
+        routeOfNew.insert(values.at(found), route);
+        values.removeAt(found);
+        keys.removeAt(j);
+      }
+      else
+        ++j;
+    }
+    // Pairing in order.
+    for (int j = s; j < keys.size(); ++j)
+    {
+      if (values.size() > s)
+      {
+        const QString name = values.takeAt(s);
+        contactMap.insert(keys.at(j), name);
+        routeOfNew.insert(name, route);
+      }
+      else if (!contactMap.contains(keys.at(j)))
+        contactMap.insert(keys.at(j), QString());
+    }
+    // Extra new contacts join the group of every old name of the key.
+    for (int n = s; n < values.size(); ++n)
+    {
+      for (int k = s; k < fullKeys.size(); ++k)
+        extraContacts.insert(fullKeys.at(k), values.at(n));
+      routeOfNew.insert(values.at(n), route);
+    }
+  }
+
+  // 7. The element takes the copy. Its placed package is built anew, so the
+  // references let go of the old contacts first (undoably).
+  for (const tReference& entry : references)
+    entry.reference->SetContact(nullptr, entry.oldTag);
+  element->SetPackage(copy);
+  const oPackage* placed = element->GetPlacedPackage();
+
+  // 8. The references follow.
+  QHash<QString, QString> oldRoute;
+  QVector<QPair<QString, QString>> pending;
+  for (const tReference& entry : references)
+  {
+    oContactRef* reference = entry.reference;
+    const QString newName = contactMap.value(entry.oldName);
+    oldRoute.insert(newName, entry.oldTag);
+    oContact* contact = newName.isEmpty() || !placed ? nullptr : placed->FindContact(newName);
+    if (!contact)
+    {
+      // No counterpart, or a name the new package does not have: the old
+      // contact went with the old placed package, so the reference goes.
+      entry.signal->RemoveChild(reference, false);
+    }
+    else
+    {
+      QString tag = routeOfNew.value(newName, RouteUnknown);
+      if (tag == RouteUnknown)
+        tag = entry.oldTag;
+      reference->SetContact(contact, tag);
+      const tPoint to{contact->X(), contact->Y()};
+      if (to.x != entry.oldPosition.x || to.y != entry.oldPosition.y)
+      {
+        for (const tAttached& attached : entry.attached)
+        {
+          if (oWire* wire = attached.object->AsWire())
+          {
+            const int end = attached.end;
+            wire->ChangeWithUndo([wire, end, to] { wire->SetEndPoint(end, to, true); });
+            if (wire->X1() == wire->X2() && wire->Y1() == wire->Y2() && wire->GetParent())
+              wire->GetParent()->RemoveChild(wire, false);
+          }
+          else if (attached.object->AsVia() && attached.object->GetParent())
+            attached.object->Transform(
+                tTransform(tRotation(), to.x - entry.oldPosition.x, to.y - entry.oldPosition.y), false);
+        }
+      }
+    }
+    while (extraContacts.contains(entry.oldName))
+    {
+      const QString extra = extraContacts.value(entry.oldName);
+      pending.append({entry.signal->GetName(), extra});
+      for (auto it = extraContacts.begin(); it != extraContacts.end();)
+        it = it.value() == extra ? extraContacts.erase(it) : it + 1;
+    }
+  }
+
+  // 9. Extra new contacts join their signal.
+  for (const auto& addition : pending)
+  {
+    oSignal* signal = FindSignal(addition.first);
+    oContact* contact = signal && placed ? placed->FindContact(addition.second) : nullptr;
+    if (!contact)
+      continue;
+    QString tag = routeOfNew.value(addition.second, RouteUnknown);
+    if (tag == RouteUnknown)
+      tag = oldRoute.value(addition.second, RouteUnknown);
+    oContactRef* reference = new oContactRef(signal);
+    reference->Assign(element, contact, tag == RouteUnknown ? QString() : tag);
+    signal->InsertObject(reference);
+  }
+
+  // 11. The old package leaves its library when nothing uses it.
+  if (removeOldPackage && oldPackage != copy && !Uses(oldPackage, false))
+    if (oLibrary* library = oLibrary::GetLibraryOf(oldPackage))
+      library->RemoveChild(oldPackage, false);
+}

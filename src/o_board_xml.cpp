@@ -1,0 +1,451 @@
+// The <board> element of the design file: ReadBoardXml and oBoard::WriteXml.
+//
+//   <board>
+//   <description>...</description>            (only when not empty)
+//   <norvexsync .../> <norvexteam .../>        (as the cloud models write them)
+//   <plain> ... </plain>
+//   <libraries> ... </libraries>
+//   <attributes> <attribute name=".." value=".."/> ... </attributes>
+//   <variantdefs> ... </variantdefs>
+//   <classes> ... </classes>
+//   <designrules name=".."> ... </designrules>
+//   <autorouter> <pass .../> ... </autorouter>
+//   <groups> ... </groups>                     (only with persistent groups)
+//   <elements> ... </elements>
+//   <signals> ... </signals>
+//   <mfgpreviewcolors> ... </mfgpreviewcolors>
+//   <errors> <approved hash=".."/> ... </errors>  (only with approved errors)
+//   </board>
+//
+// The reader takes the containers in any order and any number of times.
+// Containers whose subsystem is not registered are kept as read (see
+// CaptureContent) and written back unchanged.
+#include "o_board.h"
+
+#include "filelocation.h"
+#include "o_attribute.h"
+#include "o_drawin.h"
+#include "o_element.h"
+#include "o_library.h"
+#include "o_signal.h"
+#include "o_text.h"
+#include "o_variant.h"
+#include "o_wire.h"
+#include "objectreaders.h"
+#include "parsexml.h"
+
+#include <QMap>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace
+{
+bool IsStart(const cXmlReader& reader, const char* name)
+{
+  return reader.isStartElement() && reader.name() == QLatin1String(name);
+}
+
+// The start tag of the current element without its closing bracket.
+QString StartTagText(const cXmlReader& reader)
+{
+  QString text = QLatin1Char('<') + reader.qualifiedName().toString();
+  for (const QXmlStreamAttribute& attribute : reader.attributes())
+    text += XmlAttribute(attribute.qualifiedName().toString().toUtf8().constData(), attribute.value().toString());
+  return text;
+}
+
+// Reads to the end of the current element and gives its content (with the
+// element itself when asked) in the form the design-file writer uses: every
+// start and end tag ends its line, an element without content is closed with
+// "/>", a text stands between its tags on one line.
+QString CaptureContent(cXmlReader& reader, bool withElement)
+{
+  QString out;
+  bool open = false;  // a start tag waits for its closing bracket
+  QString textOf;
+  if (withElement)
+  {
+    out += StartTagText(reader);
+    open = true;
+  }
+  int depth = 0;
+  while (!reader.atEnd())
+  {
+    reader.readNext();
+    if (reader.hasError())
+      break;
+    if (reader.isStartElement())
+    {
+      if (open)
+        out += QStringLiteral(">\n");
+      out += StartTagText(reader);
+      open = true;
+      ++depth;
+    }
+    else if (reader.isEndElement())
+    {
+      if (depth == 0 && !withElement)
+        break;
+      if (open)
+        out += QStringLiteral("/>\n");
+      else
+        out += QStringLiteral("</") + reader.qualifiedName().toString() + QStringLiteral(">\n");
+      open = false;
+      if (depth == 0)
+        break;
+      --depth;
+    }
+    else if (reader.isCharacters() && !reader.isWhitespace())
+    {
+      if (open)
+        out += QLatin1Char('>');
+      open = false;
+      out += XmlEscape(reader.text().toString());
+    }
+  }
+  return out;
+}
+
+// Reads the children of a container element: `read` is given each child
+// start element; it answers false for an element it does not take, which is
+// then skipped with a warning.
+template <class F>
+void ReadContainer(cXmlReader& reader, F&& read)
+{
+  XmlCheckAttributes(reader);
+  while (XmlReadNextInElement(reader))
+  {
+    if (!reader.isStartElement())
+      continue;
+    if (!read())
+      XmlSkipElement(reader, true);
+  }
+}
+
+bool ReadPlainChild(cXmlReader& reader, oBoard* board)
+{
+  const QString tag = reader.name().toString();
+  if (tag == QLatin1String("wire"))
+    ReadWireXml(reader, board);
+  else if (tag == QLatin1String("text"))
+    XmlReadText(reader, board);
+  else if (tag == QLatin1String("circle") || tag == QLatin1String("hole") || tag == QLatin1String("rectangle") ||
+           tag == QLatin1String("polygon") || tag == QLatin1String("frame") || tag == QLatin1String("dimension") ||
+           tag == QLatin1String("spline"))
+  {
+    tObjectReaderFn read = ObjectReader(tag);
+    if (!read)
+      return false;
+    read(reader, board);
+  }
+  else
+    return false;
+  return true;
+}
+}  // namespace
+
+// The reader's access to the board's private members.
+struct tBoardReader
+{
+  static void Read(cXmlReader& reader, oBoard* board, oDrawing* drawing);
+  static void ReadApproved(cXmlReader& reader, oBoard* board);
+};
+
+void tBoardReader::ReadApproved(cXmlReader& reader, oBoard* board)
+{
+  const QXmlStreamAttributes attributes = reader.attributes();
+  for (int i = attributes.size() - 1; i >= 0; --i)
+  {
+    const QXmlStreamAttribute& attribute = attributes.at(i);
+    const QString key = attribute.qualifiedName().toString();
+    if (key == QLatin1String("hash"))
+    {
+      QString hash;
+      if (XmlGetString(attribute.value(), hash))
+        board->ApproveError(hash);
+      else
+        XmlWarnInvalidValue(reader, key, attribute.value().toString());
+    }
+    else
+      XmlWarnUnknownAttribute(reader, key);
+  }
+  XmlSkipChildElements(reader);
+}
+
+void tBoardReader::Read(cXmlReader& reader, oBoard* board, oDrawing* drawing)
+{
+  tBoardServices& services = BoardServices();
+  cDesignRules* rules = drawing ? drawing->GetDesignRules() : nullptr;
+
+  const QXmlStreamAttributes attributes = reader.attributes();
+  for (int i = attributes.size() - 1; i >= 0; --i)
+    XmlWarnUnknownAttribute(reader, attributes.at(i).qualifiedName().toString());
+
+  while (XmlReadNextInElement(reader))
+  {
+    if (!reader.isStartElement())
+      continue;
+    if (IsStart(reader, "signals"))
+      ReadContainer(reader, [&] {
+        if (!IsStart(reader, "signal"))
+          return false;
+        XmlReadSignal(reader, board);
+        return true;
+      });
+    else if (IsStart(reader, "elements"))
+      ReadContainer(reader, [&] {
+        if (!IsStart(reader, "element"))
+          return false;
+        XmlReadElement(reader, board);
+        return true;
+      });
+    else if (IsStart(reader, "groups"))
+      ReadContainer(reader, [&] {
+        tObjectReaderFn read = IsStart(reader, "board_group") ? ObjectReader(QStringLiteral("board_group")) : nullptr;
+        if (!read)
+          return false;
+        read(reader, board);
+        return true;
+      });
+    else if (IsStart(reader, "attributes"))
+      ReadContainer(reader, [&] {
+        if (!IsStart(reader, "attribute"))
+          return false;
+        XmlReadNameValueMap(reader, board->m_attributes);
+        return true;
+      });
+    else if (IsStart(reader, "variantdefs"))
+      ReadContainer(reader, [&] {
+        if (!IsStart(reader, "variantdef"))
+          return false;
+        XmlReadVariantDef(reader, board);
+        return true;
+      });
+    else if (IsStart(reader, "libraries"))
+      ReadContainer(reader, [&] {
+        if (!IsStart(reader, "library"))
+          return false;
+        XmlReadLibrary(reader, board, tFileLocation());
+        return true;
+      });
+    else if (IsStart(reader, "plain"))
+      ReadContainer(reader, [&] { return ReadPlainChild(reader, board); });
+    else if (IsStart(reader, "autorouter"))
+    {
+      if (board->m_arParams && services.resetAutorouterParameters && services.readAutorouterPass)
+      {
+        services.resetAutorouterParameters(*board->m_arParams);
+        ReadContainer(reader, [&] {
+          if (!IsStart(reader, "pass"))
+            return false;
+          services.readAutorouterPass(*board->m_arParams, reader, rules);
+          return true;
+        });
+      }
+      else
+      {
+        XmlCheckAttributes(reader);
+        board->m_rawAutorouter = CaptureContent(reader, false);
+      }
+    }
+    else if (IsStart(reader, "classes"))
+    {
+      if (rules && services.readNetClass && services.writeNetClasses)
+        ReadContainer(reader, [&] {
+          if (!IsStart(reader, "class"))
+            return false;
+          services.readNetClass(*rules, reader);
+          return true;
+        });
+      else
+      {
+        XmlCheckAttributes(reader);
+        board->m_rawClasses += CaptureContent(reader, false);
+      }
+    }
+    else if (IsStart(reader, "designrules"))
+    {
+      if (rules && services.readDesignRules && services.writeDesignRules && services.designRulesName)
+      {
+        services.readDesignRules(*rules, reader);
+        drawing->ApplyLayerSetup();
+      }
+      else
+      {
+        QString attributesText;
+        for (const QXmlStreamAttribute& attribute : reader.attributes())
+          attributesText += XmlAttribute(attribute.qualifiedName().toString().toUtf8().constData(),
+                                         attribute.value().toString());
+        board->m_rawDesignRulesName = attributesText;
+        board->m_rawDesignRules = CaptureContent(reader, false);
+      }
+    }
+    else if (IsStart(reader, "errors"))
+      ReadContainer(reader, [&] {
+        if (!IsStart(reader, "approved"))
+          return false;
+        ReadApproved(reader, board);
+        return true;
+      });
+    else if (IsStart(reader, "description"))
+    {
+      const QString text = XmlReadElementText(reader);
+      XmlAssignString(text, board->m_description);
+    }
+    else if (IsStart(reader, "norvexsync"))
+    {
+      if (board->m_syncModel && services.readSyncModel)
+        services.readSyncModel(board->m_syncModel.get(), reader);
+      else
+        board->m_rawSync = CaptureContent(reader, true);
+    }
+    else if (IsStart(reader, "norvexteam"))
+    {
+      if (board->m_teamModel && services.readTeamModel)
+        services.readTeamModel(board->m_teamModel.get(), reader);
+      else
+        board->m_rawTeam = CaptureContent(reader, true);
+    }
+    else if (IsStart(reader, "mfgpreviewcolors"))
+    {
+      if (board->m_mfgColors && services.readMfgPreviewColors)
+        services.readMfgPreviewColors(*board->m_mfgColors, reader);
+      else
+      {
+        XmlCheckAttributes(reader);
+        board->m_rawMfgColors += CaptureContent(reader, false);
+      }
+    }
+    else
+      XmlSkipElement(reader, true);
+  }
+}
+
+void ReadBoardXml(cXmlReader& reader, oDrawing* drawing)
+{
+  oBoard* board = new oBoard(drawing);
+  tBoardReader::Read(reader, board, drawing);
+  if (drawing)
+    drawing->SetContent(board);
+  else
+    delete board;
+}
+
+// ---- Writing ----
+
+namespace
+{
+void WriteList(cXmlWriter& writer, const cObjListBase& list)
+{
+  for (oAny* object : list.ToVector())
+    object->WriteXml(writer);
+}
+}  // namespace
+
+void oBoard::WriteXml(cXmlWriter& writer) const
+{
+  tBoardServices& services = BoardServices();
+  const cDesignRules* rules = GetDesignRules();
+
+  writer << QStringLiteral("<board>\n");
+  if (!m_description.isEmpty())
+    writer << QStringLiteral("<description>%1</description>\n").arg(XmlEscape(m_description));
+
+  if (m_syncModel)
+    m_syncModel->WriteXml(writer);
+  else if (!m_rawSync.isEmpty() && !writer.OmitNorvexSync)
+  {
+    writer << m_rawSync;
+    writer.WroteNorvexSync = true;
+  }
+  if (m_teamModel)
+    m_teamModel->WriteXml(writer);
+  else if (!m_rawTeam.isEmpty() && !writer.OmitTeamModel)
+  {
+    writer << m_rawTeam;
+    writer.WroteTeamModel = true;
+  }
+
+  writer << QStringLiteral("<plain>\n");
+  WriteList(writer, Children());
+  writer << QStringLiteral("</plain>\n");
+
+  writer << QStringLiteral("<libraries>\n");
+  for (oLibrary* library : m_libraries.Items())
+    XmlWriteLibrary(*library, writer, true);
+  writer << QStringLiteral("</libraries>\n");
+
+  writer << QStringLiteral("<attributes>\n");
+  XmlWriteNameValueMap(writer, m_attributes);
+  writer << QStringLiteral("</attributes>\n");
+
+  writer << QStringLiteral("<variantdefs>\n");
+  WriteList(writer, m_variantDefs);
+  writer << QStringLiteral("</variantdefs>\n");
+
+  writer << QStringLiteral("<classes>\n");
+  if (rules && services.readNetClass && services.writeNetClasses)
+    services.writeNetClasses(*rules, writer);
+  else
+    writer << m_rawClasses;
+  writer << QStringLiteral("</classes>\n");
+
+  if (rules && services.readDesignRules && services.writeDesignRules && services.designRulesName)
+  {
+    writer << QStringLiteral("<designrules") << XmlAttribute("name", services.designRulesName(*rules))
+           << QStringLiteral(">\n");
+    services.writeDesignRules(*rules, writer);
+  }
+  else
+  {
+    writer << QStringLiteral("<designrules")
+           << (m_rawDesignRulesName.isEmpty() ? XmlAttribute("name", QStringLiteral("")) : m_rawDesignRulesName)
+           << QStringLiteral(">\n") << m_rawDesignRules;
+  }
+  writer << QStringLiteral("</designrules>\n");
+
+  writer << QStringLiteral("<autorouter>\n");
+  if (m_arParams && services.writeAutorouterParameters)
+    writer << services.writeAutorouterParameters(*m_arParams);
+  else
+    writer << m_rawAutorouter;
+  writer << QStringLiteral("</autorouter>\n");
+
+  if (!m_groups.IsEmpty() && !writer.OmitGroupRefs)
+  {
+    writer << QStringLiteral("<groups>\n");
+    WriteList(writer, m_groups);
+    writer << QStringLiteral("</groups>\n");
+    writer.WroteGroupRefs = true;
+  }
+
+  writer << QStringLiteral("<elements>\n");
+  WriteList(writer, m_elements);
+  writer << QStringLiteral("</elements>\n");
+
+  writer << QStringLiteral("<signals>\n");
+  WriteList(writer, m_signals);
+  writer << QStringLiteral("</signals>\n");
+
+  writer << QStringLiteral("<mfgpreviewcolors>\n");
+  if (m_mfgColors && services.writeMfgPreviewColors)
+    writer << services.writeMfgPreviewColors(*m_mfgColors);
+  else
+    writer << m_rawMfgColors;
+  writer << QStringLiteral("</mfgpreviewcolors>\n");
+
+  if (!m_approvedErrors.isEmpty())
+  {
+    writer << QStringLiteral("<errors>\n");
+    for (const tBoardApprovedError& error : m_approvedErrors)
+    {
+      const QString hash = error.record && services.formatApprovedErrorHash
+                               ? services.formatApprovedErrorHash(*error.record)
+                               : error.hash;
+      writer << QStringLiteral("<approved") << XmlAttribute("hash", hash) << QStringLiteral("/>\n");
+    }
+    writer << QStringLiteral("</errors>\n");
+  }
+  writer << QStringLiteral("</board>\n");
+}

@@ -1,0 +1,742 @@
+// Board groups: fields, properties and undoable setters, selection, flags
+// and locking spread to members, placeholder attributes and smashing, and
+// the <board_group> element.
+#include "o_boardgroup.h"
+
+#include "cstools.h"
+#include "messages.h"
+#include "o_attribute.h"
+#include "o_board.h"
+#include "o_drawin.h"
+#include "o_element.h"
+#include "o_polygon.h"
+#include "o_pseudo.h"
+#include "o_signal.h"
+#include "o_wire.h"
+#include "objectproperties.h"
+#include "objectseams.h"
+#include "objref.h"
+#include "parsexml.h"
+
+#include <QSet>
+
+#include <memory>
+
+namespace
+{
+const char* const kSourceFile = "o_boardgroup";
+
+// Flag bits of the group that keep the group mark on its members, and the
+// bits whose setting spreads the mark to them.
+constexpr uint32_t KEEP_MEMBER_MARK_BITS = 0xD0F;
+constexpr uint32_t SPREAD_MEMBER_MARK_BITS = 0xB0F;
+constexpr uint32_t AREA_MARKS = 0x0F;
+
+QString Tr(const char* text)
+{
+  return TranslateInContext(kSourceFile, text);
+}
+
+// The polygon a member wire outlines; null for anything else.
+oAny* PolygonOfWire(oAny* object)
+{
+  if (!object || !object->AsWire())
+    return nullptr;
+  oAny* parent = object->GetParent();
+  return parent && parent->AsPolygon() ? parent : nullptr;
+}
+
+// The live wires among the polygon's children.
+QVector<oAny*> WiresOf(oAny* polygon)
+{
+  QVector<oAny*> wires;
+  for (cObjListBase* list : polygon->GetChildLists())
+  {
+    if (!list)
+      continue;
+    for (oAny* child : list->ToVector())
+      if (child && child->AsWire())
+        wires.append(child);
+  }
+  return wires;
+}
+
+// The child texts of the group that are placeholders (not attribute texts).
+QVector<const oText*> GroupPlaceholders(const oBoardGroup* group)
+{
+  QVector<const oText*> texts;
+  for (oAny* child : group->Children().ToVector())
+  {
+    const oText* text = child ? child->AsText() : nullptr;
+    if (text && !text->AsAttribute() && text->GetText().startsWith(QLatin1Char('>')))
+      texts.append(text);
+  }
+  return texts;
+}
+
+// Objects read before their groups join them by name once the file is read.
+bool RegisterBoardGroupServices()
+{
+  ObjectRefServices().findBoardGroup = [](oBoard* board, const QString& name) -> oBaseGroup* {
+    return board ? board->FindGroup(name) : nullptr;
+  };
+  return true;
+}
+
+const bool s_BoardGroupServicesRegistered = RegisterBoardGroupServices();
+
+void RemoveOwnedChild(oAny* owner, oAny* child)
+{
+  const bool inDrawing = owner->GetDrawing() != nullptr;
+  child->RefreshArea(tTransform::Identity());
+  owner->RemoveChild(child, true);
+  if (!inDrawing)
+    delete child;
+}
+}  // namespace
+
+// ---- construction ----
+
+oBoardGroup::oBoardGroup(oAny* parent) : oBaseGroup(parent)
+{
+  (void)s_BoardGroupServicesRegistered;
+}
+
+oBoardGroup::oBoardGroup(const oBoardGroup& other)
+    : oBaseGroup(other), m_x(other.m_x), m_y(other.m_y), m_description(other.m_description)
+{
+}
+
+oBoardGroup& oBoardGroup::operator=(const oBoardGroup& other)
+{
+  if (this != &other)
+  {
+    oBaseGroup::operator=(other);
+    m_x = other.m_x;
+    m_y = other.m_y;
+    m_description = other.m_description;
+  }
+  return *this;
+}
+
+oBoardGroup::~oBoardGroup() = default;
+
+// ---- properties and undoable setters ----
+
+bool oBoardGroup::CanChangeProperty(int propertyId) const
+{
+  switch (propertyId)
+  {
+  case PROP_NAME:
+  case PROP_DESCRIPTION:
+  case PROP_GROUP_SELECTABLE:
+  case PROP_GROUP_REFS:
+    return true;
+  default:
+    break;
+  }
+  const oAny* parent = GetParent();
+  return parent ? parent->CanChangeProperty(propertyId) : false;
+}
+
+bool oBoardGroup::ChangeDescription(const QString& value)
+{
+  if (value == m_description)
+    return false;
+  ChangeWithUndo([this, value] { m_description = value; });
+  return true;
+}
+
+bool oBoardGroup::ChangeGroupRefs(const QStringList& groupNames)
+{
+  bool changed = false;
+  const tGroupRefSet groups = GetGroupRefs();
+  for (oBaseGroup* group : groups)
+    if (group && !groupNames.contains(group->GetName(), Qt::CaseSensitive))
+      changed = group->RemoveObject(this) || changed;
+  return changed;
+}
+
+bool oBoardGroup::ChangeSelectable(uint8_t value)
+{
+  const bool selectable = value != 0;
+  if (!CanSetSelectable(selectable, false) || !CanChangeProperty(PROP_GROUP_SELECTABLE) ||
+      selectable == IsSelectableGroup())
+    return false;
+  ChangeWithUndo([this, selectable] { SetSelectable(selectable); });
+  return true;
+}
+
+bool oBoardGroup::ChangeName(const QString& value)
+{
+  if (value == GetName())
+    return false;
+  ChangeWithUndo([this, value] { SetName(value); });
+  return true;
+}
+
+bool oBoardGroup::SetProperties(tObjectProperties& properties)
+{
+  oAny* parent = GetParent();
+  bool result = parent ? parent->SetProperties(properties) : true;
+  if (properties.TakeChanged(PROP_NAME))
+  {
+    if (!parent || parent->CanChangeObject(this, properties.Name))
+      ChangeName(properties.Name);
+    else
+    {
+      ShowMessage(MSG_ERROR | MSG_OK, Tr("Group name '%1' already exists!").arg(properties.Name));
+      result = false;
+    }
+  }
+  if (properties.TakeChanged(PROP_GROUP_SELECTABLE))
+    ChangeSelectable(properties.Selectable ? 1 : 0);
+  if (properties.TakeChanged(PROP_GROUP_REFS))
+    ChangeGroupRefs(properties.Groups);
+  return result;
+}
+
+void oBoardGroup::GetProperties(tObjectProperties& properties, bool multiple) const
+{
+  if (const oAny* parent = GetParent())
+    parent->GetProperties(properties, multiple);
+  properties.Name = GetName();
+  properties.MarkPresent(PROP_NAME, CanChangeProperty(PROP_NAME));
+  properties.Selectable = IsSelectableGroup();
+  properties.MarkPresent(PROP_GROUP_SELECTABLE, CanChangeProperty(PROP_GROUP_SELECTABLE));
+  if (!multiple)
+  {
+    properties.Description = m_description;
+    properties.MarkPresent(PROP_DESCRIPTION, CanChangeProperty(PROP_DESCRIPTION));
+  }
+  if (CanJoinGroup() && !GetGroupRefs().isEmpty())
+  {
+    properties.Groups = GetGroupRefNames(this);
+    properties.MarkPresent(PROP_GROUP_REFS, CanChangeProperty(PROP_GROUP_REFS));
+  }
+}
+
+const cBitSet& oBoardGroup::GetPropertyIds() const
+{
+  static const cBitSet ids{PROP_NAME, PROP_DESCRIPTION, PROP_GROUP_SELECTABLE, cBitSet::BSE};
+  return ids;
+}
+
+const cBitSet& oBoardGroup::GetSecondaryPropertyIds() const
+{
+  static const cBitSet ids{33, 46, 48, 83, 86, 87, 127, 134, 151, cBitSet::BSE};
+  return ids;
+}
+
+// ---- flags and selection ----
+
+void oBoardGroup::ClearFlags(uint32_t mask)
+{
+  oBaseGroup::ClearFlags(mask);
+  if (HasFlags(KEEP_MEMBER_MARK_BITS))
+    return;
+  const tMemberSet members = GetMemberSet();
+  for (oAny* member : members)
+    if (member->HasFlags(OBJ_GROUP_SELECTED) && NoGroupRefHasFlags(member, KEEP_MEMBER_MARK_BITS))
+      member->ChangeFlagsRecursive(OBJ_GROUP_SELECTED, false);
+}
+
+void oBoardGroup::SetFlags(uint32_t mask)
+{
+  oBaseGroup::SetFlags(mask);
+  if (!HasFlags(SPREAD_MEMBER_MARK_BITS))
+    return;
+  const uint32_t containerMark = (mask & OBJ_PICK_MARKS) ? OBJ_PICK_CONTAINER : OBJ_CHILD_SELECTED;
+  const tMemberSet members = GetMemberSet();
+  for (oAny* member : members)
+  {
+    member->ChangeFlagsRecursive(OBJ_GROUP_SELECTED, true);
+    if (member->AsBoardGroup())
+      continue;
+    for (oAny* up = member->GetParent(); up && !up->AsBoard(); up = up->GetParent())
+      up->SetFlags(containerMark);
+  }
+}
+
+uint32_t oBoardGroup::MarkInArea(const tMarkArea& area, tLayerDisplayTable layerTable, uint32_t flags)
+{
+  if (!(flags & MARK_AREA_KEEP_MARKS))
+    oBaseGroup::ClearFlags(AREA_MARKS);
+  uint32_t result = 0;
+  if (IsSelectableGroup() && area.rect.ContainsPoint(m_x, m_y) && area.Contains(m_x, m_y))
+  {
+    oBaseGroup::SetFlags(AREA_MARKS);
+    result = 1024;
+  }
+  // The children (attribute texts): a marked child marks the group as holding
+  // a selected child.
+  if (oMultiple::MarkInArea(area, layerTable, flags))
+    result = 1024;
+  return result;
+}
+
+bool oBoardGroup::MarkForSelection(int32_t x, int32_t y, int value, cBitSet layers, bool alsoMarked)
+{
+  const bool takesPart = (alsoMarked && HasFlags(OBJ_ANY_SELECTED)) || HasFlags(OBJ_PICK_CANDIDATE);
+  if (!takesPart || HasFlags(OBJ_PICK_CONTAINER))
+    return false;
+  bool any = oAny::MarkForSelection(x, y, value, layers, alsoMarked);
+  if (oMultiple::MarkForSelection(x, y, value, layers, alsoMarked))
+    any = true;
+  const tMemberSet members = GetMemberSet();
+  for (oAny* member : members)
+  {
+    member->SetFlags(OBJ_GROUP_SELECTED);
+    if (member->MarkForSelection(x, y, value, layers, true))
+    {
+      member->SetFlags(OBJ_PICK_CONTAINER);
+      any = true;
+    }
+  }
+  return any;
+}
+
+void oBoardGroup::Pick(int32_t, int32_t, cPickList&) {}
+
+bool oBoardGroup::PassesCopyFilter(tCopyFilter& filter) const
+{
+  // option3: the copy goes into a board.
+  if (IsSelectableGroup() && filter.option3)
+    return true;
+  return oAny::PassesCopyFilter(filter);
+}
+
+// ---- geometry ----
+
+bool oBoardGroup::Decompose(cDecomposer& decomposer, const tTransform& transform)
+{
+  if (!ObjectSeams::DecomposerVisit(decomposer, this, transform))
+    return false;
+  oMultiple::Decompose(decomposer, transform);
+  return true;
+}
+
+void oBoardGroup::Draw(AnyPlotDevice*, const cEditParameters*, const tTransform&) {}
+
+tRect oBoardGroup::GetBoundingRect() const
+{
+  tRect rect = tRect::Empty();
+  for (const oAny* member : GetMemberSet())
+    if (member)
+      rect.Unite(member->GetBoundingRect());
+  return rect;
+}
+
+void oBoardGroup::GetReferencePoint(int32_t& x, int32_t& y) const
+{
+  if (!IsSelectableGroup())
+    return;
+  const tRect rect = GetBoundingRect();
+  x = int32_t((int64_t(rect.x1) + rect.x2) / 2);
+  y = int32_t((int64_t(rect.y1) + rect.y2) / 2);
+}
+
+void oBoardGroup::Transform(const tTransform&, bool) {}
+
+bool oBoardGroup::ChangeLocked(bool locked)
+{
+  if (!IsSelectableGroup())
+    return false;
+  bool any = false;
+  QVector<oAny*> polygons;
+  const tMemberSet members = GetMemberSet();
+  for (oAny* member : members)
+  {
+    if (oAny* polygon = PolygonOfWire(member))
+    {
+      if (!polygons.contains(polygon))
+        polygons.append(polygon);
+      continue;
+    }
+    any = member->ChangeLocked(locked) || any;
+  }
+  for (oAny* polygon : polygons)
+  {
+    bool whole = true;
+    for (oAny* wire : WiresOf(polygon))
+      whole = whole && Contains(wire);
+    if (whole)
+      any = polygon->ChangeLocked(locked) || any;
+  }
+  return any;
+}
+
+// ---- copies and comparison ----
+
+oAny* oBoardGroup::Duplicate() const
+{
+  return new oBoardGroup(*this);
+}
+
+bool oBoardGroup::IsEqual(const oAny& other) const
+{
+  const oBoardGroup* group = other.AsBoardGroup();
+  return group && group->m_x == m_x && group->m_y == m_y && group->m_description == m_description &&
+         oBaseGroup::IsEqual(other);
+}
+
+void oBoardGroup::Exchange(oAny& other)
+{
+  oBoardGroup* group = other.AsBoardGroup();
+  if (!group || group == this)
+    return;
+  ExchangeGroupData(*group);
+  std::swap(m_x, group->m_x);
+  std::swap(m_y, group->m_y);
+  std::swap(m_description, group->m_description);
+  cObjList<oAny*> children = Children();
+  Children() = group->Children();
+  group->Children() = children;
+}
+
+QString oBoardGroup::GetInfoText()
+{
+  return Tr("Board Group: ") + GetName();
+}
+
+QString oBoardGroup::GetClassName() const
+{
+  return QStringLiteral("BoardGroup");
+}
+
+QString oBoardGroup::GetAttributeValue(const QString& name, const QString& value, int flag) const
+{
+  if (name == QLatin1String("NAME"))
+    return GetName();
+  if (flag == 0)
+  {
+    const oAttribute* attribute = FindAttribute(name, false);
+    if (attribute && !attribute->GetText().isNull())
+      return attribute->GetText();
+  }
+  const oAny* parent = GetParent();
+  return parent ? parent->GetAttributeValue(name, value, 0) : QString();
+}
+
+// ---- membership ----
+
+bool oBoardGroup::AddObjects(const tObjectList& objects)
+{
+  const bool polygons = AddPolygonWires(objects);
+  const bool listed = oBaseGroup::AddObjects(objects);
+  return polygons || listed;
+}
+
+bool oBoardGroup::RemoveObjects(const tObjectList& objects)
+{
+  const bool polygons = RemovePolygonWires(objects);
+  const bool listed = oBaseGroup::RemoveObjects(objects);
+  return polygons || listed;
+}
+
+bool oBoardGroup::CanSetSelectable(bool value, bool quiet)
+{
+  if (value == IsSelectableGroup())
+    return true;
+  if (value)
+  {
+    for (const oAny* member : GetMemberSet())
+    {
+      const oBoardGroup* group = member ? member->AsBoardGroup() : nullptr;
+      if (group && !group->IsSelectableGroup())
+      {
+        if (!quiet)
+          ShowMessage(MSG_ERROR | MSG_OK, Tr("Cannot check Selectable property: All sub-groups of a selectable "
+                                              "group must also be selectable."));
+        return false;
+      }
+    }
+    return true;
+  }
+  for (const oBaseGroup* owner : GetGroupRefs())
+  {
+    const oBoardGroup* group = owner ? owner->AsBoardGroup() : nullptr;
+    if (group && group->IsSelectableGroup())
+    {
+      if (!quiet)
+        ShowMessage(MSG_ERROR | MSG_OK, Tr("Cannot uncheck Selectable property: All sub-groups of a selectable "
+                                            "group must also be selectable."));
+      return false;
+    }
+  }
+  return true;
+}
+
+void oBoardGroup::SetSelectable(bool value)
+{
+  oBaseGroup::SetSelectable(value);
+  if (!value)
+    SetPosition(0, 0);
+}
+
+oContainer* oBoardGroup::FindCounterparts()
+{
+  std::unique_ptr<oContainer> container(new oContainer());
+  const tMemberSet members = GetMemberSet();
+  for (oAny* member : members)
+    if (oAny* counterpart = member ? member->GetPartnerObject(member, 0) : nullptr)
+      container->Add(counterpart);
+  if (container->Count() == 0)
+    return nullptr;
+  return container.release();
+}
+
+void oBoardGroup::CollectUndeletableMembers(QVector<oAny*>& list) const
+{
+  const oDrawing* drawing = GetDrawing();
+  if (!drawing || !drawing->GetPartnerDrawing())
+    return;
+  QSet<const oBoardGroup*> seen;
+  CollectUndeletable(list, seen);
+}
+
+void oBoardGroup::CollectUndeletable(QVector<oAny*>& list, QSet<const oBoardGroup*>& seen) const
+{
+  if (seen.contains(this))
+    return;
+  seen.insert(this);
+  for (oAny* member : GetMemberSet())
+  {
+    if (!member)
+      continue;
+    bool collect = false;
+    const oAny* parent = member->GetParent();
+    const oSignal* signal = parent ? parent->AsSignal() : nullptr;
+    if (signal && signal->HasContactRefs())
+    {
+      const oWire* wire = member->AsWire();
+      collect = !member->AsVia() && !(wire && !wire->IsAirwire()) && !member->AsPolygon();
+    }
+    else if (const oElement* element = member->AsElement())
+    {
+      const ElementSeams::tServices& services = ElementSeams::Services();
+      collect = element->IsConnected() ||
+                (services.isHierarchicalPartName && services.isHierarchicalPartName(element, element->GetName()));
+    }
+    else if (const oBoardGroup* group = member->AsBoardGroup())
+      group->CollectUndeletable(list, seen);
+    if (collect && !list.contains(member))
+      list.append(member);
+  }
+}
+
+// ---- placeholders and smashing ----
+
+bool oBoardGroup::HasPlaceholder(const QString& name) const
+{
+  for (const oText* placeholder : GroupPlaceholders(this))
+  {
+    QString placeholderName;
+    int mode = TEXT_SHOW_VALUE;
+    if (PlaceholderOfText(placeholder->GetText(), placeholderName, mode) && placeholderName == name)
+      return true;
+  }
+  return false;
+}
+
+void oBoardGroup::AddAttributeFromPlaceholder(const oText* placeholder, int displayMode, const QString& name,
+                                              const QString& value)
+{
+  if (!placeholder)
+    return;
+  tTransform placement(tRotation(), m_x, m_y);
+  tRotation rotation = placeholder->GetRotation();
+  placement.Compose(rotation, placeholder->X(), placeholder->Y());
+  int layer = placeholder->GetLayer();
+  if (placement.IsMirrored())
+    layer = PartnerLayer(layer);
+  oAttribute* attribute = new oAttribute(this);
+  attribute->SetProperties(placement.TranslationX(), placement.TranslationY(), placeholder->GetSize(),
+                           placeholder->GetRatio(), placeholder->GetEffectiveFont(true), rotation, layer, displayMode,
+                           name, value, placeholder->GetAlignment());
+  InsertObject(attribute);
+  attribute->RefreshArea(tTransform::Identity());
+}
+
+void oBoardGroup::AddPlaceholderAttributes(const QString& name, const QString& value)
+{
+  if (IsSystemAttributeName(name))
+    return;
+  for (const oText* placeholder : GroupPlaceholders(this))
+  {
+    QString placeholderName;
+    int mode = TEXT_SHOW_VALUE;
+    if (PlaceholderOfText(placeholder->GetText(), placeholderName, mode) && placeholderName == name)
+      AddAttributeFromPlaceholder(placeholder, mode, name, value);
+  }
+}
+
+void oBoardGroup::UpdateAttributeTexts(const QString& attributeName, const QString& value)
+{
+  bool found = false;
+  for (oAny* child : Children().ToVector())
+  {
+    oAttribute* attribute = child ? child->AsAttribute() : nullptr;
+    if (attribute && attribute->GetName() == attributeName)
+    {
+      attribute->ChangeValue(value);
+      found = true;
+    }
+  }
+  if (!found)
+    AddPlaceholderAttributes(attributeName, value);
+}
+
+bool oBoardGroup::Smash()
+{
+  for (oAny* child : Children().ToVector())
+    if (child && child->AsAttribute() && IsSystemAttributeName(child->GetName()))
+      RemoveOwnedChild(this, child);
+
+  QVector<oAny*> noted;
+  for (oAny* child : Children().ToVector())
+    if (child && child->AsAttribute() && HasPlaceholder(child->GetName()))
+      noted.append(child);
+
+  for (const oText* placeholder : GroupPlaceholders(this))
+  {
+    QString name;
+    int mode = TEXT_SHOW_VALUE;
+    if (!PlaceholderOfText(placeholder->GetText(), name, mode))
+      continue;
+    const oAttribute* existing = FindAttribute(name, false);
+    if (!IsSystemAttributeName(name) && !existing)
+      continue;
+    AddAttributeFromPlaceholder(placeholder, mode, name, existing ? existing->GetText() : QString());
+  }
+
+  for (oAny* child : noted)
+    RemoveOwnedChild(this, child);
+  SetAttributeTextsDone(true);
+  return true;
+}
+
+void oBoardGroup::EnsureSmashed()
+{
+  if (!AttributeTextsDone())
+    Smash();
+}
+
+bool oBoardGroup::RepositionAttributes()
+{
+  EnsureSmashed();
+  return true;
+}
+
+// ---- XML ----
+
+void oBoardGroup::WriteXml(cXmlWriter& writer) const
+{
+  if (XmlWriteMode(writer, this))
+    return;
+  writer << "<board_group" << XmlAttribute("name", GetName())
+         << XmlEnumAttribute("selectable", IsSelectableGroup() ? 1 : 0, 1);
+  if (CanJoinGroupFlagged() && !GetGroupRefs().isEmpty() && !writer.OmitGroupRefs)
+  {
+    writer << XmlGroupRefsAttribute("grouprefs", ' ', this);
+    writer.WroteGroupRefs = true;
+  }
+  const QVector<oAny*> children = Children().ToVector();
+  if (children.isEmpty() && m_description.isEmpty())
+  {
+    writer << "/>\n";
+    return;
+  }
+  writer << ">\n";
+  if (!m_description.isEmpty())
+    writer << "<description>" << XmlEscape(m_description) << "</description>\n";
+  for (oAny* child : children)
+    if (child)
+      child->WriteXml(writer);
+  writer << "</board_group>\n";
+}
+
+void XmlReadBoardGroup(cXmlReader& reader, oAny* owner)
+{
+  std::unique_ptr<oBoardGroup> group(new oBoardGroup(owner));
+  QString groupRefs;
+  const QXmlStreamAttributes attributes = reader.attributes();
+  for (int i = attributes.size() - 1; i >= 0; --i)
+  {
+    const QStringRef key = attributes.at(i).name();
+    const QStringRef value = attributes.at(i).value();
+    bool valid = true;
+    if (key == QLatin1String("name"))
+    {
+      QString name;
+      valid = XmlGetName(value, name, 1);
+      if (valid)
+        group->SetName(name);
+    }
+    else if (key == QLatin1String("selectable"))
+    {
+      bool selectable = true;
+      valid = XmlGetBool(value, selectable);
+      if (valid)
+        group->SetSelectable(selectable);
+    }
+    else if (key == QLatin1String("description"))
+    {
+      QString description;
+      valid = XmlGetString(value, description);
+      if (valid)
+        group->SetDescription(description);
+    }
+    else if (key == QLatin1String("grouprefs"))
+      valid = XmlGetString(value, groupRefs);
+    else
+    {
+      XmlWarnUnknownAttribute(reader, key.toString());
+      continue;
+    }
+    if (!valid)
+      XmlWarnInvalidValue(reader, key.toString(), value.toString());
+  }
+
+  while (XmlReadNextInElement(reader))
+  {
+    if (!reader.isStartElement())
+      continue;
+    const QStringRef tag = reader.name();
+    if (tag == QLatin1String("description"))
+    {
+      QString description;
+      XmlAssignString(XmlReadElementText(reader), description);
+      group->SetDescription(description);
+    }
+    else if (tag == QLatin1String("attribute"))
+      XmlReadAttribute(reader, group.get());
+    else
+      XmlSkipElement(reader, true);
+  }
+  if (reader.hasError())
+    return;
+  if (group->GetName().isEmpty())
+  {
+    XmlRaiseInvalidAttribute(reader, QStringLiteral("name"));
+    return;
+  }
+  if (!groupRefs.isEmpty())
+  {
+    if (oDrawing* drawing = owner ? owner->GetDrawing() : nullptr)
+    {
+      oBoardGroup* target = group.get();
+      drawing->AddDeferredAction([target, groupRefs] { ResolveGroupRefNames(target, groupRefs); });
+    }
+  }
+  oBoardGroup* result = group.release();
+  if (owner)
+    owner->AddChild(result);
+  else
+    delete result;
+}
+
+void ReadBoardGroupXml(cXmlReader& reader, oAny* owner)
+{
+  XmlReadBoardGroup(reader, owner);
+}
