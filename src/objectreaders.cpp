@@ -1,10 +1,14 @@
 #include "objectreaders.h"
 
+#include "o_attribute.h"
+#include "o_boardgroup.h"
 #include "o_circle.h"
+#include "o_contactref.h"
 #include "o_dimension.h"
 #include "o_frame.h"
 #include "o_hole.h"
 #include "o_junction.h"
+#include "o_label.h"
 #include "o_pad.h"
 #include "o_pinref.h"
 #include "o_polygon.h"
@@ -25,11 +29,15 @@ void ReadTextElement(cXmlReader& reader, oAny* parent) { XmlReadText(reader, par
 const QHash<QString, tObjectReaderFn>& Readers()
 {
   static const QHash<QString, tObjectReaderFn> readers = {
+      {QStringLiteral("attribute"), &ReadAttributeXml},
+      {QStringLiteral("board_group"), &ReadBoardGroupXml},
       {QStringLiteral("circle"), &ReadCircleXml},
+      {QStringLiteral("contactref"), &ReadContactRefXml},
       {QStringLiteral("dimension"), &ReadDimensionXml},
       {QStringLiteral("frame"), &ReadFrameXml},
       {QStringLiteral("hole"), &ReadHoleXml},
       {QStringLiteral("junction"), &XmlReadJunction},
+      {QStringLiteral("label"), &XmlReadLabel},
       {QStringLiteral("pad"), &ReadPadXml},
       {QStringLiteral("pinref"), &XmlReadPinRef},
       {QStringLiteral("polygon"), &ReadPolygonXml},
