@@ -9,8 +9,10 @@
 #include "o_drawin.h"
 #include "o_grid.h"
 #include "o_layer.h"
+#include "o_board.h"
 #include "o_library.h"
 #include "parsexml.h"
+#include "schematicxml.h"
 #include "settings.h"
 #include "units.h"
 
@@ -196,6 +198,9 @@ tDesignFileServices& DesignFileServices()
     defaults.readLibrary = [](cXmlReader& reader, oDrawing* drawing, const tFileLocation& location) {
       XmlReadLibrary(reader, drawing, location);
     };
+    defaults.readBoard = [](cXmlReader& reader, oDrawing* drawing) { ReadBoardXml(reader, drawing); };
+    defaults.readSchematic = [](cXmlReader& reader, oDrawing* drawing) { XmlReadSchematic(reader, drawing); };
+    defaults.namedObjects = [](oAny* content, int category) { return SchematicNamedObjects(content, category); };
     return defaults;
   }();
   return services;

@@ -1,0 +1,484 @@
+#include "o_net.h"
+
+#include "cstools.h"
+#include "messages.h"
+#include "o_bus.h"
+#include "o_label.h"
+#include "o_pinref.h"
+#include "o_schematic.h"
+#include "o_segment.h"
+#include "o_sheet.h"
+#include "objectproperties.h"
+#include "objectseams.h"
+#include "parsexml.h"
+#include "talvoassert.h"
+
+#include <QSet>
+
+#include <memory>
+#include <utility>
+
+namespace
+{
+const char* const kContext = "o_net";
+
+QString Tr(const char* text) { return TranslateInContext(kContext, text); }
+
+// The schematic's services that need the net class.
+const bool s_SchematicNetClassRegistered = [] {
+  SchematicSeams::tServices& services = SchematicSeams::Services();
+  services.netClassOf = [](const oNet* net) -> int { return net ? net->GetNetClass() : -1; };
+  services.changeNetClass = [](oNet* net, int netClass) -> bool { return net && net->ChangeNetClass(netClass); };
+  return true;
+}();
+
+// Whether the file's version refuses ':' in net names: the same rule as for
+// part names (7 and later; a minor number of 50 or more counts towards the
+// next major number), so that the repair of older files reaches their nets.
+bool ColonRefused(const cXmlReader& reader)
+{
+  const int major = reader.FileMajor + (reader.FileMinor >= 50 ? 1 : 0);
+  return major > 6;
+}
+}  // namespace
+
+namespace NetSeams
+{
+tServices& Services()
+{
+  static tServices services;
+  return services;
+}
+}  // namespace NetSeams
+
+oNet::oNet(oAny* sheet) : oBounded(sheet) { (void)s_SchematicNetClassRegistered; }
+
+oNet::~oNet() = default;
+
+QString oNet::GetName() const { return m_name; }
+
+void oNet::SetName(const QString& name) { m_name = name; }
+
+void oNet::SetNameAndClass(const QString& name, int netClass)
+{
+  m_name = name;
+  m_netClass = uint8_t(netClass);
+}
+
+bool oNet::CanChangeProperty(int propertyId) const { return propertyId == PROP_CLASS || propertyId == PROP_NAME; }
+
+bool oNet::ChangeName(const QString& value)
+{
+  if (value == m_name)
+    return false;
+  const QString oldName = m_name;
+  ChangeWithUndo([this, value] { SetName(value); });
+  cObjListIterator<oAny*> it;
+  for (it.Begin(Children()); it.Current(); it.Next())
+    it.Current()->NotifyChanged(nullptr);
+  tNotification notification(NOTIFY_NET_NAME_CHANGED, this);
+  notification.texts[0] = oldName;
+  Notify(notification);
+  return true;
+}
+
+bool oNet::ChangeClass(uint8_t value) { return ChangeNetClass(value); }
+
+bool oNet::ChangeNetClass(int netClass)
+{
+  if (netClass == m_netClass)
+    return false;
+  const uint8_t value = uint8_t(netClass);
+  ChangeWithUndo([this, value] { m_netClass = value; });
+  tNotification notification(NOTIFY_NET_CLASS_CHANGED, this);
+  Notify(notification);
+  return true;
+}
+
+bool oNet::SetProperties(tObjectProperties& properties)
+{
+  if (properties.TakeChanged(PROP_CLASS))
+    ChangeNetClass(properties.NetClass);
+  if (!properties.TakeChanged(PROP_NAME))
+    return true;
+  const QString newName = properties.Name;
+  // Keeping the own name is no rename (and no clash with itself).
+  if (newName == m_name)
+    return true;
+  oAny* owner = GetParent();
+  if (owner && !owner->CanChangeObject(this, newName))
+  {
+    ShowError(Tr("Net name '%1' already exists!\nUse the NAME command to combine nets.").arg(newName));
+    return false;
+  }
+  if (!RenameInBusses(m_name, newName, nullptr))
+    return false;
+  ChangeName(newName);
+  return true;
+}
+
+bool oNet::RenameInBusses(const QString& oldName, const QString& newName, const oAny* skip)
+{
+  int count = 0;
+  for (oAny* object : GetReferencingObjects())
+    if (object && object->AsBus() && object != skip)
+      ++count;
+  if (count == 0)
+    return true;
+  const int answer = ShowMessage(MSG_WARNING | MSG_OK | MSG_CANCEL,
+                                 Tr("Changing the name of this net will also change its name in any bus "
+                                    "specifications this net is associated with. Do you wish to proceed?"));
+  if (answer != MSG_OK)
+    return false;
+  const tObjectSet snapshot = GetReferencingObjects();
+  for (oAny* object : snapshot)
+    if (object && object != skip)
+      if (oBus* bus = object->AsBus())
+        bus->RenameMember(oldName, newName);
+  return true;
+}
+
+bool oNet::Decompose(cDecomposer& decomposer, const tTransform& transform)
+{
+  if (!ObjectSeams::DecomposerVisit(decomposer, this, transform))
+    return false;
+  cObjListIterator<oAny*> it;
+  for (it.Begin(Children()); it.Current(); it.Next())
+    it.Current()->Decompose(decomposer, transform);
+  return true;
+}
+
+oAny* oNet::Duplicate() const { return new oNet(*this); }
+
+bool oNet::Empty(int) const { return Children().Count() == 0; }
+
+bool oNet::IsEqual(const oAny& other) const
+{
+  const oNet* net = other.AsNet();
+  return net && net->m_name == m_name && net->m_netClass == m_netClass && Children() == net->Children();
+}
+
+void oNet::Exchange(oAny& other)
+{
+  oNet* net = other.AsNet();
+  if (!net)
+    return;
+  ExchangeRootData(other);
+  std::swap(m_name, net->m_name);
+  std::swap(m_netClass, net->m_netClass);
+  cObjList<oAny*> children = Children();
+  Children() = net->Children();
+  net->Children() = children;
+  NotifyChanged(nullptr);
+  net->NotifyChanged(nullptr);
+}
+
+cObjListBase* oNet::FindList(const oAny* child) { return child && child->AsSegment() ? &Children() : nullptr; }
+
+QString oNet::GetInfoText()
+{
+  NetSeams::tServices& services = NetSeams::Services();
+  const QString className = services.netClassName ? services.netClassName(this, m_netClass) : QString();
+  return QStringLiteral("Net: ") + m_name +
+         QStringLiteral(", Class: %1 %2").arg(QString::number(m_netClass), className);
+}
+
+void oNet::GetProperties(tObjectProperties& properties, bool) const
+{
+  properties.Name = m_name;
+  properties.MarkPresent(PROP_NAME, CanChangeProperty(PROP_NAME));
+  properties.NetClass = m_netClass;
+  properties.MarkPresent(PROP_CLASS, CanChangeProperty(PROP_CLASS));
+}
+
+QString oNet::GetClassName() const { return QStringLiteral("Net"); }
+
+void oNet::BeforeRemoveChild(oAny* child)
+{
+  oSegment* segment = child ? child->AsSegment() : nullptr;
+  if (!segment)
+    return;
+  cObjListIterator<oAny*> it;
+  for (it.Begin(segment->Children()); it.Current(); it.Next())
+  {
+    oAny* item = it.Current();
+    if (item->AsPinRef())
+    {
+      tNotification notification(NOTIFY_PINREF_REMOVED, item);
+      Notify(notification);
+    }
+    else if (item->AsPortRef())
+    {
+      tNotification notification(NOTIFY_PORTREF_REMOVED, item);
+      Notify(notification);
+    }
+  }
+}
+
+const cBitSet& oNet::GetPropertyIds() const
+{
+  static const cBitSet ids{PROP_NAME, PROP_CLASS};
+  return ids;
+}
+
+const cBitSet& oNet::GetSecondaryPropertyIds() const
+{
+  static const cBitSet ids{40, 70, 157, 158, 87, 134};
+  return ids;
+}
+
+void oNet::DrawWithParameters(AnyPlotDevice* device, const tTransform& transform)
+{
+  cObjListIterator<oAny*> it;
+  for (it.Begin(Children()); it.Current(); it.Next())
+    it.Current()->DrawWithParameters(device, transform);
+}
+
+void oNet::WriteXml(cXmlWriter& writer) const
+{
+  if (XmlWriteMode(writer, this))
+    return;
+  writer << "<net" << XmlAttribute("name", m_name, QStringLiteral("")) << XmlAttribute("class", int(m_netClass))
+         << ">\n";
+  cObjListIterator<oAny*> it;
+  for (it.Begin(Children()); it.Current(); it.Next())
+    it.Current()->WriteXml(writer);
+  writer << "</net>\n";
+}
+
+bool oNet::CheckAnalogDigital(bool& digital, bool& analog) const
+{
+  NetSeams::tServices& services = NetSeams::Services();
+  QSet<const oAny*> visited;
+  cObjListIterator<oAny*> segments;
+  for (segments.Begin(Children()); segments.Current(); segments.Next())
+  {
+    const oSegment* segment = segments.Current()->AsSegment();
+    if (!segment)
+      continue;
+    cObjListIterator<oAny*> it;
+    for (it.Begin(segment->Children()); it.Current(); it.Next())
+    {
+      oAny* item = it.Current();
+      if (item->AsPortRef())
+      {
+        oNet* inner = services.portNet ? services.portNet(item) : nullptr;
+        if (inner && inner != this)
+          inner->CheckAnalogDigital(digital, analog);
+      }
+      else if (const oPinRef* reference = item->AsPinRef())
+      {
+        const oAny* instance = reference->GetInstanceObject();
+        if (instance && !visited.contains(instance))
+        {
+          if (services.instanceIsDigital && services.instanceIsDigital(instance))
+            digital = true;
+          if (services.instanceIsAnalog && services.instanceIsAnalog(instance))
+            analog = true;
+          visited.insert(instance);
+        }
+      }
+      if (digital && analog)
+        return false;
+    }
+  }
+  return !(digital && analog);
+}
+
+oSheet* oNet::OwnerSheet() const { return GetParent() ? GetParent()->AsSheet() : nullptr; }
+
+void oNet::GetFrameLocation(uint8_t& column, uint8_t& row, int kind) const
+{
+  column = 0;
+  row = 0;
+  NetSeams::tServices& services = NetSeams::Services();
+  int c = 0;
+  int r = 0;
+  if (kind >= 0 && kind <= 3 && services.frameLocation && services.frameLocation(this, kind, c, r))
+  {
+    column = uint8_t(c);
+    row = uint8_t(r);
+  }
+}
+
+namespace
+{
+// Looks for a net of the name on the sheets from `first` stepping by `step`
+// while the number stays within 1..count.
+bool FindNetOnSheets(const oSchematicBase* owner, const QString& name, int first, int step, int kind,
+                     int& sheetNumber, uint8_t& column, uint8_t& row)
+{
+  sheetNumber = 0;
+  column = 0;
+  row = 0;
+  if (!owner)
+    return false;
+  const int count = owner->SheetCount();
+  for (int number = first; number >= 1 && number <= count; number += step)
+  {
+    const oSheet* sheet = owner->GetSheet(number);
+    const oNet* net = sheet ? sheet->FindNet(name) : nullptr;
+    if (!net)
+      continue;
+    sheetNumber = number;
+    net->GetFrameLocation(column, row, kind);
+    return true;
+  }
+  return false;
+}
+}  // namespace
+
+bool oNet::FindNextSheet(int& sheetNumber, uint8_t& column, uint8_t& row) const
+{
+  const oSheet* sheet = OwnerSheet();
+  if (!sheet)
+  {
+    sheetNumber = 0;
+    column = row = 0;
+    return false;
+  }
+  return FindNetOnSheets(sheet->GetSchematicBaseOwner(), m_name, sheet->GetNumber() + 1, 1, 0, sheetNumber, column,
+                         row);
+}
+
+bool oNet::FindPreviousSheet(int& sheetNumber, uint8_t& column, uint8_t& row) const
+{
+  const oSheet* sheet = OwnerSheet();
+  if (!sheet || sheet->GetNumber() < 1)
+  {
+    sheetNumber = 0;
+    column = row = 0;
+    return false;
+  }
+  return FindNetOnSheets(sheet->GetSchematicBaseOwner(), m_name, sheet->GetNumber() - 1, -1, 1, sheetNumber, column,
+                         row);
+}
+
+bool oNet::IsOnOtherSheet() const
+{
+  const oSheet* own = OwnerSheet();
+  const oSchematicBase* owner = own ? own->GetSchematicBaseOwner() : nullptr;
+  if (!owner)
+    return false;
+  for (const oSheet* sheet : owner->SheetVector())
+    if (sheet != own && sheet->FindNet(m_name))
+      return true;
+  return false;
+}
+
+bool oNet::HasLabel() const
+{
+  cObjListIterator<oAny*> it;
+  for (it.Begin(Children()); it.Current(); it.Next())
+    if (const oSegment* segment = it.Current()->AsSegment())
+      if (segment->HasLabel())
+        return true;
+  return false;
+}
+
+bool oNet::HasSupplyPin() const
+{
+  cObjListIterator<oAny*> it;
+  for (it.Begin(Children()); it.Current(); it.Next())
+    if (const oSegment* segment = it.Current()->AsSegment())
+      if (segment->HasSupplyPin())
+        return true;
+  return false;
+}
+
+oProbe* oNet::FindFirstProbe() const
+{
+  cObjListIterator<oAny*> it;
+  for (it.Begin(Children()); it.Current(); it.Next())
+    if (const oSegment* segment = it.Current()->AsSegment())
+      if (oProbe* probe = segment->FindProbe())
+        return probe;
+  return nullptr;
+}
+
+oAny* oNet::FindFirstOwnTextLabel() const
+{
+  cObjListIterator<oAny*> it;
+  for (it.Begin(Children()); it.Current(); it.Next())
+    if (const oSegment* segment = it.Current()->AsSegment())
+      if (oAny* label = segment->FindLabel())
+        if (label->AsLabel() && label->AsLabel()->IsFixedText())
+          return label;
+  return nullptr;
+}
+
+oNet* GetOwnerNet(const oAny* object)
+{
+  for (oAny* owner = object ? object->GetParent() : nullptr; owner; owner = owner->GetParent())
+    if (oNet* net = owner->AsNet())
+      return net;
+  return nullptr;
+}
+
+oNet* GetSegmentNet(const oAny* object)
+{
+  oAny* segment = object ? object->GetParent() : nullptr;
+  if (!segment || !segment->AsSegment())
+    return nullptr;
+  oAny* owner = segment->GetParent();
+  return owner ? owner->AsNet() : nullptr;
+}
+
+// ---- the <net> element ----
+
+void XmlReadNet(cXmlReader& reader, oAny* sheet)
+{
+  std::unique_ptr<oNet> net(new oNet(sheet));
+  const int nameMode = ColonRefused(reader) ? 1 : 0;
+  const QXmlStreamAttributes attributes = reader.attributes();
+  for (int i = attributes.size() - 1; i >= 0; --i)
+  {
+    const QXmlStreamAttribute& attribute = attributes.at(i);
+    const QStringRef key = attribute.name();
+    const QStringRef value = attribute.value();
+    if (key == QLatin1String("name"))
+    {
+      QString name;
+      if (XmlGetName(value, name, nameMode))
+        net->SetName(name);
+      else
+        XmlWarnInvalidValue(reader, key.toString(), value.toString());
+    }
+    else if (key == QLatin1String("class"))
+    {
+      int netClass = 0;
+      if (XmlGetInt(value, netClass) && netClass >= 0 && netClass <= oNet::MaxNetClass)
+        net->SetNetClass(netClass);
+      else
+        XmlWarnInvalidValue(reader, key.toString(), value.toString());
+    }
+    else
+      XmlWarnUnknownAttribute(reader, key.toString());
+  }
+
+  while (XmlReadNextInElement(reader))
+  {
+    if (!reader.isStartElement())
+      continue;
+    if (reader.name() == QLatin1String("segment"))
+      XmlReadSegment(reader, net.get());
+    else
+      XmlSkipElement(reader, true);
+  }
+  if (reader.hasError())
+    return;
+  if (net->GetName().isEmpty())
+  {
+    XmlRaiseInvalidAttribute(reader, QStringLiteral("name"));
+    return;
+  }
+  const oSheet* owner = sheet ? sheet->AsSheet() : nullptr;
+  if (owner && owner->FindNet(net->GetName()))
+  {
+    XmlRaiseRedefinition(reader, net->GetName());
+    return;
+  }
+  if (!sheet)
+    return;
+  sheet->AddChild(net.release());
+}

@@ -1,0 +1,469 @@
+// The <schematic> element: XmlReadSchematic and oSchematic::WriteXml (see
+// schematicxml.h for the layout).
+#include "schematicxml.h"
+
+#include "cstools.h"
+#include "filelocation.h"
+#include "o_board.h"
+#include "o_drawin.h"
+#include "o_library.h"
+#include "o_net.h"
+#include "o_part.h"
+#include "o_schematic.h"
+#include "o_sheet.h"
+#include "o_variant.h"
+#include "parsexml.h"
+#include "schematiclookup.h"
+#include "xmlhead.h"
+
+#include <QHash>
+#include <QVector>
+
+#include <algorithm>
+#include <functional>
+
+namespace
+{
+const char* const kContext = "o_schematic_xml";
+
+QString Tr(const char* text) { return TranslateInContext(kContext, text); }
+
+bool IsStart(const cXmlReader& reader, const char* name)
+{
+  return reader.isStartElement() && reader.name() == QLatin1String(name);
+}
+
+// Content kept as read while the subsystem that understands it is not
+// registered: the <classes> children and the <norvexteam> element. Kept
+// per schematic by its serial number (serial numbers are never reused).
+struct tRawContent
+{
+  QString classes;
+  QString team;
+};
+
+QHash<uint32_t, tRawContent>& RawContents()
+{
+  static QHash<uint32_t, tRawContent> contents;
+  return contents;
+}
+
+const tRawContent* RawContentOf(const oSchematic* schematic)
+{
+  auto it = RawContents().constFind(schematic->GetSerialNumber());
+  return it == RawContents().constEnd() ? nullptr : &it.value();
+}
+
+// The start tag of the current element without its closing bracket.
+QString StartTagText(const cXmlReader& reader)
+{
+  QString text = QLatin1Char('<') + reader.qualifiedName().toString();
+  for (const QXmlStreamAttribute& attribute : reader.attributes())
+    text += XmlAttribute(attribute.qualifiedName().toString().toUtf8().constData(), attribute.value().toString());
+  return text;
+}
+
+// Reads to the end of the current element and gives its content (with the
+// element itself when asked) in the writer's form: every tag ends its line,
+// an element without content is closed with "/>", a text stands between its
+// tags on one line.
+QString CaptureContent(cXmlReader& reader, bool withElement)
+{
+  QString out;
+  bool open = false;  // a start tag waits for its closing bracket
+  if (withElement)
+  {
+    out += StartTagText(reader);
+    open = true;
+  }
+  int depth = 0;
+  while (!reader.atEnd())
+  {
+    reader.readNext();
+    if (reader.hasError())
+      break;
+    if (reader.isStartElement())
+    {
+      if (open)
+        out += QStringLiteral(">\n");
+      out += StartTagText(reader);
+      open = true;
+      ++depth;
+    }
+    else if (reader.isEndElement())
+    {
+      if (depth == 0 && !withElement)
+        break;
+      if (open)
+        out += QStringLiteral("/>\n");
+      else
+        out += QStringLiteral("</") + reader.qualifiedName().toString() + QStringLiteral(">\n");
+      open = false;
+      if (depth == 0)
+        break;
+      --depth;
+    }
+    else if (reader.isCharacters() && !reader.isWhitespace())
+    {
+      if (open)
+        out += QLatin1Char('>');
+      open = false;
+      out += XmlEscape(reader.text().toString());
+    }
+  }
+  return out;
+}
+
+// The children of a container element: each child of the expected name goes
+// to `read`, any other is skipped with a warning.
+void ReadContainer(cXmlReader& reader, const char* child, const std::function<void()>& read)
+{
+  XmlCheckAttributes(reader);
+  while (XmlReadNextInElement(reader))
+  {
+    if (!reader.isStartElement())
+      continue;
+    if (reader.name() == QLatin1String(child))
+      read();
+    else
+      XmlSkipElement(reader, true);
+  }
+}
+
+// One <attribute name=".." value=".."/> of the global attributes.
+void ReadGlobalAttribute(cXmlReader& reader, QHash<QString, QString>& table)
+{
+  QString name;
+  QString value;
+  bool haveName = false;
+  bool nameGiven = false;
+  const QXmlStreamAttributes attributes = reader.attributes();
+  for (int i = attributes.size() - 1; i >= 0; --i)
+  {
+    const QXmlStreamAttribute& attribute = attributes.at(i);
+    const QString key = attribute.qualifiedName().toString();
+    if (key == QLatin1String("name"))
+    {
+      nameGiven = true;
+      if (XmlGetName(attribute.value(), name, 1))
+        haveName = true;
+      else
+        XmlWarnInvalidValue(reader, key, attribute.value().toString());
+    }
+    else if (key == QLatin1String("value"))
+      XmlGetString(attribute.value(), value);
+    else
+      XmlWarnUnknownAttribute(reader, key);
+  }
+  if (!haveName)
+  {
+    if (!nameGiven)
+      XmlWarnMissingAttribute(reader, QStringLiteral("name"));
+    XmlSkipChildElements(reader);
+    return;
+  }
+  if (table.contains(name))
+  {
+    XmlRaiseRedefinition(reader, name);
+    return;
+  }
+  table.insert(name, value);
+  XmlSkipChildElements(reader);
+}
+
+void ReadApproved(cXmlReader& reader, oSchematic* schematic)
+{
+  const QXmlStreamAttributes attributes = reader.attributes();
+  for (int i = attributes.size() - 1; i >= 0; --i)
+  {
+    const QXmlStreamAttribute& attribute = attributes.at(i);
+    const QString key = attribute.qualifiedName().toString();
+    if (key == QLatin1String("hash"))
+      schematic->ApprovedErrors().append(DecodeErrorHash(attribute.value().toString()));
+    else
+      XmlWarnUnknownAttribute(reader, key);
+  }
+  XmlSkipChildElements(reader);
+}
+
+// Drops the parts that no gate instance used, in the order of their lines.
+void DropUnusedParts(cXmlReader& reader)
+{
+  QVector<QPair<int, oPart*>> unused;
+  for (auto it = reader.UnusedParts.constBegin(); it != reader.UnusedParts.constEnd(); ++it)
+    unused.append(qMakePair(it.value(), it.key()));
+  std::sort(unused.begin(), unused.end(), [](const QPair<int, oPart*>& a, const QPair<int, oPart*>& b) {
+    return a.first < b.first || (a.first == b.first && a.second->GetName() < b.second->GetName());
+  });
+  reader.UnusedParts.clear();
+  for (const QPair<int, oPart*>& entry : unused)
+  {
+    oPart* part = entry.second;
+    XmlAddWarning(reader, Tr("ignoring unused part '%2'").arg(part->GetName()), true, entry.first);
+    for (auto it = reader.Parts.begin(); it != reader.Parts.end();)
+      it = it.value() == part ? reader.Parts.erase(it) : it + 1;
+    if (oAny* owner = part->GetParent())
+      owner->Take(part);
+    delete part;
+  }
+}
+
+void WriteList(cXmlWriter& writer, const cObjListBase& list)
+{
+  cObjListIterator<oAny*> it;
+  for (it.Begin(list); it.Current(); it.Next())
+    it.Current()->WriteXml(writer);
+}
+}  // namespace
+
+namespace SchematicXmlSeams
+{
+tServices& Services()
+{
+  static tServices services;
+  return services;
+}
+}  // namespace SchematicXmlSeams
+
+// ---- approved error hashes ----
+
+QString EncodeErrorHash(const QString& hash)
+{
+  QString text;
+  text.reserve(hash.size() + 8);
+  for (QChar c : hash)
+  {
+    if (c == QLatin1Char('\t'))
+      text += QLatin1Char(',');
+    else
+    {
+      if (c == QLatin1Char(',') || c == QLatin1Char('\\'))
+        text += QLatin1Char('\\');
+      text += c;
+    }
+  }
+  return text;
+}
+
+QString DecodeErrorHash(const QString& text)
+{
+  QString hash;
+  hash.reserve(text.size());
+  for (int i = 0; i < text.size(); ++i)
+  {
+    const QChar c = text.at(i);
+    if (c == QLatin1Char('\\'))
+    {
+      if (++i < text.size())
+        hash += text.at(i);
+    }
+    else if (c == QLatin1Char(','))
+      hash += QLatin1Char('\t');
+    else
+      hash += c;
+  }
+  return hash;
+}
+
+// ---- reading ----
+
+void XmlReadSchematic(cXmlReader& reader, oDrawing* drawing)
+{
+  oSchematic* schematic = new oSchematic(drawing);
+  const tBoardServices& boardServices = BoardServices();
+  const SchematicXmlSeams::tServices& services = SchematicXmlSeams::Services();
+  const bool netClassesRead = drawing && drawing->GetDesignRules() && boardServices.readNetClass &&
+                              boardServices.writeNetClasses;
+
+  const QXmlStreamAttributes attributes = reader.attributes();
+  for (int i = attributes.size() - 1; i >= 0; --i)
+  {
+    const QXmlStreamAttribute& attribute = attributes.at(i);
+    const QString key = attribute.qualifiedName().toString();
+    if (key == QLatin1String("xreflabel"))
+      schematic->SetXrefLabelFormat(attribute.value().toString());
+    else if (key == QLatin1String("xrefpart"))
+      schematic->SetXrefPartFormat(attribute.value().toString());
+    else
+      XmlWarnUnknownAttribute(reader, key);
+  }
+
+  tRawContent raw;
+  while (XmlReadNextInElement(reader))
+  {
+    if (!reader.isStartElement())
+      continue;
+    if (IsStart(reader, "parts"))
+      ReadContainer(reader, "part", [&] { XmlReadPart(reader, schematic); });
+    else if (IsStart(reader, "attributes"))
+      ReadContainer(reader, "attribute", [&] {
+        if (services.readGlobalAttribute)
+          services.readGlobalAttribute(reader, schematic);
+        else
+          ReadGlobalAttribute(reader, schematic->GlobalAttributes());
+      });
+    else if (IsStart(reader, "groups"))
+      ReadContainer(reader, "schematic_group", [&] {
+        if (services.readSchematicGroup)
+          services.readSchematicGroup(reader, schematic);
+        else
+          XmlSkipElement(reader, true);
+      });
+    else if (IsStart(reader, "variantdefs"))
+      ReadContainer(reader, "variantdef", [&] { XmlReadVariantDef(reader, schematic); });
+    else if (IsStart(reader, "libraries"))
+      ReadContainer(reader, "library", [&] { XmlReadLibrary(reader, schematic, tFileLocation()); });
+    else if (IsStart(reader, "sheets"))
+      ReadContainer(reader, "sheet", [&] { XmlReadSheet(reader, schematic); });
+    else if (IsStart(reader, "classes"))
+    {
+      if (netClassesRead)
+        ReadContainer(reader, "class", [&] { boardServices.readNetClass(*drawing->GetDesignRules(), reader); });
+      else
+      {
+        XmlCheckAttributes(reader);
+        raw.classes += CaptureContent(reader, false);
+      }
+    }
+    else if (IsStart(reader, "modules"))
+      ReadContainer(reader, "module", [&] {
+        if (services.readModule)
+          services.readModule(reader, schematic);
+        else
+          XmlSkipElement(reader, true);
+      });
+    else if (IsStart(reader, "errors"))
+      ReadContainer(reader, "approved", [&] { ReadApproved(reader, schematic); });
+    else if (IsStart(reader, "description"))
+      schematic->SetDescription(XmlReadElementText(reader));
+    else if (IsStart(reader, "norvexteam"))
+    {
+      if (services.readTeamModel && services.writeTeamModel)
+        services.readTeamModel(schematic, reader);
+      else
+        raw.team = CaptureContent(reader, true);
+    }
+    else
+      XmlSkipElement(reader, true);
+  }
+
+  if (!reader.hasError())
+    DropUnusedParts(reader);
+  if (!raw.classes.isEmpty() || !raw.team.isEmpty())
+    RawContents().insert(schematic->GetSerialNumber(), raw);
+  if (drawing)
+    drawing->SetContent(schematic);
+  else
+    delete schematic;
+}
+
+// ---- writing ----
+
+void oSchematic::WriteXml(cXmlWriter& writer) const
+{
+  const SchematicXmlSeams::tServices& services = SchematicXmlSeams::Services();
+  const tBoardServices& boardServices = BoardServices();
+  const tRawContent* raw = RawContentOf(this);
+  const oDrawing* drawing = GetDrawing();
+
+  writer << "<schematic" << XmlAttribute("xreflabel", m_xrefLabelFormat, QStringLiteral(""))
+         << XmlAttribute("xrefpart", m_xrefPartFormat, QStringLiteral("")) << ">\n";
+  if (!Description().isEmpty())
+    writer << "<description>" << XmlEscape(Description()) << "</description>\n";
+
+  if (services.readTeamModel && services.writeTeamModel)
+    services.writeTeamModel(this, writer);
+  else if (raw && !raw->team.isEmpty() && !writer.OmitTeamModel)
+  {
+    writer << raw->team;
+    writer.WroteTeamModel = true;
+  }
+
+  writer << "<libraries>\n";
+  WriteList(writer, m_libraries);
+  writer << "</libraries>\n";
+
+  writer << "<attributes>\n";
+  QStringList names = GlobalAttributes().keys();
+  std::sort(names.begin(), names.end());
+  for (const QString& name : names)
+    writer << "<attribute" << XmlAttribute("name", name) << XmlAttribute("value", GlobalAttributes().value(name))
+           << "/>\n";
+  writer << "</attributes>\n";
+
+  writer << "<variantdefs>\n";
+  WriteList(writer, VariantDefs());
+  writer << "</variantdefs>\n";
+
+  writer << "<classes>\n";
+  if (drawing && drawing->GetDesignRules() && boardServices.readNetClass && boardServices.writeNetClasses)
+    boardServices.writeNetClasses(*drawing->GetDesignRules(), writer);
+  else if (raw)
+    writer << raw->classes;
+  writer << "</classes>\n";
+
+  if (m_modules.Count() > 0)
+  {
+    writer << "<modules>\n";
+    for (oSchematicBase* module : GetModulesInDependencyOrder(this))
+      module->WriteXml(writer);
+    writer << "</modules>\n";
+  }
+
+  if (Groups().Count() > 0 && !writer.OmitGroupRefs)
+  {
+    writer << "<groups>\n";
+    WriteList(writer, Groups());
+    writer << "</groups>\n";
+    writer.WroteGroupRefs = true;
+  }
+
+  writer << "<parts>\n";
+  WriteList(writer, Parts());
+  writer << "</parts>\n";
+
+  writer << "<sheets>\n";
+  WriteList(writer, Sheets());
+  writer << "</sheets>\n";
+
+  // The approved errors of the error list replace the ones read.
+  if (services.approvedErrorHashes)
+  {
+    QStringList hashes;
+    if (services.approvedErrorHashes(this, hashes))
+      const_cast<oSchematic*>(this)->m_approvedErrors = hashes;
+  }
+  if (!m_approvedErrors.isEmpty())
+  {
+    writer << "<errors>\n";
+    for (const QString& hash : m_approvedErrors)
+      writer << "<approved" << XmlAttribute("hash", EncodeErrorHash(hash)) << "/>\n";
+    writer << "</errors>\n";
+  }
+  writer << "</schematic>\n";
+}
+
+// ---- names for the repair of old files ----
+
+QVector<oAny*> SchematicNamedObjects(oAny* content, int category)
+{
+  QVector<oAny*> objects;
+  oSchematic* schematic = content ? content->AsSchematic() : nullptr;
+  if (!schematic)
+    return objects;
+  if (category == RESERVED_PART_NAMES)
+  {
+    for (oPart* part : schematic->GetAllParts())
+      objects.append(part);
+  }
+  else if (category == RESERVED_NET_NAMES)
+  {
+    for (oSheet* sheet : schematic->GetAllSheets())
+    {
+      cObjListIterator<oNet*> it;
+      for (it.Begin(sheet->Nets()); it.Current(); it.Next())
+        objects.append(it.Current());
+    }
+  }
+  return objects;
+}
