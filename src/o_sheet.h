@@ -101,6 +101,10 @@ public:
   oSheet& operator=(const oSheet& other);
   ~oSheet() override;
 
+  // Prepares a selective write: marks the sheet and, through its children,
+  // everything its selected objects need (defined with the sheet element).
+  void AfterChange() override;
+
   // ---- oAny operations ----
 
   QString GetDescription() const override;

@@ -148,6 +148,8 @@ void oSheet::WriteXml(cXmlWriter& writer) const
   writer << "</sheet>\n";
 }
 
+void oSheet::AfterChange() { PrepareSheetSelectiveWrite(this); }
+
 void PrepareSheetSelectiveWrite(oSheet* sheet)
 {
   if (!sheet)

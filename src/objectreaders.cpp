@@ -9,12 +9,14 @@
 #include "o_hole.h"
 #include "o_junction.h"
 #include "o_label.h"
+#include "o_net.h"
 #include "o_pad.h"
 #include "o_pinref.h"
 #include "o_polygon.h"
 #include "o_probe.h"
 #include "o_rectangle.h"
 #include "o_segment.h"
+#include "schematicxml.h"
 #include "o_smd.h"
 #include "o_text.h"
 #include "o_via.h"
@@ -38,6 +40,7 @@ const QHash<QString, tObjectReaderFn>& Readers()
       {QStringLiteral("hole"), &ReadHoleXml},
       {QStringLiteral("junction"), &XmlReadJunction},
       {QStringLiteral("label"), &XmlReadLabel},
+      {QStringLiteral("net"), &XmlReadNet},
       {QStringLiteral("pad"), &ReadPadXml},
       {QStringLiteral("pinref"), &XmlReadPinRef},
       {QStringLiteral("polygon"), &ReadPolygonXml},
@@ -45,6 +48,7 @@ const QHash<QString, tObjectReaderFn>& Readers()
       {QStringLiteral("probe"), &XmlReadProbe},
       {QStringLiteral("rectangle"), &ReadRectangleXml},
       {QStringLiteral("segment"), &XmlReadSegment},
+      {QStringLiteral("sheet"), &XmlReadSheet},
       {QStringLiteral("smd"), &ReadSmdXml},
       {QStringLiteral("text"), &ReadTextElement},
       {QStringLiteral("via"), &ReadViaXml},

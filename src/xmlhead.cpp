@@ -6,11 +6,13 @@
 
 #include "cstools.h"
 #include "folders.h"
+#include "o_board.h"
 #include "o_drawin.h"
+#include "o_element.h"
 #include "o_grid.h"
 #include "o_layer.h"
-#include "o_board.h"
 #include "o_library.h"
+#include "o_signal.h"
 #include "parsexml.h"
 #include "schematicxml.h"
 #include "settings.h"
@@ -191,6 +193,19 @@ const char* const NoteWarning94 = "<note version=\"9.4\" severity=\"warning\">\n
 const char* const NoteWarning95 = "<note version=\"9.5\" severity=\"warning\">\n";
 }  // namespace
 
+namespace
+{
+template <class T>
+QVector<oAny*> ObjectsOf(const cObjList<T*>& list)
+{
+  QVector<oAny*> objects;
+  cObjListIterator<T*> it;
+  for (it.Begin(list); it.Current(); it.Next())
+    objects.append(it.Current());
+  return objects;
+}
+}  // namespace
+
 tDesignFileServices& DesignFileServices()
 {
   static tDesignFileServices services = [] {
@@ -200,7 +215,18 @@ tDesignFileServices& DesignFileServices()
     };
     defaults.readBoard = [](cXmlReader& reader, oDrawing* drawing) { ReadBoardXml(reader, drawing); };
     defaults.readSchematic = [](cXmlReader& reader, oDrawing* drawing) { XmlReadSchematic(reader, drawing); };
-    defaults.namedObjects = [](oAny* content, int category) { return SchematicNamedObjects(content, category); };
+    defaults.namedObjects = [](oAny* content, int category) {
+      if (oBoard* board = content ? content->AsBoard() : nullptr)
+      {
+        QVector<oAny*> objects;
+        if (category == RESERVED_ELEMENT_NAMES)
+          objects = ObjectsOf(board->Elements());
+        else if (category == RESERVED_SIGNAL_NAMES)
+          objects = ObjectsOf(board->Signals());
+        return objects;
+      }
+      return SchematicNamedObjects(content, category);
+    };
     return defaults;
   }();
   return services;
