@@ -105,8 +105,14 @@ TEST_F(DrawingFiles, NewDrawingsSavedLoadedAndSavedAgainGiveTheSameBytes)
 TEST_F(DrawingFiles, ContentMustMatchTheSuffix)
 {
   const QByteArray board = NewDrawingText(oDrawing::KIND_BOARD);
+  // The same file without its board element (with all its containers).
   QByteArray noContent = board;
-  noContent.replace("<board>\n</board>\n", "");
+  const int boardStart = noContent.indexOf("<board>\n");
+  const QByteArray boardEnd("</board>\n");
+  ASSERT_GE(boardStart, 0);
+  ASSERT_GT(noContent.indexOf(boardEnd), boardStart);
+  noContent.remove(boardStart, noContent.indexOf(boardEnd) + boardEnd.size() - boardStart);
+  ASSERT_TRUE(noContent.contains("</layers>\n</drawing>\n"));
 
   const struct
   {

@@ -3,9 +3,12 @@
 // board clean-up after a move and an empty drawing like the group's own.
 #include "groupedit.h"
 #include "messages.h"
+#include "o_board.h"
 #include "o_drawin.h"
+#include "o_element.h"
 #include "o_group.h"
 #include "o_layer.h"
+#include "o_signal.h"
 #include "o_wire.h"
 #include "objectseams.h"
 #include "seams_messages.h"
@@ -97,7 +100,7 @@ public:
     SetMessageBoxSink(&m_sink);
     ObjectSeams::RegisterWindowUndoHandler(HandlerOfWindow);
     g_Handler = &m_handler;
-    m_board = new tBoard;
+    m_board = new oBoard(&m_drawing);
     m_drawing.SetContent(m_board);
   }
   // The window shows the drawing (its changes are recorded from now on);
@@ -116,6 +119,27 @@ public:
     GroupEditServices() = tGroupEditServices();
     SetMessageBoxSink(nullptr);
     SetConsoleStreams(nullptr, nullptr, nullptr);
+  }
+
+  // Appends a child to the board outside any undo step.
+  template <class T>
+  T* AddToBoard(T* child)
+  {
+    m_board->InsertObject(child, nullptr);
+    return child;
+  }
+  template <class T>
+  static T* AddTo(oAny* parent, T* child)
+  {
+    parent->InsertObject(child, nullptr);
+    return child;
+  }
+  // Deletes every object of every list of the board.
+  void ClearBoard()
+  {
+    for (cObjListBase* list : m_board->GetChildLists())
+      for (oAny* child : list->ToVector())
+        delete list->TakeAny(child);
   }
 
   // The content group of the board, made before the marks are set (making
@@ -137,15 +161,15 @@ public:
   cDrawWindow* m_window = reinterpret_cast<cDrawWindow*>(&m_windowStorage);
   cUndoHandler m_handler{m_window};
   tPairedDrawing m_drawing;
-  tBoard* m_board = nullptr;
+  oBoard* m_board = nullptr;
 };
 
 TEST_F(GroupEditTest, DeletingHandlesEveryMemberOnceAndKeepsLockedOnes)
 {
-  auto* a = m_board->Add(new tTextLeaf(tRect(), 21, "a"));
-  auto* locked = m_board->Add(new tLockedLeaf(tRect(), 21, "locked"));
-  auto* viaPersistent = m_board->Add(new tTextLeaf(tRect(), 21, "persistent"));
-  auto* b = m_board->Add(new tTextLeaf(tRect(), 21, "b"));
+  auto* a = AddToBoard(new tTextLeaf(tRect(), 21, "a"));
+  auto* locked = AddToBoard(new tLockedLeaf(tRect(), 21, "locked"));
+  auto* viaPersistent = AddToBoard(new tTextLeaf(tRect(), 21, "persistent"));
+  auto* b = AddToBoard(new tTextLeaf(tRect(), 21, "b"));
   auto group = ContentGroup();
   a->SetFlags(0x1);
   // The locked member keeps a move mark after losing its selection marks, so
@@ -168,9 +192,9 @@ TEST_F(GroupEditTest, DeletingHandlesEveryMemberOnceAndKeepsLockedOnes)
 
 TEST_F(GroupEditTest, AParentThatRefusesStopsTheDeletionAtOnce)
 {
-  auto* box = m_board->Add(new tRefusingBox);
+  auto* box = AddToBoard(new tRefusingBox);
   auto* inside = box->Add(new tTextLeaf(tRect(), 21, "inside"));
-  auto* after = m_board->Add(new tTextLeaf(tRect(), 21, "after"));
+  auto* after = AddToBoard(new tTextLeaf(tRect(), 21, "after"));
   auto group = ContentGroup();
   box->SetFlags(0x400);
   inside->SetFlags(0x1);
@@ -195,22 +219,23 @@ TEST_F(GroupEditTest, APairedBoardKeepsWhatTheSchematicCannotFollow)
     QStringList signalAfter;
     QStringList boardAfter;
   } cases[] = {
-      {MSG_CANCEL, {"routed", "airwire", "via"}, {"signal", "element", "text"}},
-      {MSG_OK, {"airwire"}, {"signal", "element"}},
+      // The board's lists in order: plain objects, groups, elements, signals.
+      {MSG_CANCEL, {"routed", "airwire", "via"}, {"text", "element", "signal"}},
+      {MSG_OK, {"airwire"}, {"element", "signal"}},
   };
   for (const auto& c : cases)
   {
     Hide();
     m_sink.shown.clear();
     m_sink.answer = c.answer;
-    auto* signal = m_board->Add(new tSignal);
+    auto* signal = AddToBoard(new oSignal);
     oWire* routed = NewWire(0, 0, 100, 0, 1);
     oWire* airwire = NewWire(0, 0, 100, 100, LAYER_UNROUTED);
-    signal->Add(routed);
-    signal->Add(airwire);
-    auto* via = signal->Add(new tViaLeaf(tRect(), 18, "via"));
-    auto* element = m_board->Add(new tElement);
-    auto* text = m_board->Add(new tTextLeaf(tRect(), 21, "text"));
+    AddTo(signal, routed);
+    AddTo(signal, airwire);
+    auto* via = AddTo(signal, new tViaLeaf(tRect(), 18, "via"));
+    auto* element = AddToBoard(new oElement);
+    auto* text = AddToBoard(new tTextLeaf(tRect(), 21, "text"));
     auto group = ContentGroup();
     signal->SetFlags(0x400);
     for (oAny* object : {static_cast<oAny*>(routed), static_cast<oAny*>(airwire), static_cast<oAny*>(via),
@@ -239,8 +264,9 @@ TEST_F(GroupEditTest, APairedBoardKeepsWhatTheSchematicCannotFollow)
       signalNames << nameOf(child);
     EXPECT_EQ(signalNames, c.signalAfter) << c.answer;
     QStringList boardNames;
-    for (oAny* child : m_board->Children().ToVector())
-      boardNames << nameOf(child);
+    for (cObjListBase* list : m_board->GetChildLists())
+      for (oAny* child : list->ToVector())
+        boardNames << nameOf(child);
     EXPECT_EQ(boardNames, c.boardAfter) << c.answer;
     if (c.answer == MSG_OK)
     {
@@ -249,8 +275,7 @@ TEST_F(GroupEditTest, APairedBoardKeepsWhatTheSchematicCannotFollow)
     }
     group.reset();
     Hide();
-    for (oAny* child : m_board->Children().ToVector())
-      m_board->Children().Take(child), delete child;
+    ClearBoard();
   }
   m_drawing.partner = nullptr;
 }
@@ -277,14 +302,13 @@ TEST_F(GroupEditTest, TwoWiresJoinAtTheirJointOnlyWhenTheyMatch)
   for (const auto& c : cases)
   {
     Hide();
-    for (oAny* child : m_board->Children().ToVector())
-      m_board->Children().Take(child), delete child;
+    ClearBoard();
     oWire* a = NewWire(0, 0, 100, 0, 1);
     oWire* b = NewWire(100, 0, 200, 50, 1);
     c.change(b);
-    m_board->Add(a);
-    m_board->Add(b);
-    oWire* third = c.third ? m_board->Add(NewWire(500, 500, 600, 600, 1)) : nullptr;
+    AddToBoard(a);
+    AddToBoard(b);
+    oWire* third = c.third ? AddToBoard(NewWire(500, 500, 600, 600, 1)) : nullptr;
     auto group = ContentGroup();
     a->SetFlags(c.markA);
     b->SetFlags(c.markB);
@@ -325,9 +349,9 @@ TEST_F(GroupEditTest, AfterAMoveOddAnglesSnapContactsAndMirroringReplacesVias)
     calls << QStringLiteral("vias %1,%2").arg(x).arg(y);
   };
 
-  auto* element = m_board->Add(new tElement);
-  auto* signal = m_board->Add(new tSignal);
-  oWire* wire = signal->Add(NewWire(0, 0, 100, 50, 1));
+  auto* element = AddToBoard(new oElement);
+  auto* signal = AddToBoard(new oSignal);
+  oWire* wire = AddTo(signal, NewWire(0, 0, 100, 50, 1));
   const struct
   {
     uint16_t moveWord;
@@ -346,7 +370,7 @@ TEST_F(GroupEditTest, AfterAMoveOddAnglesSnapContactsAndMirroringReplacesVias)
     calls.clear();
     span = c.span;
     auto group = ContentGroup();
-    element->rotation = tRotation(c.elementWord);
+    element->SetRotation(tRotation(c.elementWord));
     element->SetFlags(0x1);
     signal->SetFlags(0x400);
     wire->SetFlags(0x3 | WIRE_MARK_START_MOVES);
@@ -359,7 +383,7 @@ TEST_F(GroupEditTest, NothingHappensAfterAMoveOutsideABoard)
 {
   bool called = false;
   GroupEditServices().refreshElementContacts = [&](oAny*, oAny*) { called = true; };
-  auto* box = m_board->Add(new tBox);
+  auto* box = AddToBoard(new tBox);
   auto* element = box->Add(new tElement);
   oGroup group(element, false);  // container: the box
   group.FixAfterMove(tRotation(512));
@@ -369,6 +393,7 @@ TEST_F(GroupEditTest, NothingHappensAfterAMoveOutsideABoard)
 TEST_F(GroupEditTest, AnEmptyDrawingTakesTheGridLayersAndKind)
 {
   m_drawing.AddDefaultBoardLayers();
+  AddToBoard(NewWire(0, 0, 100, 0, 1));
   m_drawing.SetAlwaysVectorFont(true);
   m_drawing.SetFileName(QStringLiteral("/tmp/source.brd"));
   auto group = ContentGroup();
@@ -379,6 +404,10 @@ TEST_F(GroupEditTest, AnEmptyDrawingTakesTheGridLayersAndKind)
   auto head = [](const QString& text) { return text.left(text.indexOf(QStringLiteral("</layers>"))); };
   EXPECT_EQ(head(copy->ToXmlString()), head(m_drawing.ToXmlString()));
   EXPECT_TRUE(copy->ToXmlString().contains(QStringLiteral("<board>")));
-  EXPECT_EQ(copy->GetContent(), nullptr);  // empty: nothing of the board comes along
+  // A board of its own, empty: nothing of the source board comes along.
+  ASSERT_NE(copy->GetBoard(), nullptr);
+  EXPECT_NE(static_cast<oAny*>(copy->GetBoard()), static_cast<oAny*>(m_board));
+  EXPECT_TRUE(copy->GetBoard()->Empty());
+  EXPECT_FALSE(m_board->Empty());
 }
 }  // namespace

@@ -3,6 +3,7 @@
 // at the end of a step, and undo of every membership change.
 #include "messages.h"
 #include "o_basegroup.h"
+#include "o_board.h"
 #include "o_drawin.h"
 #include "objectproperties.h"
 #include "objectseams.h"
@@ -114,13 +115,13 @@ public:
     SetConsoleStreams(&m_in, &m_err, &m_out);
     ObjectSeams::RegisterWindowUndoHandler(HandlerOfWindow);
     g_Handler = &m_handler;
-    m_board = new tBoard;
+    m_board = new oBoard(&m_drawing);
     m_drawing.SetContent(m_board);
     for (int i = 0; i < 4; ++i)
-      g[i] = m_board->Add(new tTestGroup(QStringLiteral("G%1").arg(i + 1)));
+      g[i] = AddToBoard(new tTestGroup(QStringLiteral("G%1").arg(i + 1)));
     for (int i = 0; i < 3; ++i)
-      t[i] = m_board->Add(new tMemberText(tRect(), 21, QStringLiteral("t%1").arg(i + 1)));
-    m_polygon = m_board->Add(new tPolygon);
+      t[i] = AddToBoard(new tMemberText(tRect(), 21, QStringLiteral("t%1").arg(i + 1)));
+    m_polygon = AddToBoard(new tPolygon);
     for (int i = 0; i < 3; ++i)
       w[i] = m_polygon->Add(new tMemberWire(tRect(), 1, QStringLiteral("w%1").arg(i + 1)));
     m_drawing.SetOwnerDocument(m_window);
@@ -132,6 +133,14 @@ public:
     g_Handler = nullptr;
     SetConsoleStreams(nullptr, nullptr, nullptr);
     SetSendExceptionHandler(nullptr);
+  }
+
+  // Appends a child to the board outside any undo step.
+  template <class T>
+  T* AddToBoard(T* child)
+  {
+    m_board->InsertObject(child, nullptr);
+    return child;
   }
 
   // "G1:t1,t2" style picture of the membership, checked on both sides.
@@ -165,7 +174,7 @@ public:
   cDrawWindow* m_window = reinterpret_cast<cDrawWindow*>(&m_windowStorage);
   cUndoHandler m_handler{m_window};
   oDrawing m_drawing;
-  tBoard* m_board = nullptr;
+  oBoard* m_board = nullptr;
   tTestGroup* g[4] = {};
   tMemberText* t[3] = {};
   tPolygon* m_polygon = nullptr;
@@ -224,7 +233,7 @@ TEST_F(BaseGroupTest, AnExistingMemberIsRefusedByEveryWayOfAdding)
 
 TEST_F(BaseGroupTest, ObjectsOutsideTheGroupableKindsAreRefused)
 {
-  auto* leaf = m_board->Add(new tLeaf(tRect(), 1, QStringLiteral("plain")));  // no object type
+  auto* leaf = AddToBoard(new tLeaf(tRect(), 1, QStringLiteral("plain")));  // no object type
   EXPECT_FALSE(g[0]->AddMember(leaf));
   EXPECT_FALSE(g[0]->AddObject(leaf));
   EXPECT_TRUE(g[0]->GetMemberSet().isEmpty());

@@ -6,6 +6,7 @@
 
 #include "drawobservers.h"
 #include "lockfile.h"
+#include "o_board.h"
 #include "o_grid.h"
 #include "o_layer.h"
 #include "settings.h"
@@ -107,7 +108,15 @@ TEST(Drawing, NewDrawingOfEachKind)
       EXPECT_EQ(drawing.Grid().GetParent(), &drawing);
       EXPECT_EQ(drawing.EditParameters().GetDrawingKind(), c.kind);
     }
-    EXPECT_EQ(drawing.GetEditedObject(), nullptr);
+    // A new board is edited at once; the other kinds leave the edited object
+    // unset.
+    if (c.kind == oDrawing::KIND_BOARD)
+    {
+      ASSERT_NE(drawing.GetBoard(), nullptr);
+      EXPECT_EQ(drawing.GetEditedObject(), static_cast<oAny*>(drawing.GetBoard()));
+    }
+    else
+      EXPECT_EQ(drawing.GetEditedObject(), nullptr);
     EXPECT_TRUE(drawing.IsUntitled());
   }
 }

@@ -1,12 +1,12 @@
-// Shared fixture of the part and assembly-variant tests: a stand-in
-// schematic that holds libraries, parts and variant definitions and records
-// the notifications that reach it, the fixture library, and a reader that
+// Shared fixture of the part and assembly-variant tests: a schematic that
+// records the notifications that reach it, the fixture library, and a reader that
 // reads a schematic fragment into the stand-in.
 #pragma once
 
 #include "o_any.h"
 #include "o_library.h"
 #include "o_part.h"
+#include "o_schematic.h"
 #include "o_variant.h"
 #include "objlist.h"
 #include "parsexml.h"
@@ -25,30 +25,15 @@ inline void PrintTo(const QString& text, std::ostream* os)
 
 namespace PartTest
 {
-// A schematic as far as parts need one.
-class tSchematic : public oAny
+// A real schematic that records the notifications that reach it; the
+// lists are the schematic's own.
+class tSchematic : public oSchematic
 {
 public:
-  explicit tSchematic(oAny* parent = nullptr) : oAny(parent) {}
-  const oSchematic* AsSchematic() const override { return reinterpret_cast<const oSchematic*>(this); }
-  oSchematic* AsSchematic() override { return reinterpret_cast<oSchematic*>(this); }
-  const oSchematicBase* AsSchematicBase() const override { return reinterpret_cast<const oSchematicBase*>(this); }
-  oSchematicBase* AsSchematicBase() override { return reinterpret_cast<oSchematicBase*>(this); }
+  explicit tSchematic(oAny* parent = nullptr) : oSchematic(parent) {}
+  tSchematic(const tSchematic&) = delete;
+  tSchematic& operator=(const tSchematic&) = delete;
 
-  oAny* Duplicate() const override { return nullptr; }
-  void Exchange(oAny&) override {}
-  QString GetClassName() const override { return QStringLiteral("Schematic"); }
-  void WriteXml(cXmlWriter&) const override {}
-  cObjListBase* FindList(const oAny* child) override
-  {
-    if (child->AsLibrary())
-      return &libraries;
-    if (child->AsPart())
-      return &parts;
-    if (child->AsVariantDef())
-      return &definitions;
-    return nullptr;
-  }
   bool Notify(tNotification& notification) override
   {
     QString line = QString::number(notification.kind);
@@ -56,7 +41,7 @@ public:
       if (!text.isNull())
         line += QLatin1Char(' ') + text;
     notifications.append(line);
-    return oAny::Notify(notification);
+    return oSchematic::Notify(notification);
   }
 
   oPart* Part(const QString& name) const
@@ -76,9 +61,9 @@ public:
     return nullptr;
   }
 
-  cObjList<oLibrary*> libraries;
-  cObjList<oVariantDef*> definitions;
-  cObjList<oPart*> parts;
+  cObjList<oLibrary*>& libraries = Libraries();
+  cObjList<oVariantDef*>& definitions = VariantDefs();
+  cObjList<oPart*>& parts = Parts();
   QStringList notifications;
 };
 

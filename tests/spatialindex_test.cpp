@@ -3,7 +3,11 @@
 // that are no boards, rebuilding and the area queries over layer sets.
 #include "standinobjects.h"
 
+#include "o_board.h"
 #include "o_drawin.h"
+#include "o_element.h"
+#include "o_signal.h"
+#include "o_wire.h"
 #include "o_drawin_undo.h"
 #include "locator.h"
 #include "o_layer.h"
@@ -27,6 +31,15 @@ QVector<oAny*> Sorted(QVector<oAny*> objects)
   return objects;
 }
 
+// A real wire with its ends at the corners of the rectangle (no width, so
+// the rectangle is its bounding rectangle).
+oWire* NewWire(const tRect& rect, int layer)
+{
+  auto* wire = new oWire;
+  wire->Set(rect.x1, rect.y1, rect.x2, rect.y2, 0, layer, WIRE_STYLE_CONTINUOUS);
+  return wire;
+}
+
 class SpatialIndexTest : public ::testing::Test
 {
 protected:
@@ -34,7 +47,7 @@ protected:
   {
     for (int layer : {1, 16, 18, 19, 20, 21, 23, 24, 25})
       drawing.AddLayer(uint8_t(layer), 1, 1, 1, qPrintable(QString("L%1").arg(layer)));
-    board = new tBoard;
+    board = new oBoard(&drawing);
     drawing.SetContent(board);
   }
   void TearDown() override { SpatialIndexServices() = tSpatialIndexServices(); }
@@ -47,7 +60,7 @@ protected:
   }
 
   oDrawing drawing;
-  tBoard* board = nullptr;
+  oBoard* board = nullptr;
 };
 }  // namespace
 
@@ -105,10 +118,12 @@ TEST(SpatialIndexKinds, IndexableKindsAndIndexLayers)
 
 TEST_F(SpatialIndexTest, WhatEntersTheIndex)
 {
-  auto* signal = new tSignal;
+  auto* signal = new oSignal;
   board->InsertObject(signal);
-  auto* airwire = signal->Add(new tWireLeaf(tRect(0, 0, 10, 10), 19));
-  auto* trace = signal->Add(new tWireLeaf(tRect(0, 0, 10, 10), 1));
+  oWire* airwire = NewWire(tRect(0, 0, 10, 10), 19);
+  oWire* trace = NewWire(tRect(0, 0, 10, 10), 1);
+  signal->InsertObject(airwire);
+  signal->InsertObject(trace);
   struct tLayeredPolygon : public tPolygon
   {
     int GetLayer() const override { return 21; }
@@ -176,11 +191,12 @@ TEST_F(SpatialIndexTest, ElementsEnterTheirPlacedPackageOwnObjectsAndThemselves)
     return QVector<oAny*>{s_packageVia, s_hiddenCircle};
   };
 
-  auto* element = new tElement;
-  element->rotation = tRotation(tRotation::MIRROR);
+  auto* element = new oElement;
+  element->SetRotation(tRotation(tRotation::MIRROR));
   board->InsertObject(element);
-  auto* name = element->Add(new tTextLeaf(tRect(0, 0, 3, 3), 25));
+  auto* name = new tTextLeaf(tRect(0, 0, 3, 3), 25);
   name->text = "IC1";
+  element->InsertObject(name);
 
   drawing.RebuildSpatialIndex();
   EXPECT_EQ(s_editedDuringIndex, element);
@@ -232,9 +248,9 @@ TEST_F(SpatialIndexTest, SuspendedIndexAndOtherDrawingsStayEmpty)
 
 TEST_F(SpatialIndexTest, InsertingThroughTheDrawingKeepsTheIndexInStep)
 {
-  auto* signal = new tSignal;
+  auto* signal = new oSignal;
   board->InsertObject(signal);
-  auto* trace = new tWireLeaf(tRect(0, 0, 10, 10), 1);
+  oWire* trace = NewWire(tRect(0, 0, 10, 10), 1);
   signal->InsertObject(trace);
   EXPECT_TRUE(drawing.IsIndexed(trace));
   signal->RemoveChild(trace, true);
@@ -247,12 +263,12 @@ TEST_F(SpatialIndexTest, AirwireRoutedThroughAnUndoableChangeEntersTheIndex)
   const tDrawingChangeServices saved = services;
   services.isAirwire = [](const oAny* object) { return object->GetObjectType() == OBJTYPE_AIRWIRE; };
 
-  auto* signal = new tSignal;
+  auto* signal = new oSignal;
   board->InsertObject(signal);
-  auto* wire = new tWireLeaf(tRect(0, 0, 10, 10), 19);
+  oWire* wire = NewWire(tRect(0, 0, 10, 10), 19);
   signal->InsertObject(wire);
   EXPECT_FALSE(drawing.IsIndexed(wire));
-  drawing.ModifyWithUndo(wire, [wire] { wire->layer = 1; });
+  drawing.ModifyWithUndo(wire, [wire] { wire->SetLayer(1); });
   EXPECT_TRUE(drawing.IsIndexed(wire));
   QVector<oAny*> found;
   drawing.FindObjectsAt(5, 5, cBitSet{1, cBitSet::BSE}, found);

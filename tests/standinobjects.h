@@ -4,7 +4,11 @@
 // chain, and stand-ins for the kinds whose classes are built elsewhere
 // (boards, signals, elements, texts, wires ...). A stand-in answers its kind's
 // cast with itself; the pointer is only compared and tested for null, never
-// used as that class.
+// used as that class. The real board, signal and element register services
+// that use their own members (the board's object lists for the spatial
+// index, a signal's contacts, ...): wherever such a service runs, for
+// instance when a drawing with a board shown in a window rebuilds its
+// index, a test uses the real oBoard, oSignal and oElement instead.
 #pragma once
 
 #include "o_any.h"

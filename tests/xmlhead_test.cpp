@@ -67,11 +67,22 @@ TEST(DesignFileHead, NewDrawingOfEachKindIsWrittenInTheLayoutAndReadBackByteForB
   {
     int kind;
     const char* file;
-    const char* content;
+    const char* start;  // the content's start tag up to its attributes
+    const char* content;  // from the end of the start tag
   } kinds[] = {
-      {oDrawing::KIND_BOARD, "new.brd", "<board>\n</board>\n"},
-      {oDrawing::KIND_SCHEMATIC, "new.sch", "<schematic>\n</schematic>\n"},
-      {oDrawing::KIND_LIBRARY, "new.lbr", "<library>\n<packages>\n</packages>\n<symbols>\n</symbols>\n<devicesets>\n</devicesets>\n</library>\n"},
+      // A new board writes every container that is written even when empty.
+      {oDrawing::KIND_BOARD, "new.brd", "<board>\n",
+       "<plain>\n</plain>\n<libraries>\n</libraries>\n<attributes>\n</attributes>\n<variantdefs>\n"
+       "</variantdefs>\n<classes>\n</classes>\n<designrules name=\"\">\n</designrules>\n<autorouter>\n"
+       "</autorouter>\n<elements>\n</elements>\n<signals>\n</signals>\n<mfgpreviewcolors>\n"
+       "</mfgpreviewcolors>\n</board>\n"},
+      // A new schematic has one empty sheet.
+      {oDrawing::KIND_SCHEMATIC, "new.sch", "<schematic",
+       "<libraries>\n</libraries>\n<attributes>\n</attributes>\n<variantdefs>\n</variantdefs>\n<classes>\n"
+       "</classes>\n<parts>\n</parts>\n<sheets>\n<sheet>\n<plain>\n</plain>\n<instances>\n</instances>\n"
+       "<busses>\n</busses>\n<nets>\n</nets>\n</sheet>\n</sheets>\n</schematic>\n"},
+      {oDrawing::KIND_LIBRARY, "new.lbr", "<library>\n",
+       "<packages>\n</packages>\n<symbols>\n</symbols>\n<devicesets>\n</devicesets>\n</library>\n"},
   };
   for (const auto& k : kinds)
   {
@@ -85,9 +96,15 @@ TEST(DesignFileHead, NewDrawingOfEachKindIsWrittenInTheLayoutAndReadBackByteForB
                                                       "<setting verticaltext=\"up\"/>\n</settings>\n<grid ")))
         << S(text.left(400));
     EXPECT_TRUE(text.contains(QStringLiteral("/>\n<layers>\n<layer number=\"")));
-    EXPECT_TRUE(text.endsWith(QStringLiteral("</layers>\n") + QLatin1String(k.content) +
+    const int layersEnd = text.lastIndexOf(QStringLiteral("</layers>\n"));
+    EXPECT_TRUE(text.mid(layersEnd).startsWith(QStringLiteral("</layers>\n") + QLatin1String(k.start)))
+        << S(text.mid(layersEnd));
+    EXPECT_TRUE(text.endsWith(QStringLiteral(">\n") + QLatin1String(k.content) +
                               QStringLiteral("</drawing>\n</talvo>\n")))
-        << S(text.right(200));
+        << S(text.mid(layersEnd));
+    // Nothing lies between the start tag and its first container.
+    EXPECT_EQ(text.indexOf(QLatin1String(k.content)), text.indexOf(QLatin1Char('\n'), layersEnd + 10) + 1)
+        << S(text.mid(layersEnd));
     EXPECT_FALSE(text.contains(QStringLiteral("<filters>")));
     EXPECT_FALSE(text.contains(QStringLiteral("<compatibility>")));
     EXPECT_FALSE(text.contains(QStringLiteral("keepoldvectorfont")));
