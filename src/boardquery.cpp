@@ -3,6 +3,7 @@
 #include "boardquery.h"
 
 #include "decomposer.h"
+#include "geomutils2.h"
 #include "o_attribute.h"
 #include "o_basegroup.h"
 #include "o_board.h"
@@ -55,25 +56,6 @@ QVector<oContact*> PlacedContacts(const oElement* element)
     if (oContact* contact = child->AsContact())
       contacts.append(contact);
   return contacts;
-}
-
-// Whether a point lies on a line segment: exact for axis-parallel and
-// 45-degree segments, by projection with rounding otherwise. (Stands in
-// until the command core's PointOnSegment lands.)
-bool PointOnSegment(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
-{
-  if (x < std::min(x1, x2) || x > std::max(x1, x2) || y < std::min(y1, y2) || y > std::max(y1, y2))
-    return false;
-  const int64_t dx = int64_t(x2) - x1;
-  const int64_t dy = int64_t(y2) - y1;
-  if (dx == 0 || dy == 0)
-    return true;  // inside the box of an axis-parallel segment
-  if (std::llabs(dx) == std::llabs(dy))
-    return std::llabs(int64_t(x) - x1) == std::llabs(int64_t(y) - y1);
-  const double t = (double(x - x1) * dx + double(y - y1) * dy) / (double(dx) * dx + double(dy) * dy);
-  const int64_t px = std::llround(x1 + t * dx);
-  const int64_t py = std::llround(y1 + t * dy);
-  return px == x && py == y;
 }
 
 }  // namespace
@@ -268,8 +250,7 @@ oSignal* oBoard::FindSignalAt(tPoint point, const cBitSet& layers, const oSignal
       }
       else if (oWire* wire = child->AsWire())
       {
-        if (layers.Contains(wire->GetLayer()) &&
-            PointOnSegment(point.x, point.y, wire->X1(), wire->Y1(), wire->X2(), wire->Y2()))
+        if (layers.Contains(wire->GetLayer()) && PointOnWire(point, *wire))
           return signal;
       }
     }

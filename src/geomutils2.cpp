@@ -174,6 +174,23 @@ int PositionOnLine(tPoint r, tPoint a, tPoint b)
   return POS_BETWEEN;
 }
 
+bool PointOnSegment(tPoint p, tPoint a, tPoint b)
+{
+  if (p.x < std::min(a.x, b.x) || p.x > std::max(a.x, b.x) || p.y < std::min(a.y, b.y) || p.y > std::max(a.y, b.y))
+    return false;
+  const int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
+  const int64_t px = int64_t(p.x) - a.x, py = int64_t(p.y) - a.y;
+  if (dx == 0 || dy == 0 || dx == dy || dx == -dy)
+    return px * dy == py * dx;
+  const double t = (double(px) * dx + double(py) * dy) / (double(dx) * dx + double(dy) * dy);
+  return std::llround(a.x + t * dx) == p.x && std::llround(a.y + t * dy) == p.y;
+}
+
+bool PointOnWire(tPoint p, const oWire& wire)
+{
+  return PointOnSegment(p, {wire.X1(), wire.Y1()}, {wire.X2(), wire.Y2()});
+}
+
 bool IntersectLines(tPoint a1, tPoint a2, tPoint b1, tPoint b2, tPoint& result, int* codeA, int* codeB)
 {
   const bool aVertical = a1.x == a2.x;

@@ -82,6 +82,12 @@ enum ePositionCode
   POS_BEYOND = 5    // beyond B
 };
 int PositionOnLine(tPoint r, tPoint a, tPoint b);
+// Whether P lies on the segment A-B: exact for axis-parallel and 45-degree
+// segments; otherwise P must be the rounded foot of its perpendicular on the
+// segment. A point outside the box of A and B never lies on it.
+bool PointOnSegment(tPoint p, tPoint a, tPoint b);
+// The same for the straight line of a wire, from its first to its second end.
+bool PointOnWire(tPoint p, const oWire& wire);
 
 // Intersection of the lines A1-A2 and B1-B2, rounded to integers. Answers
 // whether the lines meet; for parallel lines both codes are 0 and `result`

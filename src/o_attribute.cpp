@@ -13,6 +13,7 @@
 #include "o_part.h"
 #include "o_wire.h"
 #include "objectproperties.h"
+#include "objectxml.h"
 #include "objref.h"
 #include "parsexml.h"
 #include "settings.h"
@@ -68,17 +69,6 @@ QVector<const oText*> PlaceholderTexts(const oPackage* package)
   return texts;
 }
 
-// Removes the child from the owner, as an undoable change inside a drawing;
-// outside a drawing nothing records the child and it is deleted.
-void RemoveOwnedChild(oAny* owner, oAny* child)
-{
-  const bool inDrawing = owner->GetDrawing() != nullptr;
-  child->RefreshArea(tTransform::Identity());
-  owner->RemoveChild(child, true);
-  if (!inDrawing)
-    delete child;
-}
-
 void RecordBefore(oAny* object)
 {
   if (cUndoHandler* handler = object ? object->GetUndoHandler() : nullptr)
@@ -96,34 +86,19 @@ bool SmashElement(oElement* element)
 {
   if (!element)
     return false;
-  element->RemoveSystemVariableAttributes();
-
-  QVector<oAny*> noted;
-  for (oAny* child : element->Children().ToVector())
-    if (child && child->AsAttribute() && element->HasPlaceholder(child->GetName()))
-      noted.append(child);
-
   const oBoard* board = element->GetOwningBoard();
-  for (const oText* placeholder : PlaceholderTexts(element->GetPackage()))
-  {
-    QString name;
-    int mode = TEXT_SHOW_VALUE;
-    if (!PlaceholderOfText(placeholder->GetText(), name, mode))
-      continue;
-    const oAttribute* own = element->FindAttribute(name, false);
-    const bool global = board && board->GlobalAttributes().contains(name);
-    if (!IsSystemAttributeName(name) && !own && !global)
-      continue;
-    QString value;
-    if (own)
-      value = own->GetText();
-    else if (global)
-      value = board->GlobalAttributes().value(name);
-    element->AddAttributeFromPlaceholder(placeholder, mode, name, value);
-  }
-
-  for (oAny* child : noted)
-    RemoveOwnedChild(element, child);
+  RemakeAttributeTextsAtPlaceholders(element, PlaceholderTexts(element->GetPackage()),
+                                     [&](const QString& name, QString& value) {
+                                       const oAttribute* own = element->FindAttribute(name, false);
+                                       const bool global = board && board->GlobalAttributes().contains(name);
+                                       if (!IsSystemAttributeName(name) && !own && !global)
+                                         return false;
+                                       if (own)
+                                         value = own->GetText();
+                                       else if (global)
+                                         value = board->GlobalAttributes().value(name);
+                                       return true;
+                                     });
   return true;
 }
 
@@ -142,12 +117,7 @@ const bool s_AttributeServicesRegistered = RegisterAttributeServices();
 bool ReadNameValue(cXmlReader& reader, QString& name, QString& value)
 {
   bool haveName = false;
-  const QXmlStreamAttributes attributes = reader.attributes();
-  for (int i = attributes.size() - 1; i >= 0; --i)
-  {
-    const QStringRef key = attributes.at(i).name();
-    const QStringRef text = attributes.at(i).value();
-    bool valid = true;
+  XmlReadAttributes(reader, [&](const QStringRef& key, const QStringRef& text, bool& valid) {
     if (key == QLatin1String("name"))
     {
       valid = XmlGetName(text, name, 1);
@@ -156,13 +126,9 @@ bool ReadNameValue(cXmlReader& reader, QString& name, QString& value)
     else if (key == QLatin1String("value"))
       valid = XmlGetString(text, value);
     else
-    {
-      XmlWarnUnknownAttribute(reader, key.toString());
-      continue;
-    }
-    if (!valid)
-      XmlWarnInvalidValue(reader, key.toString(), text.toString());
-  }
+      return false;
+    return true;
+  });
   XmlSkipChildElements(reader);
   if (reader.hasError())
     return false;
@@ -255,6 +221,57 @@ QString FormatAttributeDisplay(const QString& name, int display, const QString& 
   default:
     return QString();
   }
+}
+
+// ---- Placeholders of elements and groups ----
+
+bool PlaceholdersName(const QVector<const oText*>& placeholders, const QString& name)
+{
+  for (const oText* placeholder : placeholders)
+  {
+    QString placeholderName;
+    int mode = TEXT_SHOW_VALUE;
+    if (PlaceholderOfText(placeholder->GetText(), placeholderName, mode) && placeholderName == name)
+      return true;
+  }
+  return false;
+}
+
+void AddAttributeTextFromPlaceholder(oAny* owner, tTransform placement, bool mirrored, const oText* placeholder,
+                                     int displayMode, const QString& name, const QString& value)
+{
+  if (!owner || !placeholder)
+    return;
+  tRotation rotation = placeholder->GetRotation();
+  placement.Compose(rotation, placeholder->X(), placeholder->Y());
+  int layer = placeholder->GetLayer();
+  if (mirrored)
+    layer = PartnerLayer(layer);
+  oAttribute* attribute = new oAttribute(owner);
+  attribute->SetProperties(placement.TranslationX(), placement.TranslationY(), placeholder->GetSize(),
+                           placeholder->GetRatio(), placeholder->GetEffectiveFont(true), rotation, layer, displayMode,
+                           name, value, placeholder->GetAlignment());
+  owner->InsertObject(attribute);
+  attribute->RefreshArea(tTransform::Identity());
+}
+
+void RemoveOwnedChild(oAny* owner, oAny* child)
+{
+  const bool inDrawing = owner->GetDrawing() != nullptr;
+  child->RefreshArea(tTransform::Identity());
+  owner->RemoveChild(child, true);
+  if (!inDrawing)
+    delete child;
+}
+
+void RemoveSystemVariableAttributeTexts(oAny* owner)
+{
+  const oStructured* structured = owner ? owner->AsStructured() : nullptr;
+  if (!structured)
+    return;
+  for (oAny* child : structured->Children().ToVector())
+    if (child && child->AsAttribute() && IsSystemAttributeName(child->GetName()))
+      RemoveOwnedChild(owner, child);
 }
 
 // ---- oAttribute ----
@@ -521,27 +538,67 @@ void oAttribute::WriteXml(cXmlWriter& writer) const
 
 // ---- Reading ----
 
+bool XmlReadTextAttribute(const QStringRef& key, const QStringRef& value, oText& text, bool& valid)
+{
+  int integer = 0;
+  if (XmlReadPosition(key, value, text, valid))
+    return true;
+  if (key == QLatin1String("size"))
+  {
+    valid = XmlGetLength(value, integer, TEXT_MAX_SIZE);
+    if (valid)
+      text.SetSize(integer);
+  }
+  else if (key == QLatin1String("layer"))
+  {
+    valid = XmlGetInt(value, integer) && integer >= 1 && integer <= 255;
+    if (valid)
+    {
+      const int previous = text.GetLayer();
+      text.SetLayer(integer);
+      valid = text.GetLayerChoices().Contains(integer);
+      if (!valid)
+        text.SetLayer(previous);
+    }
+  }
+  else if (key == QLatin1String("font"))
+  {
+    valid = XmlFindKeyword(value, TextFontKeywords, integer);
+    if (valid)
+      text.SetFont(integer);
+  }
+  else if (key == QLatin1String("ratio"))
+  {
+    valid = XmlGetInt(value, integer) && integer >= 0 && integer <= TEXT_MAX_RATIO;
+    if (valid)
+      text.SetRatio(integer);
+  }
+  else if (key == QLatin1String("align"))
+  {
+    valid = XmlFindKeyword(value, TextAlignKeywords, integer);
+    if (valid)
+      text.SetAlignment(integer);
+  }
+  else if (key == QLatin1String("rot"))
+  {
+    tRotation rotation = text.GetRotation();
+    valid = rotation.Parse(value.toString());
+    if (valid)
+      text.SetRotation(rotation);
+  }
+  else
+    return false;
+  return true;
+}
+
 void XmlReadAttribute(cXmlReader& reader, oAny* owner)
 {
   std::unique_ptr<oAttribute> attribute(new oAttribute(owner));
-  const QXmlStreamAttributes attributes = reader.attributes();
-  for (int i = attributes.size() - 1; i >= 0; --i)
-  {
-    const QStringRef key = attributes.at(i).name();
-    const QStringRef value = attributes.at(i).value();
+  XmlReadAttributes(reader, [&](const QStringRef& key, const QStringRef& value, bool& valid) {
     int integer = 0;
     bool flag = false;
-    bool valid = true;
-    if (key == QLatin1String("x") || key == QLatin1String("y"))
+    if (XmlReadTextAttribute(key, value, *attribute, valid) || XmlReadName(key, value, *attribute, valid))
     {
-      valid = XmlGetCoordinate(value, integer);
-      if (valid)
-      {
-        if (key == QLatin1String("x"))
-          attribute->SetPosition(integer, attribute->Y());
-        else
-          attribute->SetPosition(attribute->X(), integer);
-      }
     }
     else if (key == QLatin1String("locked"))
     {
@@ -549,72 +606,18 @@ void XmlReadAttribute(cXmlReader& reader, oAny* owner)
       if (valid)
         attribute->SetLockedField(flag);
     }
-    else if (key == QLatin1String("size"))
-    {
-      valid = XmlGetLength(value, integer, TEXT_MAX_SIZE);
-      if (valid)
-        attribute->SetSize(integer);
-    }
-    else if (key == QLatin1String("layer"))
-    {
-      valid = XmlGetInt(value, integer) && integer >= 1 && integer <= 255;
-      if (valid)
-      {
-        const int previous = attribute->GetLayer();
-        attribute->SetLayer(integer);
-        valid = attribute->GetLayerChoices().Contains(integer);
-        if (!valid)
-          attribute->SetLayer(previous);
-      }
-    }
-    else if (key == QLatin1String("name"))
-    {
-      QString name;
-      valid = XmlGetName(value, name, 1);
-      if (valid)
-        attribute->SetName(name);
-    }
     else if (key == QLatin1String("value"))
       attribute->SetText(value.toString());
-    else if (key == QLatin1String("font"))
-    {
-      valid = XmlFindKeyword(value, TextFontKeywords, integer);
-      if (valid)
-        attribute->SetFont(integer);
-    }
-    else if (key == QLatin1String("ratio"))
-    {
-      valid = XmlGetInt(value, integer) && integer >= 0 && integer <= TEXT_MAX_RATIO;
-      if (valid)
-        attribute->SetRatio(integer);
-    }
-    else if (key == QLatin1String("rot"))
-    {
-      tRotation rotation = attribute->GetRotation();
-      valid = rotation.Parse(value.toString());
-      if (valid)
-        attribute->SetRotation(rotation);
-    }
     else if (key == QLatin1String("display"))
     {
       valid = XmlFindKeyword(value, AttributeDisplayKeywords, integer);
       if (valid)
         attribute->SetDisplay(integer);
     }
-    else if (key == QLatin1String("align"))
-    {
-      valid = XmlFindKeyword(value, TextAlignKeywords, integer);
-      if (valid)
-        attribute->SetAlignment(integer);
-    }
     else
-    {
-      XmlWarnUnknownAttribute(reader, key.toString());
-      continue;
-    }
-    if (!valid)
-      XmlWarnInvalidValue(reader, key.toString(), value.toString());
-  }
+      return false;
+    return true;
+  });
   XmlSkipChildElements(reader);
   if (reader.hasError())
     return;
@@ -628,11 +631,7 @@ void XmlReadAttribute(cXmlReader& reader, oAny* owner)
     XmlRaiseInvalidAttribute(reader, QStringLiteral("name"));
     return;
   }
-  oAttribute* result = attribute.release();
-  if (owner)
-    owner->AddChild(result);
-  else
-    delete result;
+  XmlAdoptReadObject(owner, std::move(attribute), QString());
 }
 
 // ---- Name-and-value lists ----
@@ -661,46 +660,22 @@ void XmlWriteNameValueMap(cXmlWriter& writer, const QHash<QString, QString>& map
 
 bool oElement::HasPlaceholder(const QString& name) const
 {
-  for (const oText* placeholder : PlaceholderTexts(m_package))
-  {
-    QString placeholderName;
-    int mode = TEXT_SHOW_VALUE;
-    if (PlaceholderOfText(placeholder->GetText(), placeholderName, mode) && placeholderName == name)
-      return true;
-  }
-  return false;
+  return PlaceholdersName(PlaceholderTexts(m_package), name);
 }
 
 void oElement::AddAttributeFromPlaceholder(const oText* placeholder, int displayMode, const QString& name,
                                            const QString& value)
 {
-  if (!placeholder)
-    return;
-  tTransform placement = GetPlacement();
-  tRotation rotation = placeholder->GetRotation();
-  placement.Compose(rotation, placeholder->X(), placeholder->Y());
-  int layer = placeholder->GetLayer();
-  if (IsMirrored())
-    layer = PartnerLayer(layer);
-  oAttribute* attribute = new oAttribute(this);
-  attribute->SetProperties(placement.TranslationX(), placement.TranslationY(), placeholder->GetSize(),
-                           placeholder->GetRatio(), placeholder->GetEffectiveFont(true), rotation, layer, displayMode,
-                           name, value, placeholder->GetAlignment());
-  InsertObject(attribute);
-  attribute->RefreshArea(tTransform::Identity());
+  AddAttributeTextFromPlaceholder(this, GetPlacement(), IsMirrored(), placeholder, displayMode, name, value);
 }
 
 void oElement::AddPlaceholderAttributes(const QString& name, const QString& value)
 {
   if (IsSystemAttributeName(name))
     return;
-  for (const oText* placeholder : PlaceholderTexts(m_package))
-  {
-    QString placeholderName;
-    int mode = TEXT_SHOW_VALUE;
-    if (PlaceholderOfText(placeholder->GetText(), placeholderName, mode) && placeholderName == name)
-      AddAttributeFromPlaceholder(placeholder, mode, name, value);
-  }
+  ForPlaceholdersNaming(PlaceholderTexts(m_package), name, [&](const oText* placeholder, int mode) {
+    AddAttributeFromPlaceholder(placeholder, mode, name, value);
+  });
 }
 
 void oElement::SetAttribute(const QString& name, const QString& value)
@@ -724,7 +699,5 @@ void oElement::SetAttribute(const QString& name, const QString& value)
 
 void oElement::RemoveSystemVariableAttributes()
 {
-  for (oAny* child : Children().ToVector())
-    if (child && child->AsAttribute() && IsSystemAttributeName(child->GetName()))
-      RemoveOwnedChild(this, child);
+  RemoveSystemVariableAttributeTexts(this);
 }

@@ -26,6 +26,8 @@
 #include <QHash>
 #include <QMap>
 #include <QString>
+#include <QStringRef>
+#include <QVector>
 
 #include <cstdint>
 
@@ -131,6 +133,61 @@ bool PlaceholderOfText(const QString& text, QString& name, int& mode);
 // The shown text: empty (off), the value, the name, or "name = value".
 QString FormatAttributeDisplay(const QString& name, int display, const QString& value);
 
+// ---- Placeholders of elements and groups ----
+
+// Whether one of the placeholder texts names the attribute.
+bool PlaceholdersName(const QVector<const oText*>& placeholders, const QString& name);
+// Calls add(placeholder, display mode) for each placeholder text that names
+// the attribute, in order.
+template <class F>
+void ForPlaceholdersNaming(const QVector<const oText*>& placeholders, const QString& name, F add)
+{
+  for (const oText* placeholder : placeholders)
+  {
+    QString placeholderName;
+    int mode = TEXT_SHOW_VALUE;
+    if (PlaceholderOfText(placeholder->GetText(), placeholderName, mode) && placeholderName == name)
+      add(placeholder, mode);
+  }
+}
+// Gives the owner a new attribute text made from the placeholder: placed by
+// the placeholder's position and rotation composed onto the placement, on
+// the placeholder's layer (its partner layer when mirrored), with the
+// placeholder's size, ratio, font and alignment.
+void AddAttributeTextFromPlaceholder(oAny* owner, tTransform placement, bool mirrored, const oText* placeholder,
+                                     int displayMode, const QString& name, const QString& value);
+// Removes the child from the owner, as an undoable change inside a drawing;
+// outside a drawing nothing records the child and it is deleted.
+void RemoveOwnedChild(oAny* owner, oAny* child);
+// Removes the owner's attribute texts of system text variables.
+void RemoveSystemVariableAttributeTexts(oAny* owner);
+// Smashing: the owner's attribute texts are made anew at its placeholders.
+// Its texts of system text variables go first; then, for every placeholder,
+// valueOf(name, value) answers whether a text is made (and its value) and
+// owner->AddAttributeFromPlaceholder makes it; last, the former texts whose
+// names have a placeholder go.
+template <class Owner, class ValueOf>
+void RemakeAttributeTextsAtPlaceholders(Owner* owner, const QVector<const oText*>& placeholders, ValueOf valueOf)
+{
+  RemoveSystemVariableAttributeTexts(owner);
+  QVector<oAny*> noted;
+  for (oAny* child : owner->Children().ToVector())
+    if (child && child->AsAttribute() && PlaceholdersName(placeholders, child->GetName()))
+      noted.append(child);
+  for (const oText* placeholder : placeholders)
+  {
+    QString name;
+    int mode = TEXT_SHOW_VALUE;
+    if (!PlaceholderOfText(placeholder->GetText(), name, mode))
+      continue;
+    QString value;
+    if (valueOf(name, value))
+      owner->AddAttributeFromPlaceholder(placeholder, mode, name, value);
+  }
+  for (oAny* child : noted)
+    RemoveOwnedChild(owner, child);
+}
+
 // ---- XML ----
 
 // Reads one <attribute> of an element, an instance, a module instance or a
@@ -138,6 +195,11 @@ QString FormatAttributeDisplay(const QString& name, int display, const QString& 
 // name stops the reading.
 void XmlReadAttribute(cXmlReader& reader, oAny* owner);
 inline void ReadAttributeXml(cXmlReader& reader, oAny* owner) { XmlReadAttribute(reader, owner); }
+// Reads one of the attributes every text-like element carries (x, y, size,
+// layer, font, ratio, align, rot) into the text, sets valid and answers true;
+// answers false for any other key. A layer outside the text's layer choices
+// is refused and the former layer kept.
+bool XmlReadTextAttribute(const QStringRef& key, const QStringRef& value, oText& text, bool& valid);
 
 // One <attribute name=".." value=".."/> of a name-and-value list into the
 // map: a missing name only warns, a name already in the map stops the

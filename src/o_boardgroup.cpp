@@ -15,6 +15,7 @@
 #include "o_wire.h"
 #include "objectproperties.h"
 #include "objectseams.h"
+#include "objectxml.h"
 #include "objref.h"
 #include "parsexml.h"
 
@@ -84,15 +85,6 @@ bool RegisterBoardGroupServices()
 }
 
 const bool s_BoardGroupServicesRegistered = RegisterBoardGroupServices();
-
-void RemoveOwnedChild(oAny* owner, oAny* child)
-{
-  const bool inDrawing = owner->GetDrawing() != nullptr;
-  child->RefreshArea(tTransform::Identity());
-  owner->RemoveChild(child, true);
-  if (!inDrawing)
-    delete child;
-}
 }  // namespace
 
 // ---- construction ----
@@ -529,46 +521,26 @@ void oBoardGroup::CollectUndeletable(QVector<oAny*>& list, QSet<const oBoardGrou
 
 bool oBoardGroup::HasPlaceholder(const QString& name) const
 {
-  for (const oText* placeholder : GroupPlaceholders(this))
-  {
-    QString placeholderName;
-    int mode = TEXT_SHOW_VALUE;
-    if (PlaceholderOfText(placeholder->GetText(), placeholderName, mode) && placeholderName == name)
-      return true;
-  }
-  return false;
+  return PlaceholdersName(GroupPlaceholders(this), name);
 }
 
 void oBoardGroup::AddAttributeFromPlaceholder(const oText* placeholder, int displayMode, const QString& name,
                                               const QString& value)
 {
-  if (!placeholder)
-    return;
-  tTransform placement(tRotation(), m_x, m_y);
-  tRotation rotation = placeholder->GetRotation();
-  placement.Compose(rotation, placeholder->X(), placeholder->Y());
-  int layer = placeholder->GetLayer();
-  if (placement.IsMirrored())
-    layer = PartnerLayer(layer);
-  oAttribute* attribute = new oAttribute(this);
-  attribute->SetProperties(placement.TranslationX(), placement.TranslationY(), placeholder->GetSize(),
-                           placeholder->GetRatio(), placeholder->GetEffectiveFont(true), rotation, layer, displayMode,
-                           name, value, placeholder->GetAlignment());
-  InsertObject(attribute);
-  attribute->RefreshArea(tTransform::Identity());
+  // The group's own placement never mirrors: the text mirrors exactly when
+  // its placeholder does.
+  const bool mirrored = placeholder && placeholder->GetRotation().IsMirrored();
+  AddAttributeTextFromPlaceholder(this, tTransform(tRotation(), m_x, m_y), mirrored, placeholder, displayMode, name,
+                                  value);
 }
 
 void oBoardGroup::AddPlaceholderAttributes(const QString& name, const QString& value)
 {
   if (IsSystemAttributeName(name))
     return;
-  for (const oText* placeholder : GroupPlaceholders(this))
-  {
-    QString placeholderName;
-    int mode = TEXT_SHOW_VALUE;
-    if (PlaceholderOfText(placeholder->GetText(), placeholderName, mode) && placeholderName == name)
-      AddAttributeFromPlaceholder(placeholder, mode, name, value);
-  }
+  ForPlaceholdersNaming(GroupPlaceholders(this), name, [&](const oText* placeholder, int mode) {
+    AddAttributeFromPlaceholder(placeholder, mode, name, value);
+  });
 }
 
 void oBoardGroup::UpdateAttributeTexts(const QString& attributeName, const QString& value)
@@ -589,29 +561,14 @@ void oBoardGroup::UpdateAttributeTexts(const QString& attributeName, const QStri
 
 bool oBoardGroup::Smash()
 {
-  for (oAny* child : Children().ToVector())
-    if (child && child->AsAttribute() && IsSystemAttributeName(child->GetName()))
-      RemoveOwnedChild(this, child);
-
-  QVector<oAny*> noted;
-  for (oAny* child : Children().ToVector())
-    if (child && child->AsAttribute() && HasPlaceholder(child->GetName()))
-      noted.append(child);
-
-  for (const oText* placeholder : GroupPlaceholders(this))
-  {
-    QString name;
-    int mode = TEXT_SHOW_VALUE;
-    if (!PlaceholderOfText(placeholder->GetText(), name, mode))
-      continue;
+  RemakeAttributeTextsAtPlaceholders(this, GroupPlaceholders(this), [&](const QString& name, QString& value) {
     const oAttribute* existing = FindAttribute(name, false);
     if (!IsSystemAttributeName(name) && !existing)
-      continue;
-    AddAttributeFromPlaceholder(placeholder, mode, name, existing ? existing->GetText() : QString());
-  }
-
-  for (oAny* child : noted)
-    RemoveOwnedChild(this, child);
+      return false;
+    if (existing)
+      value = existing->GetText();
+    return true;
+  });
   SetAttributeTextsDone(true);
   return true;
 }
@@ -636,11 +593,8 @@ void oBoardGroup::WriteXml(cXmlWriter& writer) const
     return;
   writer << "<board_group" << XmlAttribute("name", GetName())
          << XmlEnumAttribute("selectable", IsSelectableGroup() ? 1 : 0, 1);
-  if (CanJoinGroupFlagged() && !GetGroupRefs().isEmpty() && !writer.OmitGroupRefs)
-  {
-    writer << XmlGroupRefsAttribute("grouprefs", ' ', this);
-    writer.WroteGroupRefs = true;
-  }
+  if (CanJoinGroupFlagged() && !GetGroupRefs().isEmpty())
+    XmlWriteGroupRefs(writer, this);
   const QVector<oAny*> children = Children().ToVector();
   if (children.isEmpty() && m_description.isEmpty())
   {
@@ -660,20 +614,10 @@ void XmlReadBoardGroup(cXmlReader& reader, oAny* owner)
 {
   std::unique_ptr<oBoardGroup> group(new oBoardGroup(owner));
   QString groupRefs;
-  const QXmlStreamAttributes attributes = reader.attributes();
-  for (int i = attributes.size() - 1; i >= 0; --i)
-  {
-    const QStringRef key = attributes.at(i).name();
-    const QStringRef value = attributes.at(i).value();
-    bool valid = true;
-    if (key == QLatin1String("name"))
-    {
-      QString name;
-      valid = XmlGetName(value, name, 1);
-      if (valid)
-        group->SetName(name);
-    }
-    else if (key == QLatin1String("selectable"))
+  XmlReadAttributes(reader, [&](const QStringRef& key, const QStringRef& value, bool& valid) {
+    if (XmlReadName(key, value, *group, valid))
+      return true;
+    if (key == QLatin1String("selectable"))
     {
       bool selectable = true;
       valid = XmlGetBool(value, selectable);
@@ -690,13 +634,9 @@ void XmlReadBoardGroup(cXmlReader& reader, oAny* owner)
     else if (key == QLatin1String("grouprefs"))
       valid = XmlGetString(value, groupRefs);
     else
-    {
-      XmlWarnUnknownAttribute(reader, key.toString());
-      continue;
-    }
-    if (!valid)
-      XmlWarnInvalidValue(reader, key.toString(), value.toString());
-  }
+      return false;
+    return true;
+  });
 
   while (XmlReadNextInElement(reader))
   {
@@ -721,19 +661,7 @@ void XmlReadBoardGroup(cXmlReader& reader, oAny* owner)
     XmlRaiseInvalidAttribute(reader, QStringLiteral("name"));
     return;
   }
-  if (!groupRefs.isEmpty())
-  {
-    if (oDrawing* drawing = owner ? owner->GetDrawing() : nullptr)
-    {
-      oBoardGroup* target = group.get();
-      drawing->AddDeferredAction([target, groupRefs] { ResolveGroupRefNames(target, groupRefs); });
-    }
-  }
-  oBoardGroup* result = group.release();
-  if (owner)
-    owner->AddChild(result);
-  else
-    delete result;
+  XmlAdoptReadObject(owner, std::move(group), groupRefs);
 }
 
 void ReadBoardGroupXml(cXmlReader& reader, oAny* owner)

@@ -1,6 +1,7 @@
 #include "o_bus.h"
 
 #include "cstools.h"
+#include "geomutils2.h"
 #include "messages.h"
 #include "o_junction.h"
 #include "o_pinref.h"
@@ -9,6 +10,7 @@
 #include "objectproperties.h"
 #include "objref.h"
 #include "objectseams.h"
+#include "objectxml.h"
 #include "parsexml.h"
 #include "o_schematic.h"
 #include "o_sheet.h"
@@ -307,26 +309,6 @@ QString NormalizeBusSpecification(const QString& busSpecification)
 
 namespace
 {
-// Whether the point lies on the line segment (exact on axis-parallel and
-// 45-degree segments, by projection otherwise).
-bool PointOnLine(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
-{
-  if (x < std::min(x1, x2) || x > std::max(x1, x2) || y < std::min(y1, y2) || y > std::max(y1, y2))
-    return false;
-  const int64_t dx = int64_t(x2) - x1, dy = int64_t(y2) - y1;
-  const int64_t px = int64_t(x) - x1, py = int64_t(y) - y1;
-  if (dx == 0 || dy == 0 || dx == dy || dx == -dy)
-    return px * dy == py * dx;
-  const double length2 = double(dx) * dx + double(dy) * dy;
-  const double t = (double(px) * dx + double(py) * dy) / length2;
-  return std::llround(x1 + t * dx) == x && std::llround(y1 + t * dy) == y;
-}
-
-bool IsBusWireEndOn(const oWire* wire, int32_t x, int32_t y)
-{
-  return PointOnLine(x, y, wire->X1(), wire->Y1(), wire->X2(), wire->Y2());
-}
-
 // The sheet's first net of the name (exact), as oSheet::FindNet answers.
 oAny* FindNetObject(const oSheet* sheet, const QString& name)
 {
@@ -636,7 +618,7 @@ bool oBus::TouchesNetSegment(const oSegment* netSegment) const
         if (!busWire)
           continue;
         for (const tPoint& end : ends)
-          if (IsBusWireEndOn(busWire, end.x, end.y))
+          if (PointOnWire(end, *busWire))
             return true;
       }
     }
@@ -681,23 +663,15 @@ void XmlReadBus(cXmlReader& reader, oAny* sheet)
 {
   std::unique_ptr<oBus> bus(new oBus(sheet));
   QString name;
-  const QXmlStreamAttributes attributes = reader.attributes();
-  for (int i = attributes.size() - 1; i >= 0; --i)
-  {
-    const QXmlStreamAttribute& attribute = attributes.at(i);
-    const QStringRef key = attribute.name();
-    const QStringRef value = attribute.value();
-    if (key == QLatin1String("name"))
-    {
-      QString text;
-      if (XmlGetName(value, text, 0))
-        name = text;
-      else
-        XmlWarnInvalidValue(reader, key.toString(), value.toString());
-    }
-    else
-      XmlWarnUnknownAttribute(reader, key.toString());
-  }
+  XmlReadAttributes(reader, [&](const QStringRef& key, const QStringRef& value, bool& valid) {
+    if (key != QLatin1String("name"))
+      return false;
+    QString text;
+    valid = XmlGetName(value, text, 0);
+    if (valid)
+      name = text;
+    return true;
+  });
   if (!name.isEmpty())
     bus->SetName(name);
 
@@ -717,9 +691,5 @@ void XmlReadBus(cXmlReader& reader, oAny* sheet)
     XmlRaiseInvalidAttribute(reader, QStringLiteral("name"));
     return;
   }
-  oBus* result = bus.release();
-  if (sheet)
-    sheet->AddChild(result);
-  else
-    delete result;
+  XmlAdoptReadObject(sheet, std::move(bus), QString());
 }

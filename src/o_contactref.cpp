@@ -10,6 +10,7 @@
 #include "o_signal.h"
 #include "o_smd.h"
 #include "objectseams.h"
+#include "objectxml.h"
 #include "parsexml.h"
 #include "picklist.h"
 
@@ -282,12 +283,7 @@ void XmlReadContactRef(cXmlReader& reader, oAny* owner)
   QString routeTag;
   int route = -1;
 
-  const QXmlStreamAttributes attributes = reader.attributes();
-  for (int i = attributes.size() - 1; i >= 0; --i)
-  {
-    const QStringRef key = attributes.at(i).name();
-    const QStringRef value = attributes.at(i).value();
-    bool valid = true;
+  XmlReadAttributes(reader, [&](const QStringRef& key, const QStringRef& value, bool& valid) {
     if (key == QLatin1String("element"))
       valid = XmlGetName(value, elementName, 1);
     else if (key == QLatin1String("pad"))
@@ -302,13 +298,9 @@ void XmlReadContactRef(cXmlReader& reader, oAny* owner)
     else if (key == QLatin1String("routetag"))
       valid = XmlGetString(value, routeTag);
     else
-    {
-      XmlWarnUnknownAttribute(reader, key.toString());
-      continue;
-    }
-    if (!valid)
-      XmlWarnInvalidValue(reader, key.toString(), value.toString());
-  }
+      return false;
+    return true;
+  });
   if (route == ROUTE_ANY && routeTag.isEmpty())
     routeTag = QLatin1String(ContactRefAnyTag);
   else if (route == ROUTE_ALL)
@@ -355,11 +347,7 @@ void XmlReadContactRef(cXmlReader& reader, oAny* owner)
                     true);
     reader.ReferencedContacts.insert(key, signal);
   }
-  oContactRef* result = reference.release();
-  if (owner)
-    owner->AddChild(result);
-  else
-    delete result;
+  XmlAdoptReadObject(owner, std::move(reference), QString());
 }
 
 void ReadContactRefXml(cXmlReader& reader, oAny* signal)

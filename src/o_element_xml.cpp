@@ -10,6 +10,7 @@
 #include "o_package.h"
 #include "o_package3d.h"
 #include "o_variant.h"
+#include "objectxml.h"
 #include "objref.h"
 #include "parsexml.h"
 
@@ -133,11 +134,8 @@ void oElement::WriteXml(cXmlWriter& writer) const
          << XmlAttribute("value", m_value, notEmpty) << XmlCoordinate("x", m_x) << XmlCoordinate("y", m_y)
          << XmlEnumAttribute("locked", m_locked ? 1 : 0, 0) << XmlEnumAttribute("populate", m_populate ? 1 : 0, 1)
          << XmlEnumAttribute("smashed", 1, -1) << XmlRotationAttribute("rot", m_rotation);
-  if (CanJoinGroupFlagged() && !writer.OmitGroupRefs)
-  {
-    writer << XmlGroupRefsAttribute("grouprefs", ' ', this);
-    writer.WroteGroupRefs = true;
-  }
+  if (CanJoinGroupFlagged())
+    XmlWriteGroupRefs(writer, this);
 
   const QVector<oAny*> children = SortedByName(Children().Items());
   if (children.isEmpty())
@@ -177,7 +175,6 @@ void XmlReadElement(cXmlReader& reader, oAny* board)
     const QStringRef value = attribute.value();
     bool valid = true;
     bool flag = false;
-    int integer = 0;
     if (key == QLatin1String("name"))
     {
       QString name;
@@ -224,16 +221,8 @@ void XmlReadElement(cXmlReader& reader, oAny* board)
     }
     else if (key == QLatin1String("value"))
       element->SetValue(value.toString());
-    else if (key == QLatin1String("x") || key == QLatin1String("y"))
+    else if (XmlReadPosition(key, value, *element, valid))
     {
-      valid = XmlGetCoordinate(value, integer);
-      if (valid)
-      {
-        if (key == QLatin1String("x"))
-          element->SetPosition(integer, element->Y());
-        else
-          element->SetPosition(element->X(), integer);
-      }
     }
     else if (key == QLatin1String("rot"))
     {
@@ -315,14 +304,7 @@ void XmlReadElement(cXmlReader& reader, oAny* board)
     else
       XmlWarnUndefinedReference(reader, QStringLiteral("package3d_urn"), package3dUrn);
   }
-  if (!groupRefs.isEmpty())
-  {
-    if (oDrawing* drawing = board ? board->GetDrawing() : nullptr)
-    {
-      oElement* target = element.get();
-      drawing->AddDeferredAction([target, groupRefs] { ResolveGroupRefNames(target, groupRefs); });
-    }
-  }
+  XmlDeferGroupRefs(board, element.get(), groupRefs);
   oElement* result = element.release();
   if (board)
     board->AddChild(result);

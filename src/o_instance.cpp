@@ -24,6 +24,7 @@
 #include "o_wire.h"
 #include "objectproperties.h"
 #include "objectseams.h"
+#include "objectxml.h"
 #include "objref.h"
 #include "optionvalues.h"
 #include "parsexml.h"
@@ -1414,11 +1415,8 @@ void oInstance::WriteXml(cXmlWriter& writer) const
          << XmlAttribute("gate", m_gate ? m_gate->GetName() : QString()) << XmlCoordinate("x", m_x)
          << XmlCoordinate("y", m_y) << XmlAttribute("smashed", QStringLiteral("yes"))
          << XmlRotationAttribute("rot", m_rotation);
-  if (CanJoinGroup() && !writer.OmitGroupRefs && !GetGroupRefs().isEmpty())
-  {
-    writer << XmlGroupRefsAttribute("grouprefs", ' ', this);
-    writer.WroteGroupRefs = true;
-  }
+  if (CanJoinGroup() && !GetGroupRefs().isEmpty())
+    XmlWriteGroupRefs(writer, this);
   QVector<const oAny*> children;
   cObjListIterator<oAny*> it;
   for (it.Begin(Children()); it.Current(); it.Next())
@@ -1446,12 +1444,7 @@ void XmlReadInstance(cXmlReader& reader, oAny* sheet)
   bool smashed = false;
   tRotation rotation;
 
-  const QXmlStreamAttributes attributes = reader.attributes();
-  for (int i = attributes.size() - 1; i >= 0; --i)
-  {
-    const QStringRef key = attributes.at(i).name();
-    const QStringRef value = attributes.at(i).value();
-    bool valid = true;
+  XmlReadAttributes(reader, [&](const QStringRef& key, const QStringRef& value, bool& valid) {
     int integer = 0;
     if (key == QLatin1String("part"))
       valid = XmlGetName(value, partName, 0);
@@ -1475,13 +1468,9 @@ void XmlReadInstance(cXmlReader& reader, oAny* sheet)
     else if (key == QLatin1String("grouprefs"))
       XmlGetString(value, groupRefs);
     else
-    {
-      XmlWarnUnknownAttribute(reader, key.toString());
-      continue;
-    }
-    if (!valid)
-      XmlWarnInvalidValue(reader, key.toString(), value.toString());
-  }
+      return false;
+    return true;
+  });
 
   while (XmlReadNextInElement(reader))
   {
@@ -1521,18 +1510,6 @@ void XmlReadInstance(cXmlReader& reader, oAny* sheet)
   if (reader.FileVersion() < 9 * 256 + 2 && !smashed)
     instance->CreateAttributeTexts();
   instance->SetAttributeTextsBuilt(true);
-  if (!groupRefs.isEmpty())
-  {
-    if (oDrawing* drawing = sheet ? sheet->GetDrawing() : nullptr)
-    {
-      oInstance* target = instance.get();
-      drawing->AddDeferredAction([target, groupRefs] { ResolveGroupRefNames(target, groupRefs); });
-    }
-  }
-  oInstance* result = instance.release();
-  if (sheet)
-    sheet->AddChild(result);
-  else
-    delete result;
+  XmlAdoptReadObject(sheet, std::move(instance), groupRefs);
   reader.UnusedParts.remove(part);
 }

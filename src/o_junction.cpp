@@ -257,29 +257,24 @@ void XmlReadJunction(cXmlReader& reader, oAny* segment)
   std::unique_ptr<oJunction> junction(new oJunction(segment));
   QString groupRefs;
 
-  const QXmlStreamAttributes attributes = reader.attributes();
-  for (int i = attributes.size() - 1; i >= 0; --i)
-  {
-    const QXmlStreamAttribute& attribute = attributes.at(i);
-    const QStringRef key = attribute.name();
-    const QStringRef value = attribute.value();
+  XmlReadAttributes(reader, [&](const QStringRef& key, const QStringRef& value, bool& valid) {
     int coordinate = 0;
     if (key == QLatin1String("x") || key == QLatin1String("y"))
     {
-      if (!XmlGetCoordinate(value, coordinate))
-        XmlWarnInvalidValue(reader, key.toString(), value.toString());
-      else if (key == QLatin1String("x"))
+      valid = XmlGetCoordinate(value, coordinate);
+      if (!valid)
+        return true;
+      if (key == QLatin1String("x"))
         junction->Set(coordinate, junction->Y(), LAYER_NETS);
       else
         junction->Set(junction->X(), coordinate, LAYER_NETS);
     }
     else if (key == QLatin1String("grouprefs"))
-    {
       XmlGetString(value, groupRefs);
-    }
     else
-      XmlWarnUnknownAttribute(reader, key.toString());
-  }
+      return false;
+    return true;
+  });
   XmlSkipChildElements(reader);
   if (reader.hasError())
     return;

@@ -1,5 +1,7 @@
 #include "o_label.h"
 
+#include "geomutils2.h"
+#include "o_attribute.h"
 #include "o_drawin.h"
 #include "o_instance.h"
 #include "o_junction.h"
@@ -9,6 +11,7 @@
 #include "o_sheet.h"
 #include "o_wire.h"
 #include "objectproperties.h"
+#include "objectxml.h"
 #include "objref.h"
 #include "optionvalues.h"
 #include "parsexml.h"
@@ -117,21 +120,6 @@ void NetFrameCell(const oSheet* sheet, const oAny* net, int kind, int& column, i
   const InstanceSeams::tServices& instanceServices = InstanceSeams::Services();
   if (instanceServices.frameCell && FirstNetPoint(net, x, y))
     instanceServices.frameCell(sheet, x, y, column, row);
-}
-
-// Whether the point lies on the wire (exact on axis-parallel and 45-degree
-// wires, by projection otherwise).
-bool PointOnWire(int32_t x, int32_t y, const oWire* wire)
-{
-  const int32_t x1 = wire->X1(), y1 = wire->Y1(), x2 = wire->X2(), y2 = wire->Y2();
-  if (x < std::min(x1, x2) || x > std::max(x1, x2) || y < std::min(y1, y2) || y > std::max(y1, y2))
-    return false;
-  const int64_t dx = int64_t(x2) - x1, dy = int64_t(y2) - y1;
-  const int64_t px = int64_t(x) - x1, py = int64_t(y) - y1;
-  if (dx == 0 || dy == 0 || dx == dy || dx == -dy)
-    return px * dy == py * dx;
-  const double t = (double(px) * dx + double(py) * dy) / (double(dx) * dx + double(dy) * dy);
-  return std::llround(x1 + t * dx) == x && std::llround(y1 + t * dy) == y;
 }
 
 // The row letter ('A' for 1 ...); "?" for 0.
@@ -578,7 +566,7 @@ bool oLabel::IsAttachedTo(const oAny* other) const
   if (!other)
     return false;
   if (const oWire* wire = other->AsWire())
-    return PointOnWire(X(), Y(), wire);
+    return PointOnWire({X(), Y()}, *wire);
   if (const oJunction* junction = other->AsJunction())
     return junction->X() == X() && junction->Y() == Y();
   return false;
@@ -643,13 +631,8 @@ void oLabel::WriteXml(cXmlWriter& writer) const
     writer.WroteLabelAlign = true;
   }
   writer << XmlEnumAttribute("xref", m_xref ? 1 : 0, 0);
-  if (CanJoinGroup() && !writer.OmitGroupRefs)
-  {
-    const QString groupRefs = XmlGroupRefsAttribute("grouprefs", ' ', this);
-    if (!groupRefs.isEmpty())
-      writer.WroteGroupRefs = true;
-    writer << groupRefs;
-  }
+  if (CanJoinGroup())
+    XmlWriteGroupRefs(writer, this, true);
   writer << "/>\n";
 }
 
@@ -658,68 +641,10 @@ void XmlReadLabel(cXmlReader& reader, oAny* owner)
   std::unique_ptr<oLabel> label(new oLabel(owner));
   QString groupRefs;
 
-  const QXmlStreamAttributes attributes = reader.attributes();
-  for (int i = attributes.size() - 1; i >= 0; --i)
-  {
-    const QXmlStreamAttribute& attribute = attributes.at(i);
-    const QStringRef key = attribute.name();
-    const QStringRef value = attribute.value();
-    int integer = 0;
+  XmlReadAttributes(reader, [&](const QStringRef& key, const QStringRef& value, bool& valid) {
     bool flag = false;
-    bool valid = true;
-    if (key == QLatin1String("x") || key == QLatin1String("y"))
+    if (XmlReadTextAttribute(key, value, *label, valid))
     {
-      valid = XmlGetCoordinate(value, integer);
-      if (valid)
-      {
-        if (key == QLatin1String("x"))
-          label->SetPosition(integer, label->Y());
-        else
-          label->SetPosition(label->X(), integer);
-      }
-    }
-    else if (key == QLatin1String("size"))
-    {
-      valid = XmlGetLength(value, integer, TEXT_MAX_SIZE);
-      if (valid)
-        label->SetSize(integer);
-    }
-    else if (key == QLatin1String("layer"))
-    {
-      valid = XmlGetInt(value, integer) && integer >= 1 && integer <= 255;
-      if (valid)
-      {
-        const int previous = label->GetLayer();
-        label->SetLayer(integer);
-        valid = label->GetLayerChoices().Contains(integer);
-        if (!valid)
-          label->SetLayer(previous);
-      }
-    }
-    else if (key == QLatin1String("font"))
-    {
-      valid = XmlFindKeyword(value, TextFontKeywords, integer);
-      if (valid)
-        label->SetFont(integer);
-    }
-    else if (key == QLatin1String("ratio"))
-    {
-      valid = XmlGetInt(value, integer) && integer >= 0 && integer <= TEXT_MAX_RATIO;
-      if (valid)
-        label->SetRatio(integer);
-    }
-    else if (key == QLatin1String("align"))
-    {
-      valid = XmlFindKeyword(value, TextAlignKeywords, integer);
-      if (valid)
-        label->SetAlignment(integer);
-    }
-    else if (key == QLatin1String("rot"))
-    {
-      tRotation rotation = label->GetRotation();
-      valid = rotation.Parse(value.toString());
-      if (valid)
-        label->SetRotation(rotation);
     }
     else if (key == QLatin1String("xref"))
     {
@@ -730,10 +655,9 @@ void XmlReadLabel(cXmlReader& reader, oAny* owner)
     else if (key == QLatin1String("grouprefs"))
       XmlGetString(value, groupRefs);
     else
-      XmlWarnUnknownAttribute(reader, key.toString());
-    if (!valid)
-      XmlWarnInvalidValue(reader, key.toString(), value.toString());
-  }
+      return false;
+    return true;
+  });
 
   XmlSkipChildElements(reader);
 
@@ -742,17 +666,5 @@ void XmlReadLabel(cXmlReader& reader, oAny* owner)
     XmlRaiseInvalidAttribute(reader, QStringLiteral("layer"));
     return;
   }
-  if (!groupRefs.isEmpty())
-  {
-    if (oDrawing* drawing = owner ? owner->GetDrawing() : nullptr)
-    {
-      oLabel* target = label.get();
-      drawing->AddDeferredAction([target, groupRefs] { ResolveGroupRefNames(target, groupRefs); });
-    }
-  }
-  oLabel* result = label.release();
-  if (owner)
-    owner->AddChild(result);
-  else
-    delete result;
+  XmlAdoptReadObject(owner, std::move(label), groupRefs);
 }

@@ -6,6 +6,7 @@
 #include "o_segment.h"
 #include "o_symbol.h"
 #include "objectseams.h"
+#include "objectxml.h"
 #include "parsexml.h"
 
 #include <memory>
@@ -231,12 +232,7 @@ void XmlReadPinRef(cXmlReader& reader, oAny* segment)
   std::unique_ptr<oPinRef> reference(new oPinRef(segment));
   QString part, gate, pin;
 
-  const QXmlStreamAttributes attributes = reader.attributes();
-  for (int i = attributes.size() - 1; i >= 0; --i)
-  {
-    const QXmlStreamAttribute& attribute = attributes.at(i);
-    const QStringRef key = attribute.name();
-    const QStringRef value = attribute.value();
+  XmlReadAttributes(reader, [&](const QStringRef& key, const QStringRef& value, bool& valid) {
     QString* target = nullptr;
     if (key == QLatin1String("part"))
       target = &part;
@@ -245,10 +241,10 @@ void XmlReadPinRef(cXmlReader& reader, oAny* segment)
     else if (key == QLatin1String("pin"))
       target = &pin;
     if (!target)
-      XmlWarnUnknownAttribute(reader, key.toString());
-    else if (!XmlGetName(value, *target, 0))
-      XmlWarnInvalidValue(reader, key.toString(), value.toString());
-  }
+      return false;
+    valid = XmlGetName(value, *target, 0);
+    return true;
+  });
   XmlSkipChildElements(reader);
   if (reader.hasError())
     return;
@@ -295,22 +291,17 @@ void XmlReadPortRef(cXmlReader& reader, oAny* segment)
   std::unique_ptr<oPortRef> reference(new oPortRef(segment));
   QString moduleInstance, port;
 
-  const QXmlStreamAttributes attributes = reader.attributes();
-  for (int i = attributes.size() - 1; i >= 0; --i)
-  {
-    const QXmlStreamAttribute& attribute = attributes.at(i);
-    const QStringRef key = attribute.name();
-    const QStringRef value = attribute.value();
+  XmlReadAttributes(reader, [&](const QStringRef& key, const QStringRef& value, bool& valid) {
     QString* target = nullptr;
     if (key == QLatin1String("moduleinst"))
       target = &moduleInstance;
     else if (key == QLatin1String("port"))
       target = &port;
     if (!target)
-      XmlWarnUnknownAttribute(reader, key.toString());
-    else if (!XmlGetName(value, *target, 0))
-      XmlWarnInvalidValue(reader, key.toString(), value.toString());
-  }
+      return false;
+    valid = XmlGetName(value, *target, 0);
+    return true;
+  });
   XmlSkipChildElements(reader);
   if (reader.hasError())
     return;

@@ -1,6 +1,7 @@
 #include "o_segment.h"
 
 #include "cstools.h"
+#include "geomutils2.h"
 #include "o_junction.h"
 #include "o_pin.h"
 #include "o_pinref.h"
@@ -164,27 +165,6 @@ int oSegment::CountPinRefsAt(int32_t x, int32_t y) const
   return count;
 }
 
-namespace
-{
-// Whether the point lies on the line segment from (x1, y1) to (x2, y2):
-// exactly for axis-parallel and 45-degree segments, by projection with
-// rounding otherwise.
-bool PointOnSegment(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
-{
-  if (x < std::min(x1, x2) || x > std::max(x1, x2) || y < std::min(y1, y2) || y > std::max(y1, y2))
-    return false;
-  const int64_t dx = int64_t(x2) - x1, dy = int64_t(y2) - y1;
-  const int64_t px = int64_t(x) - x1, py = int64_t(y) - y1;
-  if (dx == 0 || dy == 0 || dx == dy || dx == -dy)
-    return px * dy == py * dx;
-  const double length2 = double(dx) * dx + double(dy) * dy;
-  const double t = (double(px) * dx + double(py) * dy) / length2;
-  const int64_t qx = int64_t(std::llround(x1 + t * dx));
-  const int64_t qy = int64_t(std::llround(y1 + t * dy));
-  return qx == x && qy == y;
-}
-}  // namespace
-
 oAny* oSegment::FindWireOrJunctionAt(int32_t x, int32_t y) const
 {
   cObjListIterator<oAny*> it;
@@ -193,7 +173,7 @@ oAny* oSegment::FindWireOrJunctionAt(int32_t x, int32_t y) const
     oAny* child = it.Current();
     if (const oWire* wire = child->AsWire())
     {
-      if (PointOnSegment(x, y, wire->X1(), wire->Y1(), wire->X2(), wire->Y2()))
+      if (PointOnWire({x, y}, *wire))
         return child;
     }
     else if (const oJunction* junction = child->AsJunction())

@@ -2,6 +2,7 @@
 // and the lookups by name, position and part.
 #include "o_sheet.h"
 
+#include "geomutils2.h"
 #include "o_bus.h"
 #include "o_deviceset.h"
 #include "o_drawin.h"
@@ -59,22 +60,6 @@ QString GateNameOf(const oInstance* instance)
 {
   const oGate* gate = instance ? instance->GetGate() : nullptr;
   return gate ? gate->GetName() : QString();
-}
-
-// Whether the point lies on the wire: exact for axis-parallel and diagonal
-// wires, by projection with rounding otherwise (as segments test it).
-bool PointOnWire(const oWire& wire, int32_t x, int32_t y)
-{
-  const int32_t x1 = wire.X1(), y1 = wire.Y1(), x2 = wire.X2(), y2 = wire.Y2();
-  if (x < std::min(x1, x2) || x > std::max(x1, x2) || y < std::min(y1, y2) || y > std::max(y1, y2))
-    return false;
-  const int64_t dx = int64_t(x2) - x1, dy = int64_t(y2) - y1;
-  const int64_t px = int64_t(x) - x1, py = int64_t(y) - y1;
-  if (dx == 0 || dy == 0 || dx == dy || dx == -dy)
-    return px * dy == py * dx;
-  const double length2 = double(dx) * dx + double(dy) * dy;
-  const double t = (double(px) * dx + double(py) * dy) / length2;
-  return std::llround(x1 + t * dx) == x && std::llround(y1 + t * dy) == y;
 }
 
 // The live objects of a list, walked in order.
@@ -462,7 +447,7 @@ oBus* oSheet::FindBusAt(int32_t x, int32_t y) const
       for (child.Begin(segment->Children()); child.Current(); child.Next())
       {
         const oWire* wire = child.Current()->AsWire();
-        if (wire && PointOnWire(*wire, x, y))
+        if (wire && PointOnWire({x, y}, *wire))
           return it.Current();
       }
     }

@@ -1,6 +1,7 @@
 #include "o_signal.h"
 
 #include "cstools.h"
+#include "geomutils2.h"
 #include "messages.h"
 #include "nametableentries.h"
 #include "o_polygon.h"
@@ -11,6 +12,7 @@
 #include "objectproperties.h"
 #include "objectreaders.h"
 #include "objectseams.h"
+#include "objectxml.h"
 #include "parsexml.h"
 #include "talvoassert.h"
 
@@ -75,22 +77,6 @@ bool SpanMeets(uint8_t span, const cBitSet& layers)
     if (layers.Contains(layer))
       return true;
   return false;
-}
-
-// Whether a point lies on a segment: exact for axis-parallel and diagonal
-// segments, by projection with rounding otherwise.
-bool PointOnSegment(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
-{
-  if (x < std::min(x1, x2) || x > std::max(x1, x2) || y < std::min(y1, y2) || y > std::max(y1, y2))
-    return false;
-  const int64_t dx = int64_t(x2) - x1;
-  const int64_t dy = int64_t(y2) - y1;
-  if (dx == 0 || dy == 0)
-    return true;
-  if (std::llabs(dx) == std::llabs(dy))
-    return std::llabs(int64_t(x) - x1) == std::llabs(int64_t(y) - y1);
-  const double t = (double(x - x1) * dx + double(y - y1) * dy) / (double(dx) * dx + double(dy) * dy);
-  return std::llround(x1 + t * dx) == x && std::llround(y1 + t * dy) == y;
 }
 
 template <class Function>
@@ -945,7 +931,7 @@ oAny* oSignal::FindObjectAt(int32_t x, int32_t y, const cBitSet& layers) const
     oAny* child = it.Current();
     if (oWire* wire = child->AsWire())
     {
-      if (layers.Contains(wire->GetLayer()) && PointOnSegment(x, y, wire->X1(), wire->Y1(), wire->X2(), wire->Y2()))
+      if (layers.Contains(wire->GetLayer()) && PointOnWire({x, y}, *wire))
         found = wire;
     }
     else if (child->AsVia())
@@ -1267,20 +1253,10 @@ double oSignal::RoutedLengthFrom(int32_t x, int32_t y, const cBitSet& layers)
 void ReadSignalXml(cXmlReader& reader, oAny* board)
 {
   std::unique_ptr<oSignal> signal(new oSignal(board));
-  const QXmlStreamAttributes attributes = reader.attributes();
-  for (int i = attributes.size() - 1; i >= 0; --i)
-  {
-    const QStringRef key = attributes.at(i).name();
-    const QStringRef value = attributes.at(i).value();
-    bool valid = true;
-    if (key == QLatin1String("name"))
-    {
-      QString name;
-      valid = XmlGetName(value, name, 1);
-      if (valid)
-        signal->SetName(name);
-    }
-    else if (key == QLatin1String("class"))
+  XmlReadAttributes(reader, [&](const QStringRef& key, const QStringRef& value, bool& valid) {
+    if (XmlReadName(key, value, *signal, valid))
+      return true;
+    if (key == QLatin1String("class"))
     {
       int netClass = 0;
       valid = XmlGetInt(value, netClass) && netClass >= 0 && netClass <= 15;
@@ -1295,13 +1271,9 @@ void ReadSignalXml(cXmlReader& reader, oAny* board)
         signal->SetAirwiresHiddenDirect(hidden);
     }
     else
-    {
-      XmlWarnUnknownAttribute(reader, key.toString());
-      continue;
-    }
-    if (!valid)
-      XmlWarnInvalidValue(reader, key.toString(), value.toString());
-  }
+      return false;
+    return true;
+  });
 
   while (XmlReadNextInElement(reader))
   {

@@ -1,6 +1,7 @@
 #include "sheetlookup.h"
 
 #include "cstools.h"
+#include "geomutils2.h"
 #include "o_attribute.h"
 #include "o_bus.h"
 #include "o_drawin.h"
@@ -62,24 +63,11 @@ bool AnySegmentOf(const oAny* owner, Function function)
   });
 }
 
-bool PointOnWire(int32_t x, int32_t y, const oWire* wire)
-{
-  const int32_t x1 = wire->X1(), y1 = wire->Y1(), x2 = wire->X2(), y2 = wire->Y2();
-  if (x < std::min(x1, x2) || x > std::max(x1, x2) || y < std::min(y1, y2) || y > std::max(y1, y2))
-    return false;
-  const int64_t dx = int64_t(x2) - x1, dy = int64_t(y2) - y1;
-  const int64_t px = int64_t(x) - x1, py = int64_t(y) - y1;
-  if (dx == 0 || dy == 0 || dx == dy || dx == -dy)
-    return px * dy == py * dx;
-  const double t = (double(px) * dx + double(py) * dy) / (double(dx) * dx + double(dy) * dy);
-  return std::llround(x1 + t * dx) == x && std::llround(y1 + t * dy) == y;
-}
-
 bool SegmentHasWireThrough(const oSegment* segment, int32_t x, int32_t y)
 {
   return AnyOf(segment->Children(), [&](oAny* child) {
     const oWire* wire = child->AsWire();
-    return wire && PointOnWire(x, y, wire);
+    return wire && PointOnWire({x, y}, *wire);
   });
 }
 

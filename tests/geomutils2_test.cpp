@@ -137,6 +137,45 @@ TEST(GeomIntersections, LinesGivePointAndPositionCodes)
   }
 }
 
+TEST(GeomIntersections, PointOnSegment)
+{
+  struct Case
+  {
+    tPoint p, a, b;
+    bool on;
+  };
+  const int big = 2100000000;
+  const Case cases[] = {
+      {P(5, 0), P(0, 0), P(10, 0), true},       // horizontal
+      {P(11, 0), P(0, 0), P(10, 0), false},     // beyond the end
+      {P(5, 1), P(0, 0), P(10, 0), false},      // beside it
+      {P(0, -7), P(0, 0), P(0, -10), true},     // vertical, downwards
+      {P(0, 0), P(0, 0), P(10, 0), true},       // an end
+      {P(3, 3), P(0, 0), P(0, 0), false},       // a point-sized segment
+      {P(0, 0), P(0, 0), P(0, 0), true},
+      {P(4, 6), P(0, 10), P(10, 0), true},      // falling diagonal
+      {P(4, 5), P(0, 10), P(10, 0), false},     // beside the diagonal
+      {P(-3, -3), P(0, 0), P(-10, -10), true},  // diagonal the other way
+      {P(50, 25), P(0, 0), P(100, 50), true},   // oblique: the rounded foot
+      {P(50, 26), P(0, 0), P(100, 50), false},
+      {P(33, 10), P(0, 0), P(100, 30), true},   // foot (33.03, 9.91) rounds to it
+      {P(33, 11), P(0, 0), P(100, 30), false},
+      // Far apart coordinates must not overflow.
+      {P(big / 2, -big / 4), P(-big, -big), P(big, 0), true},
+      {P(big / 2, -big / 4 + 1000), P(-big, -big), P(big, 0), false},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(testing::Message() << "(" << c.p.x << "," << c.p.y << ") on (" << c.a.x << "," << c.a.y << ")-("
+                                    << c.b.x << "," << c.b.y << ")");
+    EXPECT_EQ(PointOnSegment(c.p, c.a, c.b), c.on);
+    EXPECT_EQ(PointOnSegment(c.p, c.b, c.a), c.on);
+    oWire wire;
+    wire.Set(c.a.x, c.a.y, c.b.x, c.b.y, 100, 91, 0);
+    EXPECT_EQ(PointOnWire(c.p, wire), c.on);
+  }
+}
+
 TEST(GeomIntersections, PerpendicularFoot)
 {
   int code = -1;

@@ -6,6 +6,7 @@
 
 #include "o_attribute.h"
 
+#include "boarddrawing.h"
 #include "o_board.h"
 #include "o_drawin.h"
 #include "o_element.h"
@@ -14,6 +15,7 @@
 #include "o_smd.h"
 #include "objectproperties.h"
 #include "parsexml.h"
+#include "plainobjects.h"
 #include "settings.h"
 
 #include <gtest/gtest.h>
@@ -36,16 +38,7 @@ namespace
 {
 constexpr int32_t MM = 320000;
 
-QString Written(const oAny& object)
-{
-  QString text;
-  {
-    cXmlWriter writer(&text, false);
-    object.WriteXml(writer);
-    writer.flush();
-  }
-  return text;
-}
+using PlainObjects::Written;
 
 // A board drawing with one library holding the package P (two SMDs and the
 // placeholder texts given to AddPlaceholder) and an element of it.
@@ -54,13 +47,8 @@ class AttributeTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    drawing.reset(new oDrawing(nullptr));
-    drawing->AddDefaultBoardLayers();
-    board = new oBoard(drawing.get());
-    drawing->SetContent(board);
-    library = new oLibrary(board);
-    library->SetLibraryId(tLibraryId(QString(), QStringLiteral("lib")));
-    board->AddChild(library);
+    board = BoardObjects::NewBoardDrawing(drawing);
+    library = BoardObjects::AddLibrary(board);
     package = new oPackage(library);
     package->SetName(QStringLiteral("P"));
     for (int i = 1; i <= 2; ++i)

@@ -5,6 +5,7 @@
 
 #include "o_boardgroup.h"
 
+#include "boarddrawing.h"
 #include "drawingtext.h"
 #include "messages.h"
 #include "o_attribute.h"
@@ -16,6 +17,7 @@
 #include "objectproperties.h"
 #include "objectreaders.h"
 #include "parsexml.h"
+#include "plainobjects.h"
 
 #include <gtest/gtest.h>
 
@@ -36,16 +38,7 @@ namespace
 {
 constexpr int32_t MM = 320000;
 
-QString Written(const oAny& object)
-{
-  QString text;
-  {
-    cXmlWriter writer(&text, false);
-    object.WriteXml(writer);
-    writer.flush();
-  }
-  return text;
-}
+using PlainObjects::Written;
 
 // Records the messages shown (the console form answers every question).
 class tMessageRecorder
@@ -65,10 +58,7 @@ class BoardGroupTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    drawing.reset(new oDrawing(nullptr));
-    drawing->AddDefaultBoardLayers();
-    board = new oBoard(drawing.get());
-    drawing->SetContent(board);
+    board = BoardObjects::NewBoardDrawing(drawing);
   }
 
   oBoardGroup* NewGroup(const QString& name, bool selectable = true)
@@ -306,6 +296,40 @@ TEST_F(BoardGroupTest, SmashingTurnsPlaceholdersIntoAttributes)
   EXPECT_EQ(attributes[0]->X(), 11 * MM);
   EXPECT_EQ(attributes[1]->GetName(), QStringLiteral("OWNER"));
   EXPECT_EQ(attributes[1]->GetDisplayText(), QStringLiteral("ann"));
+}
+
+// A group is never mirrored itself: a text goes to the partner layer exactly
+// when its placeholder is mirrored.
+TEST_F(BoardGroupTest, OnlyAMirroredPlaceholderGivesATextOnThePartnerLayer)
+{
+  oBoardGroup* group = NewGroup(QStringLiteral("G1"));
+  tRotation mirrored;
+  ASSERT_TRUE(mirrored.Parse(QStringLiteral("MR0")));
+  const struct
+  {
+    const char* text;
+    tRotation rotation;
+  } placeholders[] = {{">NAME", tRotation()}, {">VALUE", mirrored}};
+  for (const auto& p : placeholders)
+  {
+    oText* placeholder = new oText(group);
+    placeholder->SetProperties(MM, MM, MM, 8, 1, p.rotation, 25, QString::fromLatin1(p.text), 0);
+    group->AddChild(placeholder);
+  }
+  group->AddPlaceholderAttributes(QStringLiteral("OWNER"), QStringLiteral("x"));  // no placeholder: nothing
+  group->Smash();
+
+  QVector<oAttribute*> attributes;
+  for (oAny* child : group->Children().ToVector())
+    if (child && child->AsAttribute())
+      attributes.append(child->AsAttribute());
+  ASSERT_EQ(attributes.size(), 2);
+  EXPECT_EQ(attributes[0]->GetName(), QStringLiteral("NAME"));
+  EXPECT_EQ(attributes[0]->GetLayer(), 25);
+  EXPECT_EQ(attributes[1]->GetName(), QStringLiteral("VALUE"));
+  EXPECT_EQ(attributes[1]->GetLayer(), PartnerLayer(25));
+  EXPECT_NE(PartnerLayer(25), 25);
+  EXPECT_TRUE(attributes[1]->GetRotation().IsMirrored());
 }
 
 TEST_F(BoardGroupTest, RenameThroughPropertiesRefusesATakenName)

@@ -5,6 +5,7 @@
 
 #include "o_contactref.h"
 
+#include "boarddrawing.h"
 #include "drawingtext.h"
 #include "o_board.h"
 #include "o_drawin.h"
@@ -17,6 +18,7 @@
 #include "objectreaders.h"
 #include "objectseams.h"
 #include "parsexml.h"
+#include "plainobjects.h"
 
 #include <gtest/gtest.h>
 
@@ -36,16 +38,7 @@ namespace
 {
 constexpr int32_t MM = 320000;
 
-QString Written(const oAny& object)
-{
-  QString text;
-  {
-    cXmlWriter writer(&text, false);
-    object.WriteXml(writer);
-    writer.flush();
-  }
-  return text;
-}
+using PlainObjects::Written;
 
 QVector<oContactRef*> References(const oSignal* signal)
 {
@@ -64,13 +57,8 @@ class ContactRefTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    drawing.reset(new oDrawing(nullptr));
-    drawing->AddDefaultBoardLayers();
-    board = new oBoard(drawing.get());
-    drawing->SetContent(board);
-    library = new oLibrary(board);
-    library->SetLibraryId(tLibraryId(QString(), QStringLiteral("lib")));
-    board->AddChild(library);
+    board = BoardObjects::NewBoardDrawing(drawing);
+    library = BoardObjects::AddLibrary(board);
     package = new oPackage(library);
     package->SetName(QStringLiteral("P"));
     oSmd* top = new oSmd(package);

@@ -4,6 +4,7 @@
 
 #include "o_element.h"
 
+#include "boarddrawing.h"
 #include "decomposer.h"
 #include "messages.h"
 #include "o_board.h"
@@ -42,13 +43,8 @@ class ElementTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    drawing.reset(new oDrawing(nullptr));
-    drawing->AddDefaultBoardLayers();
-    board = new oBoard(drawing.get());
-    drawing->SetContent(board);
-    library = new oLibrary(board);
-    library->SetLibraryId(tLibraryId(QString(), QStringLiteral("lib")));
-    board->AddChild(library);
+    board = BoardObjects::NewBoardDrawing(drawing);
+    library = BoardObjects::AddLibrary(board);
     p1 = AddPackage("P1", {{"1", 1 * MM, 0, MM / 2, MM}, {"2", -1 * MM, 2 * MM, MM / 2, MM}});
     tall = AddPackage("TALL", {{"1", 0, 0, 800000, 12800000}});
     package3d = new oPackage3d(library);

@@ -26,6 +26,7 @@
 #include "talvorc.h"
 
 #include "drawingtext.h"
+#include "plainobjects.h"
 #include "testenv.h"
 
 #include <gtest/gtest.h>
@@ -144,14 +145,7 @@ protected:
     return result;
   }
 
-  static QString Written(const oAny& object)
-  {
-    QString text;
-    cXmlWriter writer(&text, false);
-    object.WriteXml(writer);
-    writer.flush();
-    return text;
-  }
+  static QString Written(const oAny& object) { return PlainObjects::Written(object); }
 
   std::unique_ptr<oDrawing> drawing;
   std::unique_ptr<oSchematic> schematic;
