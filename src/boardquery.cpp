@@ -373,6 +373,19 @@ void oBoard::SetAutorouterPasses(cArPassList* passes)
   ChangeWithUndo([this, passes] { BoardServices().setAutorouterPasses(*m_arParams, passes); });
 }
 
+bool CollectorEntersObject(const oAny* object, const oDrawing* drawing)
+{
+  if (object->AsText())
+    return false;
+  if (object->AsPackage())
+    return drawing && drawing->GetEditedPackage();
+  if (object->AsDevice())
+    return false;
+  if (object->AsSymbol())
+    return drawing && drawing->GetEditedSymbol();
+  return true;
+}
+
 namespace
 {
 // Collects what persistent groups of the drawing's kind can hold.
@@ -395,15 +408,7 @@ public:
         m_list.append(object);
       return object->AsElement() || object->AsBaseGroup();
     }
-    if (object->AsText())
-      return false;
-    if (object->AsPackage())
-      return m_drawing && m_drawing->GetEditedPackage();
-    if (object->AsDevice())
-      return false;
-    if (object->AsSymbol())
-      return m_drawing && m_drawing->GetEditedSymbol();
-    return true;
+    return CollectorEntersObject(object, m_drawing);
   }
 
 private:

@@ -11,10 +11,17 @@
 #include <QVector>
 
 class oBoard;
+class oDrawing;
 
 // The nearest owner above the object that is a board (the object itself is
 // not asked); null when none.
 oBoard* GetBoard(const oAny* object);
+
+// Whether a walk that collects the objects a user can pick or group (in a
+// board or a schematic) enters an object that is not of a collected kind:
+// not texts and devices; packages and symbols only while the drawing edits
+// one; anything else yes.
+bool CollectorEntersObject(const oAny* object, const oDrawing* drawing);
 
 // The element a contact reference names: through the contact-reference
 // service when registered, else the element that owns the referenced

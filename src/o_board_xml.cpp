@@ -19,7 +19,7 @@
 //
 // The reader takes the containers in any order and any number of times.
 // Containers whose subsystem is not registered are kept as read (see
-// CaptureContent) and written back unchanged.
+// XmlCaptureContent) and written back unchanged.
 #include "o_board.h"
 
 #include "filelocation.h"
@@ -41,88 +41,6 @@
 
 namespace
 {
-bool IsStart(const cXmlReader& reader, const char* name)
-{
-  return reader.isStartElement() && reader.name() == QLatin1String(name);
-}
-
-// The start tag of the current element without its closing bracket.
-QString StartTagText(const cXmlReader& reader)
-{
-  QString text = QLatin1Char('<') + reader.qualifiedName().toString();
-  for (const QXmlStreamAttribute& attribute : reader.attributes())
-    text += XmlAttribute(attribute.qualifiedName().toString().toUtf8().constData(), attribute.value().toString());
-  return text;
-}
-
-// Reads to the end of the current element and gives its content (with the
-// element itself when asked) in the form the design-file writer uses: every
-// start and end tag ends its line, an element without content is closed with
-// "/>", a text stands between its tags on one line.
-QString CaptureContent(cXmlReader& reader, bool withElement)
-{
-  QString out;
-  bool open = false;  // a start tag waits for its closing bracket
-  QString textOf;
-  if (withElement)
-  {
-    out += StartTagText(reader);
-    open = true;
-  }
-  int depth = 0;
-  while (!reader.atEnd())
-  {
-    reader.readNext();
-    if (reader.hasError())
-      break;
-    if (reader.isStartElement())
-    {
-      if (open)
-        out += QStringLiteral(">\n");
-      out += StartTagText(reader);
-      open = true;
-      ++depth;
-    }
-    else if (reader.isEndElement())
-    {
-      if (depth == 0 && !withElement)
-        break;
-      if (open)
-        out += QStringLiteral("/>\n");
-      else
-        out += QStringLiteral("</") + reader.qualifiedName().toString() + QStringLiteral(">\n");
-      open = false;
-      if (depth == 0)
-        break;
-      --depth;
-    }
-    else if (reader.isCharacters() && !reader.isWhitespace())
-    {
-      if (open)
-        out += QLatin1Char('>');
-      open = false;
-      out += XmlEscape(reader.text().toString());
-    }
-  }
-  return out;
-}
-
-// Reads the children of a container element: `read` is given each child
-// start element; it answers false for an element it does not take, which is
-// then skipped with a warning.
-template <class F>
-void ReadContainer(cXmlReader& reader, F&& read)
-{
-  XmlCheckAttributes(reader);
-  while (XmlReadNextInElement(reader))
-  {
-    if (!reader.isStartElement())
-      continue;
-    if (!read())
-      XmlSkipElement(reader, true);
-  }
-}
-
 bool ReadPlainChild(cXmlReader& reader, oBoard* board)
 {
   const QString tag = reader.name().toString();
@@ -186,58 +104,59 @@ void tBoardReader::Read(cXmlReader& reader, oBoard* board, oDrawing* drawing)
   {
     if (!reader.isStartElement())
       continue;
-    if (IsStart(reader, "signals"))
-      ReadContainer(reader, [&] {
-        if (!IsStart(reader, "signal"))
+    if (XmlIsStartElement(reader, "signals"))
+      XmlReadContainer(reader, [&] {
+        if (!XmlIsStartElement(reader, "signal"))
           return false;
         XmlReadSignal(reader, board);
         return true;
       });
-    else if (IsStart(reader, "elements"))
-      ReadContainer(reader, [&] {
-        if (!IsStart(reader, "element"))
+    else if (XmlIsStartElement(reader, "elements"))
+      XmlReadContainer(reader, [&] {
+        if (!XmlIsStartElement(reader, "element"))
           return false;
         XmlReadElement(reader, board);
         return true;
       });
-    else if (IsStart(reader, "groups"))
-      ReadContainer(reader, [&] {
-        tObjectReaderFn read = IsStart(reader, "board_group") ? ObjectReader(QStringLiteral("board_group")) : nullptr;
+    else if (XmlIsStartElement(reader, "groups"))
+      XmlReadContainer(reader, [&] {
+        tObjectReaderFn read =
+            XmlIsStartElement(reader, "board_group") ? ObjectReader(QStringLiteral("board_group")) : nullptr;
         if (!read)
           return false;
         read(reader, board);
         return true;
       });
-    else if (IsStart(reader, "attributes"))
-      ReadContainer(reader, [&] {
-        if (!IsStart(reader, "attribute"))
+    else if (XmlIsStartElement(reader, "attributes"))
+      XmlReadContainer(reader, [&] {
+        if (!XmlIsStartElement(reader, "attribute"))
           return false;
         XmlReadNameValueMap(reader, board->m_attributes);
         return true;
       });
-    else if (IsStart(reader, "variantdefs"))
-      ReadContainer(reader, [&] {
-        if (!IsStart(reader, "variantdef"))
+    else if (XmlIsStartElement(reader, "variantdefs"))
+      XmlReadContainer(reader, [&] {
+        if (!XmlIsStartElement(reader, "variantdef"))
           return false;
         XmlReadVariantDef(reader, board);
         return true;
       });
-    else if (IsStart(reader, "libraries"))
-      ReadContainer(reader, [&] {
-        if (!IsStart(reader, "library"))
+    else if (XmlIsStartElement(reader, "libraries"))
+      XmlReadContainer(reader, [&] {
+        if (!XmlIsStartElement(reader, "library"))
           return false;
         XmlReadLibrary(reader, board, tFileLocation());
         return true;
       });
-    else if (IsStart(reader, "plain"))
-      ReadContainer(reader, [&] { return ReadPlainChild(reader, board); });
-    else if (IsStart(reader, "autorouter"))
+    else if (XmlIsStartElement(reader, "plain"))
+      XmlReadContainer(reader, [&] { return ReadPlainChild(reader, board); });
+    else if (XmlIsStartElement(reader, "autorouter"))
     {
       if (board->m_arParams && services.resetAutorouterParameters && services.readAutorouterPass)
       {
         services.resetAutorouterParameters(*board->m_arParams);
-        ReadContainer(reader, [&] {
-          if (!IsStart(reader, "pass"))
+        XmlReadContainer(reader, [&] {
+          if (!XmlIsStartElement(reader, "pass"))
             return false;
           services.readAutorouterPass(*board->m_arParams, reader, rules);
           return true;
@@ -246,14 +165,14 @@ void tBoardReader::Read(cXmlReader& reader, oBoard* board, oDrawing* drawing)
       else
       {
         XmlCheckAttributes(reader);
-        board->m_rawAutorouter = CaptureContent(reader, false);
+        board->m_rawAutorouter = XmlCaptureContent(reader, false);
       }
     }
-    else if (IsStart(reader, "classes"))
+    else if (XmlIsStartElement(reader, "classes"))
     {
       if (rules && services.readNetClass && services.writeNetClasses)
-        ReadContainer(reader, [&] {
-          if (!IsStart(reader, "class"))
+        XmlReadContainer(reader, [&] {
+          if (!XmlIsStartElement(reader, "class"))
             return false;
           services.readNetClass(*rules, reader);
           return true;
@@ -261,10 +180,10 @@ void tBoardReader::Read(cXmlReader& reader, oBoard* board, oDrawing* drawing)
       else
       {
         XmlCheckAttributes(reader);
-        board->m_rawClasses += CaptureContent(reader, false);
+        board->m_rawClasses += XmlCaptureContent(reader, false);
       }
     }
-    else if (IsStart(reader, "designrules"))
+    else if (XmlIsStartElement(reader, "designrules"))
     {
       if (rules && services.readDesignRules && services.writeDesignRules && services.designRulesName)
       {
@@ -278,43 +197,43 @@ void tBoardReader::Read(cXmlReader& reader, oBoard* board, oDrawing* drawing)
           attributesText += XmlAttribute(attribute.qualifiedName().toString().toUtf8().constData(),
                                          attribute.value().toString());
         board->m_rawDesignRulesName = attributesText;
-        board->m_rawDesignRules = CaptureContent(reader, false);
+        board->m_rawDesignRules = XmlCaptureContent(reader, false);
       }
     }
-    else if (IsStart(reader, "errors"))
-      ReadContainer(reader, [&] {
-        if (!IsStart(reader, "approved"))
+    else if (XmlIsStartElement(reader, "errors"))
+      XmlReadContainer(reader, [&] {
+        if (!XmlIsStartElement(reader, "approved"))
           return false;
         ReadApproved(reader, board);
         return true;
       });
-    else if (IsStart(reader, "description"))
+    else if (XmlIsStartElement(reader, "description"))
     {
       const QString text = XmlReadElementText(reader);
       XmlAssignString(text, board->m_description);
     }
-    else if (IsStart(reader, "norvexsync"))
+    else if (XmlIsStartElement(reader, "norvexsync"))
     {
       if (board->m_syncModel && services.readSyncModel)
         services.readSyncModel(board->m_syncModel.get(), reader);
       else
-        board->m_rawSync = CaptureContent(reader, true);
+        board->m_rawSync = XmlCaptureContent(reader, true);
     }
-    else if (IsStart(reader, "norvexteam"))
+    else if (XmlIsStartElement(reader, "norvexteam"))
     {
       if (board->m_teamModel && services.readTeamModel)
         services.readTeamModel(board->m_teamModel.get(), reader);
       else
-        board->m_rawTeam = CaptureContent(reader, true);
+        board->m_rawTeam = XmlCaptureContent(reader, true);
     }
-    else if (IsStart(reader, "mfgpreviewcolors"))
+    else if (XmlIsStartElement(reader, "mfgpreviewcolors"))
     {
       if (board->m_mfgColors && services.readMfgPreviewColors)
         services.readMfgPreviewColors(*board->m_mfgColors, reader);
       else
       {
         XmlCheckAttributes(reader);
-        board->m_rawMfgColors += CaptureContent(reader, false);
+        board->m_rawMfgColors += XmlCaptureContent(reader, false);
       }
     }
     else

@@ -411,12 +411,7 @@ bool oBus::SetProperties(tObjectProperties& properties)
 
 bool oBus::Decompose(cDecomposer& decomposer, const tTransform& transform)
 {
-  if (!ObjectSeams::DecomposerVisit(decomposer, this, transform))
-    return false;
-  cObjListIterator<oAny*> it;
-  for (it.Begin(Children()); it.Current(); it.Next())
-    it.Current()->Decompose(decomposer, transform);
-  return true;
+  return DecomposeSegmentOwner(this, decomposer, transform);
 }
 
 oAny* oBus::Duplicate() const { return new oBus(*this); }
@@ -475,9 +470,7 @@ const cBitSet& oBus::GetSecondaryPropertyIds() const
 
 void oBus::DrawWithParameters(AnyPlotDevice* device, const tTransform& transform)
 {
-  cObjListIterator<oAny*> it;
-  for (it.Begin(Children()); it.Current(); it.Next())
-    it.Current()->DrawWithParameters(device, transform);
+  DrawSegmentOwner(this, device, transform);
 }
 
 void oBus::WriteXml(cXmlWriter& writer) const
@@ -582,15 +575,7 @@ bool oBus::HasUnusedDefaultName() const
   return true;
 }
 
-bool oBus::HasLabel() const
-{
-  cObjListIterator<oAny*> it;
-  for (it.Begin(Children()); it.Current(); it.Next())
-    if (const oSegment* segment = it.Current()->AsSegment())
-      if (segment->HasLabel())
-        return true;
-  return false;
-}
+bool oBus::HasLabel() const { return AnySegmentHasLabel(Children()); }
 
 bool oBus::ListsNet(const QString& netName) const { return IsNetInBus(netName, m_name); }
 
@@ -640,21 +625,12 @@ QVector<oAny*> oBus::GetLinkedNets() const
   return nets;
 }
 
-oBus* GetOwningBus(const oAny* object)
-{
-  for (oAny* owner = object ? object->GetParent() : nullptr; owner; owner = owner->GetParent())
-    if (oBus* bus = owner->AsBus())
-      return bus;
-  return nullptr;
-}
+oBus* GetOwningBus(const oAny* object) { return FindOwnerAs<oBus>(object, &oAny::AsBus); }
 
 oBus* GetBusOfSegmentItem(const oAny* object)
 {
-  oAny* segment = object ? object->GetParent() : nullptr;
-  if (!segment || !segment->AsSegment())
-    return nullptr;
-  oAny* owner = segment->GetParent();
-  return owner ? owner->AsBus() : nullptr;
+  const oSegment* segment = GetHoldingSegment(object);
+  return segment ? segment->GetBus() : nullptr;
 }
 
 // ---- the <bus> element ----
@@ -675,15 +651,7 @@ void XmlReadBus(cXmlReader& reader, oAny* sheet)
   if (!name.isEmpty())
     bus->SetName(name);
 
-  while (XmlReadNextInElement(reader))
-  {
-    if (!reader.isStartElement())
-      continue;
-    if (reader.name() == QLatin1String("segment"))
-      XmlReadSegment(reader, bus.get());
-    else
-      XmlSkipElement(reader, true);
-  }
+  XmlReadSegments(reader, bus.get());
   if (reader.hasError())
     return;
   if (name.isEmpty())

@@ -10,6 +10,7 @@
 #include "o_sheet.h"
 #include "objectproperties.h"
 #include "objectseams.h"
+#include "objectxml.h"
 #include "parsexml.h"
 #include "talvoassert.h"
 
@@ -140,12 +141,7 @@ bool oNet::RenameInBusses(const QString& oldName, const QString& newName, const 
 
 bool oNet::Decompose(cDecomposer& decomposer, const tTransform& transform)
 {
-  if (!ObjectSeams::DecomposerVisit(decomposer, this, transform))
-    return false;
-  cObjListIterator<oAny*> it;
-  for (it.Begin(Children()); it.Current(); it.Next())
-    it.Current()->Decompose(decomposer, transform);
-  return true;
+  return DecomposeSegmentOwner(this, decomposer, transform);
 }
 
 oAny* oNet::Duplicate() const { return new oNet(*this); }
@@ -229,9 +225,7 @@ const cBitSet& oNet::GetSecondaryPropertyIds() const
 
 void oNet::DrawWithParameters(AnyPlotDevice* device, const tTransform& transform)
 {
-  cObjListIterator<oAny*> it;
-  for (it.Begin(Children()); it.Current(); it.Next())
-    it.Current()->DrawWithParameters(device, transform);
+  DrawSegmentOwner(this, device, transform);
 }
 
 void oNet::WriteXml(cXmlWriter& writer) const
@@ -366,15 +360,7 @@ bool oNet::IsOnOtherSheet() const
   return false;
 }
 
-bool oNet::HasLabel() const
-{
-  cObjListIterator<oAny*> it;
-  for (it.Begin(Children()); it.Current(); it.Next())
-    if (const oSegment* segment = it.Current()->AsSegment())
-      if (segment->HasLabel())
-        return true;
-  return false;
-}
+bool oNet::HasLabel() const { return AnySegmentHasLabel(Children()); }
 
 bool oNet::HasSupplyPin() const
 {
@@ -407,21 +393,12 @@ oAny* oNet::FindFirstOwnTextLabel() const
   return nullptr;
 }
 
-oNet* GetOwnerNet(const oAny* object)
-{
-  for (oAny* owner = object ? object->GetParent() : nullptr; owner; owner = owner->GetParent())
-    if (oNet* net = owner->AsNet())
-      return net;
-  return nullptr;
-}
+oNet* GetOwnerNet(const oAny* object) { return FindOwnerAs<oNet>(object, &oAny::AsNet); }
 
 oNet* GetSegmentNet(const oAny* object)
 {
-  oAny* segment = object ? object->GetParent() : nullptr;
-  if (!segment || !segment->AsSegment())
-    return nullptr;
-  oAny* owner = segment->GetParent();
-  return owner ? owner->AsNet() : nullptr;
+  const oSegment* segment = GetHoldingSegment(object);
+  return segment ? segment->GetNet() : nullptr;
 }
 
 // ---- the <net> element ----
@@ -430,41 +407,27 @@ void XmlReadNet(cXmlReader& reader, oAny* sheet)
 {
   std::unique_ptr<oNet> net(new oNet(sheet));
   const int nameMode = ColonRefused(reader) ? 1 : 0;
-  const QXmlStreamAttributes attributes = reader.attributes();
-  for (int i = attributes.size() - 1; i >= 0; --i)
-  {
-    const QXmlStreamAttribute& attribute = attributes.at(i);
-    const QStringRef key = attribute.name();
-    const QStringRef value = attribute.value();
+  XmlReadAttributes(reader, [&](const QStringRef& key, const QStringRef& value, bool& valid) {
     if (key == QLatin1String("name"))
     {
       QString name;
-      if (XmlGetName(value, name, nameMode))
+      valid = XmlGetName(value, name, nameMode);
+      if (valid)
         net->SetName(name);
-      else
-        XmlWarnInvalidValue(reader, key.toString(), value.toString());
     }
     else if (key == QLatin1String("class"))
     {
       int netClass = 0;
-      if (XmlGetInt(value, netClass) && netClass >= 0 && netClass <= oNet::MaxNetClass)
+      valid = XmlGetInt(value, netClass) && netClass >= 0 && netClass <= oNet::MaxNetClass;
+      if (valid)
         net->SetNetClass(netClass);
-      else
-        XmlWarnInvalidValue(reader, key.toString(), value.toString());
     }
     else
-      XmlWarnUnknownAttribute(reader, key.toString());
-  }
+      return false;
+    return true;
+  });
 
-  while (XmlReadNextInElement(reader))
-  {
-    if (!reader.isStartElement())
-      continue;
-    if (reader.name() == QLatin1String("segment"))
-      XmlReadSegment(reader, net.get());
-    else
-      XmlSkipElement(reader, true);
-  }
+  XmlReadSegments(reader, net.get());
   if (reader.hasError())
     return;
   if (net->GetName().isEmpty())

@@ -2,6 +2,7 @@
 // hierarchy services of o_schematic.h.
 #include "o_schematic.h"
 
+#include "boardquery.h"
 #include "decomposer.h"
 #include "nametable.h"
 #include "o_basegroup.h"
@@ -132,15 +133,7 @@ public:
       if (!object->AsInstance() && !object->AsModInst() && !object->AsBaseGroup() && !object->AsSheetGroup())
         return false;
     }
-    if (object->AsText())
-      return false;
-    if (object->AsPackage())
-      return m_drawing && m_drawing->GetEditedPackage();
-    if (object->AsDevice())
-      return false;
-    if (object->AsSymbol())
-      return m_drawing && m_drawing->GetEditedSymbol();
-    return true;
+    return CollectorEntersObject(object, m_drawing);
   }
 
   bool SkipPrimitive(const int32_t* /*line*/) override { return true; }

@@ -28,11 +28,6 @@ const char* const kContext = "o_schematic_xml";
 
 QString Tr(const char* text) { return TranslateInContext(kContext, text); }
 
-bool IsStart(const cXmlReader& reader, const char* name)
-{
-  return reader.isStartElement() && reader.name() == QLatin1String(name);
-}
-
 // Content kept as read while the subsystem that understands it is not
 // registered: the <classes> children and the <norvexteam> element. Kept
 // per schematic by its serial number (serial numbers are never reused).
@@ -54,80 +49,16 @@ const tRawContent* RawContentOf(const oSchematic* schematic)
   return it == RawContents().constEnd() ? nullptr : &it.value();
 }
 
-// The start tag of the current element without its closing bracket.
-QString StartTagText(const cXmlReader& reader)
-{
-  QString text = QLatin1Char('<') + reader.qualifiedName().toString();
-  for (const QXmlStreamAttribute& attribute : reader.attributes())
-    text += XmlAttribute(attribute.qualifiedName().toString().toUtf8().constData(), attribute.value().toString());
-  return text;
-}
-
-// Reads to the end of the current element and gives its content (with the
-// element itself when asked) in the writer's form: every tag ends its line,
-// an element without content is closed with "/>", a text stands between its
-// tags on one line.
-QString CaptureContent(cXmlReader& reader, bool withElement)
-{
-  QString out;
-  bool open = false;  // a start tag waits for its closing bracket
-  if (withElement)
-  {
-    out += StartTagText(reader);
-    open = true;
-  }
-  int depth = 0;
-  while (!reader.atEnd())
-  {
-    reader.readNext();
-    if (reader.hasError())
-      break;
-    if (reader.isStartElement())
-    {
-      if (open)
-        out += QStringLiteral(">\n");
-      out += StartTagText(reader);
-      open = true;
-      ++depth;
-    }
-    else if (reader.isEndElement())
-    {
-      if (depth == 0 && !withElement)
-        break;
-      if (open)
-        out += QStringLiteral("/>\n");
-      else
-        out += QStringLiteral("</") + reader.qualifiedName().toString() + QStringLiteral(">\n");
-      open = false;
-      if (depth == 0)
-        break;
-      --depth;
-    }
-    else if (reader.isCharacters() && !reader.isWhitespace())
-    {
-      if (open)
-        out += QLatin1Char('>');
-      open = false;
-      out += XmlEscape(reader.text().toString());
-    }
-  }
-  return out;
-}
-
 // The children of a container element: each child of the expected name goes
 // to `read`, any other is skipped with a warning.
 void ReadContainer(cXmlReader& reader, const char* child, const std::function<void()>& read)
 {
-  XmlCheckAttributes(reader);
-  while (XmlReadNextInElement(reader))
-  {
-    if (!reader.isStartElement())
-      continue;
-    if (reader.name() == QLatin1String(child))
-      read();
-    else
-      XmlSkipElement(reader, true);
-  }
+  XmlReadContainer(reader, [&] {
+    if (!XmlIsStartElement(reader, child))
+      return false;
+    read();
+    return true;
+  });
 }
 
 // One <attribute name=".." value=".."/> of the global attributes.
@@ -293,55 +224,55 @@ void XmlReadSchematic(cXmlReader& reader, oDrawing* drawing)
   {
     if (!reader.isStartElement())
       continue;
-    if (IsStart(reader, "parts"))
+    if (XmlIsStartElement(reader, "parts"))
       ReadContainer(reader, "part", [&] { XmlReadPart(reader, schematic); });
-    else if (IsStart(reader, "attributes"))
+    else if (XmlIsStartElement(reader, "attributes"))
       ReadContainer(reader, "attribute", [&] {
         if (services.readGlobalAttribute)
           services.readGlobalAttribute(reader, schematic);
         else
           ReadGlobalAttribute(reader, schematic->GlobalAttributes());
       });
-    else if (IsStart(reader, "groups"))
+    else if (XmlIsStartElement(reader, "groups"))
       ReadContainer(reader, "schematic_group", [&] {
         if (services.readSchematicGroup)
           services.readSchematicGroup(reader, schematic);
         else
           XmlSkipElement(reader, true);
       });
-    else if (IsStart(reader, "variantdefs"))
+    else if (XmlIsStartElement(reader, "variantdefs"))
       ReadContainer(reader, "variantdef", [&] { XmlReadVariantDef(reader, schematic); });
-    else if (IsStart(reader, "libraries"))
+    else if (XmlIsStartElement(reader, "libraries"))
       ReadContainer(reader, "library", [&] { XmlReadLibrary(reader, schematic, tFileLocation()); });
-    else if (IsStart(reader, "sheets"))
+    else if (XmlIsStartElement(reader, "sheets"))
       ReadContainer(reader, "sheet", [&] { XmlReadSheet(reader, schematic); });
-    else if (IsStart(reader, "classes"))
+    else if (XmlIsStartElement(reader, "classes"))
     {
       if (netClassesRead)
         ReadContainer(reader, "class", [&] { boardServices.readNetClass(*drawing->GetDesignRules(), reader); });
       else
       {
         XmlCheckAttributes(reader);
-        raw.classes += CaptureContent(reader, false);
+        raw.classes += XmlCaptureContent(reader, false);
       }
     }
-    else if (IsStart(reader, "modules"))
+    else if (XmlIsStartElement(reader, "modules"))
       ReadContainer(reader, "module", [&] {
         if (services.readModule)
           services.readModule(reader, schematic);
         else
           XmlSkipElement(reader, true);
       });
-    else if (IsStart(reader, "errors"))
+    else if (XmlIsStartElement(reader, "errors"))
       ReadContainer(reader, "approved", [&] { ReadApproved(reader, schematic); });
-    else if (IsStart(reader, "description"))
+    else if (XmlIsStartElement(reader, "description"))
       schematic->SetDescription(XmlReadElementText(reader));
-    else if (IsStart(reader, "norvexteam"))
+    else if (XmlIsStartElement(reader, "norvexteam"))
     {
       if (services.readTeamModel && services.writeTeamModel)
         services.readTeamModel(schematic, reader);
       else
-        raw.team = CaptureContent(reader, true);
+        raw.team = XmlCaptureContent(reader, true);
     }
     else
       XmlSkipElement(reader, true);

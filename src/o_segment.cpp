@@ -9,6 +9,7 @@
 #include "o_wire.h"
 #include "objectproperties.h"
 #include "objectreaders.h"
+#include "objectseams.h"
 #include "parsexml.h"
 #include "talvorc.h"
 #include "wireoptimize.h"
@@ -740,4 +741,50 @@ void XmlReadSegment(cXmlReader& reader, oAny* owner)
     owner->AddChild(segment);
   else
     delete segment;
+}
+
+void XmlReadSegments(cXmlReader& reader, oAny* owner)
+{
+  while (XmlReadNextInElement(reader))
+  {
+    if (!reader.isStartElement())
+      continue;
+    if (reader.name() == QLatin1String("segment"))
+      XmlReadSegment(reader, owner);
+    else
+      XmlSkipElement(reader, true);
+  }
+}
+
+oSegment* GetHoldingSegment(const oAny* object)
+{
+  oAny* owner = object ? object->GetParent() : nullptr;
+  return owner ? owner->AsSegment() : nullptr;
+}
+
+bool AnySegmentHasLabel(const cObjList<oAny*>& children)
+{
+  cObjListIterator<oAny*> it;
+  for (it.Begin(children); it.Current(); it.Next())
+    if (const oSegment* segment = it.Current()->AsSegment())
+      if (segment->HasLabel())
+        return true;
+  return false;
+}
+
+bool DecomposeSegmentOwner(oStructured* owner, cDecomposer& decomposer, const tTransform& transform)
+{
+  if (!ObjectSeams::DecomposerVisit(decomposer, owner, transform))
+    return false;
+  cObjListIterator<oAny*> it;
+  for (it.Begin(owner->Children()); it.Current(); it.Next())
+    it.Current()->Decompose(decomposer, transform);
+  return true;
+}
+
+void DrawSegmentOwner(oStructured* owner, AnyPlotDevice* device, const tTransform& transform)
+{
+  cObjListIterator<oAny*> it;
+  for (it.Begin(owner->Children()); it.Current(); it.Next())
+    it.Current()->DrawWithParameters(device, transform);
 }

@@ -164,3 +164,27 @@ private:
 // Reads one <segment> element into a new segment of the owner (a net or a
 // bus) and hands it to the owner.
 void XmlReadSegment(cXmlReader& reader, oAny* owner);
+// Reads the children of a <net> or <bus> element: each <segment> into a new
+// segment of the owner, any other element is skipped with a warning.
+void XmlReadSegments(cXmlReader& reader, oAny* owner);
+
+// The segment that holds the object (its owner); null when the owner is no
+// segment.
+oSegment* GetHoldingSegment(const oAny* object);
+// The walks of a net or a bus through its segments: the decomposer visits
+// the owner and, when it enters it, each child; drawing draws each child.
+bool DecomposeSegmentOwner(oStructured* owner, cDecomposer& decomposer, const tTransform& transform);
+void DrawSegmentOwner(oStructured* owner, AnyPlotDevice* device, const tTransform& transform);
+// Whether one of the segments among the children has a label.
+bool AnySegmentHasLabel(const cObjList<oAny*>& children);
+
+// The first owner of the object (not the object itself) that the cast gives
+// as a T, e.g. FindOwnerAs<oNet>(object, &oAny::AsNet); null when none is.
+template <class T>
+T* FindOwnerAs(const oAny* object, T* (oAny::*as)())
+{
+  for (oAny* owner = object ? object->GetParent() : nullptr; owner; owner = owner->GetParent())
+    if (T* found = (owner->*as)())
+      return found;
+  return nullptr;
+}

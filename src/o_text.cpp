@@ -5,6 +5,7 @@
 
 #include "decomposer.h"
 #include "geomutils.h"
+#include "o_attribute.h"
 #include "o_drawin.h"
 #include "o_wire.h"
 #include "objectproperties.h"
@@ -820,57 +821,14 @@ void XmlReadText(cXmlReader& reader, oAny* owner)
   XmlReadAttributes(reader, [&](const QStringRef& key, const QStringRef& value, bool& valid) {
     int integer = 0;
     bool flag = false;
-    if (XmlReadPosition(key, value, *text, valid))
+    if (XmlReadTextAttribute(key, value, *text, valid))
     {
-    }
-    else if (key == QLatin1String("size"))
-    {
-      valid = XmlGetLength(value, integer, TEXT_MAX_SIZE);
-      if (valid)
-        text->SetSize(integer);
-    }
-    else if (key == QLatin1String("layer"))
-    {
-      valid = XmlGetInt(value, integer) && integer >= 1 && integer <= 255;
-      if (valid)
-      {
-        const int previous = text->GetLayer();
-        text->SetLayer(integer);
-        valid = text->GetLayerChoices().Contains(integer);
-        if (!valid)
-          text->SetLayer(previous);
-      }
-    }
-    else if (key == QLatin1String("font"))
-    {
-      valid = XmlFindKeyword(value, TextFontKeywords, integer);
-      if (valid)
-        text->SetFont(integer);
-    }
-    else if (key == QLatin1String("ratio"))
-    {
-      valid = XmlGetInt(value, integer) && integer >= 0 && integer <= TEXT_MAX_RATIO;
-      if (valid)
-        text->SetRatio(integer);
     }
     else if (key == QLatin1String("distance"))
     {
       valid = XmlGetInt(value, integer) && integer >= 0 && integer <= TEXT_MAX_LINE_DISTANCE;
       if (valid)
         text->SetLineDistance(integer);
-    }
-    else if (key == QLatin1String("align"))
-    {
-      valid = XmlFindKeyword(value, TextAlignKeywords, integer);
-      if (valid)
-        text->SetAlignment(integer);
-    }
-    else if (key == QLatin1String("rot"))
-    {
-      tRotation rotation = text->GetRotation();
-      valid = rotation.Parse(value.toString());
-      if (valid)
-        text->SetRotation(rotation);
     }
     else if (key == QLatin1String("locked"))
     {

@@ -385,6 +385,75 @@ QString XmlReadElementText(cXmlReader& reader)
   return reader.readElementText();
 }
 
+void XmlReadContainer(cXmlReader& reader, const std::function<bool()>& read)
+{
+  XmlCheckAttributes(reader);
+  while (XmlReadNextInElement(reader)) {
+    if (!reader.isStartElement())
+      continue;
+    if (!read())
+      XmlSkipElement(reader, true);
+  }
+}
+
+bool XmlIsStartElement(const cXmlReader& reader, const char* name)
+{
+  return reader.isStartElement() && reader.name() == QLatin1String(name);
+}
+
+namespace {
+
+// The start tag of the current element without its closing bracket.
+QString StartTagText(const cXmlReader& reader)
+{
+  QString text = QLatin1Char('<') + reader.qualifiedName().toString();
+  for (const QXmlStreamAttribute& attribute : reader.attributes())
+    text += XmlAttribute(attribute.qualifiedName().toString().toUtf8().constData(), attribute.value().toString());
+  return text;
+}
+
+}  // namespace
+
+QString XmlCaptureContent(cXmlReader& reader, bool withElement)
+{
+  QString out;
+  bool open = false;  // a start tag waits for its closing bracket
+  if (withElement) {
+    out += StartTagText(reader);
+    open = true;
+  }
+  int depth = 0;
+  while (!reader.atEnd()) {
+    reader.readNext();
+    if (reader.hasError())
+      break;
+    if (reader.isStartElement()) {
+      if (open)
+        out += QStringLiteral(">\n");
+      out += StartTagText(reader);
+      open = true;
+      ++depth;
+    } else if (reader.isEndElement()) {
+      if (depth == 0 && !withElement)
+        break;
+      if (open)
+        out += QStringLiteral("/>\n");
+      else
+        out += QStringLiteral("</") + reader.qualifiedName().toString() + QStringLiteral(">\n");
+      open = false;
+      if (depth == 0)
+        break;
+      --depth;
+    } else if (reader.isCharacters() && !reader.isWhitespace()) {
+      if (open)
+        out += QLatin1Char('>');
+      open = false;
+      out += XmlEscape(reader.text().toString());
+    }
+  }
+  return out;
+}
+
 QString XmlGetReport(const cXmlReader& reader)
 {
   QString report;

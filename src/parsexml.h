@@ -30,6 +30,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 
 class oAny;
 class oBaseGroup;
@@ -183,6 +184,18 @@ void XmlSkipElement(cXmlReader& reader, bool warn);
 void XmlSkipChildElements(cXmlReader& reader);
 // The text content of the current element.
 QString XmlReadElementText(cXmlReader& reader);
+// Reads the children of a container element that takes no attributes (each
+// one is warned about): `read` is given each child start element and answers
+// false for one it does not take, which is then skipped with a warning.
+void XmlReadContainer(cXmlReader& reader, const std::function<bool()>& read);
+// Whether the current token is the start tag of an element of that name.
+bool XmlIsStartElement(const cXmlReader& reader, const char* name);
+// Reads to the end of the current element and gives its content (with the
+// element itself when withElement) in the form the design-file writer uses:
+// every start and end tag ends its line, an element without content is
+// closed with "/>", a text stands between its tags on one line. Content
+// kept this way is written back unchanged.
+QString XmlCaptureContent(cXmlReader& reader, bool withElement);
 // The reading report: the warnings under "Warning(s):", then the error, if
 // any, under "Error:". Empty when there was neither.
 QString XmlGetReport(const cXmlReader& reader);

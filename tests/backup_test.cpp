@@ -3,6 +3,7 @@
 
 #include "files.h"
 #include "messages.h"
+#include "qtprint.h"
 #include "talvorc.h"
 #include "testenv.h"
 
@@ -13,11 +14,6 @@
 #include <QStringList>
 
 #include <ostream>
-
-void PrintTo(const QString& s, std::ostream* os)
-{
-  *os << '"' << s.toStdString() << '"';
-}
 
 namespace
 {

@@ -7,6 +7,7 @@
 #include "o_drawin.h"
 #include "o_signal.h"
 #include "o_wire.h"
+#include "qtprint.h"
 #include "testenv.h"
 
 #include <gtest/gtest.h>
@@ -18,11 +19,6 @@
 
 extern "C" {
 int talvo_test_app_kind = 1;
-}
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-  *os << '"' << text.toStdString() << '"';
 }
 
 namespace

@@ -1,5 +1,6 @@
 #include "cstools.h"
 #include "folders.h"
+#include "qtprint.h"
 #include "testenv.h"
 
 #include <gtest/gtest.h>
@@ -14,13 +15,6 @@
 #include <cmath>
 #include <cstdio>
 #include <unistd.h>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-  *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace
 {

@@ -4,6 +4,7 @@
 
 #include "messages.h"
 #include "paths.h"
+#include "qtprint.h"
 #include "talvorc.h"
 #include "testenv.h"
 
@@ -17,11 +18,6 @@
 #include <ostream>
 #include <sys/stat.h>
 #include <unistd.h>
-
-void PrintTo(const QString& s, std::ostream* os)
-{
-  *os << '"' << s.toStdString() << '"';
-}
 
 namespace
 {

@@ -1,5 +1,6 @@
 #include "cstools.h"
 #include "folders.h"
+#include "qtprint.h"
 #include "testenv.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +17,6 @@
 extern "C" {
 int talvo_test_app_kind = 1;
 }
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-  *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace
 {

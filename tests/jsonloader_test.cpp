@@ -1,4 +1,5 @@
 #include "jsonloader.h"
+#include "qtprint.h"
 #include "testenv.h"
 
 #include <gtest/gtest.h>
@@ -10,13 +11,6 @@
 extern "C" {
 int talvo_test_app_kind = 1;
 }
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-  *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 TEST(JsonLoader, NewLoaderIsInvalid)
 {

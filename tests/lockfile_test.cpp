@@ -1,6 +1,7 @@
 // Lock files of open drawings.
 #include "lockfile.h"
 
+#include "qtprint.h"
 #include "talvorc.h"
 #include "testenv.h"
 
@@ -18,11 +19,6 @@
 
 extern "C" {
 int talvo_test_app_kind = 1;
-}
-
-void PrintTo(const QString& s, std::ostream* os)
-{
-  *os << '"' << s.toStdString() << '"';
 }
 
 namespace

@@ -16,6 +16,7 @@
 #include "objectproperties.h"
 #include "parsexml.h"
 #include "plainobjects.h"
+#include "qtprint.h"
 #include "settings.h"
 
 #include <gtest/gtest.h>
@@ -27,11 +28,6 @@
 
 extern "C" {
 int talvo_test_app_kind = 1;
-}
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-  *os << '"' << text.toStdString() << '"';
 }
 
 namespace

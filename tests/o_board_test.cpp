@@ -22,6 +22,7 @@
 #include "o_via.h"
 #include "o_wire.h"
 #include "objectseams.h"
+#include "qtprint.h"
 #include "talvorc.h"
 #include "testenv.h"
 #include "undo.h"
@@ -32,11 +33,6 @@
 
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-  *os << '"' << text.toStdString() << '"';
-}
 
 namespace
 {

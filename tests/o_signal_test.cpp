@@ -12,6 +12,7 @@
 #include "objectproperties.h"
 #include "objectseams.h"
 #include "parsexml.h"
+#include "qtprint.h"
 #include "standinobjects.h"
 #include "undo.h"
 
@@ -19,11 +20,6 @@
 
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-  *os << '"' << text.toStdString() << '"';
-}
 
 namespace
 {

@@ -10,18 +10,13 @@
 #include "o_variant.h"
 #include "objlist.h"
 #include "parsexml.h"
+#include "qtprint.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
 #include <ostream>
-
-// Readable failure output of texts.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-  *os << '"' << text.toStdString() << '"';
-}
 
 namespace PartTest
 {

@@ -1,5 +1,7 @@
 #include "texthelpers.h"
 
+#include "qtprint.h"
+
 #include <gtest/gtest.h>
 
 #include <QLocale>
@@ -9,13 +11,6 @@
 extern "C" {
 int talvo_test_app_kind = 1;
 }
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-  *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace
 {

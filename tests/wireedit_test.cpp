@@ -7,6 +7,7 @@
 #include "o_multip.h"
 #include "o_wire.h"
 #include "picklist.h"
+#include "qtprint.h"
 #include "settings.h"
 #include "wireedit.h"
 
@@ -20,11 +21,6 @@
 
 extern "C" {
 int talvo_test_app_kind = 1;
-}
-
-void PrintTo(const QString& text, std::ostream* os)
-{
-  *os << '"' << text.toStdString() << '"';
 }
 
 namespace

@@ -7,6 +7,7 @@
 #include "o_multip.h"
 #include "o_wire.h"
 #include "objectseams.h"
+#include "qtprint.h"
 #include "seams_messages.h"
 #include "talvorc.h"
 #include "undo.h"
@@ -21,11 +22,6 @@
 
 extern "C" {
 int talvo_test_app_kind = 1;
-}
-
-void PrintTo(const QString& text, std::ostream* os)
-{
-  *os << '"' << text.toStdString() << '"';
 }
 
 namespace
