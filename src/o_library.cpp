@@ -892,11 +892,6 @@ QVector<tDeviceVariant> oLibrary::ListDeviceVariants() const
 
 namespace
 {
-bool IsStart(const cXmlReader& reader, const char* name)
-{
-  return reader.isStartElement() && reader.name() == QLatin1String(name);
-}
-
 // Reads one of the four asset containers: every `child` element through the
 // reader, anything else skipped with a warning.
 void ReadAssetContainer(cXmlReader& reader, oLibrary* library, const char* child,
@@ -964,15 +959,15 @@ oLibrary* XmlReadLibrary(cXmlReader& reader, oAny* parent, const tFileLocation& 
   {
     if (!reader.isStartElement())
       continue;
-    if (IsStart(reader, "packages"))
+    if (XmlIsStartElement(reader, "packages"))
       ReadAssetContainer(reader, library.get(), "package", &XmlReadPackage);
-    else if (IsStart(reader, "packages3d"))
+    else if (XmlIsStartElement(reader, "packages3d"))
       ReadAssetContainer(reader, library.get(), "package3d", LibraryAssetParts::Package3dReader());
-    else if (IsStart(reader, "symbols"))
+    else if (XmlIsStartElement(reader, "symbols"))
       ReadAssetContainer(reader, library.get(), "symbol", &ReadSymbolXml);
-    else if (IsStart(reader, "devicesets"))
+    else if (XmlIsStartElement(reader, "devicesets"))
       ReadAssetContainer(reader, library.get(), "deviceset", LibraryAssetParts::DeviceSetReader());
-    else if (IsStart(reader, "description"))
+    else if (XmlIsStartElement(reader, "description"))
       library->SetDescription(XmlReadElementText(reader));
     else
       XmlSkipElement(reader, true);

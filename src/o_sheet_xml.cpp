@@ -20,25 +20,16 @@
 
 namespace
 {
-bool IsStart(const cXmlReader& reader, const char* name)
-{
-  return reader.isStartElement() && reader.name() == QLatin1String(name);
-}
-
 // The children of a container element: each child of the expected name goes
 // to `read`, any other is skipped with a warning.
 void ReadContainer(cXmlReader& reader, const char* child, const std::function<void()>& read)
 {
-  XmlCheckAttributes(reader);
-  while (XmlReadNextInElement(reader))
-  {
-    if (!reader.isStartElement())
-      continue;
-    if (reader.name() == QLatin1String(child))
-      read();
-    else
-      XmlSkipElement(reader, true);
-  }
+  XmlReadContainer(reader, [&] {
+    if (reader.name() != QLatin1String(child))
+      return false;
+    read();
+    return true;
+  });
 }
 
 // One child of <plain>; false for an element a sheet does not hold there.
@@ -84,20 +75,20 @@ void XmlReadSheet(cXmlReader& reader, oAny* owner)
   {
     if (!reader.isStartElement())
       continue;
-    if (IsStart(reader, "nets"))
+    if (XmlIsStartElement(reader, "nets"))
       ReadContainer(reader, "net", [&] { XmlReadNet(reader, sheet); });
-    else if (IsStart(reader, "busses"))
+    else if (XmlIsStartElement(reader, "busses"))
       ReadContainer(reader, "bus", [&] { XmlReadBus(reader, sheet); });
-    else if (IsStart(reader, "instances"))
+    else if (XmlIsStartElement(reader, "instances"))
       ReadContainer(reader, "instance", [&] { XmlReadInstance(reader, sheet); });
-    else if (IsStart(reader, "moduleinsts"))
+    else if (XmlIsStartElement(reader, "moduleinsts"))
       ReadContainer(reader, "moduleinst", [&] {
         if (services.readModuleInstance)
           services.readModuleInstance(reader, sheet);
         else
           XmlSkipElement(reader, true);
       });
-    else if (IsStart(reader, "plain"))
+    else if (XmlIsStartElement(reader, "plain"))
     {
       XmlCheckAttributes(reader);
       while (XmlReadNextInElement(reader))
@@ -108,7 +99,7 @@ void XmlReadSheet(cXmlReader& reader, oAny* owner)
           XmlSkipElement(reader, true);
       }
     }
-    else if (IsStart(reader, "description"))
+    else if (XmlIsStartElement(reader, "description"))
       sheet->SetDescription(XmlReadElementText(reader));
     else
       XmlSkipElement(reader, true);

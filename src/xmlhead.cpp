@@ -29,11 +29,6 @@ QString Tr(const char* text)
   return TranslateInContext("o_drawin", text);
 }
 
-bool IsStart(const cXmlReader& reader, const char* name)
-{
-  return reader.isStartElement() && reader.name() == QLatin1String(name);
-}
-
 // The attributes of the current element, last to first.
 template <class F>
 void ForEachAttributeBackwards(cXmlReader& reader, F&& handle)
@@ -288,9 +283,9 @@ std::unique_ptr<oDrawing> ReadDrawingXml(cXmlReader& reader, const QString& titl
     {
       if (!reader.isStartElement())
         continue;
-      if (IsStart(reader, "drawing"))
+      if (XmlIsStartElement(reader, "drawing"))
         drawing = ReadDrawingElement(reader, nullptr, fileName, location);
-      else if (IsStart(reader, "compatibility"))
+      else if (XmlIsStartElement(reader, "compatibility"))
       {
         if (!ReadCompatibilityNotes(reader, compatibilityReport) && !reader.hasError())
           XmlRaiseError(reader, Tr("Can't handle file format!"));
@@ -349,7 +344,7 @@ std::unique_ptr<oDrawing> ReadDrawingElement(cXmlReader& reader, oAny* parent, c
   {
     if (!reader.isStartElement())
       continue;
-    if (IsStart(reader, "grid"))
+    if (XmlIsStartElement(reader, "grid"))
     {
       std::unique_ptr<oGrid> grid(ReadGridXml(reader, drawing.get()));
       if (grid)
@@ -358,27 +353,27 @@ std::unique_ptr<oDrawing> ReadDrawingElement(cXmlReader& reader, oAny* parent, c
         drawing->EditParameters().SnapGrid().SetFromGrid(*grid);
       }
     }
-    else if (IsStart(reader, "settings"))
+    else if (XmlIsStartElement(reader, "settings"))
       ReadListElement(reader, "setting", [&] { ReadDrawingSetting(drawing.get(), reader); });
-    else if (IsStart(reader, "layers"))
+    else if (XmlIsStartElement(reader, "layers"))
       ReadListElement(reader, "layer", [&] { ReadLayerXml(reader, drawing.get()); });
-    else if (IsStart(reader, "library"))
+    else if (XmlIsStartElement(reader, "library"))
     {
       if (services.readLibrary)
         services.readLibrary(reader, drawing.get(), tFileLocation(location));
       else
         ReadUnhandledContent(reader, drawing.get(), oDrawing::KIND_LIBRARY);
     }
-    else if (IsStart(reader, "filters"))
+    else if (XmlIsStartElement(reader, "filters"))
       ReadListElement(reader, "filter", [&] { XmlReadFilter(reader, drawing.get()); });
-    else if (IsStart(reader, "board"))
+    else if (XmlIsStartElement(reader, "board"))
     {
       if (services.readBoard)
         services.readBoard(reader, drawing.get());
       else
         ReadUnhandledContent(reader, drawing.get(), oDrawing::KIND_BOARD);
     }
-    else if (IsStart(reader, "schematic"))
+    else if (XmlIsStartElement(reader, "schematic"))
     {
       if (services.readSchematic)
         services.readSchematic(reader, drawing.get());
@@ -434,7 +429,7 @@ bool ReadCompatibilityNotes(cXmlReader& reader, QString& report)
   {
     if (!reader.isStartElement())
       continue;
-    if (!IsStart(reader, "note"))
+    if (!XmlIsStartElement(reader, "note"))
     {
       XmlSkipElement(reader, true);
       continue;
