@@ -298,33 +298,8 @@ bool oPad::SetProperties(tObjectProperties& properties)
     ChangeShape(properties.Shape);
   if (properties.TakeChanged(PROP_LOCKED))
     ChangeLocked(properties.Locked);
-  if (properties.TakeChanged(PROP_NAME) && properties.Name != m_name)
-  {
-    oAny* package = GetParent();
-    if (package && !package->CanChangeObject(this, properties.Name))
-    {
-      ShowError(TranslateInContext("oPad", "Pad name '%1' already exists!").arg(properties.Name));
-      result = false;
-    }
-    else
-      ChangeName(properties.Name);
-  }
-  const bool x = properties.TakeChanged(PROP_X);
-  const bool y = properties.TakeChanged(PROP_Y);
-  const bool moved = properties.TakeChanged(PROP_POSITION) || x || y;
-  const bool turned = properties.TakeChanged(PROP_ROTATION);
-  if ((moved && (properties.DeltaX != 0 || properties.DeltaY != 0)) ||
-      (turned && properties.Rotation != m_rotation.Word()))
-  {
-    const int32_t nx = moved ? m_x + properties.DeltaX : m_x;
-    const int32_t ny = moved ? m_y + properties.DeltaY : m_y;
-    const tRotation rotation = turned ? tRotation(properties.Rotation) : m_rotation;
-    ChangeWithUndo([this, nx, ny, rotation] {
-      m_x = nx;
-      m_y = ny;
-      m_rotation = rotation;
-    });
-  }
+  if (!ApplyNameAndPlacement(properties, "oPad"))
+    result = false;
   return result;
 }
 

@@ -37,6 +37,39 @@ oSignal* oContact::GetSignal() const
 }
 
 
+bool oContact::ApplyNameAndPlacement(tObjectProperties& properties, const char* context)
+{
+  bool result = true;
+  if (properties.TakeChanged(PROP_NAME) && properties.Name != m_name)
+  {
+    oAny* package = GetParent();
+    if (package && !package->CanChangeObject(this, properties.Name))
+    {
+      ShowError(TranslateInContext(context, "Pad name '%1' already exists!").arg(properties.Name));
+      result = false;
+    }
+    else
+      ChangeName(properties.Name);
+  }
+  const bool x = properties.TakeChanged(PROP_X);
+  const bool y = properties.TakeChanged(PROP_Y);
+  const bool moved = properties.TakeChanged(PROP_POSITION) || x || y;
+  const bool turned = properties.TakeChanged(PROP_ROTATION);
+  if ((moved && (properties.DeltaX != 0 || properties.DeltaY != 0)) ||
+      (turned && properties.Rotation != m_rotation.Word()))
+  {
+    const int32_t nx = moved ? m_x + properties.DeltaX : m_x;
+    const int32_t ny = moved ? m_y + properties.DeltaY : m_y;
+    const tRotation rotation = turned ? tRotation(properties.Rotation) : m_rotation;
+    ChangeWithUndo([this, nx, ny, rotation] {
+      m_x = nx;
+      m_y = ny;
+      m_rotation = rotation;
+    });
+  }
+  return result;
+}
+
 bool oContact::ChangeName(const QString& value)
 {
   if (value == m_name)
@@ -213,33 +246,8 @@ bool oSmd::SetProperties(tObjectProperties& properties)
     ChangeRoundness(uint8_t(std::clamp(properties.Roundness, 0, 100)));
   if (properties.TakeChanged(PROP_SMD))
     ChangeSmd(properties.SmdDx, properties.SmdDy);
-  if (properties.TakeChanged(PROP_NAME) && properties.Name != m_name)
-  {
-    oAny* package = GetParent();
-    if (package && !package->CanChangeObject(this, properties.Name))
-    {
-      ShowError(TranslateInContext("oSmd", "Pad name '%1' already exists!").arg(properties.Name));
-      result = false;
-    }
-    else
-      ChangeName(properties.Name);
-  }
-  const bool x = properties.TakeChanged(PROP_X);
-  const bool y = properties.TakeChanged(PROP_Y);
-  const bool moved = properties.TakeChanged(PROP_POSITION) || x || y;
-  const bool turned = properties.TakeChanged(PROP_ROTATION);
-  if ((moved && (properties.DeltaX != 0 || properties.DeltaY != 0)) ||
-      (turned && properties.Rotation != m_rotation.Word()))
-  {
-    const int32_t nx = moved ? m_x + properties.DeltaX : m_x;
-    const int32_t ny = moved ? m_y + properties.DeltaY : m_y;
-    const tRotation rotation = turned ? tRotation(properties.Rotation) : m_rotation;
-    ChangeWithUndo([this, nx, ny, rotation] {
-      m_x = nx;
-      m_y = ny;
-      m_rotation = rotation;
-    });
-  }
+  if (!ApplyNameAndPlacement(properties, "oSmd"))
+    result = false;
   return result;
 }
 

@@ -90,6 +90,10 @@ protected:
   void UniteCustomShapeBounds(tRect& rect) const;
   // Swaps the contact fields (not the custom shape) with another contact.
   void ExchangeContact(oContact& other);
+  // The name, position and rotation of a property record, the last two as one
+  // undoable change; a name the package refuses shows an error (messages in
+  // the translation context) and answers false.
+  bool ApplyNameAndPlacement(tObjectProperties& properties, const char* context);
 
   QString m_name;
   int32_t m_x = 0;
