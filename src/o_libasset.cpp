@@ -262,3 +262,12 @@ void oLibraryAsset::WriteAssetAttributes(cXmlWriter& writer, bool omit) const
     writer << XmlAttribute("library_version", m_libraryVersion)
            << XmlEnumAttribute("library_locally_modified", m_libraryLocallyModified ? 1 : 0, 0);
 }
+
+bool oLibraryAsset::HasTextChild(const QString& text, Qt::CaseSensitivity sensitivity) const
+{
+  cObjListIterator<oAny*> it;
+  for (it.Begin(Children()); it.Current(); it.Next())
+    if (it.Current()->AsText() && it.Current()->GetDisplayText().compare(text, sensitivity) == 0)
+      return true;
+  return false;
+}

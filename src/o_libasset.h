@@ -102,6 +102,8 @@ public:
   void WriteAssetAttributes(cXmlWriter& writer, bool omit) const;
 
 protected:
+  // Whether a text child shows exactly this text (with the sensitivity).
+  bool HasTextChild(const QString& text, Qt::CaseSensitivity sensitivity) const;
   void ExchangeAssetData(oLibraryAsset& other);
   bool ContentEqual(const oAny& other) const;
 

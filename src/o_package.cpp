@@ -416,11 +416,7 @@ int oPackage::CountContacts() const
 
 bool oPackage::HasTextWithValue(const QString& text, Qt::CaseSensitivity sensitivity) const
 {
-  cObjListIterator<oAny*> it;
-  for (it.Begin(Children()); it.Current(); it.Next())
-    if (it.Current()->AsText() && it.Current()->GetDisplayText().compare(text, sensitivity) == 0)
-      return true;
-  return false;
+  return HasTextChild(text, sensitivity);
 }
 
 bool oPackage::IsSmdOnly() const

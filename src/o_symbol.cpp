@@ -266,11 +266,7 @@ int oSymbol::PinCount() const
 
 bool oSymbol::HasText(const QString& text, Qt::CaseSensitivity sensitivity) const
 {
-  cObjListIterator<oAny*> it;
-  for (it.Begin(Children()); it.Current(); it.Next())
-    if (it.Current()->AsText() && it.Current()->GetDisplayText().compare(text, sensitivity) == 0)
-      return true;
-  return false;
+  return HasTextChild(text, sensitivity);
 }
 
 bool oSymbol::HasXrefText() const { return FindChildByName(QStringLiteral(">XREF")) != nullptr; }
