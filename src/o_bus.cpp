@@ -56,9 +56,9 @@ void SplitTrailingNumber(const QString& name, QString& stem, int& number)
 }
 }  // namespace
 
-// ---- tBusSpecMember ----
+// ---- tBusNameMember ----
 
-QString tBusSpecMember::GetText() const
+QString tBusNameMember::GetText() const
 {
   if (!IsRange())
     return stem;
@@ -67,7 +67,7 @@ QString tBusSpecMember::GetText() const
   return QStringLiteral("%1[%2..%3]").arg(stem).arg(first).arg(last);
 }
 
-QStringList tBusSpecMember::GetNetNames() const
+QStringList tBusNameMember::GetNetNames() const
 {
   QStringList names;
   if (!IsRange())
@@ -80,11 +80,11 @@ QStringList tBusSpecMember::GetNetNames() const
   return names;
 }
 
-// ---- tBusSpec ----
+// ---- tBusNameSyntax ----
 
-tBusSpec::tBusSpec(const QString& text) : m_text(text.toUpper()) {}
+tBusNameSyntax::tBusNameSyntax(const QString& text) : m_text(text.toUpper()) {}
 
-bool tBusSpec::Fail(int column, const QString& message)
+bool tBusNameSyntax::Fail(int column, const QString& message)
 {
   m_errorColumn = column;
   m_errorText = message;
@@ -92,13 +92,13 @@ bool tBusSpec::Fail(int column, const QString& message)
   return false;
 }
 
-bool tBusSpec::FailUnexpected(int column)
+bool tBusNameSyntax::FailUnexpected(int column)
 {
   const QString found = column >= 0 && column < m_text.size() ? QString(m_text.at(column)) : QString();
   return Fail(column, Tr("Unexpected '%1'").arg(found));
 }
 
-bool tBusSpec::Parse()
+bool tBusNameSyntax::Parse()
 {
   m_alias.clear();
   m_members.clear();
@@ -131,7 +131,7 @@ bool tBusSpec::Parse()
   return true;
 }
 
-bool tBusSpec::ParseMembers(const QString& part, int base)
+bool tBusNameSyntax::ParseMembers(const QString& part, int base)
 {
   if (part.contains(QLatin1Char(';')))
     return Fail(base, Tr("Semicolon (;) character not allowed in bus specification."));
@@ -147,7 +147,7 @@ bool tBusSpec::ParseMembers(const QString& part, int base)
   return true;
 }
 
-bool tBusSpec::ParseMember(const QString& part, int base)
+bool tBusNameSyntax::ParseMember(const QString& part, int base)
 {
   const int bracket = part.indexOf(QLatin1Char('['));
   if (bracket <= 0)
@@ -155,7 +155,7 @@ bool tBusSpec::ParseMember(const QString& part, int base)
     for (int i = 0; i < part.size(); ++i)
       if (part.at(i) == QLatin1Char(' ') || part.at(i) == QLatin1Char(']'))
         return FailUnexpected(base + i);
-    tBusSpecMember member;
+    tBusNameMember member;
     member.stem = part;
     m_members.append(member);
     return true;
@@ -172,7 +172,7 @@ bool tBusSpec::ParseMember(const QString& part, int base)
   for (int i = 0; i < stem.size(); ++i)
     if (stem.at(i) == QLatin1Char(' ') || stem.at(i) == QLatin1Char(']'))
       return FailUnexpected(base + i);
-  tBusSpecMember member;
+  tBusNameMember member;
   member.stem = stem;
   if (!ParseRange(range, base + bracket, member.first, member.last))
     return false;
@@ -180,7 +180,7 @@ bool tBusSpec::ParseMember(const QString& part, int base)
   return true;
 }
 
-bool tBusSpec::ParseRange(const QString& range, int a, int& first, int& last)
+bool tBusNameSyntax::ParseRange(const QString& range, int a, int& first, int& last)
 {
   if (range.size() < 3)
     return FailUnexpected(a + 1);
@@ -228,7 +228,7 @@ bool tBusSpec::ParseRange(const QString& range, int a, int& first, int& last)
   return Fail(a, Tr("Error in bus range"));
 }
 
-bool tBusSpec::ParseIndex(const QString& digits, int column, int& index)
+bool tBusNameSyntax::ParseIndex(const QString& digits, int column, int& index)
 {
   bool ok = false;
   const int value = digits.toInt(&ok);
@@ -240,10 +240,10 @@ bool tBusSpec::ParseIndex(const QString& digits, int column, int& index)
   return true;
 }
 
-QString tBusSpec::Compose(const QString& renameFrom, const QString& renameTo, const QString& added) const
+QString tBusNameSyntax::Compose(const QString& renameFrom, const QString& renameTo, const QString& added) const
 {
   QStringList texts;
-  for (tBusSpecMember member : m_members)
+  for (tBusNameMember member : m_members)
   {
     if (!renameFrom.isNull() && !renameTo.isNull() && member.GetText() == renameFrom)
       member.stem = renameTo;
@@ -260,20 +260,20 @@ QString tBusSpec::Compose(const QString& renameFrom, const QString& renameTo, co
   return result;
 }
 
-QStringList tBusSpec::GetNetNames() const
+QStringList tBusNameSyntax::GetNetNames() const
 {
   QStringList names;
-  for (const tBusSpecMember& member : m_members)
+  for (const tBusNameMember& member : m_members)
     names << member.GetNetNames();
   return names;
 }
 
-bool tBusSpec::NamesNet(const QString& netName) const
+bool tBusNameSyntax::NamesNet(const QString& netName) const
 {
   QString stem;
   int number = -1;
   SplitTrailingNumber(netName, stem, number);
-  for (const tBusSpecMember& member : m_members)
+  for (const tBusNameMember& member : m_members)
   {
     if (!member.IsRange())
     {
@@ -287,7 +287,7 @@ bool tBusSpec::NamesNet(const QString& netName) const
   return false;
 }
 
-QString tBusSpec::ErrorMessage() const
+QString tBusNameSyntax::ErrorMessage() const
 {
   return QStringLiteral("<pre>%1\n%2</pre><br>%3")
       .arg(m_text, QStringLiteral("^").rightJustified(m_errorColumn + 1, QLatin1Char(' ')), m_errorText);
@@ -295,14 +295,14 @@ QString tBusSpec::ErrorMessage() const
 
 bool IsNetInBus(const QString& netName, const QString& busSpecification)
 {
-  tBusSpec spec(busSpecification);
-  return spec.Parse() && spec.NamesNet(netName);
+  tBusNameSyntax parsed(busSpecification);
+  return parsed.Parse() && parsed.NamesNet(netName);
 }
 
 QString NormalizeBusSpecification(const QString& busSpecification)
 {
-  tBusSpec spec(busSpecification);
-  return spec.Parse() ? spec.Compose() : QString();
+  tBusNameSyntax parsed(busSpecification);
+  return parsed.Parse() ? parsed.Compose() : QString();
 }
 
 // ---- oBus ----
@@ -389,15 +389,15 @@ bool oBus::SetProperties(tObjectProperties& properties)
   if (!properties.TakeChanged(PROP_NAME))
     return result;
   const QString text = properties.Name;
-  tBusSpec spec(text);
-  if (!spec.Parse())
+  tBusNameSyntax parsed(text);
+  if (!parsed.Parse())
   {
     ShowError(QStringLiteral("<pre>%1\n%2</pre><br>%3")
-                  .arg(text, QStringLiteral("^").rightJustified(spec.GetErrorColumn() + 1, QLatin1Char(' ')),
-                       spec.GetErrorText()));
+                  .arg(text, QStringLiteral("^").rightJustified(parsed.GetErrorColumn() + 1, QLatin1Char(' ')),
+                       parsed.GetErrorText()));
     return false;
   }
-  const QString normalized = spec.Compose();
+  const QString normalized = parsed.Compose();
   oAny* parent = GetParent();
   if (parent && !parent->CanChangeObject(this, normalized))
   {
@@ -486,10 +486,10 @@ void oBus::WriteXml(cXmlWriter& writer) const
 
 bool oBus::RenameMember(const QString& oldMember, const QString& newMember)
 {
-  tBusSpec spec(m_name);
-  if (!spec.Parse())
+  tBusNameSyntax parsed(m_name);
+  if (!parsed.Parse())
     return false;
-  return ChangeName(spec.Compose(oldMember, newMember));
+  return ChangeName(parsed.Compose(oldMember, newMember));
 }
 
 void oBus::DropLinks(bool undoable)
@@ -524,10 +524,10 @@ void oBus::DropLinks(bool undoable)
 bool oBus::LinkMemberNets(bool undoable)
 {
   DropLinks(undoable);
-  tBusSpec spec(m_name);
-  if (!spec.Parse())
+  tBusNameSyntax parsed(m_name);
+  if (!parsed.Parse())
     return true;
-  for (const QString& name : spec.GetNetNames())
+  for (const QString& name : parsed.GetNetNames())
     LinkNetByName(name, undoable);
   return true;
 }
@@ -566,8 +566,8 @@ bool oBus::HasUnusedDefaultName() const
 {
   if (!m_name.contains(QLatin1Char('$')))
     return false;
-  tBusSpec spec(m_name);
-  if (!spec.Parse() || spec.Members().size() != 1)
+  tBusNameSyntax parsed(m_name);
+  if (!parsed.Parse() || parsed.Members().size() != 1)
     return false;
   for (oSheet* sheet : SheetsOfOwner())
     if (FindNetObject(sheet, m_name))

@@ -7,7 +7,7 @@
 // its specification lists: the bus holds each such net in its referenced
 // set and the net holds the bus in its referencing set.
 //
-// The specification rules (tBusSpec below) are the ones the command
+// The specification rules (tBusNameSyntax below) are the ones the command
 // language uses for bus names; buses, sheets and the bus lookups share them.
 #pragma once
 
@@ -25,7 +25,7 @@ class cXmlReader;
 
 // One member of a bus specification: a net name (first and last -1) or a
 // stem with the index range first..last.
-struct tBusSpecMember
+struct tBusNameMember
 {
   QString stem;
   int first = -1;
@@ -41,13 +41,13 @@ struct tBusSpecMember
 // A parsed bus specification. The text is upper-cased; Parse fills the alias
 // and the members and, on failure, the error text (translated) and its
 // column in the text.
-class tBusSpec
+class tBusNameSyntax
 {
 public:
   // Largest index of a range member.
   static constexpr int MaxIndex = 511;
 
-  explicit tBusSpec(const QString& text = QString());
+  explicit tBusNameSyntax(const QString& text = QString());
 
   // Parses the text; false with error text and column at the first error.
   bool Parse();
@@ -56,7 +56,7 @@ public:
   const QString& GetText() const { return m_text; }
   // The alias in front of ':', empty when there is none.
   const QString& GetAlias() const { return m_alias; }
-  const QVector<tBusSpecMember>& Members() const { return m_members; }
+  const QVector<tBusNameMember>& Members() const { return m_members; }
   const QString& GetErrorText() const { return m_errorText; }
   int GetErrorColumn() const { return m_errorColumn; }
 
@@ -87,7 +87,7 @@ private:
 
   QString m_text;
   QString m_alias;
-  QVector<tBusSpecMember> m_members;
+  QVector<tBusNameMember> m_members;
   QString m_errorText;
   int m_errorColumn = 0;
   bool m_valid = false;

@@ -473,10 +473,10 @@ oBus* oSheet::FindBusByName(const QString& specification, const oBus* skip) cons
 
 oBus* oSheet::FindBusBySynonym(const QString& specification, const oBus* skip) const
 {
-  tBusSpec spec(specification);
-  if (!spec.Parse() || spec.GetAlias().isEmpty())
+  tBusNameSyntax parsed(specification);
+  if (!parsed.Parse() || parsed.GetAlias().isEmpty())
     return nullptr;
-  const QString prefix = spec.GetAlias() + QLatin1Char(':');
+  const QString prefix = parsed.GetAlias() + QLatin1Char(':');
   cObjListIterator<oBus*> it;
   for (it.Begin(m_buses); it.Current(); it.Next())
     if (it.Current() != skip && it.Current()->GetName().startsWith(prefix, Qt::CaseInsensitive))

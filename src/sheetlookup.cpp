@@ -535,8 +535,8 @@ QString SheetFindMatchingObjects(const oSheet* sheet, const QString& pattern, oC
     return false;
   });
   describe(Tr("Busses: %1 (%2)"), busNames, busInfo);
-  tBusSpec busSpec(busNames.join(QLatin1Char(',')));
-  const bool haveBusSpec = !busNames.isEmpty() && busSpec.Parse();
+  tBusNameSyntax busNameSyntax(busNames.join(QLatin1Char(',')));
+  const bool haveBusNames = !busNames.isEmpty() && busNameSyntax.Parse();
 
   // Nets.
   QStringList netNames;
@@ -550,7 +550,7 @@ QString SheetFindMatchingObjects(const oSheet* sheet, const QString& pattern, oC
         netInfo = net->GetInfoText();
       netNames << name;
     }
-    else if (haveBusSpec && busSpec.NamesNet(name))
+    else if (haveBusNames && busNameSyntax.NamesNet(name))
       add(net);
     return false;
   });

@@ -253,8 +253,8 @@ bool MoveSegmentToBus(oSheet* sheet, oSegment* segment, const QString& name, oBu
   CollectReferences(segment, pins, ports);
   Announce(sheet, ports, NOTIFY_PORT_DISCONNECTING);
 
-  tBusSpec spec(name);
-  const QString alias = spec.Parse() ? spec.GetAlias() : QString();
+  tBusNameSyntax parsed(name);
+  const QString alias = parsed.Parse() ? parsed.GetAlias() : QString();
   oBus* target = nullptr;
   if (!alias.isEmpty())
     target = sheet->FindBusBySynonym(name, skip);

@@ -113,7 +113,7 @@ public:
 
 // ---- bus specifications ----
 
-TEST(BusSpec, ParsesAndReportsTheFirstErrorWithItsColumn)
+TEST(BusNameSyntax, ParsesAndReportsTheFirstErrorWithItsColumn)
 {
   struct tCase
   {
@@ -155,41 +155,41 @@ TEST(BusSpec, ParsesAndReportsTheFirstErrorWithItsColumn)
   };
   for (const tCase& c : cases)
   {
-    tBusSpec spec(QString::fromLatin1(c.text));
-    const bool valid = spec.Parse();
+    tBusNameSyntax parsed(QString::fromLatin1(c.text));
+    const bool valid = parsed.Parse();
     EXPECT_EQ(valid, c.composed != nullptr) << c.text;
     if (c.composed)
-      EXPECT_EQ(spec.Compose(), QLatin1String(c.composed)) << c.text;
+      EXPECT_EQ(parsed.Compose(), QLatin1String(c.composed)) << c.text;
     else
     {
-      EXPECT_EQ(spec.GetErrorText(), QLatin1String(c.error)) << c.text;
-      EXPECT_EQ(spec.GetErrorColumn(), c.column) << c.text;
+      EXPECT_EQ(parsed.GetErrorText(), QLatin1String(c.error)) << c.text;
+      EXPECT_EQ(parsed.GetErrorColumn(), c.column) << c.text;
     }
   }
 }
 
-TEST(BusSpec, ErrorMessagePutsTheCaretUnderTheColumn)
+TEST(BusNameSyntax, ErrorMessagePutsTheCaretUnderTheColumn)
 {
-  tBusSpec spec("D[7..0]");
-  ASSERT_FALSE(spec.Parse());
-  EXPECT_EQ(spec.ErrorMessage(), "<pre>D[7..0]\n  ^</pre><br>Low index must not be larger than high index");
+  tBusNameSyntax parsed("D[7..0]");
+  ASSERT_FALSE(parsed.Parse());
+  EXPECT_EQ(parsed.ErrorMessage(), "<pre>D[7..0]\n  ^</pre><br>Low index must not be larger than high index");
 }
 
-TEST(BusSpec, MembersExpandIntoNetNames)
+TEST(BusNameSyntax, MembersExpandIntoNetNames)
 {
-  tBusSpec spec("DATA:D[0..7],CLK");
-  ASSERT_TRUE(spec.Parse());
-  EXPECT_EQ(spec.GetAlias(), "DATA");
-  ASSERT_EQ(spec.Members().size(), 2);
-  EXPECT_EQ(spec.GetNetNames().size(), 9);
-  EXPECT_EQ(spec.Members().at(0).GetNetNames(),
+  tBusNameSyntax parsed("DATA:D[0..7],CLK");
+  ASSERT_TRUE(parsed.Parse());
+  EXPECT_EQ(parsed.GetAlias(), "DATA");
+  ASSERT_EQ(parsed.Members().size(), 2);
+  EXPECT_EQ(parsed.GetNetNames().size(), 9);
+  EXPECT_EQ(parsed.Members().at(0).GetNetNames(),
             QStringList({"D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7"}));
-  tBusSpec wide("D[0..511]");
+  tBusNameSyntax wide("D[0..511]");
   ASSERT_TRUE(wide.Parse());
   EXPECT_EQ(wide.GetNetNames().size(), 512);
 }
 
-TEST(BusSpec, MembershipOfNets)
+TEST(BusNameSyntax, MembershipOfNets)
 {
   struct tCase
   {
@@ -207,14 +207,14 @@ TEST(BusSpec, MembershipOfNets)
     EXPECT_EQ(IsNetInBus(QLatin1String(c.net), QLatin1String(c.bus)), c.member) << c.net << " in " << c.bus;
 }
 
-TEST(BusSpec, ComposeRenamesAndAddsMembers)
+TEST(BusNameSyntax, ComposeRenamesAndAddsMembers)
 {
-  tBusSpec spec("S:B,A,D[0..3]");
-  ASSERT_TRUE(spec.Parse());
-  EXPECT_EQ(spec.Compose("A", "C"), "S:B,C,D[0..3]");
-  EXPECT_EQ(spec.Compose("D[0..3]", "E"), "S:A,B,E[0..3]");
-  EXPECT_EQ(spec.Compose(QString(), QString(), "AA"), "S:A,AA,B,D[0..3]");
-  EXPECT_EQ(spec.Compose(QString(), QString(), "A"), "S:A,B,D[0..3]");
+  tBusNameSyntax parsed("S:B,A,D[0..3]");
+  ASSERT_TRUE(parsed.Parse());
+  EXPECT_EQ(parsed.Compose("A", "C"), "S:B,C,D[0..3]");
+  EXPECT_EQ(parsed.Compose("D[0..3]", "E"), "S:A,B,E[0..3]");
+  EXPECT_EQ(parsed.Compose(QString(), QString(), "AA"), "S:A,AA,B,D[0..3]");
+  EXPECT_EQ(parsed.Compose(QString(), QString(), "A"), "S:A,B,D[0..3]");
   EXPECT_EQ(NormalizeBusSpecification("b,a"), "A,B");
   EXPECT_TRUE(NormalizeBusSpecification("A B").isEmpty());
 }
