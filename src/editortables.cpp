@@ -215,9 +215,9 @@ QStringList AutomaticDesignBlockAttributes()
 }
 
 
-QString BusNetsNotInSpecificationMessage()
+QString BusNetsNotInBusNameMessage()
 {
   return TranslateInContext("o_bus",
                             "You cannot have nets physically connected to the bus that are not part of the bus "
-                            "specification You must rename these nets, or remove their connection to this bus. ");
+                            "name. You must rename these nets, or remove their connection to this bus. ");
 }

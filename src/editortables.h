@@ -203,4 +203,4 @@ constexpr char UndeletableGroupMessage[] =
     "This group contains elements or signals that cannot be deleted,as the operation cannot be back-annotated.\n"
     "Use the RIPUP tool to remove their connections first.\n\n"
     "Press OK to delete the other grouped objects, or Cancel to keep the group as it is.";  // not translated
-QString BusNetsNotInSpecificationMessage();        // translated, context "o_bus"
+QString BusNetsNotInBusNameMessage();        // translated, context "o_bus"

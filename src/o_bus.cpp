@@ -134,7 +134,7 @@ bool tBusNameSyntax::Parse()
 bool tBusNameSyntax::ParseMembers(const QString& part, int base)
 {
   if (part.contains(QLatin1Char(';')))
-    return Fail(base, Tr("Semicolon (;) character not allowed in bus specification."));
+    return Fail(base, Tr("Semicolon (;) character not allowed in bus name."));
   const int start = base;
   for (const QString& member : part.split(QLatin1Char(','), Qt::KeepEmptyParts))
   {
@@ -293,15 +293,15 @@ QString tBusNameSyntax::ErrorMessage() const
       .arg(m_text, QStringLiteral("^").rightJustified(m_errorColumn + 1, QLatin1Char(' ')), m_errorText);
 }
 
-bool IsNetInBus(const QString& netName, const QString& busSpecification)
+bool IsNetInBus(const QString& netName, const QString& busName)
 {
-  tBusNameSyntax parsed(busSpecification);
+  tBusNameSyntax parsed(busName);
   return parsed.Parse() && parsed.NamesNet(netName);
 }
 
-QString NormalizeBusSpecification(const QString& busSpecification)
+QString NormalizeBusName(const QString& busName)
 {
-  tBusNameSyntax parsed(busSpecification);
+  tBusNameSyntax parsed(busName);
   return parsed.Parse() ? parsed.Compose() : QString();
 }
 

@@ -1,13 +1,13 @@
 // Buses: a drawn collection of nets on one schematic sheet.
 //
-// A bus is named by a bus specification: an optional alias and ':' in front
+// A bus name is an optional alias and ':' in front
 // of a comma-separated list of members, each a net name or a stem with an
 // index range ("DATA:D[0..7],CLK"). The bus owns its segments (oSegment) and
 // keeps itself linked with the nets of its schematic or module whose names
-// its specification lists: the bus holds each such net in its referenced
+// its name lists: the bus holds each such net in its referenced
 // set and the net holds the bus in its referencing set.
 //
-// The specification rules (tBusNameSyntax below) are the ones the command
+// The naming rules (tBusNameSyntax below) are the ones the command
 // language uses for bus names; buses, sheets and the bus lookups share them.
 #pragma once
 
@@ -21,9 +21,9 @@
 
 class cXmlReader;
 
-// ---- Bus specifications ----
+// ---- bus names ----
 
-// One member of a bus specification: a net name (first and last -1) or a
+// One member of a bus name: a net name (first and last -1) or a
 // stem with the index range first..last.
 struct tBusNameMember
 {
@@ -38,7 +38,7 @@ struct tBusNameMember
   QStringList GetNetNames() const;
 };
 
-// A parsed bus specification. The text is upper-cased; Parse fills the alias
+// A parsed bus name. The text is upper-cased; Parse fills the alias
 // and the members and, on failure, the error text (translated) and its
 // column in the text.
 class tBusNameSyntax
@@ -73,7 +73,7 @@ public:
   // range covers that number. Exact comparison.
   bool NamesNet(const QString& netName) const;
 
-  // The error form shown for a specification that does not parse:
+  // The error form shown for a bus name that does not parse:
   // "<pre>text\n   ^</pre><br>error".
   QString ErrorMessage() const;
 
@@ -93,10 +93,10 @@ private:
   bool m_valid = false;
 };
 
-// Whether the bus specification parses and lists the net name.
-bool IsNetInBus(const QString& netName, const QString& busSpecification);
-// The normalised text of a specification; empty when it does not parse.
-QString NormalizeBusSpecification(const QString& busSpecification);
+// Whether the bus name parses and lists the net name.
+bool IsNetInBus(const QString& netName, const QString& busName);
+// The normalised text of a bus name; empty when it does not parse.
+QString NormalizeBusName(const QString& busName);
 
 // ---- oBus ----
 
@@ -115,7 +115,7 @@ public:
   // ---- oAny ----
 
   QString GetName() const override;
-  // Sets the specification and relinks the member nets without undo.
+  // Sets the bus name and relinks the member nets without undo.
   void SetName(const QString& name) override;
   bool CanChangeProperty(int propertyId) const override;
   bool ChangeName(const QString& value) override;
@@ -136,8 +136,8 @@ public:
 
   // ---- own virtual operations ----
 
-  // Renames the member whose text is oldMember (the specification composed
-  // again, then ChangeName); false when the specification does not parse or
+  // Renames the member whose text is oldMember (the bus name composed
+  // again, then ChangeName); false when the bus name does not parse or
   // nothing changed.
   virtual bool RenameMember(const QString& oldMember, const QString& newMember);
   // Drops every link and links one net for every net name of every member.
@@ -154,7 +154,7 @@ public:
   bool HasUnusedDefaultName() const;
   // Whether any segment holds a label.
   bool HasLabel() const;
-  // Whether the specification lists the net name.
+  // Whether the bus name lists the net name.
   bool ListsNet(const QString& netName) const;
   // Whether the net segment's net is listed and an end of one of its wires
   // lies on a wire of one of the bus's segments.

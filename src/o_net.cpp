@@ -128,7 +128,7 @@ bool oNet::RenameInBusses(const QString& oldName, const QString& newName, const 
     return true;
   const int answer = ShowMessage(MSG_WARNING | MSG_OK | MSG_CANCEL,
                                  Tr("Changing the name of this net will also change its name in any bus "
-                                    "specifications this net is associated with. Do you wish to proceed?"));
+                                    "names this net is associated with. Do you wish to proceed?"));
   if (answer != MSG_OK)
     return false;
   const tObjectSet snapshot = GetReferencingObjects();

@@ -454,16 +454,16 @@ oBus* oSheet::FindBusAt(int32_t x, int32_t y) const
   return nullptr;
 }
 
-oBus* oSheet::FindBusByName(const QString& specification, const oBus* skip) const
+oBus* oSheet::FindBusByName(const QString& busName, const oBus* skip) const
 {
-  const QString wanted = NormalizeBusSpecification(specification);
+  const QString wanted = NormalizeBusName(busName);
   cObjListIterator<oBus*> it;
   for (it.Begin(m_buses); it.Current(); it.Next())
   {
     oBus* bus = it.Current();
     if (bus == skip)
       continue;
-    const QString normalized = NormalizeBusSpecification(bus->GetName());
+    const QString normalized = NormalizeBusName(bus->GetName());
     // A bus whose name does not parse never matches.
     if (!normalized.isEmpty() && normalized == wanted)
       return bus;
@@ -471,9 +471,9 @@ oBus* oSheet::FindBusByName(const QString& specification, const oBus* skip) cons
   return nullptr;
 }
 
-oBus* oSheet::FindBusBySynonym(const QString& specification, const oBus* skip) const
+oBus* oSheet::FindBusBySynonym(const QString& busName, const oBus* skip) const
 {
-  tBusNameSyntax parsed(specification);
+  tBusNameSyntax parsed(busName);
   if (!parsed.Parse() || parsed.GetAlias().isEmpty())
     return nullptr;
   const QString prefix = parsed.GetAlias() + QLatin1Char(':');

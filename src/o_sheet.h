@@ -190,11 +190,11 @@ public:
   oNet* FindNetAt(int32_t x, int32_t y) const;
   oJunction* FindJunctionAt(int32_t x, int32_t y) const;
   oBus* FindBusAt(int32_t x, int32_t y) const;
-  // A bus whose normalised specification equals the given one's.
-  oBus* FindBusByName(const QString& specification, const oBus* skip = nullptr) const;
-  // A bus whose name begins (ignoring case) with the specification's bus
-  // name followed by ':'.
-  oBus* FindBusBySynonym(const QString& specification, const oBus* skip = nullptr) const;
+  // A bus whose normalised name equals the given one's.
+  oBus* FindBusByName(const QString& busName, const oBus* skip = nullptr) const;
+  // A bus whose name begins (ignoring case) with the given name's alias
+  // followed by ':'.
+  oBus* FindBusBySynonym(const QString& busName, const oBus* skip = nullptr) const;
   oInstance* FindInstanceByNames(const QString& partName, const QString& gateName) const;
   // "IC1A" finds gate A of IC1; "R5" the only gate of R5 that is added
   // without request.

@@ -52,18 +52,18 @@ bool MoveSegmentToNet(oSheet* sheet, oSegment* segment, const QString& name);
 // is set); the surviving segment, or null when nothing was merged.
 oSegment* MergeSegments(oSheet* sheet, oSegment* target, oSegment* source, bool swap);
 
-// Renames the bus whose specification normalises like oldName, joining it
-// into an existing bus of the new specification. False when the texts are
+// Renames the bus whose bus name normalises like oldName, joining it
+// into an existing bus of the new bus name. False when the texts are
 // equal or there is no such bus.
 bool RenameBus(oSheet* sheet, const QString& oldName, const QString& newName);
 
 // Moves the segment into the bus of the name (found by alias, else by
-// normalised specification, never the bus to skip; created when there is
+// normalised bus name, never the bus to skip; created when there is
 // none). False when the segment already has that name and no bus is skipped.
 bool MoveSegmentToBus(oSheet* sheet, oSegment* segment, const QString& name, oBus* skip);
 
 // After loading: joins every bus into the first other bus of the same
-// normalised specification until no bus has a namesake.
+// normalised bus name until no bus has a namesake.
 void MergeDuplicateBuses(oSheet* sheet);
 
 // The name that the segment must keep when nets are split or joined: the

@@ -178,6 +178,6 @@ TEST(EditorTexts, FixedTexts)
   EXPECT_TRUE(QString::fromLatin1(UndeletableGroupMessage)
                   .startsWith("This group contains elements or signals that cannot be deleted,as the operation "
                               "cannot be back-annotated."));
-  EXPECT_TRUE(BusNetsNotInSpecificationMessage().endsWith("connection to this bus. "));
+  EXPECT_TRUE(BusNetsNotInBusNameMessage().endsWith("connection to this bus. "));
 }
 }  // namespace

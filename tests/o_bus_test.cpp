@@ -1,4 +1,4 @@
-// Buses: the bus-specification rules (parsing with error columns,
+// Buses: the bus-name rules (parsing with error columns,
 // normalising, membership), the <bus> element, renaming and the links with
 // the nets that a bus lists.
 
@@ -111,7 +111,7 @@ public:
 };
 }  // namespace
 
-// ---- bus specifications ----
+// ---- bus names ----
 
 TEST(BusNameSyntax, ParsesAndReportsTheFirstErrorWithItsColumn)
 {
@@ -146,8 +146,8 @@ TEST(BusNameSyntax, ParsesAndReportsTheFirstErrorWithItsColumn)
       {"A:B:C", nullptr, "Unexpected ':'", 3},
       {":A", nullptr, "Empty synonym!", 0},
       {"X,Y:A", nullptr, "Unexpected ','", 1},
-      {"A;B", nullptr, "Semicolon (;) character not allowed in bus specification.", 0},
-      {"S:A;B", nullptr, "Semicolon (;) character not allowed in bus specification.", 2},
+      {"A;B", nullptr, "Semicolon (;) character not allowed in bus name.", 0},
+      {"S:A;B", nullptr, "Semicolon (;) character not allowed in bus name.", 2},
       {"A B", nullptr, "Unexpected ' '", 1},
       {"", nullptr, "Bus name is empty!", 0},
       {"S:", nullptr, "Bus name is empty!", 2},
@@ -215,8 +215,8 @@ TEST(BusNameSyntax, ComposeRenamesAndAddsMembers)
   EXPECT_EQ(parsed.Compose("D[0..3]", "E"), "S:A,B,E[0..3]");
   EXPECT_EQ(parsed.Compose(QString(), QString(), "AA"), "S:A,AA,B,D[0..3]");
   EXPECT_EQ(parsed.Compose(QString(), QString(), "A"), "S:A,B,D[0..3]");
-  EXPECT_EQ(NormalizeBusSpecification("b,a"), "A,B");
-  EXPECT_TRUE(NormalizeBusSpecification("A B").isEmpty());
+  EXPECT_EQ(NormalizeBusName("b,a"), "A,B");
+  EXPECT_TRUE(NormalizeBusName("A B").isEmpty());
 }
 
 // ---- the <bus> element ----
@@ -298,7 +298,7 @@ TEST(Bus, RangeMemberLinksTheNetsThatExist)
   EXPECT_EQ(bus->GetReferencedObjects(), tObjectSet({other}));
   EXPECT_FALSE(d0->GetReferencingObjects().contains(bus));
 
-  // An invalid specification links nothing.
+  // An invalid bus name links nothing.
   bus->SetName("D[7..0]");
   EXPECT_TRUE(bus->GetReferencedObjects().isEmpty());
   EXPECT_FALSE(other->GetReferencingObjects().contains(bus));

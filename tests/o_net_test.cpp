@@ -366,7 +366,7 @@ TEST(Net, RenameAsksBeforeChangingTheBusesThatListTheNet)
     properties.Name = QStringLiteral("C");
     properties.Changed.Include(PROP_NAME);
     const bool done = net->SetProperties(properties);
-    EXPECT_TRUE(answers.Shown().contains(QStringLiteral("will also change its name in any bus specifications")))
+    EXPECT_TRUE(answers.Shown().contains(QStringLiteral("will also change its name in any bus names")))
         << answers.Shown().toStdString();
     if (answer == MSG_CANCEL)
     {

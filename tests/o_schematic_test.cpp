@@ -80,7 +80,7 @@ TEST(SchematicNames, AdjustTextHandsOutUniqueNames)
   EXPECT_EQ(f.schematic->AdjustObjectText(&fresh, "R1", "IC"), "IC1");
 
   // A bus always gets the next default name, even when copied with a
-  // specification of its own.
+  // bus name of its own.
   oBus* bus = f.AddBus(sheet, "DATA:D[0..7]");
   std::unique_ptr<oAny> copy(bus->Duplicate());
   const QString first = f.schematic->AdjustText(copy.get(), "DATA:D[0..7]");

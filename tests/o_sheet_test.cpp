@@ -340,7 +340,7 @@ TEST(SheetLookup, NearestSegmentKeepsTheEarlierOnTies)
   EXPECT_EQ(sheet->FindNearestSegment(nullptr, nullptr, 0, 0), nullptr);
 }
 
-TEST(SheetLookup, BusesBySpecificationSynonymAndPosition)
+TEST(SheetLookup, BusesByNameSynonymAndPosition)
 {
   tSchematicFixture f;
   oSheet* sheet = f.AddSheet(f.schematic);
