@@ -159,20 +159,7 @@ QString GetUrnId(const QString& urn)
   return rest;
 }
 
-int GetUrnVersion(const QString& urn)
-{
-  const int slash = urn.lastIndexOf(QLatin1Char('/'));
-  if (slash < 0)
-    return -1;
-  int end = slash + 1;
-  while (end < urn.size() && urn.at(end).isDigit())
-    ++end;
-  if (end == slash + 1)
-    return -1;
-  bool ok = false;
-  const int version = urn.mid(slash + 1, end - slash - 1).toInt(&ok);
-  return ok ? version : -1;
-}
+int GetUrnVersion(const QString& urn) { return oLibraryAsset::UrnVersion(urn); }
 
 // ---- oElement ----
 

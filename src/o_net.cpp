@@ -25,14 +25,6 @@ const char* const kContext = "o_net";
 
 QString Tr(const char* text) { return TranslateInContext(kContext, text); }
 
-// The schematic's services that need the net class.
-const bool s_SchematicNetClassRegistered = [] {
-  SchematicSeams::tServices& services = SchematicSeams::Services();
-  services.netClassOf = [](const oNet* net) -> int { return net ? net->GetNetClass() : -1; };
-  services.changeNetClass = [](oNet* net, int netClass) -> bool { return net && net->ChangeNetClass(netClass); };
-  return true;
-}();
-
 // Whether the file's version refuses ':' in net names: the same rule as for
 // part names (7 and later; a minor number of 50 or more counts towards the
 // next major number), so that the repair of older files reaches their nets.
@@ -52,7 +44,7 @@ tServices& Services()
 }
 }  // namespace NetSeams
 
-oNet::oNet(oAny* sheet) : oBounded(sheet) { (void)s_SchematicNetClassRegistered; }
+oNet::oNet(oAny* sheet) : oBounded(sheet) {}
 
 oNet::~oNet() = default;
 

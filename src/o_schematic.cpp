@@ -594,7 +594,9 @@ oSchematic::oSchematic(const oSchematic& other)
       m_xrefLabelFormat(other.m_xrefLabelFormat),
       m_xrefPartFormat(other.m_xrefPartFormat),
       m_modulePaths(other.m_modulePaths),
-      m_approvedErrors(other.m_approvedErrors)
+      m_approvedErrors(other.m_approvedErrors),
+      m_rawClasses(other.m_rawClasses),
+      m_rawTeam(other.m_rawTeam)
 {
 }
 
@@ -611,6 +613,8 @@ oSchematic& oSchematic::operator=(const oSchematic& other)
   m_xrefPartFormat = other.m_xrefPartFormat;
   m_modulePaths = other.m_modulePaths;
   m_approvedErrors = other.m_approvedErrors;
+  m_rawClasses = other.m_rawClasses;
+  m_rawTeam = other.m_rawTeam;
   return *this;
 }
 
@@ -809,6 +813,8 @@ void oSchematic::Exchange(oAny& other)
   std::swap(m_modulePaths.dirty, schematic->m_modulePaths.dirty);
   std::swap(m_modulePaths.cursor, schematic->m_modulePaths.cursor);
   std::swap(m_approvedErrors, schematic->m_approvedErrors);
+  std::swap(m_rawClasses, schematic->m_rawClasses);
+  std::swap(m_rawTeam, schematic->m_rawTeam);
 }
 
 cObjListBase* oSchematic::FindList(const oAny* child)

@@ -82,10 +82,6 @@ struct tServices
   // Whether the schematic/board pairing is renaming a net right now (a net
   // rename notification then leaves the other sheets alone).
   bool (*isNetRenameInProgress)(const oAny* object) = nullptr;
-  // The net class of a net, and its undoable change (registered by the nets;
-  // the schematic now reaches nets directly and no longer consults these).
-  int (*netClassOf)(const oNet* net) = nullptr;
-  bool (*changeNetClass)(oNet* net, int netClass) = nullptr;
 };
 tServices& Services();
 }  // namespace SchematicSeams
@@ -240,7 +236,7 @@ public:
 
   explicit oSchematic(oAny* parent = nullptr);
   // Shares the lists, the attribute table and the team model; copies the
-  // description, formats, paths and approved errors.
+  // description, formats, paths, approved errors and kept raw content.
   oSchematic(const oSchematic& other);
   oSchematic& operator=(const oSchematic& other);
   ~oSchematic() override;
@@ -304,6 +300,16 @@ public:
   bool ChangeXrefPartFormat(const QString& format);
   QStringList& ApprovedErrors() { return m_approvedErrors; }
   const QStringList& ApprovedErrors() const { return m_approvedErrors; }
+
+  // Content kept as read while the subsystem that understands it is not
+  // registered: the <classes> children and the <norvexteam> element.
+  const QString& RawClasses() const { return m_rawClasses; }
+  const QString& RawTeam() const { return m_rawTeam; }
+  void SetRawContent(const QString& classes, const QString& team)
+  {
+    m_rawClasses = classes;
+    m_rawTeam = team;
+  }
   // The simulation dialog, made on first use; null when the simulation is
   // not available.
   cSimulateDialog* GetSimulateDialog();
@@ -372,6 +378,8 @@ private:
   QString m_xrefPartFormat;
   tModulePathCache m_modulePaths;
   QStringList m_approvedErrors;
+  QString m_rawClasses;
+  QString m_rawTeam;
 };
 
 // The first owner of the object (not the object itself) that is a schematic;

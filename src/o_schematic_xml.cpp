@@ -28,27 +28,6 @@ const char* const kContext = "o_schematic_xml";
 
 QString Tr(const char* text) { return TranslateInContext(kContext, text); }
 
-// Content kept as read while the subsystem that understands it is not
-// registered: the <classes> children and the <norvexteam> element. Kept
-// per schematic by its serial number (serial numbers are never reused).
-struct tRawContent
-{
-  QString classes;
-  QString team;
-};
-
-QHash<uint32_t, tRawContent>& RawContents()
-{
-  static QHash<uint32_t, tRawContent> contents;
-  return contents;
-}
-
-const tRawContent* RawContentOf(const oSchematic* schematic)
-{
-  auto it = RawContents().constFind(schematic->GetSerialNumber());
-  return it == RawContents().constEnd() ? nullptr : &it.value();
-}
-
 // The children of a container element: each child of the expected name goes
 // to `read`, any other is skipped with a warning.
 void ReadContainer(cXmlReader& reader, const char* child, const std::function<void()>& read)
@@ -219,7 +198,9 @@ void XmlReadSchematic(cXmlReader& reader, oDrawing* drawing)
       XmlWarnUnknownAttribute(reader, key);
   }
 
-  tRawContent raw;
+  // Content kept as read while its subsystem is not registered.
+  QString rawClasses;
+  QString rawTeam;
   while (XmlReadNextInElement(reader))
   {
     if (!reader.isStartElement())
@@ -253,7 +234,7 @@ void XmlReadSchematic(cXmlReader& reader, oDrawing* drawing)
       else
       {
         XmlCheckAttributes(reader);
-        raw.classes += XmlCaptureContent(reader, false);
+        rawClasses += XmlCaptureContent(reader, false);
       }
     }
     else if (XmlIsStartElement(reader, "modules"))
@@ -272,7 +253,7 @@ void XmlReadSchematic(cXmlReader& reader, oDrawing* drawing)
       if (services.readTeamModel && services.writeTeamModel)
         services.readTeamModel(schematic, reader);
       else
-        raw.team = XmlCaptureContent(reader, true);
+        rawTeam = XmlCaptureContent(reader, true);
     }
     else
       XmlSkipElement(reader, true);
@@ -280,8 +261,7 @@ void XmlReadSchematic(cXmlReader& reader, oDrawing* drawing)
 
   if (!reader.hasError())
     DropUnusedParts(reader);
-  if (!raw.classes.isEmpty() || !raw.team.isEmpty())
-    RawContents().insert(schematic->GetSerialNumber(), raw);
+  schematic->SetRawContent(rawClasses, rawTeam);
   if (drawing)
     drawing->SetContent(schematic);
   else
@@ -294,7 +274,6 @@ void oSchematic::WriteXml(cXmlWriter& writer) const
 {
   const SchematicXmlSeams::tServices& services = SchematicXmlSeams::Services();
   const tBoardServices& boardServices = BoardServices();
-  const tRawContent* raw = RawContentOf(this);
   const oDrawing* drawing = GetDrawing();
 
   writer << "<schematic" << XmlAttribute("xreflabel", m_xrefLabelFormat, QStringLiteral(""))
@@ -304,9 +283,9 @@ void oSchematic::WriteXml(cXmlWriter& writer) const
 
   if (services.readTeamModel && services.writeTeamModel)
     services.writeTeamModel(this, writer);
-  else if (raw && !raw->team.isEmpty() && !writer.OmitTeamModel)
+  else if (!m_rawTeam.isEmpty() && !writer.OmitTeamModel)
   {
-    writer << raw->team;
+    writer << m_rawTeam;
     writer.WroteTeamModel = true;
   }
 
@@ -329,8 +308,8 @@ void oSchematic::WriteXml(cXmlWriter& writer) const
   writer << "<classes>\n";
   if (drawing && drawing->GetDesignRules() && boardServices.readNetClass && boardServices.writeNetClasses)
     boardServices.writeNetClasses(*drawing->GetDesignRules(), writer);
-  else if (raw)
-    writer << raw->classes;
+  else
+    writer << m_rawClasses;
   writer << "</classes>\n";
 
   if (m_modules.Count() > 0)
