@@ -105,6 +105,7 @@ TEST(CrashDumpTrim, OnDiskCountsAllVersionsAndKeepsFolders)
 
 TEST(CrashHandler, DumpFolderIsPerVersionBelowApplicationData)
 {
+  auto name = TalvoTest::RestoreOnExit(QCoreApplication::applicationName, QCoreApplication::setApplicationName);
   QCoreApplication::setApplicationName("Talvo");
   EXPECT_EQ(CrashDumpFolder(), GetAppDataDir() + "/crash-dumps/" + GetVersionString());
 }

@@ -3,6 +3,7 @@
 
 #include "privileges.h"
 #include "qtprint.h"
+#include "restore.h"
 #include "talvorc.h"
 #include "testenv.h"
 
@@ -35,13 +36,13 @@ void SetLocking(int on)
 struct tLockFiles : ::testing::Test
 {
   QString dir, drawing, lock;
+  TalvoTest::tRestoreEnvOnExit userName{"USERNAME", "alice"};  // the lock's owner
   void SetUp() override
   {
     dir = TalvoTest::NewTempDir("work");
     drawing = dir + "/board.brd";
     lock = dir + "/.board.brd.lck";
     ASSERT_TRUE(TalvoTest::WriteFile(drawing, "<drawing/>"));
-    qputenv("USERNAME", "alice");
   }
   void TearDown() override { SetLocking(0); }
 };
