@@ -2,7 +2,7 @@
 #include "backup.h"
 
 #include "files.h"
-#include "messages.h"
+#include "messagerecorder.h"
 #include "qtprint.h"
 #include "talvorc.h"
 #include "testenv.h"
@@ -17,21 +17,6 @@
 
 namespace
 {
-class cRecordingSink : public cMessageBoxSink
-{
-public:
-  QStringList texts;
-  int answer = MSG_CANCEL;
-  cRecordingSink() { SetMessageBoxSink(this); }
-  ~cRecordingSink() override { SetMessageBoxSink(nullptr); }
-  int ShowMessageBox(int, const QString& text, bool) override
-  {
-    texts << text;
-    return answer;
-  }
-  void Beep() override {}
-};
-
 // "name=content" for every file of the folder, in name order.
 QStringList Snapshot(const QString& dir)
 {
@@ -117,8 +102,7 @@ TEST(Backups, FailedRotationAsksBeforeSaving)
   SetMaximum(2);
   for (int answer : {MSG_CANCEL, MSG_OK})
   {
-    cRecordingSink sink;
-    sink.answer = answer;
+    TalvoTest::tMessageRecorder sink(answer);
     const QString dir = TalvoTest::NewTempDir("fail");
     const QString target = dir + "/board.brd";
     ASSERT_TRUE(TalvoTest::WriteFile(target, "old"));

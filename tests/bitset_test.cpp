@@ -1,5 +1,5 @@
 #include "bitset.h"
-#include "messages.h"
+#include "messagerecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,24 +9,10 @@ namespace
 {
 // Collects the messages that would be shown (the message box is used when
 // a graphical application object runs).
-class cCollectingSink : public cMessageBoxSink
-{
-public:
-  int ShowMessageBox(int, const QString& text, bool) override
-  {
-    texts << text;
-    return 0;
-  }
-  void Beep() override {}
-  QStringList texts;
-};
-
 class BitSetTest : public ::testing::Test
 {
 protected:
-  void SetUp() override { SetMessageBoxSink(&sink); }
-  void TearDown() override { SetMessageBoxSink(nullptr); }
-  cCollectingSink sink;
+  TalvoTest::tMessageRecorder sink;
 };
 
 using B = cBitSet;

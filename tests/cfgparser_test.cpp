@@ -1,7 +1,7 @@
 // The keyword-section parser on real files: entry forms, quoting, section
 // calls, nesting, errors with file name and line, and the writer's round trip.
 #include "cfgparser.h"
-#include "messages.h"
+#include "messagerecorder.h"
 #include "seams_messages.h"
 #include "testenv.h"
 
@@ -57,17 +57,11 @@ class cRecordingParser : public cCfgParser
 class CfgFixture : public ::testing::Test
 {
  protected:
-  void SetUp() override
-  {
-    m_In.str(std::string(200, '\n'));
-    SetConsoleStreams(&m_In, &m_Err, &m_Out);
-    m_Dir = TalvoTest::NewTempDir(QStringLiteral("cfg"));
-  }
+  void SetUp() override { m_Dir = TalvoTest::NewTempDir(QStringLiteral("cfg")); }
   void TearDown() override
   {
     if (m_File)
       std::fclose(m_File);
-    SetConsoleStreams(nullptr, nullptr, nullptr);
   }
   // Writes the text to a file and opens it for reading.
   FILE* Open(const QByteArray& text, const QString& name = QStringLiteral("test.cfg"))
@@ -84,7 +78,7 @@ class CfgFixture : public ::testing::Test
   std::vector<std::string> Messages() const
   {
     std::vector<std::string> result;
-    const std::string err = m_Err.str();
+    const std::string err = m_Console.Err();
     const std::string prompt = "\n[Ok](o): ";
     size_t pos = 0;
     while (pos < err.size())
@@ -97,9 +91,8 @@ class CfgFixture : public ::testing::Test
     }
     return result;
   }
-  std::istringstream m_In;
-  std::ostringstream m_Err;
-  std::ostringstream m_Out;
+  // Messages appear in the console form; every question gets empty replies.
+  TalvoTest::tConsoleDialogue m_Console;
   QString m_Dir;
   QString m_Path;
   FILE* m_File = nullptr;
@@ -145,7 +138,7 @@ TEST_F(CfgFixture, EntryForms)
     ASSERT_TRUE(p.GotoSection(QStringLiteral("s"), true));
     EXPECT_TRUE(p.ParseEntries());
     EXPECT_EQ(p.entries, c.expected);
-    EXPECT_TRUE(Messages().empty()) << m_Err.str();
+    EXPECT_TRUE(Messages().empty()) << m_Console.Err();
     EXPECT_EQ(p.State(), 0);
   }
 }
@@ -172,7 +165,7 @@ TEST_F(CfgFixture, SyntaxErrorsNameFileAndLine)
   for (const tErrorCase& c : cases)
   {
     SCOPED_TRACE(c.body);
-    m_Err.str("");
+    m_Console.ClearOutput();
     FILE* f = Open(QByteArray("[S]\n") + c.body + "\n", QStringLiteral("errors.cfg"));
     cRecordingParser p(f, QStringLiteral("errors.cfg"));
     p.refuseKey = QStringLiteral("UNKNOWN");
@@ -181,7 +174,7 @@ TEST_F(CfgFixture, SyntaxErrorsNameFileAndLine)
     EXPECT_EQ(p.State(), -1);
     EXPECT_EQ(p.entries, c.before);
     const std::vector<std::string> shown = Messages();
-    ASSERT_EQ(shown.size(), 1u) << m_Err.str();
+    ASSERT_EQ(shown.size(), 1u) << m_Console.Err();
     EXPECT_EQ(shown[0], "errors.cfg(" + std::to_string(c.line) + "): " + c.message);
     // The state stays -1: running out of entries now reports -1, not 0.
     QString k, v, i;
@@ -200,7 +193,7 @@ TEST_F(CfgFixture, HandlerWithItsOwnMessageGetsNoSecondOne)
   EXPECT_EQ(p.entries, (std::vector<tEntry>{{"A", "1", ""}}));
 
   // The base class refuses every entry.
-  m_Err.str("");
+  m_Console.ClearOutput();
   f = Open("[S]\nA=1\n");
   cCfgParser base(f, QStringLiteral("base.cfg"));
   ASSERT_TRUE(base.GotoSection(QStringLiteral("S"), false));
@@ -226,7 +219,7 @@ TEST_F(CfgFixture, SectionCallsDeliverEntriesInPlace)
   const std::vector<tEntry> expected = {{"A1", "1", ""}, {"C1", "x", ""}, {"D1", "z", ""}};
   // DEEPER is the last section: the file ends inside it, which ends the reading.
   EXPECT_EQ(p.entries, expected);
-  EXPECT_TRUE(Messages().empty()) << m_Err.str();
+  EXPECT_TRUE(Messages().empty()) << m_Console.Err();
 
   f = Open("[A]\na1=1\n@COMMON\na2=2\n[COMMON]\nc1=x\n[END]\n");
   cRecordingParser q(f, m_Path);
@@ -245,7 +238,7 @@ TEST_F(CfgFixture, CallOfAMissingLabelKeepsWhatWasRead)
   EXPECT_EQ(Messages(), std::vector<std::string>{"File: calls.cfg\nUnknown label: Missing"});
   EXPECT_EQ(p.State(), 0);
 
-  m_Err.str("");
+  m_Console.ClearOutput();
   EXPECT_FALSE(p.GotoSection(QStringLiteral("nowhere"), false));
   EXPECT_TRUE(Messages().empty());
 }
@@ -273,7 +266,7 @@ TEST_F(CfgFixture, NinetyEightNestedCallsWorkTheNextIsTooDeep)
   EXPECT_TRUE(p.ParseEntries());
   ASSERT_EQ(p.entries.size(), 99u);
   EXPECT_EQ(p.entries.back(), (tEntry{"E98", "98", ""}));
-  EXPECT_TRUE(Messages().empty()) << m_Err.str();
+  EXPECT_TRUE(Messages().empty()) << m_Console.Err();
 
   // L98 calls L99 as well: that call is made at depth 98.
   f = Open(Chain(99, true));
@@ -308,7 +301,7 @@ TEST_F(CfgFixture, HeaderEndsTheSectionAndLinesCountPerDepth)
   EXPECT_EQ(p.entries, (std::vector<tEntry>{{"A", "1", ""}}));
 
   // An error after returning from a call is reported with the caller's line.
-  m_Err.str("");
+  m_Console.ClearOutput();
   f = Open("[A]\n\n@C\nbad=\"x\n[C]\nc=1\n[D]\n", QStringLiteral("lines.cfg"));
   cRecordingParser q(f, QStringLiteral("lines.cfg"));
   ASSERT_TRUE(q.GotoSection(QStringLiteral("A"), true));
@@ -396,7 +389,7 @@ TEST_F(CfgFixture, WrittenValuesReadBackUnchanged)
   ASSERT_NE(f, nullptr);
   cRecordingParser p(f, path);
   ASSERT_TRUE(p.GotoSection(QStringLiteral("Values"), true));
-  EXPECT_TRUE(p.ParseEntries()) << m_Err.str();
+  EXPECT_TRUE(p.ParseEntries()) << m_Console.Err();
   std::fclose(f);
   ASSERT_EQ(p.entries.size(), size_t(values.size()));
   for (int i = 0; i < values.size(); ++i)

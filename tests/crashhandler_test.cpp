@@ -3,6 +3,7 @@
 #include "application/crashhandler.h"
 #include "folders.h"
 #include "messages.h"
+#include "restore.h"
 #include "testenv.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,7 @@ TEST(CrashDumpTrim, OnDiskCountsAllVersionsAndKeepsFolders)
 
 TEST(CrashHandler, DumpFolderIsPerVersionBelowApplicationData)
 {
+  auto name = TalvoTest::RestoreOnExit(QCoreApplication::applicationName, QCoreApplication::setApplicationName);
   QCoreApplication::setApplicationName("Talvo");
   EXPECT_EQ(CrashDumpFolder(), GetAppDataDir() + "/crash-dumps/" + GetVersionString());
 }
@@ -123,8 +125,14 @@ TEST(CrashHandler, CreatesMissingFolderAndRestoresPreviousHandlers)
   struct sigaction mine = {};
   mine.sa_handler = [](int) {};
   sigemptyset(&mine.sa_mask);
-  struct sigaction saved;
-  ASSERT_EQ(sigaction(SIGFPE, &mine, &saved), 0);
+  TalvoTest::tRestoreThroughSetter<struct sigaction> previous(
+      [] {
+        struct sigaction now = {};
+        sigaction(SIGFPE, nullptr, &now);
+        return now;
+      },
+      [](const struct sigaction& saved) { sigaction(SIGFPE, &saved, nullptr); });
+  ASSERT_EQ(sigaction(SIGFPE, &mine, nullptr), 0);
 
   const QString folder = TalvoTest::NewTempDir("inst") + "/crash-dumps/9.5.1";
   InstallCrashHandlerIn(folder, false);
@@ -148,7 +156,6 @@ TEST(CrashHandler, CreatesMissingFolderAndRestoresPreviousHandlers)
   ASSERT_EQ(sigaltstack(nullptr, &stack), 0);
   EXPECT_TRUE(stack.ss_flags & SS_DISABLE);
   RemoveCrashHandler();  // nothing installed: no effect
-  sigaction(SIGFPE, &saved, nullptr);
 }
 
 namespace
@@ -255,7 +262,6 @@ TEST(CrashHandler, SeesAnAttachedTracer)
   int status = 0;
   waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 3)
-    GTEST_SKIP() << "tracing is not permitted here";
+  ASSERT_NE(WEXITSTATUS(status), 3) << "the child could not ask to be traced";
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }

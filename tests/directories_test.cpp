@@ -2,6 +2,7 @@
 #include "directories.h"
 
 #include "paths.h"
+#include "restore.h"
 #include "talvorc.h"
 #include "testenv.h"
 
@@ -25,15 +26,10 @@ class DirectoriesTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    m_saved = QStringList{ProgramDirForPaths(), ProgramNameForPaths(), HomeDirForPaths()};
     SetPathVariables(Prog, QStringLiteral("talvo"), Home);
     Clear();
   }
-  void TearDown() override
-  {
-    Clear();
-    SetPathVariables(m_saved[0], m_saved[1], m_saved[2]);
-  }
+  void TearDown() override { Clear(); }
   static void Clear()
   {
     cTalvoRc::Instance().RemoveKeysWithPrefix(QStringLiteral("Directories."));
@@ -41,7 +37,9 @@ protected:
   }
 
 private:
-  QStringList m_saved;
+  TalvoTest::tRestoreThroughSetter<QStringList> m_pathVariables{
+      [] { return QStringList{ProgramDirForPaths(), ProgramNameForPaths(), HomeDirForPaths()}; },
+      [](const QStringList& saved) { SetPathVariables(saved[0], saved[1], saved[2]); }};
 };
 }  // namespace
 

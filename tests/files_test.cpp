@@ -2,9 +2,10 @@
 // temporary files and the UTF-8 line reader.
 #include "files.h"
 
-#include "messages.h"
+#include "messagerecorder.h"
 #include "paths.h"
 #include "qtprint.h"
+#include "restore.h"
 #include "talvorc.h"
 #include "testenv.h"
 
@@ -21,23 +22,9 @@
 
 namespace
 {
-// Records every message and answers questions from a list (then Cancel).
-class cRecordingSink : public cMessageBoxSink
-{
-public:
-  QStringList texts;
-  QList<int> answers;
-  cRecordingSink() { SetMessageBoxSink(this); }
-  ~cRecordingSink() override { SetMessageBoxSink(nullptr); }
-  int ShowMessageBox(int flags, const QString& text, bool) override
-  {
-    texts << text;
-    if (!answers.isEmpty())
-      return answers.takeFirst();
-    return (flags & MSG_OK) ? MSG_OK : MSG_CANCEL;
-  }
-  void Beep() override {}
-};
+// Questions are answered from the recorder's list, then Ok where offered,
+// else Cancel.
+using TalvoTest::tMessageRecorder;
 
 QStringList Entries(const QString& dir)
 {
@@ -47,7 +34,7 @@ QStringList Entries(const QString& dir)
 
 TEST(SafeWrite, ReplacesTargetOnlyWhenClosedWithoutError)
 {
-  cRecordingSink sink;
+  tMessageRecorder sink(tMessageRecorder::OkElseCancel);
   const QString dir = TalvoTest::NewTempDir("x");
   const QString target = dir + "/board.brd";
   ASSERT_TRUE(TalvoTest::WriteFile(target, "old"));
@@ -88,7 +75,7 @@ TEST(SafeWrite, ErrorsKeepTheOldFileAndAreReportedOnce)
   const QString target = dir + "/board.brd";
   for (const auto& c : cases)
   {
-    cRecordingSink sink;
+    tMessageRecorder sink(tMessageRecorder::OkElseCancel);
     ASSERT_TRUE(TalvoTest::WriteFile(target, "old"));
     {
       cFile file(target, "wbOS");
@@ -106,7 +93,7 @@ TEST(SafeWrite, ErrorsKeepTheOldFileAndAreReportedOnce)
 
 TEST(SafeWrite, DoesNotFollowALinkPlantedAsTheTemporaryName)
 {
-  cRecordingSink sink;
+  tMessageRecorder sink(tMessageRecorder::OkElseCancel);
   const QString dir = TalvoTest::NewTempDir("link");
   const QString victim = TalvoTest::NewTempDir("victim") + "/victim.txt";
   ASSERT_TRUE(TalvoTest::WriteFile(victim, "precious"));
@@ -124,7 +111,7 @@ TEST(SafeWrite, DoesNotFollowALinkPlantedAsTheTemporaryName)
 
 TEST(SafeWrite, FailedRenameIsReportedAndCleanedUp)
 {
-  cRecordingSink sink;
+  tMessageRecorder sink(tMessageRecorder::OkElseCancel);
   const QString dir = TalvoTest::NewTempDir("ren");
   // A non-empty folder cannot be replaced by a file.
   ASSERT_TRUE(TalvoTest::WriteFile(dir + "/out.txt/inner", "x"));
@@ -156,7 +143,7 @@ TEST(SafeWrite, ModeLettersDecideHowTheFileIsWritten)
   cTalvoRc::Instance().SetInt("Option.MaxBackupLevel", 9);
   for (const auto& c : cases)
   {
-    cRecordingSink sink;
+    tMessageRecorder sink(tMessageRecorder::OkElseCancel);
     const QString dir = TalvoTest::NewTempDir("mode");
     const QString target = dir + "/notes.txt";
     ASSERT_TRUE(TalvoTest::WriteFile(target, "O"));
@@ -175,7 +162,7 @@ TEST(SafeWrite, ModeLettersDecideHowTheFileIsWritten)
 
 TEST(SafeWrite, WriteProtectedTargetIsRefused)
 {
-  cRecordingSink sink;
+  tMessageRecorder sink(tMessageRecorder::OkElseCancel);
   const QString dir = TalvoTest::NewTempDir("ro");
   const QString target = dir + "/board.brd";
   ASSERT_TRUE(TalvoTest::WriteFile(target, "old"));
@@ -192,7 +179,7 @@ TEST(SafeWrite, WriteProtectedTargetIsRefused)
 
 TEST(OpenFiles, ReadAndWriteShortfallsAreRecorded)
 {
-  cRecordingSink sink;
+  tMessageRecorder sink(tMessageRecorder::OkElseCancel);
   const QString path = TalvoTest::NewTempDir("rw") + "/data.bin";
   ASSERT_TRUE(TalvoTest::WriteFile(path, "abc"));
   cFile file(path, "rb");
@@ -213,7 +200,7 @@ TEST(OpenFiles, ReadAndWriteShortfallsAreRecorded)
 
 TEST(OpenFiles, SharingLettersActAsLocks)
 {
-  cRecordingSink sink;
+  tMessageRecorder sink(tMessageRecorder::OkElseCancel);
   const QString path = TalvoTest::NewTempDir("share") + "/job.dat";
   ASSERT_TRUE(TalvoTest::WriteFile(path, "job"));
   struct
@@ -246,7 +233,7 @@ TEST(OpenFiles, SharingLettersActAsLocks)
 
 TEST(OpenFiles, RetryLetterAsksUntilNo)
 {
-  cRecordingSink sink;
+  tMessageRecorder sink(tMessageRecorder::OkElseCancel);
   sink.answers = {MSG_YES, MSG_NO};
   const QString path = TalvoTest::NewTempDir("retry") + "/job.dat";
   FILE* holder = OpenCFile(path, "wbO");
@@ -272,9 +259,9 @@ TEST(OpenFiles, RetryLetterAsksUntilNo)
 
 TEST(TempFiles, AnonymousFilesVanishAndCountUp)
 {
-  cRecordingSink sink;
+  tMessageRecorder sink(tMessageRecorder::OkElseCancel);
   const QString folder = TalvoTest::NewTempDir("tmpfiles");
-  qputenv("TMP", folder.toLocal8Bit());
+  TalvoTest::tRestoreEnvOnExit tmp("TMP", folder.toLocal8Bit());
   FILE* first = OpenCFile("", "r");
   FILE* second = OpenCFile(QString(), "r");
   ASSERT_NE(first, nullptr);
@@ -318,16 +305,14 @@ TEST(TempFiles, AnonymousFilesVanishAndCountUp)
   ASSERT_EQ(sink.texts.size(), 1);
   EXPECT_TRUE(sink.texts[0].startsWith("Seek error on file '" + prefix)) << sink.texts[0].toStdString();
   EXPECT_TRUE(Entries(folder).isEmpty());
-  qunsetenv("TMP");
 }
 
 TEST(TempFiles, UnusableFolderIsReportedOnceAndTheCurrentFolderUsed)
 {
-  cRecordingSink sink;
+  tMessageRecorder sink(tMessageRecorder::OkElseCancel);
   const QString cwd = TalvoTest::NewTempDir("cwd");
-  const QString old = QDir::currentPath();
-  QDir::setCurrent(cwd);
-  qputenv("TMP", "/no/such/folder");
+  TalvoTest::tRestoreCurrentDirOnExit inCwd(cwd);
+  TalvoTest::tRestoreEnvOnExit tmp("TMP", "/no/such/folder");
   FILE* a = OpenCFile("", "r");
   FILE* b = OpenCFile("", "r");
   ASSERT_NE(a, nullptr);
@@ -337,8 +322,6 @@ TEST(TempFiles, UnusableFolderIsReportedOnceAndTheCurrentFolderUsed)
   CloseCFile(a);
   CloseCFile(b);
   EXPECT_TRUE(Entries(cwd).isEmpty());
-  qunsetenv("TMP");
-  QDir::setCurrent(old);
 }
 
 TEST(ReadLines, Utf8WithLatin1Fallback)

@@ -1,6 +1,7 @@
 #include "cstools.h"
 #include "folders.h"
 #include "qtprint.h"
+#include "restore.h"
 #include "testenv.h"
 
 #include <gtest/gtest.h>
@@ -20,35 +21,6 @@ int talvo_test_app_kind = 1;
 
 namespace
 {
-// Sets or removes an environment variable for the lifetime of the object.
-class tEnvOverride
-{
-public:
-  tEnvOverride(const char* name, const char* value) : m_Name(name)
-  {
-    const char* old = std::getenv(name);
-    m_HadValue = old != nullptr;
-    if (old)
-      m_Old = old;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~tEnvOverride()
-  {
-    if (m_HadValue)
-      setenv(m_Name.constData(), m_Old.constData(), 1);
-    else
-      unsetenv(m_Name.constData());
-  }
-
-private:
-  QByteArray m_Name;
-  QByteArray m_Old;
-  bool m_HadValue = false;
-};
-
 QString DocumentsDir()
 {
   return QDir::homePath() + "/Documents";
@@ -78,7 +50,7 @@ TEST(UserHome, LookupOrder)
       ASSERT_TRUE(QDir().mkpath(docs));
     else
       ASSERT_TRUE(QDir(docs).removeRecursively());
-    tEnvOverride env("TALVO_HOME", c.talvoHome);
+    TalvoTest::tRestoreEnvOnExit env("TALVO_HOME", c.talvoHome);
     EXPECT_EQ(GetUserHomeDir(c.fallback), c.expected)
       << "TALVO_HOME=" << (c.talvoHome ? c.talvoHome : "(unset)") << " documents=" << c.haveDocuments;
   }
@@ -140,7 +112,7 @@ TEST(Environment, GetEnvAndGetEnvInt)
   };
   for (const auto& c : cases)
   {
-    tEnvOverride env("TALVO_TEST_VAR", c.value);
+    TalvoTest::tRestoreEnvOnExit env("TALVO_TEST_VAR", c.value);
     const char* shown = c.value ? c.value : "(unset)";
     EXPECT_EQ(GetEnv(QStringLiteral("TALVO_TEST_VAR"), QStringLiteral("dflt")), c.text) << shown;
     EXPECT_EQ(GetEnv("TALVO_TEST_VAR", "dflt"), c.text) << shown;
@@ -152,7 +124,7 @@ TEST(Environment, GetEnvAndGetEnvInt)
 
 TEST(Environment, SetEnvReachesThisProcessAndChildren)
 {
-  tEnvOverride keep("TALVO_TEST_CHILD", nullptr);
+  TalvoTest::tRestoreEnvOnExit keep("TALVO_TEST_CHILD", QByteArray());
   SetEnv(QStringLiteral("TALVO_TEST_CHILD"), QString::fromUtf8("v\xc3\xa4lue 1"));
   EXPECT_EQ(GetEnv("TALVO_TEST_CHILD"), QString::fromUtf8("v\xc3\xa4lue 1"));
 

@@ -2,7 +2,7 @@
 // intersections, point moves, spline segments and rounded-corner radii.
 #include "geomutils2.h"
 
-#include "messages.h"
+#include "messagerecorder.h"
 #include "o_wire.h"
 #include "units.h"
 
@@ -223,26 +223,13 @@ TEST(GeomIntersections, RayWithSegment)
   EXPECT_FALSE(IntersectRaySegment(P(0, 0), P(1, 0), P(5, 1), P(5, 5), r));
   // A ray parallel to the segment is an unexpected condition: reported, and
   // no point.
-  struct tCatch : cMessageBoxSink
-  {
-    int ShowMessageBox(int flags, const QString& text, bool) override
-    {
-      shown << text;
-      kind = flags & (MSG_INFO | MSG_WARNING | MSG_ERROR);
-      return MSG_OK;
-    }
-    void Beep() override {}
-    QStringList shown;
-    int kind = 0;
-  } sink;
-  SetMessageBoxSink(&sink);
+  TalvoTest::tMessageRecorder sink(MSG_OK);
   r = P(-1, -1);
   EXPECT_FALSE(IntersectRaySegment(P(0, 0), P(1, 0), P(0, 5), P(10, 5), r));
-  SetMessageBoxSink(nullptr);
   EXPECT_EQ(r, P(-1, -1));
-  ASSERT_EQ(sink.shown.size(), 1);
-  EXPECT_EQ(sink.kind, MSG_ERROR);
-  EXPECT_TRUE(sink.shown[0].contains("geomutils2.cpp"));
+  ASSERT_EQ(sink.texts.size(), 1);
+  EXPECT_EQ(sink.flags[0] & (MSG_INFO | MSG_WARNING | MSG_ERROR), MSG_ERROR);
+  EXPECT_TRUE(sink.texts[0].contains("geomutils2.cpp"));
   // The segment's end point is still on it.
   EXPECT_TRUE(IntersectRaySegment(P(0, 0), P(1, 1), P(0, 8), P(8, 8), r));
   EXPECT_EQ(r, P(8, 8));

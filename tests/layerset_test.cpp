@@ -1,5 +1,5 @@
 #include "layerset.h"
-#include "messages.h"
+#include "messagerecorder.h"
 #include "optionvalues.h"
 #include "talvorc.h"
 
@@ -10,18 +10,6 @@
 
 namespace
 {
-class cCollectingSink : public cMessageBoxSink
-{
-public:
-  int ShowMessageBox(int, const QString& text, bool) override
-  {
-    texts << text;
-    return 0;
-  }
-  void Beep() override {}
-  QStringList texts;
-};
-
 QList<int> Range(int from, int to)
 {
   QList<int> list;
@@ -351,12 +339,7 @@ TEST(LayerInfoTest, FlagTableHelpers)
 class LayerSequenceTest : public ::testing::Test
 {
 protected:
-  void SetUp() override { SetMessageBoxSink(&sink); }
-  void TearDown() override
-  {
-    SetSequenceText(QString());
-    SetMessageBoxSink(nullptr);
-  }
+  void TearDown() override { SetSequenceText(QString()); }
   // Through the settings store, as the options do.
   static void SetSequenceText(const QString& text)
   {
@@ -375,7 +358,7 @@ protected:
     }
     return list;
   }
-  cCollectingSink sink;
+  TalvoTest::tMessageRecorder sink;
 };
 
 TEST_F(LayerSequenceTest, DefaultSequenceWalksBothWays)

@@ -1,7 +1,9 @@
 // Lock files of open drawings.
 #include "lockfile.h"
 
+#include "privileges.h"
 #include "qtprint.h"
+#include "restore.h"
 #include "talvorc.h"
 #include "testenv.h"
 
@@ -13,6 +15,9 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <ostream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,16 +36,39 @@ void SetLocking(int on)
 struct tLockFiles : ::testing::Test
 {
   QString dir, drawing, lock;
+  TalvoTest::tRestoreEnvOnExit userName{"USERNAME", "alice"};  // the lock's owner
   void SetUp() override
   {
     dir = TalvoTest::NewTempDir("work");
     drawing = dir + "/board.brd";
     lock = dir + "/.board.brd.lck";
     ASSERT_TRUE(TalvoTest::WriteFile(drawing, "<drawing/>"));
-    qputenv("USERNAME", "alice");
   }
   void TearDown() override { SetLocking(0); }
 };
+
+// The same, for tests whose checks run in a child process (death tests run
+// first and alone).
+using tLockFilesDeathTest = tLockFiles;
+
+// Runs the check in a child process that has no right to pass over file
+// permissions (also when the tests run as the super-user), with the folder
+// closed for writing; the child reports what differed and exits with 0 when
+// nothing did.
+void ExpectInClosedFolder(const QString& folder, const std::function<QString()>& check)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const QByteArray path = folder.toLocal8Bit();
+        ::chmod(path.constData(), 0555);
+        const QString differences = TalvoTest::DropPermissionOverride() ? check() : QString("capabilities kept");
+        ::chmod(path.constData(), 0755);
+        std::fprintf(stderr, "%s\n", differences.toLocal8Bit().constData());
+        std::_Exit(differences.isEmpty() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
 }  // namespace
 
 TEST(LockPath, HiddenSiblingOfTheDrawing)
@@ -204,19 +232,25 @@ TEST_F(tLockFiles, CreationFailures)
   EXPECT_EQ(state, 3);
   EXPECT_TRUE(tooLong.IsEvaluated());
   EXPECT_EQ(message, QString("<center>Locking of '%1' failed.<br>File name too long</center>").arg(longDrawing));
+}
 
-  if (::geteuid() == 0)
-    GTEST_SKIP() << "the super-user may create files in any folder";
+// A writable drawing in a folder closed for writing cannot be locked.
+TEST_F(tLockFilesDeathTest, NoPermissionToCreateTheLock)
+{
+  SetLocking(1);
   const QString closed = TalvoTest::NewTempDir("closed");
-  ASSERT_TRUE(TalvoTest::WriteFile(closed + "/a.brd", "x"));
-  ::chmod(closed.toLocal8Bit().constData(), 0555);
-  cLockFile noPermission(closed + "/a.brd");
-  ::chmod((closed + "/a.brd").toLocal8Bit().constData(), 0644);
-  message.clear();
-  EXPECT_FALSE(noPermission.Lock(&state, &message));
-  EXPECT_EQ(state, 2);
-  EXPECT_EQ(message, QString("<center>No permission to create lock for '%1'.</center>").arg(closed + "/a.brd"));
-  ::chmod(closed.toLocal8Bit().constData(), 0755);
+  const QString path = closed + "/a.brd";
+  ASSERT_TRUE(TalvoTest::WriteFile(path, "x"));
+  ExpectInClosedFolder(closed, [&] {
+    cLockFile noPermission(path);
+    int state = -1;
+    QString message;
+    const bool locked = noPermission.Lock(&state, &message);
+    const QString expected = QString("<center>No permission to create lock for '%1'.</center>").arg(path);
+    if (locked || state != 2 || message != expected)
+      return QString("locked %1, state %2, message %3").arg(locked).arg(state).arg(message);
+    return QString();
+  });
 }
 
 TEST_F(tLockFiles, UnlockDeletesAForeignLock)
@@ -228,12 +262,18 @@ TEST_F(tLockFiles, UnlockDeletesAForeignLock)
   EXPECT_TRUE(lockFile.Unlock(&message));
   EXPECT_TRUE(message.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(lock));
+}
 
-  if (::geteuid() == 0)
-    return;  // the super-user may delete in any folder
+// A foreign lock in a folder closed for writing stays, and the failure says why.
+TEST_F(tLockFilesDeathTest, ForeignLockInAClosedFolderStays)
+{
   ASSERT_TRUE(TalvoTest::WriteFile(lock, "bob\nh\nt\n"));
-  ::chmod(dir.toLocal8Bit().constData(), 0555);
-  EXPECT_FALSE(lockFile.Unlock(&message));
-  EXPECT_EQ(message, lock + ": Permission denied");
-  ::chmod(dir.toLocal8Bit().constData(), 0755);
+  ExpectInClosedFolder(dir, [&] {
+    cLockFile lockFile(drawing);
+    QString message;
+    const bool unlocked = lockFile.Unlock(&message);
+    if (unlocked || message != lock + ": Permission denied" || !QFileInfo::exists(lock))
+      return QString("unlocked %1, message %2").arg(unlocked).arg(message);
+    return QString();
+  });
 }

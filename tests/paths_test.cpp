@@ -1,6 +1,7 @@
 // Path helpers and the program's private temporary folder.
 #include "paths.h"
 
+#include "restore.h"
 #include "testenv.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,19 +22,15 @@ namespace
 {
 struct tPathVariables : ::testing::Test
 {
-  QString home, program, oldCwd;
+  QString home, program;
+  TalvoTest::tRestoreCurrentDirOnExit cwd;
   void SetUp() override
   {
     home = TalvoTest::NewTempDir("home");
     program = TalvoTest::NewTempDir("install");
     SetPathVariables(program, "talvocon", home);
-    oldCwd = QDir::currentPath();
   }
-  void TearDown() override
-  {
-    QDir::setCurrent(oldCwd);
-    SetPathVariables(QString(), QString(), QString());
-  }
+  void TearDown() override { SetPathVariables(QString(), QString(), QString()); }
 };
 
 struct tNameCase
@@ -274,18 +272,25 @@ TEST(TempFolderDeathTest, MissingSystemFolderEndsTheProgram)
       ::testing::ExitedWithCode(1), "Can't find system temporary folder: .*no-such-tmp");
 }
 
+// The system folder exists, but its path is so long that no name fits below
+// it (for every user, the super-user too).
 TEST(TempFolderDeathTest, UncreatableFolderEndsTheProgram)
 {
-  if (::geteuid() == 0)
-    GTEST_SKIP() << "the super-user can create folders anywhere";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const QString locked = TalvoTest::NewTempDir("ro-tmp");
-  ::chmod(locked.toLocal8Bit().constData(), 0500);
+  // A path of 4090 characters: it exists, but with "/Talvo-" and eight
+  // characters more it is longer than any path may be.
+  const int length = PATH_MAX - 6;
+  QString deep = TalvoTest::NewTempDir("long-tmp");
+  while (length - deep.size() > 202)
+    deep += "/" + QString(200, QChar('d'));
+  deep += "/" + QString(length - deep.size() - 1, QChar('d'));
+  ASSERT_EQ(deep.size(), length);
+  ASSERT_TRUE(QDir().mkpath(deep));
+  ASSERT_TRUE(QFileInfo(deep).isDir());
   EXPECT_EXIT(
       {
-        qputenv("TMPDIR", locked.toLocal8Bit());
+        qputenv("TMPDIR", deep.toLocal8Bit());
         GetTempFolder();
       },
-      ::testing::ExitedWithCode(1), "Can't create temporary folder: .*ro-tmp/Talvo-");
-  ::chmod(locked.toLocal8Bit().constData(), 0700);
+      ::testing::ExitedWithCode(1), "Can't create temporary folder: .*long-tmp/d.*/Talvo-");
 }

@@ -1,5 +1,5 @@
 #include "geomutils.h"
-#include "messages.h"
+#include "messagerecorder.h"
 #include "primitiv.h"
 
 #include <gtest/gtest.h>
@@ -8,18 +8,6 @@
 
 namespace
 {
-class cCollectingSink : public cMessageBoxSink
-{
-public:
-  int ShowMessageBox(int, const QString& text, bool) override
-  {
-    texts << text;
-    return 0;
-  }
-  void Beep() override {}
-  QStringList texts;
-};
-
 std::string Str(const tRect& r)
 {
   return "(" + std::to_string(r.x1) + ", " + std::to_string(r.y1) + ", " + std::to_string(r.x2) + ", " +
@@ -119,8 +107,7 @@ TEST(RectTest, CentreMovesAndScalingTruncate)
 
 TEST(RectTest, TransformMapsCornersAndReportsEmptyRectangles)
 {
-  cCollectingSink sink;
-  SetMessageBoxSink(&sink);
+  TalvoTest::tMessageRecorder sink;
 
   const tTransform rotate90(Rot(1024), 5, 5);
   EXPECT_EQ(tRect(0, 0, 100, 10).Transformed(rotate90), tRect(-5, 5, 5, 105));
@@ -136,7 +123,6 @@ TEST(RectTest, TransformMapsCornersAndReportsEmptyRectangles)
   EXPECT_TRUE(sink.texts.first().contains(QStringLiteral("primitiv"))) << sink.texts.first().toStdString();
   // The computation goes on with the values the rectangle had.
   EXPECT_EQ(empty, tRect(-640000000, -640000000, 640000000, 640000000));
-  SetMessageBoxSink(nullptr);
 }
 
 // ---------------------------------------------------------------------------

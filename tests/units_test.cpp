@@ -1,4 +1,5 @@
 #include "optionvalues.h"
+#include "restore.h"
 #include "units.h"
 
 #include <QCoreApplication>
@@ -172,7 +173,7 @@ TEST(Units, ReportUnitSelectsTheFormat)
 
 TEST(Units, PreferredUnitSelectsTheFormat)
 {
-  const int saved = g_PreferredUnit;
+  TalvoTest::tRestoreOnExit<int> preferred(g_PreferredUnit);
   const struct
   {
     int preferred;
@@ -189,7 +190,6 @@ TEST(Units, PreferredUnitSelectsTheFormat)
   }
   g_PreferredUnit = PREFERRED_AUTO;
   EXPECT_EQ(FormatLengthInPreferredUnit(320000, false), "1mm");
-  g_PreferredUnit = saved;
 }
 
 TEST(Units, VectorAnglesAndNumberTests)
@@ -275,8 +275,7 @@ TEST(SnapGrid, SnapCounter)
 TEST(SnapGrid, ReferencePoint)
 {
   const int mil = 8128;
-  const int saved = g_SnapLength;
-  g_SnapLength = 20 * mil;
+  TalvoTest::tRestoreOnExit<int32_t> snapLength(g_SnapLength, 20 * mil);
   struct tCase
   {
     const char* what;
@@ -310,7 +309,6 @@ TEST(SnapGrid, ReferencePoint)
   int x = 70 * mil, y = 0;
   g.SnapPoint(x, y);
   EXPECT_EQ(x, 50 * mil);
-  g_SnapLength = saved;
 }
 
 TEST(SnapGrid, SnapStep)

@@ -1,7 +1,6 @@
 // Recently used value lists: refill order, selection and dropping, parsing
 // with units and the special word, pairs, sorted entries and the messages.
-#include "messages.h"
-#include "seams_messages.h"
+#include "messagerecorder.h"
 #include "settings.h"
 #include "units.h"
 #include "valuelists.h"
@@ -15,37 +14,10 @@ namespace
 constexpr int MIL = 8128;
 constexpr int MM = 320000;
 
-// Records the message boxes and the window events.
-struct tRecorder : cMessageBoxSink, cCurrentWindowLink
-{
-  QStringList messages;
-  std::vector<int> events;
-  int ShowMessageBox(int, const QString& text, bool) override
-  {
-    messages.append(text);
-    return MSG_OK;
-  }
-  void Beep() override {}
-  bool HasCurrentMainWindow() override { return true; }
-  bool UserCanCancel() override { return false; }
-  void slotCancelCommand() override {}
-  void PostEvent(int kind) override { events.push_back(kind); }
-};
-
 class ValueListTest : public ::testing::Test
 {
 protected:
-  void SetUp() override
-  {
-    SetMessageBoxSink(&rec);
-    SetCurrentWindowLink(&rec);
-    grid.Set(UNIT_MM, UNIT_MM, 1, UNIT_MM, UNIT_MM, 0.1);
-  }
-  void TearDown() override
-  {
-    SetMessageBoxSink(nullptr);
-    SetCurrentWindowLink(nullptr);
-  }
+  void SetUp() override { grid.Set(UNIT_MM, UNIT_MM, 1, UNIT_MM, UNIT_MM, 0.1); }
   std::vector<int> Entries(const cValueList& list)
   {
     std::vector<int> v;
@@ -54,7 +26,9 @@ protected:
     return v;
   }
 
-  tRecorder rec;
+  // The message boxes and the current window's events.
+  TalvoTest::tMessageRecorder messages{MSG_OK};
+  TalvoTest::tWindowRecorder window;
   cSnapGrid grid;
 };
 
@@ -65,9 +39,9 @@ TEST_F(ValueListTest, RefillPutsDefaultFirstAndTableNewestFirst)
   cValueList list(grid, "wire width", 0, 64000000, 20, SmallTable);
   list.Refill(false);
   EXPECT_EQ(Entries(list), (std::vector<int>{20, 30, 10})) << "a table value equal to the default is kept once";
-  EXPECT_TRUE(rec.events.empty());
+  EXPECT_TRUE(window.posted.empty());
   list.Refill(true);
-  EXPECT_EQ(rec.events, std::vector<int>{7});
+  EXPECT_EQ(window.posted, std::vector<int>{7});
 
   const int empty[] = {-1};
   cValueList none(grid, "x", 5, 100, 1, empty);  // default out of range
@@ -135,17 +109,17 @@ TEST_F(ValueListTest, ParseTable)
     p.SnapGrid().Set(UNIT_MM, UNIT_MM, 1, UNIT_MM, UNIT_MM, 0.1);
     cValueList& list = p.WireWidths();
     const int before = list.GetValue(0);
-    rec.messages.clear();
-    rec.events.clear();
+    messages.texts.clear();
+    window.posted.clear();
     EXPECT_EQ(list.Parse(QString::fromLatin1(c.text), true), c.ok);
     if (c.ok) {
       EXPECT_EQ(list.GetValue(0), c.value);
-      EXPECT_TRUE(rec.messages.isEmpty());
-      EXPECT_EQ(rec.events, std::vector<int>{7});
+      EXPECT_TRUE(messages.texts.isEmpty());
+      EXPECT_EQ(window.posted, std::vector<int>{7});
     } else {
       EXPECT_EQ(list.GetValue(0), before);
-      ASSERT_EQ(rec.messages.size(), 1);
-      EXPECT_EQ(rec.messages[0], QString::fromLatin1(c.message));
+      ASSERT_EQ(messages.texts.size(), 1);
+      EXPECT_EQ(messages.texts[0], QString::fromLatin1(c.message));
     }
   }
 }
@@ -158,7 +132,7 @@ TEST_F(ValueListTest, ParseWithOutValueDoesNotSelect)
   EXPECT_TRUE(list.Parse(QStringLiteral("1"), true, &out));
   EXPECT_EQ(out, MM);
   EXPECT_EQ(list.GetValue(0), 20);
-  EXPECT_TRUE(rec.events.empty());
+  EXPECT_TRUE(window.posted.empty());
 }
 
 TEST_F(ValueListTest, SpecialWordStandsForZero)
@@ -205,12 +179,12 @@ TEST_F(ValueListTest, SelectMovesExistingValueToFront)
   list.Refill(false);  // 20, 30, 10
   EXPECT_TRUE(list.Select(10, true));
   EXPECT_EQ(Entries(list), (std::vector<int>{10, 20, 30}));
-  EXPECT_EQ(rec.events, std::vector<int>{7});
-  rec.events.clear();
+  EXPECT_EQ(window.posted, std::vector<int>{7});
+  window.posted.clear();
   EXPECT_FALSE(list.Select(0, true));
-  ASSERT_EQ(rec.messages.size(), 1);
-  EXPECT_EQ(rec.messages[0], QStringLiteral("Invalid text size: '0'"));
-  EXPECT_TRUE(rec.events.empty()) << "a refused value posts nothing";
+  ASSERT_EQ(messages.texts.size(), 1);
+  EXPECT_EQ(messages.texts[0], QStringLiteral("Invalid text size: '0'"));
+  EXPECT_TRUE(window.posted.empty()) << "a refused value posts nothing";
   EXPECT_EQ(Entries(list), (std::vector<int>{10, 20, 30}));
 }
 
@@ -268,18 +242,18 @@ TEST_F(ValueListTest, PairParseTable)
     SCOPED_TRACE(c.text);
     cEditParameters p(DRAWING_BOARD);
     p.SnapGrid().Set(UNIT_MM, UNIT_MM, 1, UNIT_MM, UNIT_MM, 0.1);
-    rec.messages.clear();
+    messages.texts.clear();
     cValuePairList& smd = p.SmdSizes();
     const int first = smd.GetFirst(1);
     EXPECT_EQ(smd.Parse(QString::fromLatin1(c.text), false), c.ok);
     if (c.ok) {
       EXPECT_EQ(smd.GetFirst(0), 406400);
       EXPECT_EQ(smd.GetSecond(0), 203200);
-      EXPECT_TRUE(rec.messages.isEmpty());
+      EXPECT_TRUE(messages.texts.isEmpty());
       EXPECT_EQ(smd.GetFirst(1), first) << "the default pair was already current";
     } else {
-      ASSERT_EQ(rec.messages.size(), 1);
-      EXPECT_EQ(rec.messages[0],
+      ASSERT_EQ(messages.texts.size(), 1);
+      EXPECT_EQ(messages.texts[0],
                 QStringLiteral("Invalid smd size: '%1'\n\n(valid range is 0..200mm)").arg(QString::fromLatin1(c.text)));
     }
   }
@@ -291,11 +265,11 @@ TEST_F(ValueListTest, PairSelectNamesFirstValueOutOfRangeAndDropsLast)
   cValuePairList list(grid, "smd size", 0, 64000000, tValuePair{30, 6}, table);
   list.Refill(false);  // (30,6) (20,5) (10,5)
   EXPECT_FALSE(list.Select(-MM, 64000001, false));
-  ASSERT_EQ(rec.messages.size(), 1);
-  EXPECT_EQ(rec.messages[0], QStringLiteral("Invalid smd size: '-1'"));
-  rec.messages.clear();
+  ASSERT_EQ(messages.texts.size(), 1);
+  EXPECT_EQ(messages.texts[0], QStringLiteral("Invalid smd size: '-1'"));
+  messages.texts.clear();
   EXPECT_FALSE(list.Select(MM, 64000000 + MM, false));
-  EXPECT_EQ(rec.messages.value(0), QStringLiteral("Invalid smd size: '201'"));
+  EXPECT_EQ(messages.texts.value(0), QStringLiteral("Invalid smd size: '201'"));
 
   EXPECT_TRUE(list.Select(10, 5, false));
   EXPECT_EQ(list.GetFirst(0), 10);
@@ -328,6 +302,6 @@ TEST_F(ValueListTest, ValueWithOwnUnitIsConverted)
   ASSERT_TRUE(p.WireWidths().Parse(QStringLiteral("7"), false));
   EXPECT_EQ(p.WireWidths().GetValue(0), 7 * MIL) << "without a unit the grid's unit";
   EXPECT_FALSE(p.WireWidths().Parse(QStringLiteral("8000"), false));
-  EXPECT_EQ(rec.messages.value(0), QStringLiteral("Invalid wire width: '8000'\n\n(valid range is 0..7874.01575mil)"));
+  EXPECT_EQ(messages.texts.value(0), QStringLiteral("Invalid wire width: '8000'\n\n(valid range is 0..7874.01575mil)"));
 }
 }  // namespace

@@ -1,9 +1,9 @@
 // Wire-bend style switching: the queries on the set in use and the right
 // click with and without Ctrl and Shift, the allowed-style mask and the
 // legacy option that exchanges the roles of Ctrl.
-#include "messages.h"
+#include "messagerecorder.h"
 #include "optionvalues.h"
-#include "seams_messages.h"
+#include "restore.h"
 #include "settings.h"
 
 #include <gtest/gtest.h>
@@ -15,29 +15,11 @@ namespace
 constexpr int SHIFT = 33554432;
 constexpr int CTRL = 67108864;
 
-struct tEvents : cCurrentWindowLink
-{
-  std::vector<int> posted;
-  bool HasCurrentMainWindow() override { return true; }
-  bool UserCanCancel() override { return false; }
-  void slotCancelCommand() override {}
-  void PostEvent(int kind) override { posted.push_back(kind); }
-};
-
 class WireBendTest : public ::testing::Test
 {
 protected:
-  void SetUp() override
-  {
-    SetCurrentWindowLink(&events);
-    g_LegacyRightClickWireBendStyle = false;
-  }
-  void TearDown() override
-  {
-    SetCurrentWindowLink(nullptr);
-    g_LegacyRightClickWireBendStyle = false;
-  }
-  tEvents events;
+  TalvoTest::tRestoreOnExit<bool> legacy{g_LegacyRightClickWireBendStyle, false};
+  TalvoTest::tWindowRecorder events;
 };
 
 TEST_F(WireBendTest, QueriesOnTheSetInUse)

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "../standinobjects.h"
+#include "undofixture.h"
 
 #include "o_any.h"
 #include "o_deviceset.h"
@@ -17,7 +18,6 @@
 #include "o_package3d.h"
 #include "o_symbol.h"
 #include "o_drawin.h"
-#include "objectseams.h"
 #include "objlist.h"
 #include "parsexml.h"
 #include "settings.h"
@@ -134,33 +134,11 @@ struct tShownLayers
   tShownLayers& operator=(const tShownLayers&) = delete;
 };
 
-// The undo handler of the test's window (one at a time).
-inline cUndoHandler*& CurrentUndoHandler()
-{
-  static cUndoHandler* handler = nullptr;
-  return handler;
-}
-inline cUndoHandler* UndoHandlerOfTestWindow(cDrawWindow*) { return CurrentUndoHandler(); }
-
 // tShownLayers whose drawing belongs to a window with an undo handler, so
 // that changes become undoable steps.
 struct tShownLayersWithUndo : tShownLayers
 {
-  long windowStorage = 0;
-  cDrawWindow* window = reinterpret_cast<cDrawWindow*>(&windowStorage);
-  cUndoHandler handler{window};
-
-  tShownLayersWithUndo()
-  {
-    ObjectSeams::RegisterWindowUndoHandler(UndoHandlerOfTestWindow);
-    CurrentUndoHandler() = &handler;
-    drawing.SetOwnerDocument(window);
-  }
-  ~tShownLayersWithUndo()
-  {
-    handler.Clear();
-    drawing.SetOwnerDocument(nullptr);
-    CurrentUndoHandler() = nullptr;
-  }
+  TalvoTest::tUndoRecording undo{drawing};
+  cUndoHandler& handler = undo.handler;
 };
 }  // namespace PlainObjects

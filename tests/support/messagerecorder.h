@@ -1,0 +1,136 @@
+// Stand-ins for the message box and the current main window: each installs
+// itself for its lifetime (the one installed before comes back afterwards)
+// and records what the code under test showed or posted.
+//
+//   TalvoTest::tMessageRecorder messages;              // answers 0
+//   messages.answers = {MSG_YES, MSG_NO};              // then the default
+//   ... code that asks ...
+//   EXPECT_EQ(messages.texts, QStringList({"..."}));
+//
+//   TalvoTest::tWindowRecorder window;                 // a current main window
+//   EXPECT_EQ(window.posted, std::vector<int>{7});
+//
+//   TalvoTest::tConsoleDialogue console("n\n");        // the console form
+//   EXPECT_NE(console.Err().find("[Yes No]"), std::string::npos);
+#pragma once
+
+#include "messages.h"
+#include "seams_messages.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace TalvoTest
+{
+// Records every message box and answers from the queue of answers, then with
+// the default answer.
+class tMessageRecorder : public cMessageBoxSink
+{
+ public:
+  // Default answer: Ok when the box offers Ok, else Cancel.
+  static constexpr int OkElseCancel = -1;
+
+  explicit tMessageRecorder(int defaultAnswer = 0)
+      : defaultAnswer(defaultAnswer), m_previous(GetMessageBoxSink())
+  {
+    SetMessageBoxSink(this);
+  }
+  ~tMessageRecorder() override { SetMessageBoxSink(m_previous); }
+  tMessageRecorder(const tMessageRecorder&) = delete;
+  tMessageRecorder& operator=(const tMessageRecorder&) = delete;
+
+  int ShowMessageBox(int boxFlags, const QString& text, bool richText) override
+  {
+    texts << text;
+    flags << boxFlags;
+    richTexts << richText;
+    if (!answers.isEmpty())
+      return answers.takeFirst();
+    if (defaultAnswer == OkElseCancel)
+      return (boxFlags & MSG_OK) ? MSG_OK : MSG_CANCEL;
+    return defaultAnswer;
+  }
+  void Beep() override { ++beeps; }
+
+  // Forgets what was recorded (the answers stay).
+  void Clear()
+  {
+    texts.clear();
+    flags.clear();
+    richTexts.clear();
+    beeps = 0;
+  }
+
+  QStringList texts;     // the texts shown, in order
+  QList<int> flags;      // the flag word of each
+  QList<bool> richTexts; // whether each was rich text
+  int beeps = 0;
+  QList<int> answers;    // answered first to last
+  int defaultAnswer;     // once the queue is empty (or OkElseCancel)
+
+ private:
+  cMessageBoxSink* m_previous;
+};
+
+// A current main window that records the events posted to it and the
+// cancellations asked of it.
+class tWindowRecorder : public cCurrentWindowLink
+{
+ public:
+  tWindowRecorder() : m_previous(GetCurrentWindowLink()) { SetCurrentWindowLink(this); }
+  ~tWindowRecorder() override { SetCurrentWindowLink(m_previous); }
+  tWindowRecorder(const tWindowRecorder&) = delete;
+  tWindowRecorder& operator=(const tWindowRecorder&) = delete;
+
+  bool HasCurrentMainWindow() override { return current; }
+  bool UserCanCancel() override { return canCancel; }
+  void slotCancelCommand() override { ++cancels; }
+  void PostEvent(int kind) override { posted.push_back(kind); }
+
+  bool current = true;     // whether there is a current main window
+  bool canCancel = false;  // its UserCanCancel
+  int cancels = 0;         // slotCancelCommand calls
+  std::vector<int> posted; // the kinds posted, in order
+
+ private:
+  cCurrentWindowLink* m_previous;
+};
+// The console form of the messages (used while no message box is installed):
+// questions read their replies from the input, messages and prompts go to
+// the error text. At the end the standard streams are used again.
+class tConsoleDialogue
+{
+ public:
+  // By default every question gets empty replies (its default answer).
+  explicit tConsoleDialogue(const std::string& replies = std::string(200, '\n')) : in(replies)
+  {
+    SetConsoleStreams(&in, &err, &out);
+  }
+  ~tConsoleDialogue() { SetConsoleStreams(nullptr, nullptr, nullptr); }
+  tConsoleDialogue(const tConsoleDialogue&) = delete;
+  tConsoleDialogue& operator=(const tConsoleDialogue&) = delete;
+
+  // Replaces the replies still to be read.
+  void Replies(const std::string& text)
+  {
+    in.clear();
+    in.str(text);
+  }
+  std::string Err() const { return err.str(); }
+  std::string Out() const { return out.str(); }
+  void ClearOutput()
+  {
+    err.str(std::string());
+    out.str(std::string());
+  }
+
+  std::istringstream in;
+  std::ostringstream err;
+  std::ostringstream out;
+};
+}  // namespace TalvoTest
