@@ -1,8 +1,8 @@
 // Recently used value lists: refill order, selection and dropping, parsing
 // with units and the special word, pairs, sorted entries and the messages.
 #include "messages.h"
-#include "seams_messages.h"
 #include "settings.h"
+#include "status.h"
 #include "units.h"
 #include "valuelists.h"
 
@@ -16,7 +16,7 @@ constexpr int MIL = 8128;
 constexpr int MM = 320000;
 
 // Records the message boxes and the window events.
-struct tRecorder : cMessageBoxSink, cCurrentWindowLink
+struct tRecorder : cMessageBoxSink, cStatusSink
 {
   QStringList messages;
   std::vector<int> events;
@@ -38,13 +38,13 @@ protected:
   void SetUp() override
   {
     SetMessageBoxSink(&rec);
-    SetCurrentWindowLink(&rec);
+    SetStatusSink(&rec);
     grid.Set(UNIT_MM, UNIT_MM, 1, UNIT_MM, UNIT_MM, 0.1);
   }
   void TearDown() override
   {
     SetMessageBoxSink(nullptr);
-    SetCurrentWindowLink(nullptr);
+    SetStatusSink(nullptr);
   }
   std::vector<int> Entries(const cValueList& list)
   {

@@ -3,8 +3,8 @@
 // legacy option that exchanges the roles of Ctrl.
 #include "messages.h"
 #include "optionvalues.h"
-#include "seams_messages.h"
 #include "settings.h"
+#include "status.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ namespace
 constexpr int SHIFT = 33554432;
 constexpr int CTRL = 67108864;
 
-struct tEvents : cCurrentWindowLink
+struct tEvents : cStatusSink
 {
   std::vector<int> posted;
   bool HasCurrentMainWindow() override { return true; }
@@ -29,12 +29,12 @@ class WireBendTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    SetCurrentWindowLink(&events);
+    SetStatusSink(&events);
     g_LegacyRightClickWireBendStyle = false;
   }
   void TearDown() override
   {
-    SetCurrentWindowLink(nullptr);
+    SetStatusSink(nullptr);
     g_LegacyRightClickWireBendStyle = false;
   }
   tEvents events;
