@@ -242,6 +242,8 @@ TEST(CrashHandler, AfterRemovalCrashesWriteNothing)
   EXPECT_TRUE(Reports(folder).isEmpty());
 }
 
+// A child that asks to be traced sees its tracer. Where the system refuses
+// tracing, the child has none and must see none.
 TEST(CrashHandler, SeesAnAttachedTracer)
 {
   EXPECT_FALSE(IsDebuggerAttached());
@@ -249,13 +251,12 @@ TEST(CrashHandler, SeesAnAttachedTracer)
   if (pid == 0)
   {
     if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
-      _exit(3);
+      _exit(IsDebuggerAttached() ? 4 : 3);
     _exit(IsDebuggerAttached() ? 0 : 1);
   }
   int status = 0;
   waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 3)
-    GTEST_SKIP() << "tracing is not permitted here";
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3)
+    << "exit " << WEXITSTATUS(status) << ": 1 = a tracer was not seen, 4 = one was seen without tracing";
 }

@@ -1,5 +1,6 @@
 // Lock files of open drawings.
 #include "lockfile.h"
+#include "ordinaryuser.h"
 
 #include "qtprint.h"
 #include "talvorc.h"
@@ -205,18 +206,17 @@ TEST_F(tLockFiles, CreationFailures)
   EXPECT_TRUE(tooLong.IsEvaluated());
   EXPECT_EQ(message, QString("<center>Locking of '%1' failed.<br>File name too long</center>").arg(longDrawing));
 
-  if (::geteuid() == 0)
-    GTEST_SKIP() << "the super-user may create files in any folder";
-  const QString closed = TalvoTest::NewTempDir("closed");
-  ASSERT_TRUE(TalvoTest::WriteFile(closed + "/a.brd", "x"));
-  ::chmod(closed.toLocal8Bit().constData(), 0555);
-  cLockFile noPermission(closed + "/a.brd");
-  ::chmod((closed + "/a.brd").toLocal8Bit().constData(), 0644);
+  // A folder where the user may not write.
+  TalvoTest::tSharedFolder closed;
+  const QString closedDrawing = closed.Path() + "/a.brd";
+  ASSERT_TRUE(TalvoTest::WriteFile(closedDrawing, "x"));
+  ::chmod(QFile::encodeName(closedDrawing).constData(), 0666);
+  closed.Close();
+  cLockFile noPermission(closedDrawing);
   message.clear();
-  EXPECT_FALSE(noPermission.Lock(&state, &message));
+  TalvoTest::AsOrdinaryUser([&] { EXPECT_FALSE(noPermission.Lock(&state, &message)); });
   EXPECT_EQ(state, 2);
-  EXPECT_EQ(message, QString("<center>No permission to create lock for '%1'.</center>").arg(closed + "/a.brd"));
-  ::chmod(closed.toLocal8Bit().constData(), 0755);
+  EXPECT_EQ(message, QString("<center>No permission to create lock for '%1'.</center>").arg(closedDrawing));
 }
 
 TEST_F(tLockFiles, UnlockDeletesAForeignLock)
@@ -229,11 +229,15 @@ TEST_F(tLockFiles, UnlockDeletesAForeignLock)
   EXPECT_TRUE(message.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(lock));
 
-  if (::geteuid() == 0)
-    return;  // the super-user may delete in any folder
-  ASSERT_TRUE(TalvoTest::WriteFile(lock, "bob\nh\nt\n"));
-  ::chmod(dir.toLocal8Bit().constData(), 0555);
-  EXPECT_FALSE(lockFile.Unlock(&message));
-  EXPECT_EQ(message, lock + ": Permission denied");
-  ::chmod(dir.toLocal8Bit().constData(), 0755);
+  // A foreign lock in a folder where the user may not write stays.
+  TalvoTest::tSharedFolder closed;
+  const QString closedDrawing = closed.Path() + "/a.brd";
+  const QString closedLock = cLockFile::LockPathFor(closedDrawing);
+  ASSERT_TRUE(TalvoTest::WriteFile(closedLock, "bob\nh\nt\n"));
+  closed.Close();
+  cLockFile foreign(closedDrawing);
+  message.clear();
+  TalvoTest::AsOrdinaryUser([&] { EXPECT_FALSE(foreign.Unlock(&message)); });
+  EXPECT_EQ(message, closedLock + ": Permission denied");
+  EXPECT_TRUE(QFileInfo::exists(closedLock));
 }

@@ -1,4 +1,5 @@
 // Path helpers and the program's private temporary folder.
+#include "ordinaryuser.h"
 #include "paths.h"
 
 #include "testenv.h"
@@ -276,16 +277,14 @@ TEST(TempFolderDeathTest, MissingSystemFolderEndsTheProgram)
 
 TEST(TempFolderDeathTest, UncreatableFolderEndsTheProgram)
 {
-  if (::geteuid() == 0)
-    GTEST_SKIP() << "the super-user can create folders anywhere";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const QString locked = TalvoTest::NewTempDir("ro-tmp");
-  ::chmod(locked.toLocal8Bit().constData(), 0500);
+  TalvoTest::tSharedFolder locked;
+  locked.Close();
+  const QByteArray path = locked.Path().toLocal8Bit();
   EXPECT_EXIT(
       {
-        qputenv("TMPDIR", locked.toLocal8Bit());
-        GetTempFolder();
+        qputenv("TMPDIR", path);
+        TalvoTest::AsOrdinaryUser([] { GetTempFolder(); });
       },
-      ::testing::ExitedWithCode(1), "Can't create temporary folder: .*ro-tmp/Talvo-");
-  ::chmod(locked.toLocal8Bit().constData(), 0700);
+      ::testing::ExitedWithCode(1), "Can't create temporary folder: .*shared-.*/Talvo-");
 }
