@@ -1,6 +1,6 @@
-// What the graphical program shows first: the file or project named on the
-// command line, the project that was open last time, and the file-open
-// requests that the platform sends to the running application.
+// The start-up choice of the graphical program: the project named on the
+// command line, and the file-open requests that the platform sends to the
+// running application.
 #pragma once
 
 #include <QObject>
