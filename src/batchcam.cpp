@@ -2,15 +2,18 @@
 #include "batchcam.h"
 
 #include "cstools.h"
+#include "drawingfiles.h"
+#include "filelocation.h"
 #include "jsonloader.h"
 #include "messages.h"
+#include "o_drawin.h"
 #include "paths.h"
 #include "talvoopt.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <cstdio>
+#include <memory>
 
 namespace
 {
@@ -23,9 +26,6 @@ QString Tr(const char* text)
   return TranslateInContext(kContext, text);
 }
 
-cCamProcessorServices* g_CamServices = nullptr;
-cDrawingFileServices* g_DrawingServices = nullptr;
-
 void PrintDeviceListUnavailable()
 {
   const QByteArray text =
@@ -35,62 +35,6 @@ void PrintDeviceListUnavailable()
 }
 }  // namespace
 
-// ---------------------------------------------------------------- exporters
-
-namespace CamExporter
-{
-void cExporterCollection::Add(const tExporterList& list)
-{
-  for (const tExporterPtr& exporter : list)
-    if (exporter)
-      exporters.append(exporter);
-}
-
-QStringList cExporterCollection::Paths() const
-{
-  QStringList paths;
-  for (const tExporterPtr& exporter : exporters)
-    paths += exporter->OutputPaths();
-  return paths;
-}
-
-bool cExporterCollection::MakeFolder(const QString& path)
-{
-  const QString folder = QFileInfo(path).absolutePath();
-  if (QFileInfo(folder).isDir())
-    return true;
-  return QDir().mkpath(folder);
-}
-
-void cExporterCollection::Run()
-{
-  for (const tExporterPtr& exporter : exporters)
-    exporter->Export();
-}
-}  // namespace CamExporter
-
-// ---------------------------------------------------------------- registration
-
-void SetCamProcessorServices(cCamProcessorServices* services)
-{
-  g_CamServices = services;
-}
-
-cCamProcessorServices* GetCamProcessorServices()
-{
-  return g_CamServices;
-}
-
-void SetDrawingFileServices(cDrawingFileServices* services)
-{
-  g_DrawingServices = services;
-}
-
-cDrawingFileServices* GetDrawingFileServices()
-{
-  return g_DrawingServices;
-}
-
 // ---------------------------------------------------------------- CAM services
 
 bool ListCamDevices()
@@ -98,71 +42,17 @@ bool ListCamDevices()
   const cArgsTalvo* args = TalvoArgs();
   if (!args || args->CamOptions.CamJob != QLatin1String("?"))
     return false;
-  if (g_CamServices)
-    g_CamServices->ListCamDevices();
-  else
-    PrintDeviceListUnavailable();
+  PrintDeviceListUnavailable();
   return true;
 }
 
 int RunCamDeviceJob()
 {
-  if (g_CamServices)
-    return g_CamServices->RunCamDeviceJob() == 0 ? 0 : 2;
   ShowError(Tr("The CAM device drivers are not available in this program."));
   return 2;
 }
 
-// ---------------------------------------------------------------- drawings
-
-oDrawing* LoadDrawingFile(const QString& path, int flag1, int flag2)
-{
-  if (!g_DrawingServices)
-    return nullptr;
-  return g_DrawingServices->ReadDrawingFile(path, flag1, flag2);
-}
-
-void DeleteDrawing(oDrawing* drawing)
-{
-  if (drawing && g_DrawingServices)
-    g_DrawingServices->DeleteDrawing(drawing);
-}
-
 // ---------------------------------------------------------------- CAM job
-
-int RunJsonCamJob(const QJsonObject& job, oDrawing* drawing, const QString& outputFolder,
-                  QStringList& messages)
-{
-  QString folder = outputFolder;
-  if (folder.isEmpty() && g_DrawingServices && drawing)
-    folder = DirectoryOf(g_DrawingServices->DrawingFileName(drawing), false);
-
-  if (!g_CamServices)
-  {
-    messages.append(Tr("The CAM job processor is not available in this program."));
-    return 2;
-  }
-  std::unique_ptr<iJsonCamJob> camJob = g_CamServices->CreateJsonCamJob(folder);
-  if (!camJob)
-  {
-    messages.append(Tr("The CAM job processor is not available in this program."));
-    return 2;
-  }
-  camJob->SetDrawing(drawing);
-  if (!camJob->Load(job))
-  {
-    messages.append(camJob->GetErrors());
-    return 2;
-  }
-
-  CamExporter::cExporterCollection collection;
-  for (const CamExporter::tExporterList& output : camJob->GetOutputs())
-    collection.Add(output);
-  for (const QString& path : collection.Paths())
-    CamExporter::cExporterCollection::MakeFolder(path);
-  collection.Run();
-  return 0;
-}
 
 int RunCamJobFromOptions(const QString& device, const QString& boardFile,
                          const QString& jobFilePath, const QString& jobText,
@@ -190,20 +80,15 @@ int RunCamJobFromOptions(const QString& device, const QString& boardFile,
     return 2;
   }
 
-  if (!g_DrawingServices)
-  {
-    messages.append(Tr("Design files cannot be read in this program."));
-    return 2;
-  }
-  oDrawing* drawing = LoadDrawingFile(ExpandPath(boardFile), 1, 0);
+  const QString boardPath = ExpandPath(boardFile);
+  const std::unique_ptr<oDrawing> drawing = ReadDrawingFile(boardPath, tFileLocation(boardPath), true, false);
   if (!drawing)
   {
     messages.append(Tr("Invalid board"));
     return 2;
   }
-  const int result = RunJsonCamJob(loader.GetObject(), drawing, outputFolder, messages);
-  DeleteDrawing(drawing);
-  return result;
+  messages.append(Tr("The CAM job processor is not available in this program."));
+  return 2;
 }
 
 // ---------------------------------------------------------------- batch step
@@ -213,10 +98,7 @@ bool RunBatchWork(const cArgsTalvo& args, int& exitCode)
   const tCamOptions& cam = args.CamOptions;
   if (cam.CamJob == QLatin1String("?"))
   {
-    if (g_CamServices)
-      g_CamServices->ListCamDevices();
-    else
-      PrintDeviceListUnavailable();
+    PrintDeviceListUnavailable();
     exitCode = 2;
     return true;
   }

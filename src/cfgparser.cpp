@@ -2,7 +2,6 @@
 
 #include "files.h"
 #include "messages.h"
-#include "seams_messages.h"
 
 #include <QMap>
 
@@ -340,14 +339,9 @@ void cCfgParser::WriteEntryLine(const QString& line)
 
 void cCfgParser::WriteLanguageEntries(const QString& key, const QString& text)
 {
-  const QMap<QString, QString> parts = SplitLanguageTexts(text);
-  if (parts.isEmpty())
-  {
-    WriteEntryLine(QStringLiteral("%1=\"%2\"").arg(key, text));
-    return;
-  }
-  for (auto it = parts.constBegin(); it != parts.constEnd(); ++it)
-    WriteEntryLine(QStringLiteral("%1[%2]=\"%3\"").arg(key, it.key(), it.value()));
+  // Texts marked with language tags are kept whole: splitting them per
+  // language belongs to the help system, which this program does not have.
+  WriteEntryLine(QStringLiteral("%1=\"%2\"").arg(key, text));
 }
 
 // ---------------------------------------------------------------- free helpers

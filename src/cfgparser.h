@@ -55,8 +55,7 @@ class cCfgParser
   // Writes key="value": inner double quotes are escaped, backslashes are not
   // doubled. Line breaks in the line are written as blanks.
   void WriteEntryLine(const QString& line);
-  // One key[lang]="text" line per language of a multi-language text, else
-  // key="text".
+  // key="text", also for a text marked with language tags (kept whole).
   void WriteLanguageEntries(const QString& key, const QString& text);
 
   FILE* Stream() const { return m_Stream; }

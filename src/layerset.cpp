@@ -239,10 +239,6 @@ void StoreSequence(const QVector<int>& entries)
     s_Sequence[slot++] = int16_t(code);
   s_Sequence[slot] = 0;
 }
-
-// Re-parses the table whenever the setting is changed through the settings
-// store.
-const bool s_Registered = (RegisterParseLayerSequence(&ParseLayerSequence), true);
 }  // namespace
 
 const QVector<int>& DefaultLayerSequence()
@@ -258,7 +254,6 @@ const QVector<int>& DefaultLayerSequence()
 
 void ParseLayerSequence(const QString& text, int excludedCode)
 {
-  (void)s_Registered;
   QVector<int> entries;
   if (!text.isEmpty())
   {

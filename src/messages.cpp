@@ -2,7 +2,8 @@
 
 #include "cstools.h"
 #include "folders.h"
-#include "seams_messages.h"
+#include "scriptchain.h"
+#include "status.h"
 #include "talvoopt.h"
 #include "talvorc.h"
 
@@ -29,10 +30,6 @@ cMessageBoxSink* g_Sink = nullptr;
 
 tRunningScript* g_ScriptChain = nullptr;
 int g_ConfirmMode = 0;
-cCurrentWindowLink* g_WindowLink = nullptr;
-cStatusReporter* g_StatusReporter = nullptr;
-tSendExceptionFn g_SendException = nullptr;
-tSplitLanguageTextsFn g_SplitLanguageTexts = nullptr;
 
 std::istream& In() { return g_In ? *g_In : std::cin; }
 std::ostream& Err() { return g_Err ? *g_Err : std::cerr; }
@@ -139,7 +136,7 @@ void FlushAll()
 
 }  // namespace
 
-// ---------------------------------------------------------------- seams
+// ---------------------------------------------------------------- script chain and confirm mode
 
 tRunningScript* GetRunningScriptChain() { return g_ScriptChain; }
 void SetRunningScriptChain(tRunningScript* innermost) { g_ScriptChain = innermost; }
@@ -153,27 +150,6 @@ QString ConfirmModeName(int mode)
   if (mode < 0 || mode >= int(sizeof(names) / sizeof(names[0])))
     return QString();
   return QString::fromLatin1(names[mode]);
-}
-
-void SetCurrentWindowLink(cCurrentWindowLink* link) { g_WindowLink = link; }
-cCurrentWindowLink* GetCurrentWindowLink() { return g_WindowLink; }
-
-void SetStatusReporter(cStatusReporter* reporter) { g_StatusReporter = reporter; }
-cStatusReporter* GetStatusReporter() { return g_StatusReporter; }
-
-void SetSendExceptionHandler(tSendExceptionFn fn) { g_SendException = fn; }
-bool SendUsageException(const QString& description, bool fatal)
-{
-  if (!g_SendException)
-    return false;
-  g_SendException(description, fatal);
-  return true;
-}
-
-void SetSplitLanguageTextsHandler(tSplitLanguageTextsFn fn) { g_SplitLanguageTexts = fn; }
-QMap<QString, QString> SplitLanguageTexts(const QString& text)
-{
-  return g_SplitLanguageTexts ? g_SplitLanguageTexts(text) : QMap<QString, QString>();
 }
 
 // ---------------------------------------------------------------- messages
@@ -252,7 +228,6 @@ void ShowErrorWithHint(const QString& what)
 
 void FatalError(const QString& text)
 {
-  SendUsageException(text, true);
   ShowError(QStringLiteral("ABORT: ") + text);
   FlushAll();
   std::_Exit(1);
@@ -275,46 +250,31 @@ void BeepIfEnabled()
 
 // ---------------------------------------------------------------- status and progress facade
 
-bool ShowStatus(const QString& text)
-{
-  return g_StatusReporter ? g_StatusReporter->SetStatusText(text, false) : true;
-}
+bool ShowStatus(const QString& text) { return SetStatusText(text, false); }
 
 bool ShowStatusNow(const QString& text)
 {
   if (!IsScriptRunning())
     ShowProgressValue(0, 0);
-  return g_StatusReporter ? g_StatusReporter->SetStatusText(text, true) : true;
+  return SetStatusText(text, true);
 }
 
-bool ClearStatus()
-{
-  return g_StatusReporter ? g_StatusReporter->SetStatusText(QString(), false) : true;
-}
+bool ClearStatus() { return SetStatusText(QString(), false); }
 
 void ClearStatusAndProgress()
 {
   ShowProgressValue(0, 0);
-  if (g_StatusReporter)
-    g_StatusReporter->SetStatusText(QLatin1String(""), true);
+  SetStatusText(QLatin1String(""), true);
 }
 
-void SetStatusPrefix(const QString& text)
-{
-  if (g_StatusReporter)
-    g_StatusReporter->SetStatusPrefix(text);
-}
+void SetStatusPrefix(const QString& text) { SetStatusPrefixText(text); }
 
-void ShowProgressValue(int total, int done)
-{
-  if (g_StatusReporter)
-    g_StatusReporter->ShowProgress(total, done);
-}
+void ShowProgressValue(int total, int done) { ShowProgress(total, done); }
 
 void PostWindowEvent(int kind)
 {
-  if (g_WindowLink && g_WindowLink->HasCurrentMainWindow())
-    g_WindowLink->PostEvent(kind);
+  if (cStatusSink* window = CurrentStatusWindow())
+    window->PostEvent(kind);
 }
 
 // ---------------------------------------------------------------- running script

@@ -1,8 +1,8 @@
 // Messages, questions and errors: the one way they reach the user.
 //
 // In the graphical program a message box is shown (the box itself lives in
-// the user-interface library, see u_messages.h, and is registered here
-// through cMessageBoxSink). Without a widget application object (the console
+// the user-interface library, see u_messages.h, and is installed here
+// as the cMessageBoxSink). Without a widget application object (the console
 // run mode, or no application object at all) the message is written to the
 // standard error stream and the answer is read from the standard input.
 //
@@ -63,9 +63,9 @@ bool NoCommandLinePrompts();
 // dialogue; the program never changes them.
 void SetConsoleStreams(std::istream* in, std::ostream* err, std::ostream* out = nullptr);
 
-// The message box of the graphical program. The user-interface library
-// registers one instance at start-up (InstallMessageBoxes, u_messages.h);
-// without it the console form is used in every mode.
+// The message box of the graphical program. The programs' start installs one
+// instance with the other user-interface services (InstallUserInterfaceServices,
+// u_services.h); without it the console form is used in every mode.
 class cMessageBoxSink
 {
  public:
@@ -85,9 +85,8 @@ cMessageBoxSink* GetMessageBoxSink();
 QString MessageKindTitle(int flags);
 
 // ---------------------------------------------------------------- status and progress facade
-// Each forwards to the status line of the current main window (see
-// seams_messages.h, cStatusReporter); without a registered reporter they do
-// nothing and the queries answer that work may go on.
+// Each forwards to the status line (status.h): the current main window's
+// while there is one, else the console status text and progress bar.
 
 bool ShowStatus(const QString& text);
 bool ShowStatusNow(const QString& text);

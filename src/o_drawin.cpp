@@ -1025,13 +1025,3 @@ QString oDrawing::GetAttributeValue(const QString& name, const QString&, int) co
 {
   return DrawingTextVariable(*this, name);
 }
-
-namespace
-{
-// The settings record of every new drawing starts from the built-in layer
-// attribute defaults.
-struct tLayerDefaultsRegistration
-{
-  tLayerDefaultsRegistration() { RegisterInitLayerAttributeTable(&InitLayerAttributeTable); }
-} s_layerDefaultsRegistration;
-}  // namespace

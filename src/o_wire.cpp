@@ -10,7 +10,6 @@
 #include "objref.h"
 #include "objectxml.h"
 #include "parsexml.h"
-#include "seams_messages.h"
 #include "settings.h"
 #include "units.h"
 #include "wireedit.h"
@@ -1254,16 +1253,8 @@ void ReadWireXml(cXmlReader& reader, oAny* parent)
     XmlRaiseInvalidAttribute(reader, QStringLiteral("layer"));
     return;
   }
-  if (wire->IsZeroLength())
-  {
-    if (wire->IsCurved())
-    {
-      SendUsageException(QStringLiteral("oWire-ParseXml-ZeroLengthArc"), false);
-      return;
-    }
-    if (!wire->IsAirwire())
-      SendUsageException(QStringLiteral("oWire-ParseXml-ZeroLength"), false);
-  }
+  if (wire->IsZeroLength() && wire->IsCurved())
+    return;
   if (wire->IsAirwire())
   {
     if (wire->GetWidth() != 0)

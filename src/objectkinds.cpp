@@ -3,14 +3,8 @@
 #include "o_any.h"
 #include "o_queryfilter.h"
 
-#include <QMap>
-
-#include <atomic>
-
 namespace
 {
-std::atomic<ObjectKindSeams::tIconLookupFn> g_iconLookup{nullptr};
-
 // Icon files by kind code 0..36; null where a kind has no icon.
 const char* const kIconFiles[OBJTYPE_NONE + 1] = {
   "Signal.svg",             // 0 airwire
@@ -52,23 +46,6 @@ const char* const kIconFiles[OBJTYPE_NONE + 1] = {
   nullptr,                  // 36 none
 };
 
-// Built once on first use; the lookup registered at that moment decides the
-// icons for the program's lifetime.
-const QMap<int, QIcon>& IconTable()
-{
-  static const QMap<int, QIcon> table = [] {
-    QMap<int, QIcon> icons;
-    const ObjectKindSeams::tIconLookupFn lookup = g_iconLookup.load();
-    for (int type = 0; type <= OBJTYPE_NONE; ++type)
-    {
-      const char* file = kIconFiles[type];
-      icons.insert(type, file && lookup ? lookup(QString::fromLatin1(file)) : QIcon());
-    }
-    return icons;
-  }();
-  return table;
-}
-
 int FindType(const QString& text, bool compact)
 {
   for (int type = 0; type < OBJTYPE_NONE; ++type)
@@ -90,11 +67,6 @@ const char* GetObjectTypeIconFile(int type)
   return kIconFiles[type];
 }
 
-QIcon GetObjectTypeIcon(int type)
-{
-  return IconTable().value(type);
-}
-
 int GetObjectTypeFromName(const QString& text)
 {
   return FindType(text, false);
@@ -103,9 +75,4 @@ int GetObjectTypeFromName(const QString& text)
 int GetObjectTypeFromCompactName(const QString& text)
 {
   return FindType(text, true);
-}
-
-void ObjectKindSeams::RegisterIconLookup(tIconLookupFn fn)
-{
-  g_iconLookup.store(fn);
 }

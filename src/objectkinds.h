@@ -1,18 +1,14 @@
-// Object kinds as the user interface shows them: the display name and icon of
-// every eObjectType code (see oAny::GetObjectType for the classification and
+// Object kinds as the user interface shows them: the display name and icon file
+// of every eObjectType code (see oAny::GetObjectType for the classification and
 // GetObjectTypeName in o_queryfilter.h for the display names) and the reverse
 // look-ups from a typed name.
 #pragma once
 
-#include <QIcon>
 #include <QString>
 
 // The icon file of a kind ("Bus.svg", ...); null for the kinds without an
 // icon and for codes outside the table.
 const char* GetObjectTypeIconFile(int type);
-
-// The icon of a kind; an empty icon for the kinds without one.
-QIcon GetObjectTypeIcon(int type);
 
 // The first kind 0..35 whose display name equals the text, letter case
 // ignored; OBJTYPE_NONE when none does ("Part" gives the gate instance).
@@ -21,11 +17,3 @@ int GetObjectTypeFromName(const QString& text);
 // The same, comparing each display name with its blanks removed
 // ("BusWire", "moduleinstance").
 int GetObjectTypeFromCompactName(const QString& text);
-
-namespace ObjectKindSeams
-{
-// Turns an icon file name into the program's icon (the graphical program's
-// icon registry registers it). Without a lookup every icon is empty.
-using tIconLookupFn = QIcon (*)(const QString& fileName);
-void RegisterIconLookup(tIconLookupFn fn);
-}  // namespace ObjectKindSeams

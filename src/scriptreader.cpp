@@ -8,8 +8,6 @@
 
 namespace
 {
-tCloseWindowOfFileFn g_CloseWindowOfFile = nullptr;
-
 const char* const kSectionLabels[] = {"", "BRD:", "SCH:", "LBR:", "PAC:", "SYM:", "DEV:"};
 
 void CloseFile(tScriptFile& script)
@@ -27,16 +25,6 @@ QString EndScript(tScriptFile& script)
   return QString();
 }
 }  // namespace
-
-void RegisterCloseWindowOfFile(tCloseWindowOfFileFn fn)
-{
-  g_CloseWindowOfFile = fn;
-}
-
-bool CloseWindowOfFile(const QString& path)
-{
-  return g_CloseWindowOfFile ? g_CloseWindowOfFile(path) : true;
-}
 
 tScriptFile::~tScriptFile()
 {
@@ -80,8 +68,6 @@ QString ReadScriptLine(tScriptFile& script, int context)
   if (!script.file)
   {
     if (script.fileName.isEmpty())
-      return QString();
-    if (script.offset == 0 && !CloseWindowOfFile(script.fileName))
       return QString();
     script.file = OpenCFile(script.fileName, "rt");
     if (!script.file)

@@ -13,7 +13,7 @@
 // reading a record makes it the innermost script.
 #pragma once
 
-#include "seams_messages.h"
+#include "scriptchain.h"
 
 #include <QString>
 
@@ -69,11 +69,3 @@ bool IsScriptRunning(const QString& fileName);
 // The label index 1 to 6 of a line that is one label as a whole (blanks
 // around it and letter case do not count), 0 for any other line.
 int ScriptSectionIndex(const QString& line);
-
-// ---- Control panel service ----
-// Asks the window that shows a file to close it: false when it refuses,
-// true when it closed or no window shows the file. While nothing is
-// registered no window can show a script file.
-using tCloseWindowOfFileFn = bool (*)(const QString& path);
-void RegisterCloseWindowOfFile(tCloseWindowOfFileFn fn);   // null removes it
-bool CloseWindowOfFile(const QString& path);

@@ -1,6 +1,7 @@
 #include "settings.h"
 
 #include "cstools.h"
+#include "dflayers.h"
 #include "messages.h"
 #include "optionvalues.h"
 #include "texthelpers.h"
@@ -72,11 +73,6 @@ const tValuePair SmdSizeValues[] = {
     {Mil(66), Mil(32)},  {Mil(70), Mil(36)},  {Mil(76), Mil(38)},   {Mil(86), Mil(42)},
     {Mil(100), Mil(50)}, {Mil(150), Mil(76)}, {Mil(200), Mil(100)}, {Mil(254), Mil(128)},
     {-1, -1}};
-
-// ---- services registered by the design object core ----
-
-tInitLayerAttributeTableFn g_InitLayerAttributeTable = nullptr;
-tMakeSelectionFilterFn g_MakeSelectionFilter = nullptr;
 
 // ---- rotation words ----
 // Letters before "R": "M" mirrors, "S" spins (any order and case); after
@@ -193,11 +189,7 @@ void tViaSpanTable::Allow(int from, int to, int variant, unsigned char span)
 }
 
 // ---------------------------------------------------------------------------
-// Registration and free functions
-
-void RegisterInitLayerAttributeTable(tInitLayerAttributeTableFn fn) { g_InitLayerAttributeTable = fn; }
-
-void RegisterSelectionFilterFactory(tMakeSelectionFilterFn fn) { g_MakeSelectionFilter = fn; }
+// Free functions
 
 QString SettingsPrefixForDrawingKind(int kind)
 {
@@ -244,8 +236,7 @@ cEditParameters::cEditParameters(int drawingKind)
                             ExtensionLengthValues, "auto"),
       m_viaSpanTable(std::make_unique<tViaSpanTable>())
 {
-  if (g_InitLayerAttributeTable)
-    g_InitLayerAttributeTable(m_layerAttributes);
+  InitLayerAttributeTable(m_layerAttributes);
   for (cValueList* list :
        {&m_wireWidth, &m_padDiameter, &m_padDrill, &m_viaDiameter, &m_viaDrill, &m_holeDrill,
         &m_textSize, &m_polygonSpacing, &m_polygonIsolate, &m_miterRadius, &m_routeRadius,
@@ -254,8 +245,6 @@ cEditParameters::cEditParameters(int drawingKind)
     list->Refill(false);
   m_smdSize.Refill(false);
   SetDrawingKind(drawingKind);
-  if (g_MakeSelectionFilter)
-    m_selectionFilter = g_MakeSelectionFilter(SelectableObjectKinds(), AllLayers());
 }
 
 cEditParameters& cEditParameters::operator=(const cEditParameters& other)

@@ -1,14 +1,13 @@
 #include "status.h"
 
 #include "folders.h"
-#include "seams_messages.h"
 
 #include <csignal>
 #include <iostream>
 
 namespace
 {
-tCurrentStatusWindowFn g_CurrentWindowFn = nullptr;
+cStatusSink* g_Sink = nullptr;
 QString g_ConsoleText;
 int g_ConsoleBarLength = -1;
 int g_BlockCount = 0;
@@ -53,30 +52,17 @@ void WriteConsole(const QString& text)
   Out() << text.toLocal8Bit().constData();
   Out().flush();
 }
-
-class cStatusFunctions : public cStatusReporter
-{
- public:
-  bool SetStatusText(const QString& text, bool force) override { return ::SetStatusText(text, force); }
-  void SetStatusPrefix(const QString& text) override { SetStatusPrefixText(text); }
-  void ShowProgress(int total, int done) override { ::ShowProgress(total, done); }
-};
 }  // namespace
 
-void RegisterCurrentStatusWindow(tCurrentStatusWindowFn fn) { g_CurrentWindowFn = fn; }
+void SetStatusSink(cStatusSink* sink) { g_Sink = sink; }
 
-cStatusWindow* CurrentStatusWindow() { return g_CurrentWindowFn ? g_CurrentWindowFn() : nullptr; }
+cStatusSink* GetStatusSink() { return g_Sink; }
 
-void InstallStatusReporter()
-{
-  static cStatusFunctions functions;
-  if (GetStatusReporter() != &functions)
-    SetStatusReporter(&functions);
-}
+cStatusSink* CurrentStatusWindow() { return g_Sink && g_Sink->HasCurrentMainWindow() ? g_Sink : nullptr; }
 
 bool SetStatusText(const QString& text, bool force)
 {
-  if (cStatusWindow* window = CurrentStatusWindow())
+  if (cStatusSink* window = CurrentStatusWindow())
     return window->SetStatusText(text);
   if (force || !text.isNull())
     g_ConsoleText = text;
@@ -88,7 +74,7 @@ bool SetStatusText(const QString& text, bool force)
 
 void SetStatusPrefixText(const QString& text)
 {
-  if (cStatusWindow* window = CurrentStatusWindow())
+  if (cStatusSink* window = CurrentStatusWindow())
   {
     window->SetStatusPrefix(text.isEmpty() ? text : text + QStringLiteral(": "));
     return;
@@ -108,7 +94,7 @@ QString FormatConsoleProgressLine(const QString& statusText, int barLength)
 
 void ShowProgress(int total, int done)
 {
-  if (cStatusWindow* window = CurrentStatusWindow())
+  if (cStatusSink* window = CurrentStatusWindow())
     window->UpdateProgress(total, done);
   if (HaveGui())
     return;

@@ -12,30 +12,35 @@
 
 #include <iosfwd>
 
-// The window side of the status line: the current main window (the user
-// interface library registers a provider for it).
-class cStatusWindow
+// The current main window as the status line and the message functions meet
+// it: the window in whose context commands run now. The user-interface
+// library installs one sink for the whole program; without it (console and
+// hosted runs, core tests) there is never a current main window.
+class cStatusSink
 {
  public:
-  virtual ~cStatusWindow() = default;
+  virtual ~cStatusSink() = default;
+  // Whether there is a current main window at all; the other operations are
+  // used only while there is.
+  virtual bool HasCurrentMainWindow() = 0;
+  // Whether the window's running work may be cancelled by the user.
+  virtual bool UserCanCancel() { return false; }
+  // Cancels the window's running command.
+  virtual void slotCancelCommand() {}
+  // Posts an event of the kind to the window's event queue.
+  virtual void PostEvent(int kind) { (void)kind; }
   // Shows the text (a null text only lets pending events run when due) and
   // answers whether the running work may go on.
-  virtual bool SetStatusText(const QString& text) = 0;
+  virtual bool SetStatusText(const QString& text) { (void)text; return true; }
   // The prefix put in front of every status text.
-  virtual void SetStatusPrefix(const QString& prefix) = 0;
-  virtual void UpdateProgress(int total, int done) = 0;
+  virtual void SetStatusPrefix(const QString& prefix) { (void)prefix; }
+  virtual void UpdateProgress(int total, int done) { (void)total; (void)done; }
 };
+void SetStatusSink(cStatusSink* sink);   // null removes it
+cStatusSink* GetStatusSink();
 
-// Returns the current main window's status side, or null when no main
-// window is current.
-using tCurrentStatusWindowFn = cStatusWindow* (*)();
-void RegisterCurrentStatusWindow(tCurrentStatusWindowFn fn);   // null removes it
-cStatusWindow* CurrentStatusWindow();
-
-// Registers the status functions below as the status reporter of the
-// facade in messages.h. Called at start-up and by every main window; calling
-// it again does nothing.
-void InstallStatusReporter();
+// The sink while it has a current main window, else null.
+cStatusSink* CurrentStatusWindow();
 
 // With a current main window its status text; without one, when force is
 // set or the text is not null, the text becomes the console status text.

@@ -2,7 +2,6 @@
 
 #include "cstools.h"
 #include "messages.h"
-#include "seams_messages.h"
 
 bool TalvoAssert(const QString& condition, const QString& file, int line)
 {
@@ -10,8 +9,6 @@ bool TalvoAssert(const QString& condition, const QString& file, int line)
   static const char* const context = "talvoassert";
   QString path = file;
   path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-
-  SendUsageException(QStringLiteral("%1:%2").arg(path).arg(line), false);
 
   const QString message =
     TranslateInContext(context,

@@ -3,6 +3,7 @@
 #include "cstools.h"
 #include "files.h"
 #include "folders.h"
+#include "layerset.h"
 #include "messages.h"
 #include "optionvalues.h"
 #include "paths.h"
@@ -27,8 +28,6 @@ QString Tr(const char* text)
   return TranslateInContext(Context, text);
 }
 
-tParseLayerSequenceFn s_parseLayerSequence = nullptr;
-tSelectVersionFn s_selectVersion = nullptr;
 
 const QString VersionKey = QStringLiteral("TALVO.Version");
 const QString LayerSequenceKey = QStringLiteral("Option.LayerSequence");
@@ -276,8 +275,8 @@ void cTalvoRc::AfterChange(const QString& key, bool refreshLayerSequence)
   if (!m_auxiliary)
   {
     RefreshOptionValues(*this);
-    if (refreshLayerSequence && key == LayerSequenceKey && s_parseLayerSequence)
-      s_parseLayerSequence(g_LayerSequence, 0);
+    if (refreshLayerSequence && key == LayerSequenceKey)
+      ParseLayerSequence(g_LayerSequence, 0);
   }
   emit cLegacyObserverHelper::Instance()->TalvoRcChanged(this);
 }
@@ -332,22 +331,7 @@ cLegacyObserverHelper* cLegacyObserverHelper::Instance()
   return helper;
 }
 
-void RegisterParseLayerSequence(tParseLayerSequenceFn fn)
-{
-  s_parseLayerSequence = fn;
-}
-
-bool IsParseLayerSequenceAvailable()
-{
-  return s_parseLayerSequence != nullptr;
-}
-
 // ---------------------------------------------------------------- loading at start
-
-void RegisterSelectVersion(tSelectVersionFn fn)
-{
-  s_selectVersion = fn;
-}
 
 QString SettingsFolder()
 {
@@ -456,10 +440,7 @@ bool OfferImport(const QString& settingsFolder, QString* version, QString* file)
   const QString message =
     Tr("Your settings can be imported from a previous TALVO version.\n Choose a version below, browse for a "
        "specific .talvorc file, or cancel to use default settings.");
-  if (s_selectVersion)
-    return s_selectVersion(settingsFolder, message, version, file);
-
-  // Without the import dialog the newest older version is offered alone.
+  // The newest older version is offered alone.
   int current = -1;
   const QList<tSettingsCandidate> candidates = SettingsImportCandidates(settingsFolder, &current);
   if (candidates.isEmpty() || current < 0)

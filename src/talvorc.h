@@ -136,13 +136,6 @@ private:
   cLegacyObserverHelper() = default;
 };
 
-// Rebuilds the editors' layer sequence table from a text, leaving out one
-// layer number. Registered by the design core; without a registration the
-// request is dropped (the table keeps its current content).
-using tParseLayerSequenceFn = void (*)(const QString& sequence, int skipLayer);
-void RegisterParseLayerSequence(tParseLayerSequenceFn fn);
-bool IsParseLayerSequenceAvailable();
-
 // ---- Loading the settings at start and importing older settings ----
 
 // One importable settings file.
@@ -158,13 +151,6 @@ struct tSettingsCandidate
 // *current receives the index to preselect: the last entry older than the
 // running version, else 0 (-1 when the list is empty).
 QList<tSettingsCandidate> SettingsImportCandidates(const QString& settingsFolder, int* current = nullptr);
-
-// Runs the import dialog for the given folder and message. Returns true
-// when the user accepted; version (null for a browsed file) and file then
-// name the chosen settings. Registered by the user interface.
-using tSelectVersionFn = bool (*)(const QString& settingsFolder, const QString& message,
-                                  QString* version, QString* file);
-void RegisterSelectVersion(tSelectVersionFn fn);
 
 // Fills the main store at start. The option text is the value of the
 // settings-file option (null or empty when it was not given; "-" for none).

@@ -1,6 +1,8 @@
 // The SVG icon registry.
 #include "u_icons.h"
 
+#include "objectkinds.h"
+
 #include <QFileInfo>
 #include <QtGlobal>
 
@@ -417,3 +419,14 @@ bool LoadSvgIcons(const QString& installDir, int& missingCount)
 bool LoadSvgIcons(const QString& installDir) { return LoadSvgIcons(installDir, s_missingCount); }
 
 int SvgIconMissingCount() { return s_missingCount; }
+
+QIcon GetObjectTypeIcon(int type)
+{
+  const char* file = GetObjectTypeIconFile(type);
+  if (!file)
+    return QIcon();
+  for (const tSvgIconFile& row : SvgIconFiles)
+    if (row.mode == QIcon::Normal && qstrcmp(row.fileName, file) == 0)
+      return *row.icon;
+  return QIcon();
+}

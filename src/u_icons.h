@@ -107,3 +107,8 @@ bool LoadSvgIcons(const QString& installDir, int& missingCount);
 
 // Files not found by the loads through the process-wide counter.
 int SvgIconMissingCount();
+
+// The registry icon of an object kind: the icon whose Normal image is the
+// kind's icon file (GetObjectTypeIconFile); an empty icon for the kinds
+// without one.
+QIcon GetObjectTypeIcon(int type);

@@ -2,20 +2,17 @@
 
 #include "cstools.h"
 #include "messages.h"
-#include "seams_messages.h"
+#include "status.h"
+#include "u_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRect>
 
 namespace
 {
-tActiveMainWindowFn g_ActiveMainWindow = nullptr;
-tPlaceWindowFn g_PlaceWindow = nullptr;
-
 const int kButtonOrder[] = {MSG_OK, MSG_YES, MSG_YES_TO_ALL, MSG_NO, MSG_CANCEL, MSG_ABORT, MSG_RETRY, MSG_IGNORE};
 
 class cWidgetMessageBoxSink : public cMessageBoxSink
@@ -26,9 +23,8 @@ class cWidgetMessageBoxSink : public cMessageBoxSink
     QWidget* parent = MessageBoxParent();
     // A window whose running work can be cancelled gets a Cancel button that
     // cancels that work.
-    cCurrentWindowLink* link = GetCurrentWindowLink();
-    const bool addCancel =
-      link && link->HasCurrentMainWindow() && link->UserCanCancel() && !qobject_cast<QDialog*>(parent);
+    cStatusSink* link = CurrentStatusWindow();
+    const bool addCancel = link && link->UserCanCancel() && !qobject_cast<QDialog*>(parent);
     QMessageBox* box = BuildMessageBox(flags, text, richText, parent, addCancel);
     const int result = RunMessageBox(box);
     delete box;
@@ -50,16 +46,7 @@ void InstallMessageBoxes()
   SetMessageBoxSink(&sink);
 }
 
-void SetActiveMainWindowHandler(tActiveMainWindowFn fn) { g_ActiveMainWindow = fn; }
-
-QWidget* MessageBoxParent()
-{
-  if (g_ActiveMainWindow)
-    return g_ActiveMainWindow();
-  return QApplication::activeWindow();
-}
-
-void SetPlaceWindowHandler(tPlaceWindowFn fn) { g_PlaceWindow = fn; }
+QWidget* MessageBoxParent() { return ActiveMainWindow(); }
 
 QMessageBox* BuildMessageBox(int flags, const QString& text, bool richText, QWidget* parent, bool addCancel)
 {
@@ -101,8 +88,6 @@ QMessageBox* BuildMessageBox(int flags, const QString& text, bool richText, QWid
 
 int RunMessageBox(QMessageBox* box)
 {
-  if (g_PlaceWindow)
-    g_PlaceWindow(box, true, QRect());
   {
     tOverrideCursorGuard noCursors(false);
     box->exec();

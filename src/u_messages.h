@@ -1,27 +1,19 @@
-// The message box of the graphical program, registered into the core's
+// The message box of the graphical program, installed into the core's
 // message functions (messages.h) by InstallMessageBoxes.
 #pragma once
 
 #include <QString>
 
 class QMessageBox;
-class QRect;
 class QWidget;
 
-// Registers the message box with the core message functions. The start-up
-// of the graphical program calls it once the widget application exists.
+// Makes the message box the core message functions' sink. Part of the
+// user-interface services (u_services.h).
 void InstallMessageBoxes();
 
-// The default parent of message boxes: the base main window layer registers
-// its ActiveMainWindow here. Unregistered, the application's active window.
-using tActiveMainWindowFn = QWidget* (*)();
-void SetActiveMainWindowHandler(tActiveMainWindowFn fn);
+// The default parent of message boxes: the active main window
+// (ActiveMainWindow, u_window.h).
 QWidget* MessageBoxParent();
-
-// Window placement of the dialog framework (adjust size, saved rectangle).
-// Unregistered, the toolkit places the box itself.
-using tPlaceWindowFn = void (*)(QWidget* window, bool adjustSize, const QRect& saved);
-void SetPlaceWindowHandler(tPlaceWindowFn fn);
 
 // Builds the box for a flag word of ShowMessage: title and icon of the kind,
 // buttons in the order Ok, Yes, Yes to All, No, Cancel, Abort, Retry, Ignore,

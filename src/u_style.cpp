@@ -13,17 +13,6 @@
 #include <QStyleHintReturnMask>
 #include <QStyleOptionSlider>
 
-// The embedded resources live in a static library; make sure they are
-// registered before the first style sheet or font is read from them.
-static void EnsureUiResources()
-{
-  static const bool registered = [] {
-    Q_INIT_RESOURCE(talvo);
-    return true;
-  }();
-  (void)registered;
-}
-
 namespace Application
 {
 cProxyStyle::cProxyStyle(bool singleClickActivationOff, bool fusionStyle, QStyle* baseStyle)
@@ -145,7 +134,6 @@ cUiResourcesTools* cUiResourcesTools::Instance()
 
 QString cUiResourcesTools::ReadStyleSheet(const QString& path)
 {
-  EnsureUiResources();
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
     return QString();
@@ -192,7 +180,6 @@ QString cUiResourcesTools::MainWindowStyleSheet(qreal devicePixelRatio)
 const QFont& cUiResourcesTools::GetCamFont()
 {
   if (!m_camFont) {
-    EnsureUiResources();
     const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/cam/fonts/Arimo-Regular.ttf"));
     const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
     m_camFont = std::make_unique<QFont>(families.isEmpty() ? QStringLiteral("Arial") : families.first());

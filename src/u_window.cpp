@@ -4,7 +4,6 @@
 #include "messages.h"
 #include "paths.h"
 #include "recentfiles.h"
-#include "seams_messages.h"
 #include "status.h"
 #include "talvorc.h"
 #include "u_icons.h"
@@ -37,16 +36,13 @@ QList<QPointer<cBaseWindow>> g_CurrentChain;   // innermost last
 QPointer<cBaseWindow> g_ControlPanel;
 int g_CloseQueryCounter = 0;
 
-tShowHelpFn g_ShowHelp = nullptr;
-tSendUsageEventFn g_SendUsageEvent = nullptr;
-tCreateAboutPageViewFn g_CreateAboutPage = nullptr;
-
 void LeaveList(cBaseWindow* window) { g_Windows.removeAll(window); }
 
 const char* const kKindWords[] = {"Brd", "Cam", "Tpj", "Hlp", "Lbr", "Sch", "Scr", "Txt", "Ulp"};
 
-// Speaks for the current main window to the message functions.
-class cWindowLink : public cCurrentWindowLink
+// The current main window as the status line and the message functions
+// meet it.
+class cWindowStatusSink : public cStatusSink
 {
  public:
   bool HasCurrentMainWindow() override { return CurrentMainWindow() != nullptr; }
@@ -65,12 +61,6 @@ class cWindowLink : public cCurrentWindowLink
     if (cBaseWindow* w = CurrentMainWindow())
       w->PostEvent(kind);
   }
-};
-
-// The status side of the current main window.
-class cWindowStatus : public cStatusWindow
-{
- public:
   bool SetStatusText(const QString& text) override
   {
     cBaseWindow* w = CurrentMainWindow();
@@ -87,44 +77,14 @@ class cWindowStatus : public cStatusWindow
       w->UpdateProgress(total, done);
   }
 };
-
-cStatusWindow* CurrentWindowStatus()
-{
-  static cWindowStatus status;
-  return CurrentMainWindow() ? &status : nullptr;
-}
 }  // namespace
 
-// ---------------------------------------------------------------- neighbours
+// ---------------------------------------------------------------- status sink
 
-void RegisterShowHelp(tShowHelpFn fn) { g_ShowHelp = fn; }
-
-void ShowHelp(int topic)
+void InstallWindowStatusSink()
 {
-  if (g_ShowHelp)
-    g_ShowHelp(topic);
-  else
-    ShowError(Tr("Help system not available!"));
-}
-
-void RegisterSendUsageEvent(tSendUsageEventFn fn) { g_SendUsageEvent = fn; }
-
-bool SendUsageEvent(const QString& category, const QString& action, const QString& label, int value)
-{
-  if (!g_SendUsageEvent)
-    return false;
-  g_SendUsageEvent(category, action, label, value);
-  return true;
-}
-
-void RegisterAboutPageView(tCreateAboutPageViewFn fn) { g_CreateAboutPage = fn; }
-
-void InstallWindowServices()
-{
-  static cWindowLink link;
-  SetCurrentWindowLink(&link);
-  RegisterCurrentStatusWindow(CurrentWindowStatus);
-  InstallStatusReporter();
+  static cWindowStatusSink sink;
+  SetStatusSink(&sink);
 }
 
 // ---------------------------------------------------------------- construction
@@ -137,7 +97,6 @@ QString cBaseWindow::KindWord(int kind)
 cBaseWindow::cBaseWindow(int kind, const QIcon& icon, int helpContext, bool noNumber)
   : QMainWindow(nullptr), cCfgParser(), m_NormalSize(1200, 800), m_Kind(kind), m_HelpContext(helpContext)
 {
-  InstallWindowServices();
   m_Serial = ++g_CreationCounter;
   if (!noNumber)
   {
@@ -437,10 +396,10 @@ void cBaseWindow::SetBannerMessage(const QString& text, bool offerDontShowAgain)
 
 void cBaseWindow::Help(int Context)
 {
-  if (Context > 0)
-    ShowHelp(Context);
-  else if (Context == 0 && m_HelpContext > 0)
-    ShowHelp(m_HelpContext);
+  // The help window is not part of this program: a request for a topic says
+  // so.
+  if (Context > 0 || (Context == 0 && m_HelpContext > 0))
+    ShowError(Tr("Help system not available!"));
 }
 
 void cBaseWindow::Help(QAction* Action)
@@ -649,22 +608,11 @@ cAboutTalvoDialog::cAboutTalvoDialog(QWidget* parent) : QDialog(parent)
   setFixedSize(800, 400);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  QWidget* page = g_CreateAboutPage ? g_CreateAboutPage(this) : nullptr;
-  if (!page)
-  {
-    auto* label = new QLabel(FormatVersionBanner(), this);
-    label->setAlignment(Qt::AlignCenter);
-    page = label;
-  }
+  auto* page = new QLabel(FormatVersionBanner(), this);
+  page->setAlignment(Qt::AlignCenter);
   page->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(page);
   installEventFilter(this);
-}
-
-int cAboutTalvoDialog::exec()
-{
-  SendUsageEvent(QStringLiteral("controlpanel"), QStringLiteral("click"), QStringLiteral("about-talvo"), 0);
-  return QDialog::exec();
 }
 
 bool cAboutTalvoDialog::eventFilter(QObject* watched, QEvent* event)

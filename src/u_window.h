@@ -59,22 +59,6 @@ class iDocumentPanelView
   virtual void ReapplyVisibility() = 0;
 };
 
-// The help window of the control panel and help subsystem: opens the help at
-// the topic. Without a registered help "Help system not available!" is shown.
-using tShowHelpFn = void (*)(int topic);
-void RegisterShowHelp(tShowHelpFn fn);
-void ShowHelp(int topic);
-
-// The usage-statistics client's event hit (category, action, label, value).
-using tSendUsageEventFn = void (*)(const QString& category, const QString& action, const QString& label, int value);
-void RegisterSendUsageEvent(tSendUsageEventFn fn);
-bool SendUsageEvent(const QString& category, const QString& action, const QString& label, int value);
-
-// The about page view of the cloud services (a web view of the about page);
-// without one the about dialog shows the program banner.
-using tCreateAboutPageViewFn = QWidget* (*)(QWidget* parent);
-void RegisterAboutPageView(tCreateAboutPageViewFn fn);
-
 // ---------------------------------------------------------------- cBaseWindow
 
 class cBaseWindow : public QMainWindow, public cCfgParser
@@ -236,7 +220,7 @@ void CloseAllNumberedWindows();
 bool QueryCloseAll(int type, bool ask);
 // Odd while a pass of close questions runs.
 int CloseQueryCounter();
-// The control panel registers itself here; LeaveProgram closes it.
+// The control panel window while one is open; LeaveProgram closes it.
 void SetControlPanelWindow(cBaseWindow* panel);
 cBaseWindow* ControlPanelWindow();
 
@@ -253,9 +237,10 @@ class tCurrentWindowGuard
   tCurrentWindowGuard& operator=(const tCurrentWindowGuard&) = delete;
 };
 
-// Registers the window layer with the message and status functions
-// (current window, status line). Every main window does it on construction.
-void InstallWindowServices();
+// Makes the current main window the status sink of the core (status.h):
+// its status line, progress, cancelling and event queue. Part of the
+// user-interface services (u_services.h).
+void InstallWindowStatusSink();
 
 // ---------------------------------------------------------------- recent-files menu
 
@@ -286,7 +271,6 @@ class cAboutTalvoDialog : public QDialog
   Q_OBJECT
  public:
   explicit cAboutTalvoDialog(QWidget* parent);
-  int exec() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

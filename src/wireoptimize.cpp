@@ -8,7 +8,7 @@
 #include "o_multip.h"
 #include "o_wire.h"
 #include "objlist.h"
-#include "seams_messages.h"
+#include "scriptchain.h"
 #include "talvorc.h"
 #include "wireedit.h"
 

@@ -2,7 +2,7 @@
 // calls, nesting, errors with file name and line, and the writer's round trip.
 #include "cfgparser.h"
 #include "messagerecorder.h"
-#include "seams_messages.h"
+#include "messages.h"
 #include "testenv.h"
 
 #include <gtest/gtest.h>
@@ -425,20 +425,7 @@ TEST_F(CfgFixture, EntryLineEscaping)
   }
 }
 
-QMap<QString, QString> SplitTwoLanguages(const QString& text)
-{
-  QMap<QString, QString> parts;
-  QRegularExpression re(QStringLiteral("<language\\s+(\\w+)\\s*>\\n?(.*?)</language\\s*>"),
-                        QRegularExpression::DotMatchesEverythingOption);
-  for (auto it = re.globalMatch(text); it.hasNext();)
-  {
-    const auto m = it.next();
-    parts[m.captured(1)] = m.captured(2);
-  }
-  return parts;
-}
-
-TEST_F(CfgFixture, LanguageEntriesOnePerLanguageInCodeOrder)
+TEST_F(CfgFixture, LanguageEntriesKeepTheTextWhole)
 {
   const QString path = m_Dir + QStringLiteral("/lang.cfg");
   const QString text = QStringLiteral("<language en>Board</language><language de>Platine \"neu\"</language>");
@@ -451,18 +438,7 @@ TEST_F(CfgFixture, LanguageEntriesOnePerLanguageInCodeOrder)
     },
     path);
   EXPECT_EQ(unsplit, "Title=\"Plain\"\nLong=\"<language en>Board</language><language de>Platine \\\"neu\\\"</language>\"\n")
-    << "without the language service the text is kept whole";
-
-  SetSplitLanguageTextsHandler(&SplitTwoLanguages);
-  const QByteArray split = WriteWith(
-    [&text](cCfgParser& p, FILE* f) {
-      p.WriteSection(f, QString(), QString());
-      p.WriteLanguageEntries(QStringLiteral("Title"), QStringLiteral("Plain"));
-      p.WriteLanguageEntries(QStringLiteral("Long"), text);
-    },
-    path);
-  SetSplitLanguageTextsHandler(nullptr);
-  EXPECT_EQ(split, "Title=\"Plain\"\nLong[de]=\"Platine \\\"neu\\\"\"\nLong[en]=\"Board\"\n");
+    << "a text with language tags is kept whole";
 }
 
 // ---------------------------------------------------------------- free helpers

@@ -11,7 +11,6 @@
 #include "o_signal.h"
 #include "o_wire.h"
 #include "objectseams.h"
-#include "seams_messages.h"
 #include "standinobjects.h"
 #include "undo.h"
 

@@ -1,10 +1,10 @@
 // Object locator: box and segment queries (touching counts, near misses do
 // not), removal by the stored box, and agreement with a plain scan over many
 // objects.
+#include "assertionreports.h"
 #include "locator.h"
 #include "messages.h"
 #include "o_any.h"
-#include "seams_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -22,12 +22,6 @@ int talvo_test_app_kind = 1;
 
 namespace
 {
-QStringList g_Assertions;
-
-void RecordAssertion(const QString& description, bool)
-{
-  g_Assertions << description;
-}
 
 class tShape : public oAny
 {
@@ -49,14 +43,11 @@ class LocatorTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    g_Assertions.clear();
-    SetSendExceptionHandler(RecordAssertion);
     SetConsoleStreams(&m_in, &m_err, &m_out);
   }
   void TearDown() override
   {
     SetConsoleStreams(nullptr, nullptr, nullptr);
-    SetSendExceptionHandler(nullptr);
   }
 
   tShape* Add(cLocator& locator, const tRect& box)
@@ -75,6 +66,8 @@ protected:
   std::vector<std::unique_ptr<tShape>> m_shapes;
   std::istringstream m_in{std::string(100, '\n')};
   std::ostringstream m_err;
+  // The assertions reported on the console so far, as "file:line".
+  QStringList Assertions() const { return TalvoTest::AssertionReports(m_err.str()); }
   std::ostringstream m_out;
 };
 
@@ -181,8 +174,8 @@ TEST_F(LocatorTest, RemovalUsesTheBoxOfTheEntry)
   // An entry whose stored box no longer matches cannot be removed.
   moved->SetStoredRect(moved->GetBoundingRect());
   EXPECT_FALSE(locator.Remove(moved));
-  ASSERT_EQ(g_Assertions.size(), 1);
-  EXPECT_TRUE(g_Assertions[0].startsWith(QLatin1String("locator:")));
+  ASSERT_EQ(Assertions().size(), 1);
+  EXPECT_TRUE(Assertions()[0].startsWith(QLatin1String("locator:")));
   EXPECT_EQ(locator.Count(), 2);
   found.clear();
   locator.QueryBox(tRect(0, 0, 1, 1), found);
@@ -192,7 +185,7 @@ TEST_F(LocatorTest, RemovalUsesTheBoxOfTheEntry)
   EXPECT_TRUE(locator.Remove(kept));
   EXPECT_EQ(locator.Count(), 1);
   EXPECT_FALSE(locator.Remove(kept));
-  EXPECT_EQ(g_Assertions.size(), 2);
+  EXPECT_EQ(Assertions().size(), 2);
   found.clear();
   locator.QueryBox(tRect(0, 0, 1, 1), found);
   EXPECT_EQ(found, QVector<oAny*>{moved});

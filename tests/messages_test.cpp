@@ -2,7 +2,8 @@
 // the dialogue on the standard streams, -N, the confirm mode, script
 // prefixes, FatalError, the status facade and the version texts.
 #include "messages.h"
-#include "seams_messages.h"
+#include "scriptchain.h"
+#include "status.h"
 #include "talvoopt.h"
 #include "talvorc.h"
 
@@ -311,23 +312,16 @@ TEST_F(ConsoleFixture, BeepFollowsTheSetting)
 
 // ---------------------------------------------------------------- FatalError
 
-void RecordToStderr(const QString& description, bool fatal)
-{
-  std::fprintf(stderr, "hit<%s|%d>\n", description.toLocal8Bit().constData(), fatal ? 1 : 0);
-  std::fflush(stderr);
-}
-
-TEST(FatalErrorDeathTest, SendsShowsAndExitsWithOne)
+TEST(FatalErrorDeathTest, ShowsAndExitsWithOne)
 {
   ::testing::FLAGS_gtest_death_test_style = "threadsafe";
   EXPECT_EXIT(
     {
       static std::istringstream in("\n");
       SetConsoleStreams(&in, nullptr);
-      SetSendExceptionHandler(&RecordToStderr);
       FatalError(QStringLiteral("disk on fire"));
     },
-    ::testing::ExitedWithCode(1), "hit<disk on fire[|]1>.*\nABORT: disk on fire\n");
+    ::testing::ExitedWithCode(1), "\nABORT: disk on fire\n");
 }
 
 TEST(FatalErrorDeathTest, ExitsWithOneAlsoWithoutPrompts)
@@ -343,23 +337,25 @@ TEST(FatalErrorDeathTest, ExitsWithOneAlsoWithoutPrompts)
 
 // ---------------------------------------------------------------- status facade
 
-struct tStatusRecorder : cStatusReporter
+// The current main window's status line, recording what reaches it.
+struct tStatusRecorder : cStatusSink
 {
   std::vector<std::string> calls;
   bool answer = true;
-  bool SetStatusText(const QString& text, bool force) override
+  bool HasCurrentMainWindow() override { return true; }
+  bool SetStatusText(const QString& text) override
   {
-    calls.push_back(std::string("text:") + (text.isNull() ? "<null>" : text.toStdString()) + (force ? ":force" : ""));
+    calls.push_back(std::string("text:") + (text.isNull() ? "<null>" : text.toStdString()));
     return answer;
   }
   void SetStatusPrefix(const QString& text) override { calls.push_back("prefix:" + text.toStdString()); }
-  void ShowProgress(int total, int done) override
+  void UpdateProgress(int total, int done) override
   {
     calls.push_back("progress:" + std::to_string(total) + "/" + std::to_string(done));
   }
 };
 
-struct tWindowRecorder : cCurrentWindowLink
+struct tWindowRecorder : cStatusSink
 {
   bool current = true;
   std::vector<int> posted;
@@ -371,8 +367,11 @@ struct tWindowRecorder : cCurrentWindowLink
 
 TEST(StatusFacade, ForwardsToTheStatusLine)
 {
+  std::ostringstream console;
+  SetStatusOutputStream(&console);
+  ResetConsoleStatus();
   tStatusRecorder rec;
-  SetStatusReporter(&rec);
+  SetStatusSink(&rec);
   EXPECT_TRUE(ShowStatus(QStringLiteral("Loading")));
   EXPECT_TRUE(ShowStatusNow(QStringLiteral("Now")));
   rec.answer = false;
@@ -391,23 +390,25 @@ TEST(StatusFacade, ForwardsToTheStatusLine)
   std::fclose(f);
 
   const std::vector<std::string> expected = {
-    "text:Loading",   "progress:0/0",   "text:Now:force",  "text:<null>",  "progress:0/0",
-    "text::force",    "prefix:CAM",     "progress:10/3",   "text:InScript:force",
+    "text:Loading", "progress:0/0", "text:Now",      "text:<null>",   "progress:0/0",
+    "text:",        "prefix:CAM: ", "progress:10/3", "text:InScript",
   };
   EXPECT_EQ(rec.calls, expected);
-  SetStatusReporter(nullptr);
+  EXPECT_TRUE(ConsoleStatusText().isEmpty()) << "texts for the window stay off the console";
+  SetStatusSink(nullptr);
   EXPECT_TRUE(ClearStatus()) << "without a status line work goes on";
+  SetStatusOutputStream(nullptr);
 }
 
 TEST(StatusFacade, PostWindowEventNeedsACurrentWindow)
 {
   PostWindowEvent(7);  // nothing registered: nothing happens
   tWindowRecorder win;
-  SetCurrentWindowLink(&win);
+  SetStatusSink(&win);
   PostWindowEvent(7);
   win.current = false;
   PostWindowEvent(8);
-  SetCurrentWindowLink(nullptr);
+  SetStatusSink(nullptr);
   EXPECT_EQ(win.posted, std::vector<int>{7});
 }
 

@@ -1,6 +1,7 @@
 // Persistent groups: two-sided membership, nesting without cycles, the
 // polygon rule, attribute lookup, copies, the processing of deleted members
 // at the end of a step, and undo of every membership change.
+#include "assertionreports.h"
 #include "messages.h"
 #include "o_basegroup.h"
 #include "o_board.h"
@@ -8,7 +9,6 @@
 #include "objectproperties.h"
 #include "objectseams.h"
 #include "parsexml.h"
-#include "seams_messages.h"
 #include "settings.h"
 #include "standinobjects.h"
 #include "undo.h"
@@ -26,12 +26,6 @@ using namespace Standin;
 
 namespace
 {
-QStringList g_Exceptions;
-void RecordException(const QString& description, bool)
-{
-  g_Exceptions << description;
-}
-
 // A text that takes part in undo with its group references.
 class tMemberText : public tTextLeaf
 {
@@ -110,8 +104,6 @@ class BaseGroupTest : public ::testing::Test
 public:
   void SetUp() override
   {
-    g_Exceptions.clear();
-    SetSendExceptionHandler(RecordException);
     SetConsoleStreams(&m_in, &m_err, &m_out);
     ObjectSeams::RegisterWindowUndoHandler(HandlerOfWindow);
     g_Handler = &m_handler;
@@ -132,7 +124,6 @@ public:
     m_drawing.SetOwnerDocument(nullptr);
     g_Handler = nullptr;
     SetConsoleStreams(nullptr, nullptr, nullptr);
-    SetSendExceptionHandler(nullptr);
   }
 
   // Appends a child to the board outside any undo step.
@@ -169,6 +160,8 @@ public:
 
   std::istringstream m_in{std::string(100, '\n')};
   std::ostringstream m_err;
+  // The assertions reported on the console so far, as "file:line".
+  QStringList Assertions() const { return TalvoTest::AssertionReports(m_err.str()); }
   std::ostringstream m_out;
   long m_windowStorage = 0;
   cDrawWindow* m_window = reinterpret_cast<cDrawWindow*>(&m_windowStorage);
@@ -210,7 +203,7 @@ TEST_F(BaseGroupTest, NestingIsAcceptedUnlessItMakesACycle)
   EXPECT_FALSE(g[3]->Contains(g[2]));
   EXPECT_TRUE(g[0]->ContainsDeep(g[2]));
   EXPECT_FALSE(g[2]->ContainsDeep(g[0]));
-  EXPECT_TRUE(g_Exceptions.isEmpty());
+  EXPECT_TRUE(Assertions().isEmpty());
 }
 
 TEST_F(BaseGroupTest, AnExistingMemberIsRefusedByEveryWayOfAdding)
@@ -228,7 +221,7 @@ TEST_F(BaseGroupTest, AnExistingMemberIsRefusedByEveryWayOfAdding)
   EXPECT_EQ(Members(g[0]), "t1,t2,t3");
   for (tMemberText* text : t)
     EXPECT_EQ(GroupsOf(text), "G1");
-  EXPECT_TRUE(g_Exceptions.isEmpty());
+  EXPECT_TRUE(Assertions().isEmpty());
 }
 
 TEST_F(BaseGroupTest, ObjectsOutsideTheGroupableKindsAreRefused)
@@ -413,7 +406,7 @@ TEST_F(BaseGroupTest, EveryMembershipChangeIsOneUndoStepThatUndoesExactly)
     EXPECT_EQ(Members(g[0]), c.membersAfter) << c.what;
     m_handler.Undo();
   }
-  EXPECT_TRUE(g_Exceptions.isEmpty());
+  EXPECT_TRUE(Assertions().isEmpty());
 }
 
 TEST_F(BaseGroupTest, ADeletedMemberLeavesItsGroupsWhenTheStepEndsAndUndoBringsItBack)
@@ -441,22 +434,22 @@ TEST_F(BaseGroupTest, ClearingReferencesReportsOnlyMissingBackReferences)
   g[0]->AddMember(t[0]);
   g[0]->AddMember(t[1]);
   g[0]->RemoveAllReferences();
-  EXPECT_TRUE(g_Exceptions.isEmpty());
+  EXPECT_TRUE(Assertions().isEmpty());
   EXPECT_TRUE(g[0]->GetMemberSet().isEmpty());
   EXPECT_TRUE(t[0]->GetGroupRefs().isEmpty());
 
   // A member set filled on the group side only breaks the invariant.
   g[0]->InsertMember(t[2]);
   g[0]->RemoveAllReferences();
-  ASSERT_EQ(g_Exceptions.size(), 1);
-  EXPECT_TRUE(g_Exceptions[0].startsWith("o_basegroup:")) << g_Exceptions[0].toStdString();
+  ASSERT_EQ(Assertions().size(), 1);
+  EXPECT_TRUE(Assertions()[0].startsWith("o_basegroup:")) << Assertions()[0].toStdString();
   EXPECT_TRUE(g[0]->GetMemberSet().isEmpty());
 
-  g_Exceptions.clear();
+  m_err.str("");
   m_drawing.StartUndoStep(QStringLiteral("Group"));
   EXPECT_FALSE(g[0]->RemoveObjects({nullptr}));
   m_drawing.EndUndoStep(0);
-  EXPECT_EQ(g_Exceptions.size(), 1);
+  EXPECT_EQ(Assertions().size(), 1);
 }
 
 TEST_F(BaseGroupTest, AMarkedGroupMarksItsMembersAndTheirParentsUpToTheEditableContainer)
@@ -479,7 +472,7 @@ TEST_F(BaseGroupTest, MembersAreWrittenWithTheirGroupNames)
 {
   g[2]->AddMember(t[0]);
   EXPECT_EQ(XmlGroupRefsAttribute("grouprefs", ' ', t[0]).trimmed(), "grouprefs=\"G3\"");
-  EXPECT_TRUE(g_Exceptions.isEmpty());
+  EXPECT_TRUE(Assertions().isEmpty());
 }
 
 TEST_F(BaseGroupTest, SelectingAGroupSelectsItsMembersOnTheBoard)

@@ -1,6 +1,7 @@
 // Undoable changes of a drawing: insertion, removal with its empty parents,
 // moves between parents, changes in place with their copies, the undo steps
 // and what the observers hear, with and without an owner window.
+#include "assertionreports.h"
 #include "drawobservers.h"
 #include "messages.h"
 #include "o_any.h"
@@ -8,7 +9,6 @@
 #include "o_drawin_undo.h"
 #include "objectseams.h"
 #include "objlist.h"
-#include "seams_messages.h"
 #include "undo.h"
 
 #include <gtest/gtest.h>
@@ -24,13 +24,7 @@ int talvo_test_app_kind = 1;
 
 namespace
 {
-QStringList g_Assertions;
 QStringList g_Log;
-
-void RecordAssertion(const QString& description, bool)
-{
-  g_Assertions << description;
-}
 
 class tItem : public oAny
 {
@@ -106,9 +100,7 @@ class DrawingUndoTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    g_Assertions.clear();
     g_Log.clear();
-    SetSendExceptionHandler(RecordAssertion);
     SetConsoleStreams(&m_in, &m_err, &m_out);
     ObjectSeams::RegisterWindowUndoHandler(HandlerOfWindow);
     g_Handler = &m_handler;
@@ -136,13 +128,14 @@ protected:
     g_Handler = nullptr;
     DrawingChangeServices() = tDrawingChangeServices();
     SetConsoleStreams(nullptr, nullptr, nullptr);
-    SetSendExceptionHandler(nullptr);
   }
 
   void Show() { m_drawing.SetOwnerDocument(m_window); }
 
   std::istringstream m_in{std::string(100, '\n')};
   std::ostringstream m_err;
+  // The assertions reported on the console so far, as "file:line".
+  QStringList Assertions() const { return TalvoTest::AssertionReports(m_err.str()); }
   std::ostringstream m_out;
   long m_windowStorage = 0;
   cDrawWindow* m_window = reinterpret_cast<cDrawWindow*>(&m_windowStorage);
@@ -337,7 +330,7 @@ TEST_F(DrawingUndoTest, WithoutOwnerChangesApplyAndNothingIsRecorded)
   EXPECT_EQ(m_leaf->Value(), 3);
   EXPECT_EQ(m_handler.GetStepCount(), 0);
   EXPECT_EQ(m_observer.stepsDone, 0);
-  EXPECT_TRUE(g_Assertions.isEmpty());
+  EXPECT_TRUE(Assertions().isEmpty());
   EXPECT_FALSE(cUndoHandler::Fallback()->IsModified());
   // Removed, and owned by nobody since nothing recorded them.
   delete m_leaf;
@@ -353,8 +346,8 @@ TEST_F(DrawingUndoTest, MissingParentsAreReportedAndChangeNothing)
   m_drawing.RemoveObject(&loose, false);
   EXPECT_EQ(m_drawing.UnlinkObject(&loose, true), nullptr);
   m_drawing.EndUndoStep(0);
-  EXPECT_EQ(g_Assertions.size(), 3);
-  for (const QString& assertion : g_Assertions)
+  EXPECT_EQ(Assertions().size(), 3);
+  for (const QString& assertion : Assertions())
     EXPECT_TRUE(assertion.startsWith(QLatin1String("o_drawin:"))) << assertion.toStdString();
   EXPECT_TRUE(g_Log.isEmpty());
   EXPECT_EQ(m_handler.GetStepCount(), 0);

@@ -1,4 +1,4 @@
-// Object kinds: display names, icons and the look-ups from typed names, and
+// Object kinds: display names, icon files and the look-ups from typed names, and
 // the classification of the objects that lists show.
 
 #include "o_any.h"
@@ -13,27 +13,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QPixmap>
+#include <QSet>
 #include <QStringList>
 
 #include <memory>
 
-namespace
+TEST(ObjectKinds, IconFilesFollowTheTableAndKindsWithoutOneHaveNone)
 {
-QStringList g_requestedIcons;
-
-QIcon TestIcon(const QString& fileName)
-{
-  g_requestedIcons.append(fileName);
-  QPixmap pixmap(4, 4);
-  pixmap.fill(Qt::red);
-  return QIcon(pixmap);
-}
-}  // namespace
-
-TEST(ObjectKinds, IconsFollowTheTableAndKindsWithoutOneAreEmpty)
-{
-  ObjectKindSeams::RegisterIconLookup(&TestIcon);
   const QSet<int> withoutIcon = {2, 7, 18, 20, 29, 30, 36};
   struct tCase
   {
@@ -49,14 +35,7 @@ TEST(ObjectKinds, IconsFollowTheTableAndKindsWithoutOneAreEmpty)
   {
     const bool expectIcon = type >= 0 && type <= 35 && !withoutIcon.contains(type);
     EXPECT_EQ(GetObjectTypeIconFile(type) != nullptr, expectIcon) << type;
-    EXPECT_EQ(!GetObjectTypeIcon(type).isNull(), expectIcon) << type;
   }
-  // The table is built once: later calls do not ask again.
-  const int asked = g_requestedIcons.size();
-  EXPECT_EQ(asked, 36 - 6);
-  GetObjectTypeIcon(3);
-  EXPECT_EQ(g_requestedIcons.size(), asked);
-  ObjectKindSeams::RegisterIconLookup(nullptr);
 }
 
 TEST(ObjectKinds, NameLookups)

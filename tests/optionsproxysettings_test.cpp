@@ -3,7 +3,6 @@
 // test request for each kind of answer, the timeout, and the password that
 // goes to the keyring and never into the settings.
 #include "UI/Options/optionsproxysettings.h"
-#include "application/seams.h"
 #include "messages.h"
 #include "talvorc.h"
 
@@ -56,10 +55,6 @@ private:
 };
 
 QString g_Address;
-QString TestAddress() { return g_Address; }
-
-int g_Applied = 0;
-void CountApply() { ++g_Applied; }
 
 // A keyring that can be switched off.
 struct tFakeStore : iProxyPasswordStore
@@ -112,17 +107,12 @@ protected:
   {
     SetProxyPasswordStore(&store);
     SetMessageBoxSink(&messages);
-    RegisterCloudSignInCheckAddress(&TestAddress);
-    Application::RegisterApplyProxySettings(&CountApply);
-    g_Applied = 0;
     rc().RemoveKeysWithPrefix(QStringLiteral("System.Proxy."));
   }
   void TearDown() override
   {
     SetProxyPasswordStore(nullptr);
     SetMessageBoxSink(nullptr);
-    RegisterCloudSignInCheckAddress(nullptr);
-    Application::RegisterApplyProxySettings(nullptr);
   }
   static cTalvoRc& rc() { return cTalvoRc::Instance(); }
   static QString Get(const char* key) { return rc().GetString(QString::fromLatin1(key)); }
@@ -139,7 +129,7 @@ TEST_F(ProxyDialogTest, OpensFromSettingsAndStoresPortDefault)
   store.has = true;
   store.value = QStringLiteral("secret");
   {
-    cOptionsProxySettings dialog;
+    cOptionsProxySettings dialog(nullptr, g_Address);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Proxy Settings"));
     EXPECT_EQ(dialog.TypeBox()->currentText(), QStringLiteral("SOCKS5"));
     EXPECT_EQ(dialog.ServerEdit()->text(), QStringLiteral("proxy.example"));
@@ -162,7 +152,7 @@ TEST_F(ProxyDialogTest, OpensFromSettingsAndStoresPortDefault)
 
 TEST_F(ProxyDialogTest, EnablingFollowsTypeAndCheckBox)
 {
-  cOptionsProxySettings dialog;  // no stored type: the first entry
+  cOptionsProxySettings dialog(nullptr, g_Address);  // no stored type: the first entry
   EXPECT_EQ(dialog.TypeBox()->currentIndex(), 0);
   EXPECT_FALSE(dialog.ServerGroup()->isEnabled()) << "handled also for the first entry";
   EXPECT_FALSE(dialog.AuthBox()->isEnabled());
@@ -205,7 +195,7 @@ TEST_F(ProxyDialogTest, TestOutcomeByAnswer)
     SCOPED_TRACE(c.status);
     cTinyHttpServer server(c.status);
     g_Address = server.Url();
-    cOptionsProxySettings dialog;
+    cOptionsProxySettings dialog(nullptr, g_Address);
     dialog.TypeBox()->setCurrentIndex(1);  // no proxy
     EXPECT_EQ(dialog.test(), c.ok);
     EXPECT_TRUE(dialog.StatusLabel()->text().startsWith(c.label)) << dialog.StatusLabel()->text().toStdString();
@@ -218,7 +208,7 @@ TEST_F(ProxyDialogTest, HttpProxyCarriesTheRequest)
 {
   cTinyHttpServer proxy(200);
   g_Address = QStringLiteral("http://unreachable.invalid/check");
-  cOptionsProxySettings dialog;
+  cOptionsProxySettings dialog(nullptr, g_Address);
   dialog.TypeBox()->setCurrentIndex(2);
   dialog.ServerEdit()->setText(QStringLiteral("127.0.0.1"));
   dialog.PortEdit()->setText(QString::number(proxy.Port()));
@@ -230,7 +220,7 @@ TEST_F(ProxyDialogTest, TimeoutAfterTheCountdown)
 {
   cTinyHttpServer silent(0);
   g_Address = silent.Url();
-  cOptionsProxySettings dialog;
+  cOptionsProxySettings dialog(nullptr, g_Address);
   dialog.TypeBox()->setCurrentIndex(1);
   dialog.SetTestTimeout(2, 100);
   QElapsedTimer clock;
@@ -243,22 +233,20 @@ TEST_F(ProxyDialogTest, TimeoutAfterTheCountdown)
 
 TEST_F(ProxyDialogTest, WithoutTestAddressNothingIsStored)
 {
-  RegisterCloudSignInCheckAddress(nullptr);
   cOptionsProxySettings dialog;
   dialog.TypeBox()->setCurrentIndex(1);
   dialog.accept();
   EXPECT_NE(dialog.result(), QDialog::Accepted);
   EXPECT_TRUE(dialog.StatusLabel()->text().startsWith(QStringLiteral("ERROR:")));
   EXPECT_FALSE(rc().Contains(QStringLiteral("System.Proxy.Type")));
-  EXPECT_EQ(g_Applied, 0);
 }
 
-TEST_F(ProxyDialogTest, AcceptStoresAndAppliesOnlyAfterAWorkingTest)
+TEST_F(ProxyDialogTest, AcceptStoresOnlyAfterAWorkingTest)
 {
   cTinyHttpServer proxy(200);
   g_Address = QStringLiteral("http://unreachable.invalid/check");
   {
-    cOptionsProxySettings dialog;
+    cOptionsProxySettings dialog(nullptr, g_Address);
     dialog.TypeBox()->setCurrentIndex(2);
     dialog.ServerEdit()->setText(QStringLiteral("127.0.0.1"));
     dialog.PortEdit()->setText(QString::number(proxy.Port()));
@@ -277,11 +265,10 @@ TEST_F(ProxyDialogTest, AcceptStoresAndAppliesOnlyAfterAWorkingTest)
   EXPECT_EQ(store.value, QStringLiteral("pa55"));
   EXPECT_FALSE(rc().Contains(QStringLiteral("System.Proxy.Password"))) << "never in the settings";
   EXPECT_EQ(ReadProxyPassword(), QStringLiteral("pa55"));
-  EXPECT_EQ(g_Applied, 1);
 
   // Unchecking the box: Auth 0, no user name, no password any more.
   {
-    cOptionsProxySettings dialog;
+    cOptionsProxySettings dialog(nullptr, g_Address);
     EXPECT_TRUE(dialog.AuthBox()->isChecked());
     dialog.AuthBox()->setChecked(false);
     EXPECT_FALSE(dialog.UserEdit()->isEnabled());
@@ -291,7 +278,6 @@ TEST_F(ProxyDialogTest, AcceptStoresAndAppliesOnlyAfterAWorkingTest)
   EXPECT_EQ(Get("System.Proxy.Auth"), QStringLiteral("0"));
   EXPECT_EQ(Get("System.Proxy.User"), QString());
   EXPECT_FALSE(store.has);
-  EXPECT_EQ(g_Applied, 2);
 }
 
 TEST_F(ProxyDialogTest, NoProxyKeepsServerAndPort)
@@ -303,7 +289,7 @@ TEST_F(ProxyDialogTest, NoProxyKeepsServerAndPort)
   rc().SetString(QStringLiteral("System.Proxy.User"), "someone");
   store.has = true;
   store.value = QStringLiteral("old");
-  cOptionsProxySettings dialog;
+  cOptionsProxySettings dialog(nullptr, g_Address);
   dialog.TypeBox()->setCurrentIndex(1);
   dialog.ServerEdit()->setText(QStringLiteral("changed.but.unused"));
   dialog.accept();
@@ -320,13 +306,12 @@ TEST_F(ProxyDialogTest, FailedTestKeepsDialogOpenAndStoresNothing)
 {
   cTinyHttpServer server(404);
   g_Address = server.Url();
-  cOptionsProxySettings dialog;
+  cOptionsProxySettings dialog(nullptr, g_Address);
   dialog.TypeBox()->setCurrentIndex(1);
   dialog.accept();
   EXPECT_NE(dialog.result(), QDialog::Accepted);
   EXPECT_TRUE(dialog.StatusLabel()->text().startsWith(QStringLiteral("ERROR: Network error - ")));
   EXPECT_FALSE(rc().Contains(QStringLiteral("System.Proxy.Type")));
-  EXPECT_EQ(g_Applied, 0);
 }
 
 TEST_F(ProxyDialogTest, WithoutKeyringThePasswordIsNotKeptAndTheUserIsTold)
@@ -336,7 +321,7 @@ TEST_F(ProxyDialogTest, WithoutKeyringThePasswordIsNotKeptAndTheUserIsTold)
   store.available = false;
   rc().SetString(QStringLiteral("System.Proxy.Password"), "legacy");
   {
-    cOptionsProxySettings dialog;
+    cOptionsProxySettings dialog(nullptr, g_Address);
     EXPECT_EQ(dialog.PasswordEdit()->text(), QStringLiteral("legacy")) << "an older settings file's value is used";
     dialog.TypeBox()->setCurrentIndex(2);
     dialog.ServerEdit()->setText(QStringLiteral("127.0.0.1"));

@@ -1,4 +1,5 @@
 // Option values cached from the settings store.
+#include "layerset.h"
 #include "optionvalues.h"
 
 #include "talvorc.h"
@@ -199,38 +200,28 @@ TEST_F(OptionValuesTest, RefreshFollowsTheMainStoreOnly)
   EXPECT_FALSE(aux.Contains("Option.ShowTextOrigins"));
 }
 
-namespace
-{
-QString s_parsedSequence;
-int s_parsedSkip = -1;
-int s_parseCalls = 0;
-void RecordLayerSequence(const QString& sequence, int skip)
-{
-  s_parsedSequence = sequence;
-  s_parsedSkip = skip;
-  ++s_parseCalls;
-}
-}  // namespace
-
+// A change of the layer sequence through the main store rebuilds the editors'
+// sequence table; other keys, auxiliary stores and changes without the
+// refresh leave the table as it is.
 TEST_F(OptionValuesTest, LayerSequenceIsAppliedOnRequest)
 {
-  RegisterParseLayerSequence(&RecordLayerSequence);
+  ParseLayerSequence(QString(), 0);
+  const QVector<int> defaults = LayerSequenceEntries();
+  ASSERT_EQ(defaults, DefaultLayerSequence());
   cTalvoRc store(false);
   cTalvoRc aux(true);
-  s_parseCalls = 0;
   store.SetString("Option.LayerSequence", "1 16", false);
-  EXPECT_EQ(s_parseCalls, 0);
+  EXPECT_EQ(LayerSequenceEntries(), defaults);
   store.SetString("Option.Other", "1 16", true);
-  EXPECT_EQ(s_parseCalls, 0);
+  EXPECT_EQ(LayerSequenceEntries(), defaults);
   aux.SetString("Option.LayerSequence", "2", true);
-  EXPECT_EQ(s_parseCalls, 0);
-  store.SetString("Option.LayerSequence", "1-16t *", true);
-  EXPECT_EQ(s_parseCalls, 1);
-  EXPECT_EQ(s_parsedSequence, "1-16t *");
-  EXPECT_EQ(s_parsedSkip, 0);
-  RegisterParseLayerSequence(nullptr);
-  EXPECT_FALSE(IsParseLayerSequenceAvailable());
-  EXPECT_TRUE(store.SetString("Option.LayerSequence", "3", true));  // no parser: nothing else happens
+  EXPECT_EQ(LayerSequenceEntries(), defaults);
+  store.SetString("Option.LayerSequence", "16t 1", true);
+  const QVector<int> entries = LayerSequenceEntries();
+  ASSERT_EQ(entries.size(), 2);
+  EXPECT_EQ(entries[0], 16 + LAYER_SEQUENCE_TOP);
+  EXPECT_EQ(entries[1], 1);
+  ParseLayerSequence(QString(), 0);
 }
 
 TEST_F(OptionValuesTest, StateStringTracksDisplayOptions)

@@ -132,29 +132,13 @@ TEST(ScriptReader, NestedScriptsFormTheRunningChain)
   EXPECT_EQ(ReadScriptLine(outer, 0), QStringLiteral("LAST"));
 }
 
-bool g_WindowRefuses = false;
-QStringList g_ClosedWindows;
-
-TEST(ScriptReader, WindowShowingTheScriptIsAskedToClose)
+TEST(ScriptReader, ClosedScriptReopensWhereItStopped)
 {
-  RegisterCloseWindowOfFile([](const QString& path) {
-    g_ClosedWindows << path;
-    return !g_WindowRefuses;
-  });
   const QString path = WriteScript("A\nB\n");
-  {
-    tScriptFile script(path, 0);
-    EXPECT_EQ(ReadScriptLine(script, 0), QStringLiteral("A"));
-    CloseScriptFile(script);
-    EXPECT_EQ(ReadScriptLine(script, 0), QStringLiteral("B"));  // reopened: not asked again
-    EXPECT_EQ(g_ClosedWindows, QStringList{path});
-  }
-  g_WindowRefuses = true;
-  {
-    tScriptFile script(path, 0);
-    EXPECT_TRUE(ReadScriptLine(script, 0).isNull());
-  }
-  RegisterCloseWindowOfFile(nullptr);
+  tScriptFile script(path, 0);
+  EXPECT_EQ(ReadScriptLine(script, 0), QStringLiteral("A"));
+  CloseScriptFile(script);
+  EXPECT_EQ(ReadScriptLine(script, 0), QStringLiteral("B"));
 }
 
 TEST(ScriptReader, MissingFileEndsTheScript)

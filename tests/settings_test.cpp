@@ -2,8 +2,8 @@
 // individual setters with their ranges and messages, pad options, copying
 // and the object-kind sets.
 #include "messages.h"
-#include "seams_messages.h"
 #include "settings.h"
+#include "status.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace
 {
 constexpr int MIL = 8128;
 
-struct tRecorder : cMessageBoxSink, cCurrentWindowLink
+struct tRecorder : cMessageBoxSink, cStatusSink
 {
   QStringList messages;
   std::vector<int> events;
@@ -44,12 +44,12 @@ protected:
   void SetUp() override
   {
     SetMessageBoxSink(&rec);
-    SetCurrentWindowLink(&rec);
+    SetStatusSink(&rec);
   }
   void TearDown() override
   {
     SetMessageBoxSink(nullptr);
-    SetCurrentWindowLink(nullptr);
+    SetStatusSink(nullptr);
   }
   void Clear()
   {

@@ -1,6 +1,5 @@
 // Status texts and progress without a window: the console line.
 #include "messages.h"
-#include "seams_messages.h"
 #include "status.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +25,6 @@ class ConsoleStatus : public ::testing::Test
  protected:
   void SetUp() override
   {
-    InstallStatusReporter();
     ResetConsoleStatus();
     SetStatusOutputStream(&m_Out);
   }

@@ -1,15 +1,14 @@
 // The application object: run modes, start-up and shut-down, in this process
 // (hosted and graphical runs) and through the real programs.
 #include "application/crashhandler.h"
-#include "application/seams.h"
+#include "application/helpsystem.h"
 #include "application/talvoapp.h"
 #include "application/talvoapp_private.h"
+#include "assertionreports.h"
 #include "messages.h"
 #include "paths.h"
-#include "seams_messages.h"
 #include "talvorc.h"
 #include "testenv.h"
-#include "u_messages.h"
 #include "u_style.h"
 
 #include <gtest/gtest.h>
@@ -61,26 +60,34 @@ QSettings PlatformSettings()
                    Application::PlatformSettingsApplication());
 }
 
-// What the first-window seam saw.
-struct tFirstWindowRecord
+// What a graphical run saw while its event loop ran.
+struct tLoopRecord
 {
-  int calls = 0;
-  QString projectDir;
-  QString document;
+  bool ran = false;
   bool handlerDuringLoop = false;
   bool helpDuringLoop = false;
   QString tempFolder;
 };
-tFirstWindowRecord FirstWindow;
 
 // Texts of the message boxes shown; each box is closed as soon as it runs.
+// The closer starts with every application object that a test of the
+// fixture makes, before start-up can show the first box.
 QStringList MessageBoxes;
+bool CloseMessageBoxes = false;
 
-void CloseMessageBox(QWidget* window, bool, const QRect&)
+void StartMessageBoxCloser()
 {
-  if (auto* box = qobject_cast<QMessageBox*>(window))
-    MessageBoxes.append(box->text());
-  QTimer::singleShot(0, window, &QWidget::close);
+  if (!CloseMessageBoxes || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+    return;
+  auto* closer = new QTimer(QCoreApplication::instance());
+  QObject::connect(closer, &QTimer::timeout, [] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+    {
+      MessageBoxes.append(box->text());
+      box->close();
+    }
+  });
+  closer->start(10);
 }
 
 QString IconErrorFor(const QString& programDir)
@@ -89,34 +96,21 @@ QString IconErrorFor(const QString& programDir)
          "/bin/icons/'.\nSubstitutes are taken from the non-scalable 'Classic icons'.";
 }
 
-void RecordFirstWindow(Application::cTalvoAppPrivate* app, const QString& projectDir, const QString& document)
-{
-  ++FirstWindow.calls;
-  FirstWindow.projectDir = projectDir;
-  FirstWindow.document = document;
-  app->SetFirstWindowOpened();
-  QTimer::singleShot(0, [] {
-    FirstWindow.handlerDuringLoop = Application::IsCrashHandlerInstalled();
-    FirstWindow.helpDuringLoop = Application::cHelpSystem::Instance() != nullptr;
-    FirstWindow.tempFolder = GetTempFolder();
-    QCoreApplication::exit(7);
-  });
-}
-
 class TalvoAppRun : public ::testing::Test
 {
 protected:
   void SetUp() override
   {
-    FirstWindow = tFirstWindowRecord();
     MessageBoxes.clear();
-    Application::RegisterOpenFirstWindow(RecordFirstWindow);
-    SetPlaceWindowHandler(CloseMessageBox);
+    CloseMessageBoxes = true;
+    static bool closerAdded = false;
+    if (!closerAdded)
+      qAddPreRoutine(StartMessageBoxCloser);
+    closerAdded = true;
   }
   void TearDown() override
   {
-    Application::RegisterOpenFirstWindow(nullptr);
-    SetPlaceWindowHandler(nullptr);
+    CloseMessageBoxes = false;
     SetConsoleStreams(nullptr, nullptr);
     qunsetenv("TALVO");
   }
@@ -171,6 +165,7 @@ TEST_F(TalvoAppRun, GraphicalRunStartsRunsTheLoopAndShutsDown)
   std::setlocale(LC_NUMERIC, "");
 
   QString settingsFile;
+  QString tempFolder;
   {
     tArgv args({QFileInfo("/proc/self/exe").symLinkTarget()});
     cTalvoApp app(args.argc, args.argv(), cTalvoApp::amGraphical);
@@ -206,22 +201,29 @@ TEST_F(TalvoAppRun, GraphicalRunStartsRunsTheLoopAndShutsDown)
     // No icon set beside the test program: one error, in a message box.
     EXPECT_EQ(MessageBoxes, QStringList{IconErrorFor(app.GetProgramDir())});
 
-    // Start-up opened the first window once; the loop has not run yet.
-    EXPECT_EQ(FirstWindow.calls, 1);
-    EXPECT_TRUE(FirstWindow.document.isEmpty());
+    // No first window in this program: the run says so and ends once its
+    // loop has run.
     ASSERT_NE(Application::cHelpSystem::Instance(), nullptr);
-
-    EXPECT_EQ(app.Execute(), 7);
-    EXPECT_TRUE(FirstWindow.handlerDuringLoop);
-    EXPECT_TRUE(FirstWindow.helpDuringLoop);
+    tLoopRecord loop;
+    QTimer::singleShot(0, [&loop] {
+      loop.ran = true;
+      loop.handlerDuringLoop = Application::IsCrashHandlerInstalled();
+      loop.helpDuringLoop = Application::cHelpSystem::Instance() != nullptr;
+      loop.tempFolder = GetTempFolder();
+    });
+    EXPECT_EQ(app.Execute(), 0);
+    ASSERT_TRUE(loop.ran);
+    EXPECT_TRUE(loop.handlerDuringLoop);
+    EXPECT_TRUE(loop.helpDuringLoop);
     EXPECT_FALSE(Application::IsCrashHandlerInstalled());
     EXPECT_EQ(Application::cHelpSystem::Instance(), nullptr);
-    ASSERT_FALSE(FirstWindow.tempFolder.isEmpty());
-    EXPECT_TRUE(QFileInfo(FirstWindow.tempFolder).isDir());
+    ASSERT_FALSE(loop.tempFolder.isEmpty());
+    EXPECT_TRUE(QFileInfo(loop.tempFolder).isDir());
+    tempFolder = loop.tempFolder;
     settingsFile = cTalvoRc::Instance().FileName();
   }
   EXPECT_EQ(cTalvoApp::Instance(), nullptr);
-  EXPECT_FALSE(QFileInfo::exists(FirstWindow.tempFolder));
+  EXPECT_FALSE(QFileInfo::exists(tempFolder));
   // Shut-down wrote the settings file and the display flags back.
   EXPECT_EQ(settingsFile, UserSettingsPath());
   EXPECT_TRUE(TalvoTest::ReadFile(settingsFile).startsWith("# TALVO Parameter File"));
@@ -254,7 +256,6 @@ TEST_F(TalvoAppRun, HostedRunHasNoLoopNoWindowAndKeepsUserChoices)
     EXPECT_TRUE(QString::fromStdString(console.str()).contains(IconErrorFor(app.GetProgramDir())));
     EXPECT_TRUE(app.IsWithoutApplicationObject());
     EXPECT_EQ(QCoreApplication::instance(), nullptr);
-    EXPECT_EQ(FirstWindow.calls, 0);
     // The command option clears the project to reopen.
     EXPECT_EQ(cTalvoRc::Instance().GetString("Project.Dir"), "");
     tempFolder = GetTempFolder();
@@ -271,40 +272,28 @@ TEST_F(TalvoAppRun, HostedRunHasNoLoopNoWindowAndKeepsUserChoices)
   EXPECT_EQ(PlatformSettings().value("AutoScreenScaleFactor").toString(), "false");
 }
 
-namespace
-{
-QStringList AssertionHits;
-void RecordAssertionHit(const QString& description, bool fatal)
-{
-  if (!fatal)
-    AssertionHits << description;
-}
-}  // namespace
-
 TEST_F(TalvoAppRun, ASecondApplicationObjectTakesOverUntilItGoes)
 {
   qputenv("TALVO", "-Cquit");
   std::istringstream answers("o\no\no\no\n");
   std::ostringstream console;
   SetConsoleStreams(&answers, &console, &console);
-  AssertionHits.clear();
-  SetSendExceptionHandler(RecordAssertionHit);
 
   tArgv args({"host"});
   auto* first = new cTalvoApp(args.argc, args.argv(), cTalvoApp::amHosted);
-  EXPECT_TRUE(AssertionHits.isEmpty());
+  EXPECT_TRUE(TalvoTest::AssertionReports(console.str()).isEmpty());
   auto* second = new cTalvoApp(args.argc, args.argv(), cTalvoApp::amHosted);
   // The second object is reported, and it takes over.
-  ASSERT_EQ(AssertionHits.size(), 1);
-  EXPECT_TRUE(AssertionHits.first().startsWith("application/talvoapp_private:")) << AssertionHits.first().toStdString();
+  const QStringList hits = TalvoTest::AssertionReports(console.str());
+  ASSERT_EQ(hits.size(), 1);
+  EXPECT_TRUE(hits.first().startsWith("application/talvoapp_private:")) << hits.first().toStdString();
   EXPECT_EQ(cTalvoApp::Instance(), second);
   // The first one goes: the one that took over stays reachable.
   delete first;
   EXPECT_EQ(cTalvoApp::Instance(), second);
   delete second;
   EXPECT_EQ(cTalvoApp::Instance(), nullptr);
-  EXPECT_EQ(AssertionHits.size(), 1);
-  SetSendExceptionHandler(nullptr);
+  EXPECT_EQ(TalvoTest::AssertionReports(console.str()).size(), 1);
 }
 
 TEST_F(TalvoAppRun, RejectedOptionsEndStartUpWithCodeTwo)
@@ -314,7 +303,6 @@ TEST_F(TalvoAppRun, RejectedOptionsEndStartUpWithCodeTwo)
   {
     cTalvoApp app(args.argc, args.argv(), cTalvoApp::amGraphical);
     EXPECT_EQ(app.Execute(), 2);
-    EXPECT_EQ(FirstWindow.calls, 0);
     EXPECT_EQ(Application::cHelpSystem::Instance(), nullptr);
   }
   EXPECT_EQ(cTalvoApp::Instance(), nullptr);
@@ -335,7 +323,6 @@ TEST_F(TalvoAppRun, DashXPromotesToTheConsoleRunWithoutIconsStyleOrWindow)
     // No icon set is loaded beside the test program, so no icon error.
     EXPECT_FALSE(QString::fromStdString(console.str()).contains("SVG icons")) << console.str();
     EXPECT_TRUE(MessageBoxes.isEmpty());
-    EXPECT_EQ(FirstWindow.calls, 0);
     // Batch work took the run over: its code, no event loop.
     EXPECT_EQ(app.Execute(), 2);
     EXPECT_FALSE(Application::IsCrashHandlerInstalled());

@@ -1,7 +1,7 @@
-// The assertion reporter in the console run mode: what it sends to the usage
-// statistics, what it shows, and that the program goes on.
+// The assertion reporter in the console run mode: what it shows, and that the
+// program goes on.
+#include "assertionreports.h"
 #include "messages.h"
-#include "seams_messages.h"
 #include "talvoassert.h"
 
 #include <gtest/gtest.h>
@@ -16,22 +16,16 @@ int talvo_test_app_kind = 1;
 
 namespace
 {
-std::vector<std::pair<QString, bool>> g_Hits;
-void RecordHit(const QString& description, bool fatal) { g_Hits.emplace_back(description, fatal); }
-
 class AssertFixture : public ::testing::Test
 {
  protected:
   void SetUp() override
   {
-    g_Hits.clear();
-    SetSendExceptionHandler(&RecordHit);
     SetNoCommandLinePrompts(false);
     SetConsoleStreams(&m_In, &m_Err, &m_Out);
   }
   void TearDown() override
   {
-    SetSendExceptionHandler(nullptr);
     SetNoCommandLinePrompts(false);
     SetConsoleStreams(nullptr, nullptr, nullptr);
   }
@@ -61,14 +55,12 @@ TEST_F(AssertFixture, ReportsNormalisedPathAndLine)
   for (const tCase& c : cases)
   {
     SCOPED_TRACE(c.file);
-    g_Hits.clear();
     m_Err.str("");
     m_In.clear();
     m_In.str("\n");
     EXPECT_TRUE(TalvoAssert(QStringLiteral("pBoard != nullptr"), QString::fromLatin1(c.file), c.line));
-    ASSERT_EQ(g_Hits.size(), 1u);
-    EXPECT_EQ(g_Hits[0].first, QStringLiteral("%1:%2").arg(QLatin1String(c.path)).arg(c.line));
-    EXPECT_FALSE(g_Hits[0].second) << "an assertion is not fatal";
+    EXPECT_EQ(TalvoTest::AssertionReports(m_Err.str()),
+              QStringList{QStringLiteral("%1:%2").arg(QLatin1String(c.path)).arg(c.line)});
     const std::string expected =
       std::string("\n") + kIntro + c.path + ", Line " + std::to_string(c.line) + "\n[Ok](o): ";
     EXPECT_EQ(m_Err.str(), expected);
@@ -86,33 +78,34 @@ TEST_F(AssertFixture, EveryFailingCheckShowsItsOwnMessageAndGoesOn)
     ++reached;
   }
   EXPECT_EQ(reached, 3);
-  ASSERT_EQ(g_Hits.size(), 3u);
+  const QStringList hits = TalvoTest::AssertionReports(m_Err.str());
+  ASSERT_EQ(hits.size(), 3);
   for (int i = 0; i < 3; ++i)
   {
-    EXPECT_EQ(g_Hits[i].first, QStringLiteral("a.cpp:%1").arg(10 + i));
+    EXPECT_EQ(hits[i], QStringLiteral("a.cpp:%1").arg(10 + i));
     EXPECT_NE(m_Err.str().find("File: a.cpp, Line " + std::to_string(10 + i) + "\n"), std::string::npos);
   }
 }
 
-TEST_F(AssertFixture, WithoutPromptsNothingIsWrittenButTheHitIsSent)
+TEST_F(AssertFixture, WithoutPromptsNothingIsWritten)
 {
   SetNoCommandLinePrompts(true);
   EXPECT_TRUE(TalvoAssert(QStringLiteral("x"), QStringLiteral("b\\c.cpp"), 5));
   EXPECT_TRUE(m_Err.str().empty());
-  ASSERT_EQ(g_Hits.size(), 1u);
-  EXPECT_EQ(g_Hits[0].first, QStringLiteral("b/c.cpp:5"));
+  EXPECT_TRUE(m_Out.str().empty());
 }
 
 TEST_F(AssertFixture, MacroReportsOnlyFailedConditions)
 {
-  SetNoCommandLinePrompts(true);
+  m_In.str("\n\n");
   int* missing = nullptr;
   int value = 1;
   EXPECT_TRUE(TALVO_ASSERT(&value != nullptr));
-  EXPECT_TRUE(g_Hits.empty());
+  EXPECT_TRUE(m_Err.str().empty());
   const int line = __LINE__ + 1;
   EXPECT_FALSE(TALVO_ASSERT(missing != nullptr));
-  ASSERT_EQ(g_Hits.size(), 1u);
-  EXPECT_TRUE(g_Hits[0].first.endsWith(QStringLiteral("talvoassert_test.cpp:%1").arg(line))) << g_Hits[0].first.toStdString();
+  const QStringList hits = TalvoTest::AssertionReports(m_Err.str());
+  ASSERT_EQ(hits.size(), 1);
+  EXPECT_TRUE(hits[0].endsWith(QStringLiteral("talvoassert_test.cpp:%1").arg(line))) << hits[0].toStdString();
 }
 }  // namespace

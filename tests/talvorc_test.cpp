@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <sstream>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -449,40 +450,42 @@ void WriteVersionFolder(const tFolders& f, const QString& name, const QByteArray
   ASSERT_TRUE(WriteFile(f.settings + "/" + name + "/talvorc", content));
 }
 
-// The import dialog as the user interface would run it, answering with a
-// prepared choice and recording what it was asked.
+// The console question that offers the import, answered Ok or Cancel.
+// Reset prepares the answer and catches what is asked; Remove restores the
+// standard streams.
 struct tChooser
 {
-  static int calls;
-  static bool accept;
-  static QString version;
-  static QString file;
-  static QString folder;
-  static bool Run(const QString& settingsFolder, const QString& message, QString* v, QString* f)
+  static int calls;    // questions asked since Reset
+  static QString text; // what was asked
+  static void Reset(bool accept)
   {
-    ++calls;
-    folder = settingsFolder;
-    EXPECT_TRUE(message.startsWith("Your settings can be imported from a previous TALVO version.\n Choose"));
-    if (!accept)
-      return false;
-    *v = version;
-    *f = file;
-    return true;
-  }
-  static void Reset(bool acceptIt, const QString& v, const QString& f)
-  {
+    in().clear();
+    in().str(accept ? "o\n" : "c\n");
+    err().str("");
+    SetConsoleStreams(&in(), &err(), &err());
     calls = 0;
-    accept = acceptIt;
-    version = v;
-    file = f;
-    RegisterSelectVersion(&tChooser::Run);
+    text.clear();
+  }
+  // Reads what the question wrote since Reset.
+  static void Collect()
+  {
+    text = QString::fromStdString(err().str());
+    calls = text.count(QStringLiteral("Your settings can be imported from a previous TALVO version.\n Choose"));
+  }
+  static void Remove() { SetConsoleStreams(nullptr, nullptr, nullptr); }
+  static std::istringstream& in()
+  {
+    static std::istringstream stream;
+    return stream;
+  }
+  static std::ostringstream& err()
+  {
+    static std::ostringstream stream;
+    return stream;
   }
 };
 int tChooser::calls = 0;
-bool tChooser::accept = false;
-QString tChooser::version;
-QString tChooser::file;
-QString tChooser::folder;
+QString tChooser::text;
 }  // namespace
 
 TEST(LoadSettingsTest, ImportCandidatesAreListedByVersion)
@@ -543,36 +546,36 @@ TEST(LoadSettingsTest, LegacyPathFollowsHome)
   EXPECT_EQ(LegacyUserSettingsPath(), QString::fromLocal8Bit(qgetenv("HOME")) + "/talvorc.usr");
 }
 
-TEST(LoadSettingsTest, FirstStartImportsChosenSettings)
+TEST(LoadSettingsTest, FirstStartImportsTheOfferedSettings)
 {
   struct tCase
   {
-    const char* name;
-    const char* version;  // what the dialog answers; null: a browsed file
+    const char* version;  // the only older version on disk: the one offered
     bool directoriesKept;
     bool timeoutKept;
   };
   const tCase cases[] = {
-    {"9.0.0", "9.0.0", false, false},
-    {"9.3.5", "9.3.5", true, false},
-    {"9.4.0", "9.4.0", true, true},
-    {"browsed", nullptr, false, false},
+    {"9.0.0", false, false},
+    {"9.3.5", true, false},
+    {"9.4.0", true, true},
   };
   for (const tCase& c : cases)
   {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.version);
     const tFolders f = MakeFolders();
-    const QString source = c.version ? f.settings + "/" + c.version + "/talvorc" : f.root + "/picked.rc";
+    QFile::remove(LegacyUserSettingsPath());
+    const QString source = f.settings + "/" + c.version + "/talvorc";
     ASSERT_TRUE(WriteFile(source, "Directories.Lbr = \"/old/lbr\"\n"
                                   "DirectoriesX = \"x\"\n"
                                   "Interface.MouseButtonReleaseTimeout = \"300\"\n"
                                   "Interface.IconSize = \"32\"\n"
                                   "Imported = \"yes\"\n"));
-    tChooser::Reset(true, c.version ? QString(c.version) : QString(), source);
+    tChooser::Reset(true);
     cTalvoRc store(false);
     LoadSettingsInto(store, QString(), QString(), f.settings, true);
+    tChooser::Collect();
     EXPECT_EQ(tChooser::calls, 1);
-    EXPECT_EQ(tChooser::folder, f.settings);
+    EXPECT_TRUE(tChooser::text.contains(QStringLiteral("\n\nTALVO ") + c.version + "\n")) << tChooser::text.toStdString();
     EXPECT_EQ(store.GetString("Imported"), "yes");
     EXPECT_EQ(store.Contains("Directories.Lbr"), c.directoriesKept);
     EXPECT_EQ(store.Contains("DirectoriesX"), c.directoriesKept);
@@ -585,14 +588,15 @@ TEST(LoadSettingsTest, FirstStartImportsChosenSettings)
     // The first save creates the per-user file; the next start reads it and
     // offers nothing.
     ASSERT_TRUE(store.Save());
-    tChooser::Reset(true, "9.0.0", source);
+    tChooser::Reset(true);
     cTalvoRc second(false);
     LoadSettingsInto(second, QString(), QString(), f.settings, true);
+    tChooser::Collect();
     EXPECT_EQ(tChooser::calls, 0);
     EXPECT_EQ(second.GetString("Imported"), "yes");
     EXPECT_FALSE(second.Contains("Directories.UseDefault") && c.directoriesKept);
   }
-  RegisterSelectVersion(nullptr);
+  tChooser::Remove();
 }
 
 TEST(LoadSettingsTest, DefaultsWhenNothingIsImported)
@@ -613,18 +617,20 @@ TEST(LoadSettingsTest, DefaultsWhenNothingIsImported)
     const tFolders f = MakeFolders();
     WriteVersionFolder(f, "9.3.0", "Imported = \"yes\"\n");
     ASSERT_TRUE(WriteFile(f.programFile, "Installed = \"default\"\nShared = \"program\"\n"));
-    tChooser::Reset(c.dialogAccepts, "9.3.0", f.settings + "/9.3.0/talvorc");
+    QFile::remove(LegacyUserSettingsPath());
+    tChooser::Reset(c.dialogAccepts);
     cTalvoRc store(false);
     LoadSettingsInto(store, QString(), f.programFile, f.settings, c.offer);
+    tChooser::Collect();
     EXPECT_EQ(tChooser::calls, c.offer ? 1 : 0);
     EXPECT_FALSE(store.Contains("Imported"));
     EXPECT_EQ(store.GetString("Directories.UseDefault"), "1");
     EXPECT_EQ(store.GetString("Installed"), "default");
     EXPECT_EQ(store.FileName(), f.userFile);
   }
-  RegisterSelectVersion(nullptr);
+  tChooser::Remove();
 
-  // Without the dialog and without anything to offer no question is asked.
+  // Without anything to offer no question is asked.
   const tFolders f = MakeFolders();
   QFile::remove(LegacyUserSettingsPath());
   cStderrCapture capture;
@@ -639,14 +645,15 @@ TEST(LoadSettingsTest, UserFileOverridesProgramFile)
   const tFolders f = MakeFolders();
   ASSERT_TRUE(WriteFile(f.programFile, "Installed = \"default\"\nShared = \"program\"\n"));
   ASSERT_TRUE(WriteFile(f.userFile, "Shared = \"user\"\n"));
-  tChooser::Reset(true, "9.0.0", f.userFile);
+  tChooser::Reset(true);
   cTalvoRc store(false);
   LoadSettingsInto(store, QString(), f.programFile, f.settings, true);
+  tChooser::Collect();
   EXPECT_EQ(tChooser::calls, 0);
   EXPECT_EQ(store.GetString("Shared"), "user");
   EXPECT_EQ(store.GetString("Installed"), "default");
   EXPECT_FALSE(store.Contains("Directories.UseDefault"));
-  RegisterSelectVersion(nullptr);
+  tChooser::Remove();
 }
 
 TEST(LoadSettingsTest, SettingsFileOption)

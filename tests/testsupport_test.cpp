@@ -9,7 +9,7 @@
 #include "messages.h"
 #include "o_board.h"
 #include "o_drawin.h"
-#include "seams_messages.h"
+#include "scriptchain.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -145,7 +145,7 @@ TEST(MessageRecorder, NestedRecordersGiveTheSinkBack)
 
 TEST(WindowRecorder, RecordsPostedEventsAndGivesTheLinkBack)
 {
-  EXPECT_EQ(GetCurrentWindowLink(), nullptr);
+  EXPECT_EQ(GetStatusSink(), nullptr);
   {
     TalvoTest::tWindowRecorder window;
     PostWindowEvent(7);
@@ -153,11 +153,11 @@ TEST(WindowRecorder, RecordsPostedEventsAndGivesTheLinkBack)
     EXPECT_EQ(window.posted, (std::vector<int>{7, 3}));
     {
       TalvoTest::tWindowRecorder inner;
-      EXPECT_EQ(GetCurrentWindowLink(), &inner);
+      EXPECT_EQ(GetStatusSink(), &inner);
     }
-    EXPECT_EQ(GetCurrentWindowLink(), &window);
+    EXPECT_EQ(GetStatusSink(), &window);
   }
-  EXPECT_EQ(GetCurrentWindowLink(), nullptr);
+  EXPECT_EQ(GetStatusSink(), nullptr);
 }
 
 TEST(ConsoleDialogue, RepliesAnswerQuestionsAndPromptsAreKept)

@@ -1,3 +1,4 @@
+#include "objectkinds.h"
 #include "testenv.h"
 #include "u_icons.h"
 
@@ -135,6 +136,33 @@ TEST(SvgIcons, BuiltSetLoadsComplete)
       EXPECT_TRUE(painted) << row.fileName;
     }
   }
+}
+
+// The icon of an object kind is the registry's icon of the kind's file:
+// after loading, a kind with a file shows that icon, a kind without one none.
+TEST(SvgIcons, ObjectKindsShowTheRegistryIconOfTheirFile)
+{
+  ASSERT_TRUE(LoadSvgIcons(QStringLiteral(TALVO_BUILD_DIR)));
+  struct tCase
+  {
+    int type;
+    const QIcon* icon;
+  };
+  const tCase cases[] = {{0, &Icons::Signal},  {3, &Icons::Bus},     {4, &Icons::Bus},
+                         {8, &Icons::Package}, {11, &Icons::PersistentGroup},
+                         {27, &Icons::SimCurrentProbe}, {35, &Icons::Route}};
+  for (const tCase& c : cases) {
+    const QIcon icon = GetObjectTypeIcon(c.type);
+    EXPECT_FALSE(icon.isNull()) << c.type;
+    EXPECT_EQ(icon.cacheKey(), c.icon->cacheKey()) << c.type;
+  }
+  int withIcon = 0;
+  for (int type = -1; type <= 37; ++type) {
+    const bool hasFile = GetObjectTypeIconFile(type) != nullptr;
+    EXPECT_EQ(!GetObjectTypeIcon(type).isNull(), hasFile) << type;
+    withIcon += hasFile ? 1 : 0;
+  }
+  EXPECT_EQ(withIcon, 36 - 6);
 }
 
 TEST(SvgIcons, MissingFilesAreCountedAndReportedAtMostFiveTimes)

@@ -1,7 +1,8 @@
 // The message box of the graphical program: buttons, default and escape
 // buttons, and the Cancel that a cancellable window adds.
 #include "messages.h"
-#include "seams_messages.h"
+#include "scriptchain.h"
+#include "status.h"
 #include "u_messages.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +95,7 @@ void ClickWhenShown(QMessageBox::StandardButton which, QString* seenText = nullp
   });
 }
 
-struct tCancellableWindow : cCurrentWindowLink
+struct tCancellableWindow : cStatusSink
 {
   bool canCancel = true;
   int cancels = 0;
@@ -114,7 +115,7 @@ class GuiFixture : public ::testing::Test
   }
   void TearDown() override
   {
-    SetCurrentWindowLink(nullptr);
+    SetStatusSink(nullptr);
     SetMessageBoxSink(nullptr);
     SetConfirmMode(0);
   }
@@ -133,7 +134,7 @@ TEST_F(GuiFixture, ShowMessageReturnsTheClickedButton)
 TEST_F(GuiFixture, CancelAddedForACancellableWindowCancelsItsWork)
 {
   tCancellableWindow win;
-  SetCurrentWindowLink(&win);
+  SetStatusSink(&win);
   ClickWhenShown(QMessageBox::Cancel);
   EXPECT_EQ(ShowMessage(MSG_INFO | MSG_OK, QStringLiteral("Progress")), MSG_CANCEL);
   EXPECT_EQ(win.cancels, 1);
@@ -147,15 +148,18 @@ TEST_F(GuiFixture, CancelAddedForACancellableWindowCancelsItsWork)
   EXPECT_EQ(ShowMessage(MSG_WARNING | MSG_OK | MSG_CANCEL, QStringLiteral("Go on?")), MSG_CANCEL);
   EXPECT_EQ(win.cancels, 2);
 
-  // A box over a dialog gets no Cancel of the window's.
-  static QDialog* dialogParent = nullptr;
-  QDialog dialog;
-  dialogParent = &dialog;
-  SetActiveMainWindowHandler([]() -> QWidget* { return dialogParent; });
-  ClickWhenShown(QMessageBox::Cancel);
-  EXPECT_EQ(ShowMessage(MSG_INFO | MSG_OK, QStringLiteral("Over a dialog")), 0);
-  EXPECT_EQ(win.cancels, 2);
-  SetActiveMainWindowHandler(nullptr);
+  // A box over a dialog (the active window becomes its parent) gets no
+  // Cancel of the window's.
+  {
+    QDialog dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_EQ(MessageBoxParent(), &dialog);
+    ClickWhenShown(QMessageBox::Cancel);
+    EXPECT_EQ(ShowMessage(MSG_INFO | MSG_OK, QStringLiteral("Over a dialog")), 0);
+    EXPECT_EQ(win.cancels, 2);
+  }
+  QApplication::setActiveWindow(nullptr);
 
   win.canCancel = false;
   ClickWhenShown(QMessageBox::Cancel);

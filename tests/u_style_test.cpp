@@ -1,6 +1,7 @@
 #include "talvorc.h"
 #include "testenv.h"
 #include "u_icons.h"
+#include "u_services.h"
 #include "u_style.h"
 
 #include <QApplication>
@@ -191,6 +192,7 @@ TEST(ProxyStyle, InstalledUnlessSingleClickIsWantedOnAnotherStyle)
 
 TEST(StyleSheets, EmbeddedSheetsCarryTheirRules)
 {
+  InstallUserInterfaceServices();
   const struct
   {
     QString sheet;
@@ -212,6 +214,7 @@ TEST(StyleSheets, EmbeddedSheetsCarryTheirRules)
 
 TEST(StyleSheets, ApplicationAndWindowSheets)
 {
+  InstallUserInterfaceServices();
   ApplyApplicationStyleSheet(qApp);
   EXPECT_EQ(qApp->styleSheet(), LoadMasterStyleSheet() + LoadWindowsStyleSheet());
 
@@ -226,6 +229,7 @@ TEST(StyleSheets, ApplicationAndWindowSheets)
 
 TEST(StyleSheets, ReadUpToTheFirstNulByte)
 {
+  InstallUserInterfaceServices();
   const QString dir = TalvoTest::NewTempDir(QStringLiteral("sheets"));
   const struct
   {
@@ -248,6 +252,7 @@ TEST(StyleSheets, ReadUpToTheFirstNulByte)
 
 TEST(CamFont, OneSharedObject)
 {
+  InstallUserInterfaceServices();
   cUiResourcesTools* tools = cUiResourcesTools::Instance();
   EXPECT_EQ(tools, cUiResourcesTools::Instance());
   const QFont& first = tools->GetCamFont();

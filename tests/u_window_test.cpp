@@ -4,9 +4,9 @@
 #include "messages.h"
 #include "paths.h"
 #include "recentfiles.h"
-#include "seams_messages.h"
 #include "status.h"
 #include "talvorc.h"
+#include "u_services.h"
 #include "u_status.h"
 #include "u_window.h"
 
@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
 #include <QThread>
@@ -98,6 +99,19 @@ class tDock : public QDockWidget, public iDockWidgetSettings
   }
 };
 
+// The message boxes shown, answered with OK.
+class tMessageRecorder : public cMessageBoxSink
+{
+ public:
+  int ShowMessageBox(int, const QString& text, bool) override
+  {
+    m_Texts << text;
+    return MSG_OK;
+  }
+  void Beep() override {}
+  QStringList m_Texts;
+};
+
 // Windows made by a test are deleted at its end.
 class Windows : public ::testing::Test
 {
@@ -108,14 +122,24 @@ class Windows : public ::testing::Test
     m_Windows.push_back(w);
     return w;
   }
+  // The program's user-interface services, with the message boxes replaced
+  // by a recorder so that no box waits for a click.
+  void SetUp() override
+  {
+    InstallUserInterfaceServices();
+    m_OldMessages = GetMessageBoxSink();
+    SetMessageBoxSink(&m_Messages);
+  }
   void TearDown() override
   {
     for (auto& w : m_Windows)
       delete w.data();
     SetControlPanelWindow(nullptr);
-    RegisterShowHelp(nullptr);
+    SetMessageBoxSink(m_OldMessages);
   }
   std::vector<QPointer<tWindow>> m_Windows;
+  tMessageRecorder m_Messages;
+  cMessageBoxSink* m_OldMessages = nullptr;
 };
 
 QStringList MenuTexts(QMenu* menu)
@@ -126,8 +150,6 @@ QStringList MenuTexts(QMenu* menu)
   return texts;
 }
 
-std::vector<int> HelpTopics;
-
 class tUrlRecorder : public QObject
 {
   Q_OBJECT
@@ -137,7 +159,6 @@ class tUrlRecorder : public QObject
  public:
   QList<QUrl> urls;
 };
-void RecordHelp(int topic) { HelpTopics.push_back(topic); }
 }  // namespace
 
 // ---------------------------------------------------------------- numbers
@@ -264,48 +285,45 @@ TEST_F(Windows, HelpMenuOrderAndMenusInsertedBeforeTheWindowMenu)
   EXPECT_EQ(Make("H", cBaseWindow::wkHlp, 0)->HelpMenu(), nullptr);
 }
 
-TEST_F(Windows, HelpOpensTheContextTopicAndDocumentationOpensTheFolder)
+// The help window is not part of the program: every request for a topic
+// says so; the documentation entry opens the folder.
+TEST_F(Windows, HelpSaysItIsUnavailableAndDocumentationOpensTheFolder)
 {
-  HelpTopics.clear();
-  RegisterShowHelp(RecordHelp);
+  const QString unavailable = "Help system not available!";
   tWindow* w = Make("W", cBaseWindow::wkBrd, 26);
   w->Help(0);
   w->Help(7);
   w->Help(-1);
-  EXPECT_EQ(HelpTopics, (std::vector<int>{26, 7}));
-  HelpTopics.clear();
-  // The menu entries: General 1, Context 0, Documentation only the folder.
+  EXPECT_EQ(m_Messages.m_Texts, (QStringList{unavailable, unavailable}));
+  m_Messages.m_Texts.clear();
+  tWindow* noContext = Make("N", cBaseWindow::wkBrd, 0);
+  noContext->Help(0);
+  EXPECT_TRUE(m_Messages.m_Texts.isEmpty()) << "no topic of its own: nothing asked";
+  // The menu entries: General and Context ask for help, Documentation opens
+  // only the folder.
   tUrlRecorder urls;
   QDesktopServices::setUrlHandler("file", &urls, "Open");
   for (QAction* a : w->HelpMenu()->actions())
     if (!a->isSeparator() && a->text() != "&About Talvo")
       a->trigger();
   QDesktopServices::unsetUrlHandler("file");
-  EXPECT_EQ(HelpTopics, (std::vector<int>{1, 26}));
+  EXPECT_EQ(m_Messages.m_Texts, (QStringList{unavailable, unavailable}));
   ASSERT_EQ(urls.urls.size(), 1);
   EXPECT_EQ(urls.urls[0].toLocalFile(), ExpandPath("$TALVODIR/doc"));
 }
 
-namespace
+TEST_F(Windows, AboutDialogShowsTheBannerAndEscapeReleaseClosesIt)
 {
-QStringList UsageEvents;
-void RecordUsageEvent(const QString& category, const QString& action, const QString& label, int value)
-{
-  UsageEvents << QString("%1/%2/%3/%4").arg(category, action, label).arg(value);
-}
-}  // namespace
-
-TEST_F(Windows, AboutDialogSendsTheUsageEventAndEscapeReleaseClosesIt)
-{
-  UsageEvents.clear();
-  RegisterSendUsageEvent(RecordUsageEvent);
   tWindow* w = Make("W");
   QSize size;
-  QTimer::singleShot(0, [&size] {
+  QString banner;
+  QTimer::singleShot(0, [&size, &banner] {
     QWidget* dialog = QApplication::activeModalWidget();
     ASSERT_NE(dialog, nullptr);
     size = dialog->size();
     EXPECT_EQ(dialog->windowTitle(), "About Talvo");
+    if (auto* label = dialog->findChild<QLabel*>())
+      banner = label->text();
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(dialog, &release);
   });
@@ -321,8 +339,7 @@ TEST_F(Windows, AboutDialogSendsTheUsageEventAndEscapeReleaseClosesIt)
   w->HelpAboutTalvo();
   EXPECT_LT(clock.elapsed(), 2500);
   EXPECT_EQ(size, QSize(800, 400));
-  EXPECT_EQ(UsageEvents, QStringList{"controlpanel/click/about-talvo/0"});
-  RegisterSendUsageEvent(nullptr);
+  EXPECT_EQ(banner, FormatVersionBanner());
 }
 
 // ---------------------------------------------------------------- settings
@@ -410,8 +427,7 @@ TEST_F(Windows, ActiveMainWindowSkipsMinimisedWindows)
   b->showMinimized();
   a->showMinimized();
   QApplication::setActiveWindow(nullptr);   // the application is inactive
-  if (QApplication::activeWindow())
-    GTEST_SKIP() << "the platform keeps a window active";
+  ASSERT_EQ(QApplication::activeWindow(), nullptr);
   EXPECT_EQ(ActiveMainWindow(), nullptr);
   a->setWindowState(Qt::WindowNoState);
   EXPECT_EQ(ActiveMainWindow(), a);

@@ -1,13 +1,13 @@
 // Undo handler and undo events: steps, nesting, continued steps, sub-step
 // marks, partner handlers, the modified state, history texts and ages, and
 // each event kind run in both directions against a real drawing.
+#include "assertionreports.h"
 #include "drawobservers.h"
 #include "messages.h"
 #include "o_any.h"
 #include "o_drawin.h"
 #include "objectseams.h"
 #include "objlist.h"
-#include "seams_messages.h"
 #include "undo.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,6 @@ namespace
 {
 int g_Alive = 0;          // live test objects
 QStringList g_Exchanges;  // names of objects whose contents were exchanged, in order
-QStringList g_Assertions; // "file:line" of every assertion reported
 
 class tItem : public oAny
 {
@@ -92,11 +91,6 @@ public:
   void Beep() override {}
 };
 
-void RecordAssertion(const QString& description, bool)
-{
-  g_Assertions << description;
-}
-
 QHash<cDrawWindow*, cUndoHandler*>& Handlers()
 {
   static QHash<cDrawWindow*, cUndoHandler*> handlers;
@@ -160,18 +154,15 @@ protected:
   {
     ObjectSeams::RegisterWindowUndoHandler(HandlerOfWindow);
     UndoServices().canvasDrawing = [](cDrawWindow* window) { return Drawings().value(window); };
-    SetSendExceptionHandler(RecordAssertion);
     SetMessageBoxSink(&m_boxes);
     SetConsoleStreams(&m_in, &m_err, &m_out);
     cUndoHandler::SetClock(TestClock);
     g_Exchanges.clear();
-    g_Assertions.clear();
   }
   void TearDown() override
   {
     SetMessageBoxSink(nullptr);
     SetConsoleStreams(nullptr, nullptr, nullptr);
-    SetSendExceptionHandler(nullptr);
     cUndoHandler::SetClock(nullptr);
   }
 
@@ -187,6 +178,8 @@ protected:
   tQuietBoxes m_boxes;
   std::istringstream m_in{std::string(100, '\n')};
   std::ostringstream m_err;
+  // The assertions reported on the console so far, as "file:line".
+  QStringList Assertions() const { return TalvoTest::AssertionReports(m_err.str()); }
   std::ostringstream m_out;
 };
 
@@ -438,15 +431,15 @@ TEST_F(UndoTest, MisuseIsReportedAndChangesWithoutAWayBackMarkTheDrawing)
   tShownDrawing shown('B');
   shown.handler.EndRecording();
   EXPECT_EQ(shown.handler.GetRecordingLevel(), 0);
-  ASSERT_EQ(g_Assertions.size(), 1);
-  EXPECT_TRUE(g_Assertions[0].startsWith(QLatin1String("undo:")));
+  ASSERT_EQ(Assertions().size(), 1);
+  EXPECT_TRUE(Assertions()[0].startsWith(QLatin1String("undo:")));
 
   // A change event outside any step is dropped, reported, and the drawing
   // can no longer reach its saved state.
   const int alive = g_Alive;
   shown.handler.RecordModifyWithCopy(shown.Child(0), shown.Child(0)->Duplicate());
   EXPECT_EQ(g_Alive, alive);
-  EXPECT_EQ(g_Assertions.size(), 2);
+  EXPECT_EQ(Assertions().size(), 2);
   EXPECT_EQ(shown.handler.GetSavedCounter(), -1);
   EXPECT_TRUE(shown.handler.IsModified());
 
@@ -537,7 +530,7 @@ TEST_F(UndoTest, PairingAtAHigherLevelIsReportedAndTakesThePartnersLevel)
   cUndoHandler second(reinterpret_cast<cDrawWindow*>(&g_Alive));
   first.BeginRecording(QStringLiteral("x"));
   first.SetPartner(&second);
-  EXPECT_EQ(g_Assertions.size(), 1);
+  EXPECT_EQ(Assertions().size(), 1);
   EXPECT_EQ(first.GetRecordingLevel(), 0);
   first.SetPartner(nullptr);
 }

@@ -2,6 +2,7 @@
 // with units and the special word, pairs, sorted entries and the messages.
 #include "messagerecorder.h"
 #include "settings.h"
+#include "status.h"
 #include "units.h"
 #include "valuelists.h"
 

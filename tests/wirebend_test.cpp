@@ -5,6 +5,7 @@
 #include "optionvalues.h"
 #include "restore.h"
 #include "settings.h"
+#include "status.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "o_wire.h"
 #include "objectseams.h"
 #include "qtprint.h"
-#include "seams_messages.h"
+#include "scriptchain.h"
 #include "talvorc.h"
 #include "undo.h"
 #include "wireoptimize.h"

@@ -15,7 +15,7 @@ public:
   // Run modes.
   enum
   {
-    amGraphical = 0,  // widget application object, style, splash, first window
+    amGraphical = 0,  // widget application object, style, splash, event loop
     amConsole = 1,    // one argument is exactly "-X": core application object, no windows
     amHosted = 2      // no Qt application object, no options, no window
   };

@@ -1,8 +1,10 @@
 #include "application/talvoapp_private.h"
 
 #include "application/crashhandler.h"
-#include "application/seams.h"
+#include "application/helpsystem.h"
+#include "application/startupfile.h"
 #include "application/talvoapp.h"
+#include "application/talvosplashscreen.h"
 #include "batchcam.h"
 #include "cstools.h"
 #include "directories.h"
@@ -16,7 +18,7 @@
 #include "talvoopt.h"
 #include "talvorc.h"
 #include "u_icons.h"
-#include "u_messages.h"
+#include "u_services.h"
 #include "u_style.h"
 
 
@@ -73,7 +75,6 @@ cTalvoAppPrivate::cTalvoAppPrivate(int& argcRef, char** argvRef, int mode, cTalv
   : argc(&argcRef),
     argv(argvRef),
     runMode(0),
-    firstWindowOpened(0),
     fileOpenRequestSeen(0),
     runFinished(0),
     exitCode(0),
@@ -158,9 +159,10 @@ void cTalvoAppPrivate::CreateApplicationObject()
   else
     application = new QApplication(*argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("Talvo"));
-  // Messages of the graphical program appear in message boxes.
+  // Messages of the graphical program appear in message boxes; its main
+  // windows show the status and progress.
   if (runMode == cTalvoApp::amGraphical)
-    InstallMessageBoxes();
+    InstallUserInterfaceServices();
   if (runMode == cTalvoApp::amGraphical)
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
   cTalvoApp::SetUtf8LocaleCodec();
@@ -183,7 +185,7 @@ void cTalvoAppPrivate::SetUpPaths()
   SetPathVariables(programDir, programName, homeDir);
 }
 
-void cTalvoAppPrivate::RegisterResourceBundles()
+void cTalvoAppPrivate::InitialiseResourceBundles()
 {
   // One embedded file holds the five bundles ":/flyouts", ":/sim_ui", ":/cam",
   // ":/qss" and ":/resources", registered together.
@@ -226,9 +228,6 @@ void cTalvoAppPrivate::SetUpStyle()
 
 void cTalvoAppPrivate::Initialise()
 {
-  // Status and progress reports reach the status line (or the console line)
-  // in every run mode.
-  InstallStatusReporter();
   // 1. Console promotion.
   if (runMode == cTalvoApp::amGraphical && HasConsoleArgument())
     runMode = cTalvoApp::amConsole;
@@ -237,7 +236,7 @@ void cTalvoAppPrivate::Initialise()
     CreateApplicationObject();
   // 3. to 5.
   SetUpPaths();
-  RegisterResourceBundles();
+  InitialiseResourceBundles();
   InstallTranslators();
   // 6. Icons.
   if (runMode != cTalvoApp::amConsole)
@@ -283,26 +282,21 @@ void cTalvoAppPrivate::Initialise()
     }
   }
   // 15. First window.
-  LoadPalettes();
   cUiResourcesTools::Instance();
   if (!args->Command.isNull() || FileOpenRequestSeen())
     cTalvoRc::Instance().SetString(QStringLiteral("Project.Dir"), QString(QLatin1String("")));
-  const QString document = ResolveStartupFile();
+  ResolveStartupFile();
   if (runMode == cTalvoApp::amGraphical)
     splashScreen = ShowSplashScreen();
-  ApplyProxySettings();
   if (runMode == cTalvoApp::amHosted)
     return;
-  const bool opened = OpenFirstWindow(this, GetProjectDir(), document);
+  // The first window (control panel) is not part of this program. Without it
+  // nothing could ever end the event loop: say so and end the run normally
+  // once the loop starts.
   if (splashScreen)
     splashScreen->close();
-  if (!opened)
-  {
-    // Without a first window nothing could ever end the event loop: say so
-    // and end the run normally once the loop starts.
-    qWarning("Talvo: no first window is available in this build; the run ends.");
-    QTimer::singleShot(0, application, [] { QCoreApplication::exit(0); });
-  }
+  qWarning("Talvo: no first window is available in this build; the run ends.");
+  QTimer::singleShot(0, application, [] { QCoreApplication::exit(0); });
 }
 
 int cTalvoAppPrivate::Execute()

@@ -35,7 +35,7 @@ public:
   // Step 3.
   void SetUpPaths();
   // Step 4.
-  void RegisterResourceBundles();
+  void InitialiseResourceBundles();
   // Step 5.
   void InstallTranslators();
   // Step 8: false when the command line is rejected.
@@ -50,8 +50,6 @@ public:
 
   cTalvoApp* Owner() const { return owner; }
   int RunMode() const { return runMode; }
-  bool FirstWindowOpened() const { return firstWindowOpened != 0; }
-  void SetFirstWindowOpened() { firstWindowOpened = 1; }
   bool FileOpenRequestSeen() const { return fileOpenRequestSeen != 0; }
   void SetFileOpenRequestSeen() { fileOpenRequestSeen = 1; }
   bool RunFinished() const { return runFinished != 0; }
@@ -80,7 +78,6 @@ private:
   int* argc;
   char** argv;
   int runMode;
-  unsigned char firstWindowOpened;
   unsigned char fileOpenRequestSeen;
   unsigned char runFinished;
   int exitCode;

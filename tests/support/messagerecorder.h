@@ -1,4 +1,4 @@
-// Stand-ins for the message box and the current main window: each installs
+// Stand-ins for the message box and the current main window's status line: each installs
 // itself for its lifetime (the one installed before comes back afterwards)
 // and records what the code under test showed or posted.
 //
@@ -15,7 +15,7 @@
 #pragma once
 
 #include "messages.h"
-#include "seams_messages.h"
+#include "status.h"
 
 #include <QList>
 #include <QString>
@@ -79,11 +79,11 @@ class tMessageRecorder : public cMessageBoxSink
 
 // A current main window that records the events posted to it and the
 // cancellations asked of it.
-class tWindowRecorder : public cCurrentWindowLink
+class tWindowRecorder : public cStatusSink
 {
  public:
-  tWindowRecorder() : m_previous(GetCurrentWindowLink()) { SetCurrentWindowLink(this); }
-  ~tWindowRecorder() override { SetCurrentWindowLink(m_previous); }
+  tWindowRecorder() : m_previous(GetStatusSink()) { SetStatusSink(this); }
+  ~tWindowRecorder() override { SetStatusSink(m_previous); }
   tWindowRecorder(const tWindowRecorder&) = delete;
   tWindowRecorder& operator=(const tWindowRecorder&) = delete;
 
@@ -98,7 +98,7 @@ class tWindowRecorder : public cCurrentWindowLink
   std::vector<int> posted; // the kinds posted, in order
 
  private:
-  cCurrentWindowLink* m_previous;
+  cStatusSink* m_previous;
 };
 // The console form of the messages (used while no message box is installed):
 // questions read their replies from the input, messages and prompts go to

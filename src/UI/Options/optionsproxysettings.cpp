@@ -1,6 +1,5 @@
 #include "UI/Options/optionsproxysettings.h"
 
-#include "application/seams.h"
 #include "cstools.h"
 #include "messages.h"
 #include "talvorc.h"
@@ -43,8 +42,6 @@ const char* const KeyPassword = "System.Proxy.Password";  // keyring entry; olde
 
 // The keyring's service name for the program's entries.
 const char* const KeyringService = "Talvo";
-
-tCloudSignInCheckAddressFn g_SignInCheckAddress = nullptr;
 
 // Runs one keyring job to its end.
 bool RunKeyringJob(QKeychain::Job& job)
@@ -99,10 +96,6 @@ iProxyPasswordStore* g_PasswordStore = nullptr;
 
 // ---------------------------------------------------------------------------
 
-void RegisterCloudSignInCheckAddress(tCloudSignInCheckAddressFn fn) { g_SignInCheckAddress = fn; }
-
-QString CloudSignInCheckAddress() { return g_SignInCheckAddress ? g_SignInCheckAddress() : QString(); }
-
 void SetProxyPasswordStore(iProxyPasswordStore* store) { g_PasswordStore = store; }
 
 iProxyPasswordStore& ProxyPasswordStore()
@@ -123,8 +116,8 @@ QString ReadProxyPassword()
 // ---------------------------------------------------------------------------
 // cOptionsProxySettings
 
-cOptionsProxySettings::cOptionsProxySettings(QWidget* parent)
-    : QDialog(parent ? parent : QApplication::activeWindow())
+cOptionsProxySettings::cOptionsProxySettings(QWidget* parent, const QString& testAddress)
+    : QDialog(parent ? parent : QApplication::activeWindow()), m_testAddress(testAddress)
 {
   setWindowTitle(Tr("Proxy Settings"));
   setModal(true);
@@ -231,7 +224,7 @@ bool cOptionsProxySettings::test()
   if (QWidget* focus = QApplication::focusWidget())
     focus->clearFocus();
 
-  const QString address = CloudSignInCheckAddress();
+  const QString& address = m_testAddress;
   if (address.isEmpty()) {
     m_status->setText(Tr("ERROR: No test address available."));
     m_testButton->setEnabled(true);
@@ -304,7 +297,6 @@ void cOptionsProxySettings::accept()
     return;
   QDialog::accept();
   Store();
-  Application::ApplyProxySettings();
 }
 
 void cOptionsProxySettings::Store()

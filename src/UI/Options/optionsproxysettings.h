@@ -17,14 +17,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// ---- The cloud service's sign-in check address (cloud services) ----
-// The test request goes there. The cloud services register it; while
-// nothing is registered the address is empty and the test reports that it
-// cannot run.
-using tCloudSignInCheckAddressFn = QString (*)();
-void RegisterCloudSignInCheckAddress(tCloudSignInCheckAddressFn fn);
-QString CloudSignInCheckAddress();
-
 // ---- Where the proxy password is kept ----
 // The default store is the system keyring. Without a reachable keyring the
 // password is not kept at all.
@@ -62,7 +54,10 @@ public:
     PROXY_SOCKS5 = 3,
   };
 
-  explicit cOptionsProxySettings(QWidget* parent = nullptr);
+  // The test request goes to testAddress. The program has no cloud service
+  // whose sign-in check could be asked, so it opens the dialog without an
+  // address and the test reports that it cannot run.
+  explicit cOptionsProxySettings(QWidget* parent = nullptr, const QString& testAddress = QString());
 
   // Runs modally; true when accepted.
   bool Execute(int x = -1, int y = -1);
@@ -105,6 +100,7 @@ private:
   QPushButton* m_testButton = nullptr;
   QGroupBox* m_serverGroup = nullptr;
   QGroupBox* m_credentialsGroup = nullptr;
+  QString m_testAddress;
   int m_countdown = 30;
   int m_intervalMs = 1000;
 };

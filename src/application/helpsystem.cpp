@@ -1,4 +1,4 @@
-#include "application/seams.h"
+#include "application/helpsystem.h"
 
 #include "cstools.h"
 #include "messages.h"
@@ -10,14 +10,12 @@ namespace Application
 namespace
 {
 cHelpSystem* HelpSystemInstance = nullptr;
-tLoadPalettesFn LoadPalettesHandler = nullptr;
-tApplyProxySettingsFn ApplyProxySettingsHandler = nullptr;
 }  // namespace
 
 cHelpSystem::cHelpSystem()
 {
   if (HelpSystemInstance)
-    ShowError(TranslateInContext("application/seams", "Multiple calls to cHelpSystem()!"));
+    ShowError(TranslateInContext("application/helpsystem", "Multiple calls to cHelpSystem()!"));
   HelpSystemInstance = this;
 }
 
@@ -39,31 +37,5 @@ QString GetUiLanguage()
     return name.isEmpty() ? QStringLiteral("en") : name.left(2);
   }();
   return language;
-}
-
-void RegisterLoadPalettes(tLoadPalettesFn fn)
-{
-  LoadPalettesHandler = fn;
-}
-
-bool LoadPalettes()
-{
-  if (!LoadPalettesHandler)
-    return false;
-  LoadPalettesHandler();
-  return true;
-}
-
-void RegisterApplyProxySettings(tApplyProxySettingsFn fn)
-{
-  ApplyProxySettingsHandler = fn;
-}
-
-bool ApplyProxySettings()
-{
-  if (!ApplyProxySettingsHandler)
-    return false;
-  ApplyProxySettingsHandler();
-  return true;
 }
 }  // namespace Application
