@@ -465,24 +465,14 @@ void tGroupLink::SelectPartnerSchematic(oDrawing* partner)
       if (!parts.contains(part))
         parts.append(part);
     }
-  const tGroupCheckServices& services = GroupCheckServices();
-  oAny* schematic = partner->GetContent();
   for (oAny* signal : signalContacts.keys)
   {
     oAny* net = PartnerOf(signal);
     if (!net)
       continue;
-    QVector<QPair<oAny*, oAny*>> keys;  // (pin, instance)
-    if (services.pinOfContact)
-      for (oAny* contactRef : signalContacts.lists.value(signal))
-      {
-        oAny* pin = nullptr;
-        oAny* instance = nullptr;
-        if (services.pinOfContact(schematic, ContactRefElement(contactRef), ContactRefContact(contactRef), pin,
-                                  instance) &&
-            pin)
-          keys.append(qMakePair(pin, instance));
-      }
+    // The pins that stand for the signal's contacts: a board element's
+    // contact cannot be traced to its schematic pin yet, so none are known.
+    const QVector<QPair<oAny*, oAny*>> keys;  // (pin, instance)
     auto matches = [&keys](oAny* pinRef) {
       return keys.contains(qMakePair(PinRefPin(pinRef), PinRefInstance(pinRef)));
     };

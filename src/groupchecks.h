@@ -43,11 +43,6 @@ struct tGroupCheckServices
   std::function<QStringList(const oAny* instance, const oAny* pin)> pinPads;
   // The sheets of a schematic, in order.
   std::function<QVector<oAny*>(const oAny* schematic)> schematicSheets;
-  // The pin and instance that stand for a board element's contact; false
-  // when none.
-  std::function<bool(const oAny* schematic, const oAny* element, const oAny* contact, oAny*& pin,
-                     oAny*& instance)>
-      pinOfContact;
   // The power pins (direction "pwr") of a part: for each gate of its device
   // set, the part's instance of that gate (null when it has none) and the
   // pin of the gate's symbol.

@@ -6,9 +6,13 @@
 #include "cstools.h"
 #include "editortables.h"
 #include "messages.h"
+#include "o_board.h"
 #include "o_drawin.h"
+#include "o_element.h"
 #include "o_grid.h"
 #include "o_group.h"
+#include "o_schematic.h"
+#include "o_signal.h"
 #include "o_wire.h"
 #include "objref.h"
 #include "parsexml.h"
@@ -16,12 +20,6 @@
 
 #include <QSet>
 #include <QVector>
-
-tGroupEditServices& GroupEditServices()
-{
-  static tGroupEditServices services;
-  return services;
-}
 
 QString GroupDeleteWarningText()
 {
@@ -40,17 +38,15 @@ oAny* Resolved(oAny* object)
   return object;
 }
 
-// Whether the partner drawing cannot follow the deletion of the member.
-// Without the board services the answer is the careful one: the member
-// stays.
+// Whether the partner drawing cannot follow the deletion of the member: a
+// routed piece of a signal that connects contacts, an element that a signal
+// refers to or that the schematic knows only as a hierarchical part.
 bool PartnerCannotFollow(oAny* member, const oDrawing* partner)
 {
-  const tGroupEditServices& services = GroupEditServices();
   oAny* parent = member->GetParent();
-  if (parent && parent->AsSignal())
+  if (const oSignal* signal = parent ? parent->AsSignal() : nullptr)
   {
-    const bool connects = services.signalConnectsContacts ? services.signalConnectsContacts(parent) : true;
-    if (!connects)
+    if (!signal->HasContactRefs())
       return false;
     if (member->AsVia() || member->AsPolygon())
       return false;
@@ -58,15 +54,14 @@ bool PartnerCannotFollow(oAny* member, const oDrawing* partner)
       return wire->IsAirwire();
     return true;
   }
-  if (!member->AsElement())
+  const oElement* element = member->AsElement();
+  if (!element)
     return false;
-  if (!services.elementReferencedBySignal)
+  if (element->IsConnected())
     return true;
-  if (services.elementReferencedBySignal(member))
-    return true;
-  const oAny* schematic = partner ? partner->GetContent() : nullptr;
-  return schematic && services.isHierarchicalPartName &&
-         services.isHierarchicalPartName(schematic, member->GetName());
+  oAny* content = partner ? partner->GetContent() : nullptr;
+  oSchematic* schematic = content ? content->AsSchematic() : nullptr;
+  return schematic && schematic->IsHierarchicalPartName(element->GetName());
 }
 
 // The first member of the walk not handled yet. Handled members that the
@@ -215,41 +210,19 @@ bool oGroup::JoinWireEnds()
 
 void oGroup::FixAfterMove(tRotation rotation)
 {
-  oAny* board = GetContainer();
-  if (!board || !board->AsBoard())
+  oAny* container = GetContainer();
+  oBoard* board = container ? container->AsBoard() : nullptr;
+  if (!board)
     return;
-  const tGroupEditServices& services = GroupEditServices();
-  const QVector<oAny*> members = Members();
-  for (oAny* member : members)
+  // Elements turned to an odd angle take the signal wires at their contacts
+  // along. (Mirroring keeps the vias under moved wire ends as they are: the
+  // layer spans a via would need come from the layer setup, which a board
+  // does not yet offer.)
+  for (oAny* member : Members())
   {
-    if (!member->AsElement())
-      continue;
-    if (!rotation.IsOrthogonal() || !member->GetRotation().IsOrthogonal())
-      if (services.refreshElementContacts)
-        services.refreshElementContacts(board, member);
-  }
-  if (!rotation.IsMirrored())
-    return;
-  for (oAny* member : members)
-  {
-    oWire* wire = member->AsWire();
-    if (!wire)
-      continue;
-    const uint32_t mark = wire->GetFlags() & 0x30;
-    if (mark != WIRE_MARK_START_MOVES && mark != WIRE_MARK_END_MOVES)
-      continue;
-    oAny* signal = wire->GetParent();
-    if (wire->IsAirwire() || !signal || !signal->AsSignal())
-      continue;
-    const tPoint still = wire->GetEndPoint(mark == WIRE_MARK_START_MOVES ? 1 : 0);
-    uint8_t span = 0;
-    if (!services.layerSpanAt || !services.layerSpanAt(signal, still.x, still.y, wire->GetLayer(), span))
-      continue;
-    if (!IsValidLayerSpan(span))
-      continue;
-    if (services.replaceViasAt)
-      services.replaceViasAt(signal, still.x, still.y, span);
-    signal->Optimize(AllLayers());
+    oElement* element = member->AsElement();
+    if (element && (!rotation.IsOrthogonal() || !element->GetRotation().IsOrthogonal()))
+      board->SnapSignalsToElementContacts(element);
   }
 }
 

@@ -47,8 +47,12 @@ void ForEachChild(oAny* object, Function function)
 // get the owner mark.
 void SelectReferencesOf(oAny* sheet, oAny* instance, bool ports)
 {
+  // Port references cannot be followed to module instances yet: only pin
+  // references are selected.
+  if (ports)
+    return;
   const tSheetMoveServices& services = SheetMoveServices();
-  auto refersTo = ports ? services.moduleInstanceOfPortRef : services.instanceOfPinRef;
+  const auto& refersTo = services.instanceOfPinRef;
   if (!refersTo)
     return;
   ForEachChild(sheet, [&](oAny* net) {
@@ -316,9 +320,6 @@ void oGroup::MoveToSheet(oSheet* targetSheet, const tTransform& transform)
         member->NotifyChanged(nullptr);
         member->Transform(transform, false);
         TransformChildren(member, transform);
-        oAny* owner = target->GetParent();
-        if (otherOwner && owner && owner->AsModule() && member->AsModInst() && services.setModuleInstanceOffset)
-          services.setModuleInstanceOffset(member, 0);
       }
       member->RefreshArea(tTransform::Identity());
     }
@@ -329,8 +330,6 @@ void oGroup::MoveToSheet(oSheet* targetSheet, const tTransform& transform)
         instance->ConnectInParent(0, 0);
       SendNotification(this, tNotification::SUSPEND_ANNOTATION);
     }
-    if (services.resetNameGenerators)
-      services.resetNameGenerators();
     if (services.refreshPinConnections)
       services.refreshPinConnections(target);
   }

@@ -25,10 +25,8 @@ class oAny;
 
 struct tSheetMoveServices
 {
-  // The gate instance a pin reference refers to, the module instance a port
-  // reference refers to.
+  // The gate instance a pin reference refers to.
   std::function<oAny*(const oAny* pinRef)> instanceOfPinRef;
-  std::function<oAny*(const oAny* portRef)> moduleInstanceOfPortRef;
   // The sheet's bus or net of that name; null when it has none.
   std::function<oAny*(oAny* sheet, const QString& name)> findBus;
   std::function<oAny*(oAny* sheet, const QString& name)> findNet;
@@ -50,10 +48,6 @@ struct tSheetMoveServices
   // unique name it proposes instead.
   std::function<bool(const oAny* owner, const QString& name)> acceptsPartName;
   std::function<QString(const oAny* owner, const QString& name)> proposePartName;
-  // The "offset" of a module instance.
-  std::function<void(oAny* moduleInstance, int offset)> setModuleInstanceOffset;
-  // The cached next-free default names are reset.
-  std::function<void()> resetNameGenerators;
   // The sheet refreshes the connections of its pin references.
   std::function<void(oAny* sheet)> refreshPinConnections;
 };

@@ -10,7 +10,6 @@
 #include "objectseams.h"
 #include "objref.h"
 #include "parsexml.h"
-#include "selection.h"
 #include "talvoassert.h"
 
 #include <QVector>
@@ -91,15 +90,6 @@ void ProcessContentGroups(oAny* content)
   }
 }
 
-QVector<oAny*> MembersOf(oAny* object)
-{
-  QVector<oAny*> members;
-  if (const oBaseGroup* group = object ? object->AsBaseGroup() : nullptr)
-    for (oAny* member : group->GetMemberSet())
-      members.append(member);
-  return members;
-}
-
 bool RegisterGroupServices()
 {
   XmlSetGroupNameFunction([](const oBaseGroup* group) { return group ? group->GetName() : QString(); });
@@ -115,25 +105,6 @@ bool RegisterGroupServices()
     else
       group->ClearMembers();
   });
-  SelectionServices().persistentGroupMembers = &MembersOf;
-  tObjectRefServices& references = ObjectRefServices();
-  references.addGroupMember = [](oBaseGroup* group, oAny* object) {
-    if (group)
-      group->AddMember(object);
-  };
-  references.removeGroupMember = [](oBaseGroup* group, oAny* object) {
-    return group && group->RemoveObject(object);
-  };
-  references.groupName = [](const oBaseGroup* group) { return group ? group->GetName() : QString(); };
-  references.groupObject = [](oBaseGroup* group) -> oAny* { return group; };
-  references.groupSelectable = [](const oAny* object) {
-    const oBaseGroup* group = object ? object->AsBaseGroup() : nullptr;
-    return group && group->IsSelectableGroup();
-  };
-  references.groupMemberCount = [](const oAny* object) {
-    const oBaseGroup* group = object ? object->AsBaseGroup() : nullptr;
-    return group ? int(group->CountMembers(true)) : 0;
-  };
   // The schematic and board contents may register a finer walk of their
   // own groups; until they do, the groups among their children are found
   // here.

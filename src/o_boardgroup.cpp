@@ -75,24 +75,11 @@ QVector<const oText*> GroupPlaceholders(const oBoardGroup* group)
   return texts;
 }
 
-// Objects read before their groups join them by name once the file is read.
-bool RegisterBoardGroupServices()
-{
-  ObjectRefServices().findBoardGroup = [](oBoard* board, const QString& name) -> oBaseGroup* {
-    return board ? board->FindGroup(name) : nullptr;
-  };
-  return true;
-}
-
-const bool s_BoardGroupServicesRegistered = RegisterBoardGroupServices();
 }  // namespace
 
 // ---- construction ----
 
-oBoardGroup::oBoardGroup(oAny* parent) : oBaseGroup(parent)
-{
-  (void)s_BoardGroupServicesRegistered;
-}
+oBoardGroup::oBoardGroup(oAny* parent) : oBaseGroup(parent) {}
 
 oBoardGroup::oBoardGroup(const oBoardGroup& other)
     : oBaseGroup(other), m_x(other.m_x), m_y(other.m_y), m_description(other.m_description)

@@ -2,17 +2,14 @@
 
 #include "objref.h"
 
+#include "o_basegroup.h"
+#include "o_board.h"
+#include "o_boardgroup.h"
 #include "o_drawin.h"
 #include "o_wire.h"
 #include "objlist.h"
 
 #include <QVector>
-
-tObjectRefServices& ObjectRefServices()
-{
-  static tObjectRefServices services;
-  return services;
-}
 
 // ---- Properties ----
 
@@ -51,7 +48,6 @@ int GetRestrictingLayer(const oAny* object, int layer)
 
 cBitSet GetEffectivePropertyIds(const oAny* object)
 {
-  const tObjectRefServices& services = ObjectRefServices();
   cBitSet result;
   for (const oAny* level = object; level; level = level->GetParent())
   {
@@ -81,55 +77,36 @@ cBitSet GetEffectivePropertyIds(const oAny* object)
         result.Exclude(92);
     }
 
+    // Gate instances have no SPICE pin mapping to offer (no simulation
+    // models): the simulation properties are left out.
     if (level->AsInstance())
     {
-      const tSpiceMappingInfo spice = services.spiceMapping ? services.spiceMapping(level) : tSpiceMappingInfo();
-      if (spice.valid)
-      {
-        if (spice.prefix == QLatin1String("X") && spice.digitalSource)
-          result.Include(143);
-        else
-          result.Exclude(143);
-        if (spice.prefix == QLatin1String("V") || spice.prefix == QLatin1String("I"))
-          result.Include(144);
-        else
-          result.Exclude(144);
-      }
-      else
-      {
-        result.Exclude(29);
-        result.Exclude(143);
-        result.Exclude(144);
-      }
+      result.Exclude(29);
+      result.Exclude(143);
+      result.Exclude(144);
       result.Include(75);
-      if (spice.ownMapping)
-        result.Include(121);
-      else
-        result.Exclude(121);
+      result.Exclude(121);
     }
 
-    if (level->AsElement() && !(services.elementHasPartner && services.elementHasPartner(level)))
+    // A board element has no schematic partner to offer properties of.
+    if (level->AsElement())
     {
       result.Exclude(93);
       result.Exclude(148);
     }
 
+    // Joining a group is offered; choosing among existing groups is not.
     if (level->CanJoinGroup())
-    {
       result.Include(90);
-      if (services.persistentGroupsExist && services.persistentGroupsExist(level))
-        result.Include(54);
-    }
 
-    if (level->AsBaseGroup())
+    if (const oBaseGroup* group = level->AsBaseGroup())
     {
-      const bool selectable = services.groupSelectable ? services.groupSelectable(level) : true;
-      if (!selectable)
+      if (!group->IsSelectableGroup())
       {
         for (int id : {46, 48, 83, 127, 134})
           result.Exclude(id);
       }
-      else if ((services.groupMemberCount ? services.groupMemberCount(level) : 0) == 0)
+      else if (group->CountMembers(true) == 0)
       {
         for (int id : {46, 83, 127})
           result.Exclude(id);
@@ -149,8 +126,7 @@ cBitSet GetEffectivePropertyIds(const oAny* object)
 
 QString PersistentGroupName(const oBaseGroup* group)
 {
-  const tObjectRefServices& services = ObjectRefServices();
-  return group && services.groupName ? services.groupName(group) : QString();
+  return group ? group->GetName() : QString();
 }
 
 QStringList GetGroupRefNames(const oAny* object)
@@ -167,34 +143,21 @@ void ResolveGroupRefNames(oAny* object, const QString& names)
 {
   if (!object || names.isEmpty() || !object->CanJoinGroup())
     return;
-  const tObjectRefServices& services = ObjectRefServices();
-  if (!services.addGroupMember)
-    return;
   for (const QString& name : names.split(QLatin1Char(' ')))
   {
     oDrawing* drawing = object->GetDrawing();
     if (!drawing || !drawing->GetContent())
       continue;
-    oBaseGroup* group = nullptr;
-    if (drawing->GetContent()->AsSchematic())
-    {
-      if (services.findSchematicGroup)
-        group = services.findSchematicGroup(object->GetSchematicBase(), name);
-    }
-    else if (drawing->GetContent()->AsBoard())
-    {
-      if (services.findBoardGroup)
-        group = services.findBoardGroup(object->GetOwningBoard(), name);
-    }
-    if (group)
-      services.addGroupMember(group, object);
+    // Only boards hold persistent groups to join so far.
+    oBoard* board = drawing->GetContent()->AsBoard() ? object->GetOwningBoard() : nullptr;
+    if (oBaseGroup* group = board ? board->FindGroup(name) : nullptr)
+      group->AddMember(object);
   }
 }
 
 bool RemovePersistentGroupMember(oBaseGroup* group, oAny* object)
 {
-  const tObjectRefServices& services = ObjectRefServices();
-  return group && object && services.removeGroupMember && services.removeGroupMember(group, object);
+  return group && object && group->RemoveObject(object);
 }
 
 // ---- References ----
@@ -325,11 +288,10 @@ oAny* TransformedCopy(const oAny* object, const tTransform& transform)
 
 bool ResolveWrapped(const oAny*& reference)
 {
-  const tObjectRefServices& services = ObjectRefServices();
-  if (!reference || !reference->AsSheetGroup() || !services.sheetGroupTarget)
-    return false;
-  reference = services.sheetGroupTarget(reference);
-  return true;
+  // Sheet groups do not exist in a drawing yet: there is nothing to
+  // resolve.
+  (void)reference;
+  return false;
 }
 
 bool ResolveWrapped(oAny*& reference)

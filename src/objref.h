@@ -13,52 +13,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
-// ---- Services of later subsystems ----
-// Persistent groups, gate instances and the schematic-board pairing are
-// reached through these registered functions. While one is not registered
-// its answer is "none": no group is found or joined, no gate has a SPICE pin
-// mapping, no board element has a partner, no persistent group exists.
-struct tSpiceMappingInfo
-{
-  bool valid = false;          // the part, or its device, has a valid pin mapping
-  QString prefix;              // the part's SPICE prefix ("X", "V", "I" ...)
-  bool digitalSource = false;  // the part's model is a digital source
-  bool ownMapping = false;     // the part has a pin mapping of its own
-};
-
-struct tObjectRefServices
-{
-  // The persistent group of that name in a schematic base or a board.
-  std::function<oBaseGroup*(oSchematicBase* schematicBase, const QString& name)> findSchematicGroup;
-  std::function<oBaseGroup*(oBoard* board, const QString& name)> findBoardGroup;
-  // Takes the object into the group's members and enters the group into the
-  // object's group-reference set, without undo.
-  std::function<void(oBaseGroup* group, oAny* object)> addGroupMember;
-  // Drops the object from the group's members (undoable); answers whether it
-  // was a member.
-  std::function<bool(oBaseGroup* group, oAny* object)> removeGroupMember;
-  // The group's name.
-  std::function<QString(const oBaseGroup* group)> groupName;
-  // The group as a design object (for its options).
-  std::function<oAny*(oBaseGroup* group)> groupObject;
-  // Whether the persistent group is selectable (its Selectable option) and
-  // how many members it counts (nested groups not counted).
-  std::function<bool(const oAny* group)> groupSelectable;
-  std::function<int(const oAny* group)> groupMemberCount;
-  // Whether persistent groups exist to choose from for the object (the
-  // schematic base of the edited sheet, or the drawing's board, holds a live
-  // group).
-  std::function<bool(const oAny* object)> persistentGroupsExist;
-  // The SPICE pin mapping of a gate instance's part.
-  std::function<tSpiceMappingInfo(const oAny* gateInstance)> spiceMapping;
-  // Whether a board element has a schematic counterpart.
-  std::function<bool(const oAny* element)> elementHasPartner;
-  // The object a sheet group stands for.
-  std::function<oAny*(const oAny* sheetGroup)> sheetGroupTarget;
-};
-tObjectRefServices& ObjectRefServices();
 
 // ---- Properties ----
 
@@ -76,11 +30,11 @@ int GetRestrictingLayer(const oAny* object, int layer);
 QString PersistentGroupName(const oBaseGroup* group);
 // The names of the groups in the object's group-reference set, in set order.
 QStringList GetGroupRefNames(const oAny* object);
-// Joins the object to every persistent group named in the blank-separated
-// text (run after loading); unknown names are ignored.
+// Joins the object to every persistent group of its board named in the
+// blank-separated text (run after loading); unknown names are ignored.
 void ResolveGroupRefNames(oAny* object, const QString& names);
-// Drops the object from the group (undoable); false when the group service
-// is unavailable or the object was no member.
+// Drops the object from the group (undoable); false when the object was no
+// member.
 bool RemovePersistentGroupMember(oBaseGroup* group, oAny* object);
 
 // ---- References ----

@@ -1,9 +1,22 @@
 #include "queryfiltereval.h"
 
+#include "o_attribute.h"
+#include "o_bus.h"
+#include "o_contactref.h"
+#include "o_device.h"
+#include "o_deviceset.h"
 #include "o_drawin.h"
+#include "o_element.h"
+#include "o_instance.h"
 #include "o_layer.h"
+#include "o_package.h"
+#include "o_pad.h"
+#include "o_part.h"
+#include "o_pin.h"
+#include "o_pinref.h"
+#include "o_sheet.h"
+#include "o_via.h"
 #include "objectproperties.h"
-#include "objectseams.h"
 #include "simtables.h"
 #include "texthelpers.h"
 
@@ -11,12 +24,6 @@
 
 #include <climits>
 #include <cmath>
-
-tFilterObjectServices& FilterObjectServices()
-{
-  static tFilterObjectServices services;
-  return services;
-}
 
 namespace
 {
@@ -91,6 +98,105 @@ bool ShapeTest(const QString& op, const QString& value, bool haveShape, int shap
   if (!haveShape || wanted < 0)
     return false;
   return CompareFilterIntegers(op, shape, wanted);
+}
+
+// The name of the device set of a gate instance's part; false when the
+// instance has none.
+bool DeviceSetName(const oInstance* instance, QString& name)
+{
+  const oDeviceSet* deviceSet = instance->GetDeviceSet();
+  if (!deviceSet)
+    return false;
+  name = deviceSet->GetName();
+  return true;
+}
+
+// The library of a gate instance's device set or of an element's package.
+bool LibraryName(const oAny* object, QString& name)
+{
+  const oAny* library = nullptr;
+  if (const oInstance* instance = object->AsInstance())
+    library = instance->GetLibrary();
+  else if (const oElement* element = object->AsElement())
+    library = element->GetLibrary();
+  if (!library)
+    return false;
+  name = library->GetName();
+  return true;
+}
+
+// The package of a gate instance's device or of an element.
+const oPackage* PackageOf(const oAny* object)
+{
+  if (const oInstance* instance = object->AsInstance())
+  {
+    const oDevice* device = instance->GetDevice();
+    return device ? device->GetPackage() : nullptr;
+  }
+  if (const oElement* element = object->AsElement())
+    return element->GetPackage();
+  return nullptr;
+}
+
+// Whether the gate instance's part or the element refers to a 3D package.
+bool Has3dPackage(const oAny* object)
+{
+  if (const oInstance* instance = object->AsInstance())
+    return instance->GetPart() && instance->GetPart()->GetPackage3d();
+  if (const oElement* element = object->AsElement())
+    return element->GetPackage3d() != nullptr;
+  return false;
+}
+
+// The names of the pins of a gate instance's symbol.
+QStringList PinNames(const oInstance* instance)
+{
+  QStringList names;
+  for (const oPin* pin : instance->GetPins())
+    names.append(pin->GetPinName());
+  return names;
+}
+
+// The names of the pads of an element's package: each contact found again
+// under its name, when that is a pad.
+QStringList PackagePadNames(const oElement* element)
+{
+  QStringList names;
+  oPackage* package = element->GetPackage();
+  if (!package)
+    return names;
+  for (cObjListBase* list : package->GetChildLists())
+    if (list)
+      for (oAny* child : list->ToVector())
+        if (child->AsContact())
+          if (const oContact* found = package->FindContact(child->GetName()))
+            if (found->AsPad())
+              names.append(found->GetName());
+  return names;
+}
+
+// The names of the busses that refer to the net of a schematic wire's
+// segment: the name part of each bus specification that parses, or the
+// bus's own name when the name part is empty.
+QStringList BusNamesOfWire(const oAny* wire)
+{
+  QStringList names;
+  const oAny* segment = wire->GetParent();
+  const oAny* net = segment && segment->AsSegment() ? segment->GetParent() : nullptr;
+  if (!net || !net->AsNet())
+    return names;
+  for (oAny* referencing : net->GetReferencingObjects())
+  {
+    const oBus* bus = referencing ? referencing->AsBus() : nullptr;
+    if (!bus)
+      continue;
+    tBusNameSyntax parsed(bus->GetName());
+    if (!parsed.Parse())
+      continue;
+    const QString alias = bus->GetAlias();
+    names.append(alias.isEmpty() ? bus->GetName() : alias);
+  }
+  return names;
 }
 }  // namespace
 
@@ -214,16 +320,17 @@ bool QueryFilterDecomposer::Visit(oAny* object, const tTransform&)
 
 bool QueryFilterDecomposer::VisitBoardObject(oAny* object)
 {
-  const tFilterObjectServices& services = FilterObjectServices();
-  if (object->AsElement())
+  if (const oElement* element = object->AsElement())
   {
     Add(object);
     for (oAny* child : ChildrenOf(object))
       if (child->AsAttribute())
         Add(child, child, object);
-    if (services.packageContacts)
-      for (oAny* contact : services.packageContacts(object))
-        Add(contact, object, object);
+    // The pads, SMDs and holes of the element's placed package.
+    if (oPackage* placed = element->GetPlacedPackage())
+      for (oAny* child : ChildrenOf(placed))
+        if (child->AsContact() || child->AsHole())
+          Add(child, object, object);
     return false;
   }
   if (object->AsBaseGroup() || object->AsDimension() || object->AsWire() || object->AsHole() || object->AsFrame() ||
@@ -239,7 +346,7 @@ bool QueryFilterDecomposer::VisitBoardObject(oAny* object)
     {
       if (const oContactRef* reference = child->AsContactRef())
       {
-        if (const oAny* contact = ObjectSeams::ContactOfReference(reference))
+        if (const oAny* contact = reference->GetContact())
           m_signalsOfObject[contact].insert(object);
         continue;
       }
@@ -261,7 +368,6 @@ bool QueryFilterDecomposer::VisitBoardObject(oAny* object)
 
 bool QueryFilterDecomposer::VisitSchematicObject(oAny* object)
 {
-  const tFilterObjectServices& services = FilterObjectServices();
   if (object->AsSheet())
     return true;
   if (object->AsSchematic() || object->AsModule())
@@ -271,12 +377,11 @@ bool QueryFilterDecomposer::VisitSchematicObject(oAny* object)
         Add(child);
     return false;  // its sheets and modules are gathered one by one
   }
-  if (object->AsInstance())
+  if (const oInstance* instance = object->AsInstance())
   {
     Add(object);
-    if (services.symbolPins)
-      for (oAny* pin : services.symbolPins(object))
-        Add(pin, object, object);
+    for (oPin* pin : instance->GetPins())
+      Add(pin, object, object);
     for (oAny* child : ChildrenOf(object))
       if (child->AsAttribute())
         Add(child, child, object);
@@ -319,9 +424,6 @@ bool QueryFilterDecomposer::VisitSchematicObject(oAny* object)
   if (object->AsModInst())
   {
     Add(object);
-    if (services.modulePorts)
-      for (oAny* port : services.modulePorts(object))
-        Add(port, nullptr, object);
     return false;
   }
   if (object->AsNet())
@@ -333,11 +435,10 @@ bool QueryFilterDecomposer::VisitSchematicObject(oAny* object)
         continue;
       for (oAny* child : ChildrenOf(segment))
       {
-        if (child->AsPinRef())
+        if (const oPinRef* reference = child->AsPinRef())
         {
-          if (services.pinOfReference)
-            if (oAny* pin = services.pinOfReference(child))
-              m_netsOfObject[pin].insert(object);
+          if (oAny* pin = reference->GetPin())
+            m_netsOfObject[pin].insert(object);
           continue;
         }
         m_netsOfObject[child].insert(object);
@@ -345,7 +446,7 @@ bool QueryFilterDecomposer::VisitSchematicObject(oAny* object)
           probes.append(child);
         else if (child->AsWire() || child->AsJunction())
           Add(child, nullptr, object);
-        else if (child->AsLabel() && !(services.labelExcluded && services.labelExcluded(child)))
+        else if (child->AsLabel())
           Add(child, nullptr, object);
       }
     }
@@ -388,7 +489,6 @@ void GatherFilterCandidates(oDrawing* drawing, oAny* schematic, oAny* board, QVe
 
 bool TestFilterProperty(int id, const tFilterCondition& condition, oAny* object, const tFilterTestContext& context)
 {
-  const tFilterObjectServices& services = FilterObjectServices();
   const QString& op = condition.op;
   const QString& value = condition.value;
   switch (id)
@@ -430,7 +530,8 @@ bool TestFilterProperty(int id, const tFilterCondition& condition, oAny* object,
     case 4:  // DeviceName
     {
       QString name;
-      if (!object->AsInstance() || !services.deviceSetName || !services.deviceSetName(object, name))
+      const oInstance* instance = object->AsInstance();
+      if (!instance || !DeviceSetName(instance, name))
         return false;
       return MatchFilterText(op, value, name);
     }
@@ -469,68 +570,46 @@ bool TestFilterProperty(int id, const tFilterCondition& condition, oAny* object,
     }
     case 10:  // PadCount
     {
-      int contacts = 0;
       long long wanted = 0;
-      if (!object->AsElement() || !ReadTruncatedInteger(value, &wanted) || !services.packageContactCount ||
-          !services.packageContactCount(object, contacts))
+      const oElement* element = object->AsElement();
+      if (!element || !element->GetPackage() || !ReadTruncatedInteger(value, &wanted))
         return false;
-      return CompareFilterIntegers(op, contacts, wanted);
+      return CompareFilterIntegers(op, element->GetPackage()->CountContacts(), wanted);
     }
     case 11:  // ViaShape
     {
-      int shape = 0;
-      if (!object->AsVia())
+      const oVia* via = object->AsVia();
+      if (!via)
         return false;
-      const bool have = services.viaShape && services.viaShape(object, shape);
-      return ShapeTest(op, value, have, shape);
+      return ShapeTest(op, value, true, via->Shape());
     }
     case 12:  // PadShape
     {
-      int shape = 0;
-      if (!object->AsPad())
+      const oPad* pad = object->AsPad();
+      if (!pad)
         return false;
-      const bool have = services.padShape && services.padShape(object, shape);
-      return ShapeTest(op, value, have, shape);
+      return ShapeTest(op, value, true, pad->Shape());
     }
     case 13:  // InLibrary
     {
       QString library;
-      if (!(object->AsInstance() || object->AsElement()) || !services.libraryName ||
-          !services.libraryName(object, library))
+      if (!LibraryName(object, library))
         return false;
       return YesNo(op, MatchFilterText(QStringLiteral("="), value, library));
     }
-    case 14:  // InNetClass
-    {
-      QString netClass;
-      if (!services.netClassName || !services.netClassName(object, netClass))
-        return false;
-      return YesNo(op, MatchFilterText(QStringLiteral("="), value, netClass));
-    }
+    case 14:  // InNetClass: no net classes to match
+      return false;
     case 16:  // IsLocked
       if (!HasProperty(object, 61))
         return false;
       return YesNo(op, object->IsLocked());
-    case 17:  // IsMemberOfBus
-    {
-      if (!object->AsWire() || !services.busNames)
+    case 17:  // IsMemberOfBus: schematic wires (a board has no paired schematic to ask)
+      if (!object->AsWire() || !context.schematic)
         return false;
-      return YesNo(op, AnyMatches(value, services.busNames(object)));
-    }
-    case 18:  // IsSimReady
-    {
-      bool ready = false;
-      if (!services.simReady || !services.simReady(object, ready))
-        return false;
-      return YesNo(op, ready);
-    }
+      return YesNo(op, AnyMatches(value, BusNamesOfWire(object)));
+    case 18:  // IsSimReady: no simulation models to ask
     case 19:  // RequiresSpiceModel
-    {
-      bool requires = false;
-      if (!services.requiresSpiceModel || !services.requiresSpiceModel(object, requires))
-        return false;
-      return YesNo(op, requires);
-    }
+      return false;
     case 20:  // IsMirrored
       if (!HasProperty(object, 50))
         return false;
@@ -555,12 +634,11 @@ bool TestFilterProperty(int id, const tFilterCondition& condition, oAny* object,
       bool matches = false;
       QString pattern = value;
       pattern.remove(QLatin1Char(' '));
-      int number = 0;
       if (sheet && pattern == QLatin1String("*"))
         matches = true;
-      else if (sheet && services.sheetNumber && services.sheetNumber(sheet, number))
+      else if (sheet && sheet->AsSheet())
       {
-        QString text = QString::number(number);
+        QString text = QString::number(sheet->AsSheet()->GetNumber());
         if (const oAny* owner = sheet->GetParent())
           if (owner->AsModule())
             text.prepend(owner->GetName() + QLatin1Char(':'));
@@ -582,8 +660,6 @@ bool TestFilterProperty(int id, const tFilterCondition& condition, oAny* object,
           haveModule = true;
         }
       }
-      else if (object->AsElement() && services.elementModuleName)
-        haveModule = services.elementModuleName(object, module);
       if (!haveModule)
         return op == QLatin1String("!=");
       return YesNo(op, MatchFilterText(QStringLiteral("="), value, module));
@@ -594,40 +670,34 @@ bool TestFilterProperty(int id, const tFilterCondition& condition, oAny* object,
         return false;
       QStringList names;
       for (oAny* child : ChildrenOf(object))
-        if (child->AsAttribute() &&
-            !(services.isSystemAttributeName && services.isSystemAttributeName(child->GetName())))
+        if (child->AsAttribute() && !IsSystemAttributeName(child->GetName()))
           names.append(child->GetName());
-      if (object->AsInstance() && services.partAttributeNames)
-        names += services.partAttributeNames(object);
+      if (const oInstance* instance = object->AsInstance())
+        if (const oPart* part = instance->GetPart())
+          names += part->GetAttributes(false, false).keys();
       return YesNo(op, AnyMatches(value, names));
     }
-    case 27:  // HasSpiceModel
-    {
-      QString model;
-      if (!services.spiceModelName || !services.spiceModelName(object, model))
-        return false;
-      return YesNo(op, MatchFilterText(QStringLiteral("="), value, model));
-    }
+    case 27:  // HasSpiceModel: no simulation models to ask
+      return false;
     case 28:  // HasFootprint
     {
-      QString package;
       if (!(object->AsInstance() || object->AsElement()))
         return false;
-      const bool have = services.packageName && services.packageName(object, package);
-      return YesNo(op, have && MatchFilterText(QStringLiteral("="), value, package));
+      const oPackage* package = PackageOf(object);
+      return YesNo(op, package && MatchFilterText(QStringLiteral("="), value, package->GetName()));
     }
     case 29:  // Has3dModel
-      if (!(object->AsInstance() || object->AsElement()) || !services.has3dModel)
+      if (!(object->AsInstance() || object->AsElement()))
         return false;
-      return YesNo(op, services.has3dModel(object));
+      return YesNo(op, Has3dPackage(object));
     case 30:  // HasPin
-      if (!object->AsInstance() || !services.pinNames)
+      if (!object->AsInstance())
         return false;
-      return YesNo(op, AnyMatches(value, services.pinNames(object)));
+      return YesNo(op, AnyMatches(value, PinNames(object->AsInstance())));
     case 31:  // HasPad
-      if (!object->AsElement() || !services.packagePadNames)
+      if (!object->AsElement())
         return false;
-      return YesNo(op, AnyMatches(value, services.packagePadNames(object)));
+      return YesNo(op, AnyMatches(value, PackagePadNames(object->AsElement())));
     default:
       return false;
   }

@@ -7,10 +7,11 @@
 // nets (schematic) or signals (board) each object belongs to, so that the
 // InNet and OnSignal tests answer without walking nets or signals.
 //
-// The tests of properties that belong to objects of the library, schematic
-// and board subsystems (parts, devices, elements, packages, nets, busses)
-// reach those objects through tFilterObjectServices; a service that is not
-// registered makes its test false, as for an object without that property.
+// The tests of properties of parts, devices, elements, packages, pins, nets
+// and busses ask those objects directly. Net classes, simulation models and
+// the paired schematic of a board are not available: InNetClass, IsSimReady,
+// RequiresSpiceModel and HasSpiceModel answer false, an element has no
+// module (InModule) and a board wire belongs to no bus (IsMemberOfBus).
 #pragma once
 
 #include "decomposer.h"
@@ -19,7 +20,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 
 class oDrawing;
 
@@ -91,60 +91,3 @@ bool FilterValueNumber(const QString& text, const QString& objectName, double* n
 // text such as "10k 5%" reads only up to its first blank. False for an empty
 // text.
 bool FilterDisplayTextNumber(const QString& text, const QString& objectName, double* number);
-
-// ---- Services of the library, schematic and board subsystems ----
-
-// Each answers for objects of its subsystem; unset services make the tests
-// that need them false.
-struct tFilterObjectServices
-{
-  // Gate instances and elements.
-  std::function<bool(const oAny* instance, QString& deviceSetName)> deviceSetName;
-  std::function<bool(const oAny* object, QString& libraryName)> libraryName;
-  std::function<bool(const oAny* element, int& contacts)> packageContactCount;
-  std::function<QStringList(const oAny* element)> packagePadNames;
-  std::function<bool(const oAny* object, QString& packageName)> packageName;
-  // The attributes of an instance's part (HasAttribute, after the
-  // instance's own attribute children).
-  std::function<QStringList(const oAny* instance)> partAttributeNames;
-  // Whether an attribute name is a predefined text variable; such
-  // attribute children are passed over.
-  std::function<bool(const QString& name)> isSystemAttributeName;
-  std::function<QStringList(const oAny* instance)> pinNames;
-  std::function<bool(const oAny* object)> has3dModel;
-  // The module of an element's part in the paired schematic: its name;
-  // false when there is none.
-  std::function<bool(const oAny* element, QString& moduleName)> elementModuleName;
-
-  // Via and pad shapes.
-  std::function<bool(const oAny* via, int& shape)> viaShape;
-  std::function<bool(const oAny* pad, int& shape)> padShape;
-
-  // Net class of a net, a signal or a wire in one: its name (from the
-  // drawing's design rules); false when there is none.
-  std::function<bool(const oAny* object, QString& netClassName)> netClassName;
-  // The bus names whose nets a wire belongs to (IsMemberOfBus).
-  std::function<QStringList(const oAny* wire)> busNames;
-
-  // Simulation readiness of the part of an instance or element.
-  std::function<bool(const oAny* object, bool& ready)> simReady;
-  std::function<bool(const oAny* object, bool& requires)> requiresSpiceModel;
-  // The part's SPICE model name when it needs a model or has one; false
-  // otherwise.
-  std::function<bool(const oAny* object, QString& modelName)> spiceModelName;
-
-  // The number of a sheet (oSheet::GetNumber).
-  std::function<bool(const oAny* sheet, int& number)> sheetNumber;
-
-  // Gathering: the pads, SMDs and holes of an element's package; the pins
-  // of an instance's symbol; the ports of a module instance's module; the
-  // pin a pin reference refers to; whether a net label carries the label's
-  // transient exclusion flag. Unset: no such objects.
-  std::function<QVector<oAny*>(const oAny* element)> packageContacts;
-  std::function<QVector<oAny*>(const oAny* instance)> symbolPins;
-  std::function<QVector<oAny*>(const oAny* moduleInstance)> modulePorts;
-  std::function<oAny*(const oAny* pinReference)> pinOfReference;
-  std::function<bool(const oAny* label)> labelExcluded;
-};
-
-tFilterObjectServices& FilterObjectServices();

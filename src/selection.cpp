@@ -3,7 +3,9 @@
 #include "selection.h"
 
 #include "drawobservers.h"
+#include "o_basegroup.h"
 #include "o_drawin.h"
+#include "o_group.h"
 #include "settings.h"
 
 // ---- cDocumentSelection ----
@@ -43,12 +45,6 @@ void cDocumentSelection::AppendObjectsOfType(int objectType, QVector<oAny*>& res
   for (oAny* object : m_objects)
     if (object->GetObjectType() == objectType)
       result.append(object);
-}
-
-tSelectionServices& SelectionServices()
-{
-  static tSelectionServices services;
-  return services;
 }
 
 // ---- oDrawing: selection ----
@@ -95,29 +91,23 @@ bool oDrawing::HasSelectedAncestor(const oAny* object) const
 
 void oDrawing::SetSelected(oAny* object, bool select)
 {
-  const tSelectionServices& services = SelectionServices();
   while (object)
   {
-    if (object->AsGroup())
+    if (const oGroup* group = object->AsGroup())
     {
-      if (services.selectionGroupMembers)
-        for (oAny* member : services.selectionGroupMembers(object))
-          SetSelected(member, select);
+      for (oAny* member : group->Members())
+        SetSelected(member, select);
       return;
     }
+    // Sheet groups do not exist in a drawing yet: selecting one selects
+    // nothing.
     if (object->AsSheetGroup())
+      return;
+    if (const oBaseGroup* group = object->AsBaseGroup())
     {
-      oAny* target = services.sheetGroupTarget ? services.sheetGroupTarget(object) : nullptr;
-      if (target == object)
-        break;
-      object = target;
-      continue;
-    }
-    if (object->AsBaseGroup() && !(services.groupSelectsItself && services.groupSelectsItself(object)))
-    {
-      if (!services.persistentGroupMembers)
-        return;
-      const QVector<oAny*> members = services.persistentGroupMembers(object);
+      QVector<oAny*> members;
+      for (oAny* member : group->GetMemberSet())
+        members.append(member);
       if (GetSchematic())
       {
         const oSheet* sheet = GetEditedSheet();

@@ -5,7 +5,9 @@
 // through the drawing (oDrawing::SetSelected, SelectRecursive, SelectObjects,
 // ClearSelection ...), which keeps the set, the selection marks in the
 // objects' flag words (0x00F selected, 0x400 a descendant is selected) and the
-// drawing's observers consistent.
+// drawing's observers consistent. Selecting a selection group selects its
+// members; selecting a persistent group selects its members on the edited
+// sheet or board.
 #pragma once
 
 #include <QSet>
@@ -35,22 +37,3 @@ private:
   QVector<oAny*> m_objects;
   QSet<oAny*> m_members;
 };
-
-// Services of the selection and persistent groups. A selection group is
-// never selected itself but stands for its members, a sheet group for the
-// object it represents, and a persistent group (unless it selects itself)
-// for its members on the edited sheet or board. The group subsystems
-// register these; while they are missing, selecting such a group selects
-// nothing.
-struct tSelectionServices
-{
-  // The members of a selection group.
-  QVector<oAny*> (*selectionGroupMembers)(oAny* group) = nullptr;
-  // The object a sheet group stands for.
-  oAny* (*sheetGroupTarget)(oAny* sheetGroup) = nullptr;
-  // Whether a persistent group's own-selection flag is set.
-  bool (*groupSelectsItself)(const oAny* group) = nullptr;
-  // The members of a persistent group.
-  QVector<oAny*> (*persistentGroupMembers)(oAny* group) = nullptr;
-};
-tSelectionServices& SelectionServices();

@@ -417,11 +417,6 @@ oAny* SheetFindObjectByName(const oSheet* sheet, const QString& name, QString* e
     });
     return found;
   }
-  oAny* owner = sheet->GetParent();
-  oSchematicBase* schematicBase = owner ? owner->AsSchematicBase() : nullptr;
-  const tObjectRefServices& refServices = ObjectRefServices();
-  if (schematicBase && refServices.findSchematicGroup && refServices.findSchematicGroup(schematicBase, name))
-    return fail(Tr("Non-selectable group: %1").arg(name));
   oAny* moduleInstance = nullptr;
   AnyOf(sheet->ModInsts(), [&](oAny* object) {
     if (object->GetName() != name)

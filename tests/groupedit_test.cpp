@@ -1,14 +1,19 @@
 // Group editing helpers: deleting a group's members (locked members, parents
 // that refuse, a paired drawing's warning), joining two wires at a joint, the
 // board clean-up after a move and an empty drawing like the group's own.
+#include "boarddrawing.h"
 #include "groupedit.h"
 #include "messages.h"
 #include "o_board.h"
+#include "o_contactref.h"
 #include "o_drawin.h"
 #include "o_element.h"
 #include "o_group.h"
 #include "o_layer.h"
+#include "o_library.h"
+#include "o_package.h"
 #include "o_signal.h"
+#include "o_smd.h"
 #include "o_wire.h"
 #include "objectseams.h"
 #include "standinobjects.h"
@@ -115,7 +120,6 @@ public:
     m_handler.Clear();
     m_drawing.SetOwnerDocument(nullptr);
     g_Handler = nullptr;
-    GroupEditServices() = tGroupEditServices();
     SetMessageBoxSink(nullptr);
     SetConsoleStreams(nullptr, nullptr, nullptr);
   }
@@ -209,8 +213,6 @@ TEST_F(GroupEditTest, APairedBoardKeepsWhatTheSchematicCannotFollow)
 {
   tPairedDrawing partner;
   m_drawing.partner = &partner;
-  GroupEditServices().signalConnectsContacts = [](const oAny*) { return true; };
-  GroupEditServices().elementReferencedBySignal = [](const oAny*) { return true; };
 
   const struct
   {
@@ -219,8 +221,9 @@ TEST_F(GroupEditTest, APairedBoardKeepsWhatTheSchematicCannotFollow)
     QStringList boardAfter;
   } cases[] = {
       // The board's lists in order: plain objects, groups, elements, signals.
-      {MSG_CANCEL, {"routed", "airwire", "via"}, {"text", "element", "signal"}},
-      {MSG_OK, {"airwire"}, {"element", "signal"}},
+      // The signal connects the element through its contact reference.
+      {MSG_CANCEL, {"reference", "routed", "airwire", "via"}, {"text", "element", "signal"}},
+      {MSG_OK, {"reference", "airwire"}, {"element", "signal"}},
   };
   for (const auto& c : cases)
   {
@@ -228,12 +231,14 @@ TEST_F(GroupEditTest, APairedBoardKeepsWhatTheSchematicCannotFollow)
     m_sink.shown.clear();
     m_sink.answer = c.answer;
     auto* signal = AddToBoard(new oSignal);
+    auto* element = AddToBoard(new oElement);
+    auto* reference = AddTo(signal, new oContactRef(signal));
+    reference->Assign(element, nullptr, QString());
     oWire* routed = NewWire(0, 0, 100, 0, 1);
     oWire* airwire = NewWire(0, 0, 100, 100, LAYER_UNROUTED);
     AddTo(signal, routed);
     AddTo(signal, airwire);
     auto* via = AddTo(signal, new tViaLeaf(tRect(), 18, "via"));
-    auto* element = AddToBoard(new oElement);
     auto* text = AddToBoard(new tTextLeaf(tRect(), 21, "text"));
     auto group = ContentGroup();
     signal->SetFlags(0x400);
@@ -256,6 +261,8 @@ TEST_F(GroupEditTest, APairedBoardKeepsWhatTheSchematicCannotFollow)
         return QStringLiteral("signal");
       if (child == element)
         return QStringLiteral("element");
+      if (child == reference)
+        return QStringLiteral("reference");
       return child->GetName();
     };
     QStringList signalNames;
@@ -334,59 +341,64 @@ TEST_F(GroupEditTest, TwoWiresJoinAtTheirJointOnlyWhenTheyMatch)
   }
 }
 
-TEST_F(GroupEditTest, AfterAMoveOddAnglesSnapContactsAndMirroringReplacesVias)
+// An element turned to an odd angle (by the move or on its own) takes the
+// ends of its signal's wires at its contacts along.
+TEST_F(GroupEditTest, AfterAMoveOddAnglesSnapTheSignalWiresToTheContacts)
 {
-  QStringList calls;
-  GroupEditServices().refreshElementContacts = [&](oAny*, oAny*) { calls << "contacts"; };
-  uint8_t span = MakeLayerSpan(1, 16);
-  GroupEditServices().layerSpanAt = [&](oAny*, int32_t x, int32_t y, int layer, uint8_t& result) {
-    calls << QStringLiteral("span %1,%2 L%3").arg(x).arg(y).arg(layer);
-    result = span;
-    return true;
-  };
-  GroupEditServices().replaceViasAt = [&](oAny*, int32_t x, int32_t y, uint8_t) {
-    calls << QStringLiteral("vias %1,%2").arg(x).arg(y);
-  };
-
-  auto* element = AddToBoard(new oElement);
-  auto* signal = AddToBoard(new oSignal);
-  oWire* wire = AddTo(signal, NewWire(0, 0, 100, 50, 1));
   const struct
   {
     uint16_t moveWord;
     uint16_t elementWord;
-    uint8_t span;
-    QStringList expected;
+    bool snapped;
   } cases[] = {
-      {1024, 0, MakeLayerSpan(1, 16), {}},                      // 90 degrees
-      {512, 0, MakeLayerSpan(1, 16), {"contacts"}},             // 45 degrees
-      {0, 512, MakeLayerSpan(1, 16), {"contacts"}},             // the element itself at 45
-      {0x1000, 0, MakeLayerSpan(1, 16), {"span 100,50 L1", "vias 100,50"}},  // mirrored
-      {0x1000, 0, 0x0F, {"span 100,50 L1"}},                    // invalid span: last below first
+      {1024, 0, false},    // 90 degrees
+      {512, 0, true},      // 45 degrees
+      {0, 512, true},      // the element itself at 45
+      {0x1000, 0, false},  // mirrored: the vias stay as they are
   };
   for (const auto& c : cases)
   {
-    calls.clear();
-    span = c.span;
+    oLibrary* library = BoardObjects::AddLibrary(m_board);
+    oPackage* package = new oPackage(library);
+    package->SetName(QStringLiteral("P"));
+    oSmd* smd = new oSmd(package);
+    smd->SetProperties(0, 0, 1000, 1000, 1, 0, tRotation(), QStringLiteral("1"), true, true, true);
+    package->AddChild(smd);
+    library->AddChild(package);
+    auto* element = new oElement(m_board);
+    element->Init(10000, 10000, tRotation(c.elementWord), QStringLiteral("E"), QString(), package, nullptr, QString(),
+                  QString());
+    AddToBoard(element);
+    oContact* placed = element->GetPlacedPackage() ? element->GetPlacedPackage()->FindContact(QStringLiteral("1"))
+                                                   : nullptr;
+    ASSERT_NE(placed, nullptr);
+    auto* signal = AddToBoard(new oSignal);
+    AddTo(signal, new oContactRef(signal))->Assign(element, placed, QString());
+    oWire* wire = AddTo(signal, NewWire(10100, 10000, 20000, 10000, 1));  // 100 off the contact
+
     auto group = ContentGroup();
-    element->SetRotation(tRotation(c.elementWord));
     element->SetFlags(0x1);
-    signal->SetFlags(0x400);
-    wire->SetFlags(0x3 | WIRE_MARK_START_MOVES);
     group->FixAfterMove(tRotation(c.moveWord));
-    EXPECT_EQ(calls, c.expected) << c.moveWord << " " << c.elementWord;
+    const tPoint start = wire->GetEndPoint(0);
+    EXPECT_EQ(start.x, c.snapped ? placed->X() : 10100) << c.moveWord << " " << c.elementWord;
+    EXPECT_EQ(start.y, 10000);
+    group.reset();
+    ClearBoard();
   }
 }
 
 TEST_F(GroupEditTest, NothingHappensAfterAMoveOutsideABoard)
 {
-  bool called = false;
-  GroupEditServices().refreshElementContacts = [&](oAny*, oAny*) { called = true; };
   auto* box = AddToBoard(new tBox);
-  auto* element = box->Add(new tElement);
+  auto* element = new oElement(box);
+  element->Init(0, 0, tRotation(512), QStringLiteral("E"), QString(), nullptr, nullptr, QString(), QString());
+  box->InsertObject(element, nullptr);
+  auto* signal = AddToBoard(new oSignal);
+  AddTo(signal, new oContactRef(signal))->Assign(element, nullptr, QString());
+  oWire* wire = AddTo(signal, NewWire(100, 0, 2000, 0, 1));
   oGroup group(element, false);  // container: the box
   group.FixAfterMove(tRotation(512));
-  EXPECT_FALSE(called);
+  EXPECT_EQ(wire->GetEndPoint(0).x, 100);
 }
 
 TEST_F(GroupEditTest, AnEmptyDrawingTakesTheGridLayersAndKind)

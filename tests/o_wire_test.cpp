@@ -1,6 +1,8 @@
 // Wires: curve values, the <wire> element, geometry, bounding rectangles,
 // outlines and drawing.
 
+#include "boarddrawing.h"
+#include "o_boardgroup.h"
 #include "o_drawin.h"
 #include "o_wire.h"
 #include "messages.h"
@@ -180,28 +182,17 @@ TEST(WireXml, ElementsRoundTripByteForByte)
 
 TEST(WireXml, GroupReferencesResolveAfterLoadingAndWriteBack)
 {
-  oDrawing drawing;
-  Standin::tBoard* board = new Standin::tBoard(&drawing);
-  drawing.SetContent(board);
+  std::unique_ptr<oDrawing> owner;
+  oBoard* board = BoardObjects::NewBoardDrawing(owner);
+  oDrawing& drawing = *owner;
   tLayerAttributeTable& table = drawing.EditParameters().LayerAttributes();
   for (int layer = 1; layer < 256; ++layer)
     table.flags[layer] = 0x0F;
-
-  static const char* const names[] = {"G1", "G2"};
-  auto groupOf = [](int i) { return reinterpret_cast<oBaseGroup*>(const_cast<char**>(&names[i])); };
-  XmlSetGroupNameFunction([](const oBaseGroup* group) {
-    return QString::fromLatin1(*reinterpret_cast<const char* const*>(group));
-  });
-  const tObjectRefServices saved = ObjectRefServices();
-  QStringList looked;
-  ObjectRefServices().findBoardGroup = [&](oBoard*, const QString& name) -> oBaseGroup* {
-    looked << name;
-    for (int i = 0; i < 2; ++i)
-      if (name == names[i])
-        return groupOf(i);
-    return nullptr;
-  };
-  ObjectRefServices().addGroupMember = [](oBaseGroup* group, oAny* object) { object->InsertToGroupsList(group); };
+  oBoardGroup* groups[2] = {new oBoardGroup(board), new oBoardGroup(board)};
+  groups[0]->SetName(QStringLiteral("G1"));
+  groups[1]->SetName(QStringLiteral("G2"));
+  board->AddChild(groups[0]);
+  board->AddChild(groups[1]);
 
   const QString element =
       "<wire x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\" width=\"0.1\" layer=\"21\" grouprefs=\"G2\"/>\n";
@@ -211,7 +202,8 @@ TEST(WireXml, GroupReferencesResolveAfterLoadingAndWriteBack)
   EXPECT_EQ(drawing.DeferredActionCount(), deferred + 1);
   EXPECT_TRUE(r.wire->GetGroupRefs().isEmpty());  // not before the deferred actions run
   drawing.RunDeferredActions();
-  EXPECT_EQ(looked, QStringList({"G2"}));
+  EXPECT_EQ(GetGroupRefNames(r.wire), QStringList({"G2"}));
+  EXPECT_TRUE(groups[1]->GetMemberSet().contains(r.wire));
   QString written;
   {
     cXmlWriter writer(&written, false);
@@ -228,14 +220,10 @@ TEST(WireXml, GroupReferencesResolveAfterLoadingAndWriteBack)
     writer.flush();
     EXPECT_FALSE(omitted.contains("grouprefs"));
   }
-  // Unknown names are ignored; every name is looked up.
-  looked.clear();
+  // Unknown names are ignored.
   r = ReadOne(board, "<wire x1=\"0\" y1=\"0\" x2=\"2\" y2=\"0\" width=\"0\" layer=\"21\" grouprefs=\"X G1\"/>");
   drawing.RunDeferredActions();
-  EXPECT_TRUE(looked.contains("X"));
-  EXPECT_EQ(r.wire->GetGroupRefs().size(), 1);
-  ObjectRefServices() = saved;
-  XmlSetGroupNameFunction(nullptr);
+  EXPECT_EQ(GetGroupRefNames(r.wire), QStringList({"G1"}));
 }
 
 TEST(WireXml, MissingOrZeroLayerStopsReading)

@@ -1,6 +1,8 @@
 // Object references, persistent-group names, property queries, re-parenting
 // and transformed copies.
 
+#include "boarddrawing.h"
+#include "o_boardgroup.h"
 #include "o_drawin.h"
 #include "o_wire.h"
 #include "objectseams.h"
@@ -122,33 +124,28 @@ TEST(ObjectRef, UndoableReferencesAreOneStepThatUndoRestores)
 
 TEST(ObjectRef, GroupRefNamesAreLookedUpOneByOne)
 {
-  oDrawing drawing;
-  Standin::tBoard* board = new Standin::tBoard(&drawing);
-  drawing.SetContent(board);
+  std::unique_ptr<oDrawing> drawing;
+  oBoard* board = BoardObjects::NewBoardDrawing(drawing);
   oWire* wire = new oWire(board);
-  board->Add(wire);
+  board->AddChild(wire);
   wire->Set(0, 0, MM, 0, 0, 21, 0);
   ASSERT_TRUE(wire->CanJoinGroup());
-
-  QStringList looked;
-  QList<oAny*> joined;
-  tObjectRefServices saved = ObjectRefServices();
-  ObjectRefServices().findBoardGroup = [&](oBoard*, const QString& name) -> oBaseGroup* {
-    looked << name;
-    // Only "B" exists.
-    return name == "B" ? reinterpret_cast<oBaseGroup*>(0x1) : nullptr;
-  };
-  ObjectRefServices().addGroupMember = [&](oBaseGroup*, oAny* object) { joined << object; };
+  // Only "B" exists.
+  oBoardGroup* group = new oBoardGroup(board);
+  group->SetName(QStringLiteral("B"));
+  board->AddChild(group);
 
   ResolveGroupRefNames(wire, "A  B");
-  EXPECT_EQ(looked, QStringList({"A", "", "B"}));
-  ASSERT_EQ(joined.size(), 1);
-  EXPECT_EQ(joined.first(), wire);
+  EXPECT_EQ(GetGroupRefNames(wire), QStringList({"B"}));
+  EXPECT_TRUE(group->GetMemberSet().contains(wire));
 
-  looked.clear();
   ResolveGroupRefNames(wire, "");
-  EXPECT_TRUE(looked.isEmpty());
-  ObjectRefServices() = saved;
+  EXPECT_EQ(GetGroupRefNames(wire), QStringList({"B"}));
+
+  // Dropping it again through the group.
+  EXPECT_TRUE(RemovePersistentGroupMember(group, wire));
+  EXPECT_FALSE(group->GetMemberSet().contains(wire));
+  EXPECT_FALSE(RemovePersistentGroupMember(group, wire));
 }
 
 TEST(ObjectRef, TransformedCopy)

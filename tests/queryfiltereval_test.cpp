@@ -1,7 +1,9 @@
 // Query filter evaluation: the candidates gathered from schematics, the
 // value readers, and the property tests on single objects.
 
+#include "drawingtext.h"
 #include "standinobjects.h"
+#include "testenv.h"
 
 #include "filtertables.h"
 #include "o_drawin.h"
@@ -9,13 +11,13 @@
 #include "o_queryfilter.h"
 #include "o_wire.h"
 #include "objectproperties.h"
-#include "objectseams.h"
 #include "queryfiltereval.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
+#include <memory>
 
 extern "C" {
 int talvo_test_app_kind = 1;
@@ -54,257 +56,168 @@ public:
   QString display;
   tRotation rotation;
   int32_t width = 0;
-  int shape = 0;
-  int contacts = 0;
   cBitSet propertyIds;
 };
 
-#define KIND_THING(Kind)                 \
-  class t##Kind##Thing : public tThing   \
-  {                                      \
-  public:                                \
-    using tThing::tThing;                \
-    STANDIN_KIND(Kind)                   \
-  };
-KIND_THING(Wire)
-KIND_THING(Label)
-KIND_THING(Probe)
-KIND_THING(Junction)
-KIND_THING(PinRef)
-KIND_THING(Pin)
-KIND_THING(Attribute)
-KIND_THING(Text)
-KIND_THING(Pad)
-KIND_THING(Element)
-KIND_THING(Via)
-KIND_THING(ContactRef)
-#undef KIND_THING
 
-// Containers of the schematic kinds; those that show themselves to a
-// decomposer before their children do so as their real classes will.
-template <class Kind>
-class tContainer : public Standin::tBoxOf<oEditable>
+// ---------------------------------------------------------------- real drawings
+
+// A drawing loaded from a hand-written design file of tests/data/queryfilter.
+std::unique_ptr<oDrawing> LoadFixture(const char* fileName)
 {
-public:
-  explicit tContainer(const QString& name = QString(), bool visits = false) : name(name), visits(visits) {}
-  oAny* Duplicate() const override { return new tContainer(*this); }
-  QString GetName() const override { return name; }
-  bool Decompose(cDecomposer& decomposer, const tTransform& transform) override
-  {
-    if (visits && !ObjectSeams::DecomposerVisit(decomposer, this, transform))
-      return false;
-    return oMultiple::Decompose(decomposer, transform);
-  }
-  QString name;
-  bool visits;
-};
-
-#define KIND_CONTAINER(Kind)                        \
-  class t##Kind##Box : public tContainer<o##Kind>   \
-  {                                                 \
-  public:                                           \
-    using tContainer::tContainer;                   \
-    STANDIN_KIND(Kind)                              \
-  };
-KIND_CONTAINER(Schematic)
-KIND_CONTAINER(Module)
-KIND_CONTAINER(Sheet)
-KIND_CONTAINER(Net)
-KIND_CONTAINER(Segment)
-KIND_CONTAINER(Instance)
-KIND_CONTAINER(Polygon)
-KIND_CONTAINER(Signal)
-KIND_CONTAINER(Board)
-KIND_CONTAINER(Element)
-#undef KIND_CONTAINER
-
-class QueryFilterSchematic : public ::testing::Test
-{
-protected:
-  void SetUp() override
-  {
-    drawing.InitNewDrawing(QStringLiteral("s"), oDrawing::KIND_SCHEMATIC);
-    schematic = new tSchematicBox(QStringLiteral("S"));
-    drawing.SetContent(schematic);
-    sheet1 = schematic->Add(new tSheetBox(QStringLiteral("1"), true));
-    net = sheet1->Add(new tNetBox(QStringLiteral("GND"), true));
-    auto* segment = net->Add(new tSegmentBox());
-    netWire = segment->Add(new tWireThing(QStringLiteral("")));
-    probe = segment->Add(new tProbeThing(QStringLiteral("P")));
-    label = segment->Add(new tLabelThing(QStringLiteral("L"), {PROP_NAME}));
-    junction = segment->Add(new tJunctionThing());
-    auto* pinRef = segment->Add(new tPinRefThing());
-    instance = sheet1->Add(new tInstanceBox(QStringLiteral("R1"), true));
-    attribute = instance->Add(new tAttributeThing(QStringLiteral("MPN")));
-    sheetAttribute = instance->Add(new tAttributeThing(QStringLiteral("SHEET")));
-    pin = new tPinThing(QStringLiteral("1"));
-    plainWire = sheet1->Add(new tWireThing(QStringLiteral("W")));
-    polygon = sheet1->Add(new tPolygonBox(QString(), true));
-    edge = polygon->Add(new tWireThing());
-    module = schematic->Add(new tModuleBox(QStringLiteral("M1")));
-    auto* moduleSheet = module->Add(new tSheetBox(QStringLiteral("1"), true));
-    moduleText = moduleSheet->Add(new tTextThing(QStringLiteral("T")));
-    moduleInstance = moduleSheet->Add(new tInstanceBox(QStringLiteral("R9"), true));
-
-    tFilterObjectServices& services = FilterObjectServices();
-    services.pinOfReference = [this, pinRef](const oAny* reference) -> oAny* {
-      return reference == pinRef ? pin : nullptr;
-    };
-    services.symbolPins = [this](const oAny* object) {
-      return object == instance ? QVector<oAny*>{pin} : QVector<oAny*>{};
-    };
-    // The stand-in sheets carry their number as their name.
-    services.sheetNumber = [](const oAny* sheet, int& number) {
-      number = sheet->GetName().toInt();
-      return true;
-    };
-    services.isSystemAttributeName = [](const QString& name) { return name == QLatin1String("SHEET"); };
-    services.partAttributeNames = [](const oAny*) { return QStringList{QStringLiteral("TOLERANCE")}; };
-  }
-  void TearDown() override
-  {
-    FilterObjectServices() = tFilterObjectServices();
-    delete pin;
-  }
-
-  oDrawing drawing;
-  tSchematicBox* schematic = nullptr;
-  tSheetBox* sheet1 = nullptr;
-  tNetBox* net = nullptr;
-  tWireThing* netWire = nullptr;
-  tProbeThing* probe = nullptr;
-  tLabelThing* label = nullptr;
-  tJunctionThing* junction = nullptr;
-  tInstanceBox* instance = nullptr;
-  tAttributeThing* attribute = nullptr;
-  tPinThing* pin = nullptr;
-  tWireThing* plainWire = nullptr;
-  tPolygonBox* polygon = nullptr;
-  tWireThing* edge = nullptr;
-  tModuleBox* module = nullptr;
-  tTextThing* moduleText = nullptr;
-  tInstanceBox* moduleInstance = nullptr;
-  tAttributeThing* sheetAttribute = nullptr;
-};
-
-TEST_F(QueryFilterSchematic, GathersEachObjectOnceWithItsContext)
-{
-  QVector<tFilterCandidate> candidates;
-  tFilterMembership nets;
-  tFilterMembership signalMap;
-  GatherFilterCandidates(&drawing, schematic, nullptr, candidates, nets, signalMap);
-  const QVector<tFilterCandidate> expected = {
-      {netWire, nullptr, net},   {label, nullptr, net},       {junction, nullptr, net},
-      {probe, nullptr, net},     // probes after the segments
-      {instance, nullptr, nullptr}, {pin, instance, instance}, {attribute, attribute, instance},
-      {sheetAttribute, sheetAttribute, instance},
-      {plainWire, nullptr, nullptr}, {edge, nullptr, nullptr},
-      {moduleText, nullptr, nullptr},  // modules after the schematic's sheets
-      {moduleInstance, nullptr, nullptr},
-  };
-  EXPECT_EQ(candidates, expected);
-  // Every member of the net's segments but the pin reference, and the pin
-  // it refers to, belong to the net.
-  for (oAny* member : {static_cast<oAny*>(netWire), static_cast<oAny*>(label), static_cast<oAny*>(probe),
-                       static_cast<oAny*>(junction), static_cast<oAny*>(pin)})
-    EXPECT_EQ(nets.value(member), QSet<oAny*>{net});
-  EXPECT_FALSE(nets.contains(plainWire));
-  EXPECT_TRUE(signalMap.isEmpty());
+  const QString path = QStringLiteral(TALVO_TEST_DATA_DIR "/queryfilter/") + QString::fromUtf8(fileName);
+  TalvoTest::tLoadedDrawing loaded =
+      TalvoTest::DrawingFromText(QString::fromUtf8(TalvoTest::ReadFile(path)), QString::fromUtf8(fileName));
+  EXPECT_TRUE(loaded.drawing) << loaded.report.toStdString();
+  return std::move(loaded.drawing);
 }
 
-TEST_F(QueryFilterSchematic, ExcludedLabelsAreLeftOut)
+// A candidate as "Class:name", with "@owner" for the object its second
+// context names (the element of a pad, the net of a wire ...).
+QString Describe(const tFilterCandidate& candidate)
 {
-  FilterObjectServices().labelExcluded = [this](const oAny* object) { return object == label; };
-  QVector<tFilterCandidate> candidates;
-  tFilterMembership nets;
-  tFilterMembership signalMap;
-  GatherFilterCandidates(&drawing, schematic, nullptr, candidates, nets, signalMap);
-  for (const tFilterCandidate& c : candidates)
-    EXPECT_NE(c.object, label);
+  QString text = candidate.object->GetClassName() + QLatin1Char(':') + candidate.object->GetName();
+  if (candidate.context2 && candidate.context2 != candidate.object)
+    text += QLatin1Char('@') + candidate.context2->GetName();
+  return text;
 }
 
-TEST_F(QueryFilterSchematic, RunsUseTheNetMembershipAndScopes)
+QStringList Matches(oDrawing* drawing, const char* expression)
 {
-  struct tRun
-  {
-    const char* expression;
-    QVector<oAny*> expected;
-  };
-  const tRun runs[] = {
-      {"(InNet GND)", {netWire, label, junction, probe, pin}},
-      {"(InNet G?D) AND (Name = L)", {label}},
-      {"!(InNet VCC)", {netWire, label, junction, probe, pin}},
-      {"(PadCount >= 0)", {}},   // a board property in a schematic run
-      {"(OnSignal GND)", {}},
-      {"(OnSheet *)", {netWire, label, junction, probe, instance, attribute, sheetAttribute, plainWire, edge,
-                       moduleText, moduleInstance}},  // the pin lies on no sheet
-      {"(OnSheet 1)", {netWire, label, junction, probe, instance, attribute, sheetAttribute, plainWire, edge}},
-      {"(OnSheet M1:1)", {moduleText, moduleInstance}},
-      {"!(OnSheet 1)", {pin, moduleText, moduleInstance}},
-      {"(InModule M*)", {moduleInstance}},
-      {"!(InModule M*)", {netWire, label, junction, probe, instance, pin, attribute, sheetAttribute, plainWire,
-                          edge, moduleText}},  // no module: true for "!="
-      {"(HasAttribute MPN)", {instance}},
-      {"(HasAttribute tol*)", {instance, moduleInstance}},   // the part's attributes
-      {"(HasAttribute SHEET)", {}},     // predefined text variables are passed over
-  };
-  for (const tRun& run : runs)
-  {
-    oQueryFilter filter(&drawing, QString::fromUtf8(run.expression));
-    QVector<tFilterCandidate> list;
-    filter.CollectMatches(list);
-    QVector<oAny*> objects;
-    for (const tFilterCandidate& c : list)
-      objects.append(c.object);
-    EXPECT_EQ(objects, run.expected) << run.expression;
-  }
-}
-
-const oAny* g_ReferencedPad = nullptr;
-
-TEST(QueryFilterBoardGathering, ElementsAndSignalsBringTheirMembers)
-{
-  oDrawing drawing;
-  drawing.InitNewDrawing(QStringLiteral("b"), oDrawing::KIND_BOARD);
-  auto* board = new tBoardBox(QStringLiteral("B"));
-  drawing.SetContent(board);
-  auto* ic = board->Add(new tElementBox(QStringLiteral("IC1"), true));
-  auto* attribute = ic->Add(new tAttributeThing(QStringLiteral("PART")));
-  tPadThing pad(QStringLiteral("1"), {PROP_NAME});
-  auto* signal = board->Add(new tSignalBox(QStringLiteral("GND"), true));
-  signal->Add(new tContactRefThing());
-  auto* wire = signal->Add(new tWireThing());
-  auto* via = signal->Add(new tViaThing());
-  auto* polygon = signal->Add(new tPolygonBox());
-  auto* edge = polygon->Add(new tWireThing());
-  auto* text = board->Add(new tTextThing(QStringLiteral("T")));
-
-  g_ReferencedPad = &pad;
-  ObjectSeams::RegisterContactOfReference([](const oContactRef*) { return g_ReferencedPad; });
-  FilterObjectServices().packageContacts = [&pad](const oAny*) { return QVector<oAny*>{&pad}; };
-
-  QVector<tFilterCandidate> candidates;
-  tFilterMembership nets;
-  tFilterMembership signalMap;
-  GatherFilterCandidates(&drawing, nullptr, board, candidates, nets, signalMap);
-  const QVector<tFilterCandidate> expected = {
-      {ic, nullptr, nullptr},   {attribute, attribute, ic}, {&pad, ic, ic},         {signal, nullptr, nullptr},
-      {wire, wire, signal},     {via, via, signal},         {edge, edge, signal},   {text, nullptr, nullptr},
-  };
-  EXPECT_EQ(candidates, expected);
-  for (const oAny* member : {static_cast<const oAny*>(&pad), static_cast<const oAny*>(wire),
-                             static_cast<const oAny*>(via), static_cast<const oAny*>(polygon),
-                             static_cast<const oAny*>(edge)})
-    EXPECT_EQ(signalMap.value(member), QSet<oAny*>{signal});
-
-  // The pad answers OnSignal through the contact reference of its signal.
-  oQueryFilter filter(&drawing, QStringLiteral("(OnSignal GND) AND (Name = 1)"));
+  oQueryFilter filter(drawing, QString::fromUtf8(expression));
   QVector<tFilterCandidate> list;
   filter.CollectMatches(list);
-  EXPECT_EQ(list, (QVector<tFilterCandidate>{{&pad, ic, ic}}));
+  QStringList described;
+  for (const tFilterCandidate& c : list)
+    described.append(Describe(c));
+  described.sort();
+  return described;
+}
 
-  ObjectSeams::RegisterContactOfReference(nullptr);
-  FilterObjectServices() = tFilterObjectServices();
+struct tExpressionCase
+{
+  const char* expression;
+  QStringList expected;  // sorted
+};
+
+void CheckExpressions(oDrawing* drawing, std::initializer_list<tExpressionCase> cases)
+{
+  for (const tExpressionCase& c : cases)
+  {
+    QStringList expected = c.expected;
+    expected.sort();
+    EXPECT_EQ(Matches(drawing, c.expression).join(QStringLiteral(" | ")).toStdString(),
+              expected.join(QStringLiteral(" | ")).toStdString())
+        << c.expression;
+  }
+}
+
+// Every candidate of a run with its context.
+QStringList Candidates(oDrawing* drawing)
+{
+  QVector<tFilterCandidate> candidates;
+  tFilterMembership nets;
+  tFilterMembership signalMap;
+  oAny* content = drawing->GetContent();
+  const bool schematic = content && content->AsSchematic();
+  GatherFilterCandidates(drawing, schematic ? content : nullptr, schematic ? nullptr : content, candidates, nets,
+                         signalMap);
+  QStringList described;
+  for (const tFilterCandidate& c : candidates)
+    described.append(Describe(c));
+  described.sort();
+  return described;
+}
+
+TEST(QueryFilterOverRealDrawings, RunsGatherEveryObjectWithItsContext)
+{
+  std::unique_ptr<oDrawing> board = LoadFixture("filters.brd");
+  ASSERT_TRUE(board);
+  // Elements with their attributes and the contacts and holes of their placed packages, signals with their wires
+  // and vias, plain objects.
+  QStringList expected = {"Element:IC1", "Attribute:MPN@IC1", "Pad:1@IC1", "Pad:2@IC1", "Hole:@IC1",
+                          "Element:R1",  "Smd:1@R1",          "Smd:2@R1",  "Signal:GND", "Wire:@GND",
+                          "Wire:@GND",   "Via:@GND",          "Signal:OUT", "Wire:@OUT", "Text:"};
+  expected.sort();
+  EXPECT_EQ(Candidates(board.get()).join(QStringLiteral(" | ")).toStdString(),
+            expected.join(QStringLiteral(" | ")).toStdString());
+
+  std::unique_ptr<oDrawing> schematic = LoadFixture("filters.sch");
+  ASSERT_TRUE(schematic);
+  // Instances with the pins of their symbols and their attributes, net and bus members with their net or bus,
+  // plain objects.
+  expected = QStringList{"Instance:R1", "Pin:A@R1",   "Pin:B@R1", "Attribute:MPN@R1", "Instance:R2",
+              "Pin:A@R2",    "Pin:B@R2",   "Wire:@D0", "Label:@D0",        "Wire:@D1",
+              "Junction:@D1", "Text:",     "Wire:",    "Wire:@DATA:D[0..1]"};
+  expected.sort();
+  EXPECT_EQ(Candidates(schematic.get()).join(QStringLiteral(" | ")).toStdString(),
+            expected.join(QStringLiteral(" | ")).toStdString());
+}
+
+TEST(QueryFilterOverRealDrawings, BoardObjectsAnswerTheirProperties)
+{
+  std::unique_ptr<oDrawing> drawing = LoadFixture("filters.brd");
+  ASSERT_TRUE(drawing);
+  CheckExpressions(drawing.get(),
+                   {
+                       {"(PadCount = 3)", {}},
+                       {"(PadCount = 2)", {"Element:IC1", "Element:R1"}},
+                       {"(PadCount < 2.9)", {}},                               // truncated to 2
+                       {"(PadCount >= 1e20)", {"Element:IC1", "Element:R1"}},  // outside 32 bits: the smallest
+                       {"(HasPad 1)", {"Element:IC1"}},  // R1's contacts are SMDs
+                       {"(HasPad 3)", {}},
+                       {"(PadShape = o)", {"Pad:1@IC1"}},
+                       {"(PadShape = off)", {"Pad:2@IC1"}},
+                       {"(ViaShape = o)", {"Via:@GND"}},
+                       {"(ViaShape = r)", {}},
+                       {"(InLibrary rcl)", {"Element:R1"}},
+                       {"!(InLibrary rcl)", {"Element:IC1"}},
+                       {"(HasFootprint DIL*)", {"Element:IC1"}},
+                       {"(Has3dModel)", {}},
+                       {"!(Has3dModel)", {"Element:IC1", "Element:R1"}},
+                       {"(HasAttribute MPN)", {"Element:IC1"}},
+                       {"(OnSignal GND)",
+                        {"Pad:1@IC1", "Smd:1@R1", "Wire:@GND", "Wire:@GND", "Via:@GND"}},
+                       {"(IsLocked)", {"Element:IC1"}},
+                       {"(IsMirrored) AND (Name = R*)", {"Element:R1"}},
+                       {"(Value = 'NE*')", {"Element:IC1"}},
+                       {"(Value > 4)", {"Element:R1"}},  // NE555 is no number
+                       {"(Value < 5)", {"Element:R1"}},  // 4R7 reads as 4.7
+                       {"(Width > 10mil) AND (OnSignal GND)", {"Wire:@GND"}},
+                       // No paired schematic and no net classes or simulation models to ask.
+                       {"(IsMemberOfBus *)", {}},
+                       {"(InNetClass *)", {}},
+                       {"(IsSimReady)", {}},
+                       {"(InModule *)", {}},
+                   });
+}
+
+TEST(QueryFilterOverRealDrawings, SchematicObjectsAnswerTheirProperties)
+{
+  std::unique_ptr<oDrawing> drawing = LoadFixture("filters.sch");
+  ASSERT_TRUE(drawing);
+  CheckExpressions(drawing.get(),
+                   {
+                       {"(DeviceName = RES*)", {"Instance:R1", "Instance:R2"}},
+                       {"(DeviceName = R)", {}},
+                       {"(DeviceName != R)", {"Instance:R1", "Instance:R2"}},
+                       {"(InLibrary rlib)", {"Instance:R1", "Instance:R2"}},
+                       {"(HasFootprint R0805)", {"Instance:R1"}},  // R2's device has no package
+                       {"(HasPin B)", {"Instance:R1", "Instance:R2"}},
+                       {"(HasPin 1)", {}},
+                       // The instance's own attribute children, then its part's attributes.
+                       {"(HasAttribute MPN)", {"Instance:R1"}},
+                       {"(HasAttribute TOL*)", {"Instance:R1"}},
+                       // The instances share their symbol's pins.
+                       {"(InNet D0)", {"Wire:@D0", "Label:@D0", "Pin:A@R1", "Pin:B@R1", "Pin:A@R2", "Pin:B@R2"}},
+                       {"(InNet D1)", {"Wire:@D1", "Junction:@D1"}},
+                       {"(OnSheet 2)", {"Wire:", "Wire:@DATA:D[0..1]"}},
+                       {"(OnSheet 1) AND (HasPin *)", {"Instance:R1", "Instance:R2"}},
+                       {"(IsMemberOfBus DATA)", {"Wire:@D0", "Wire:@D1"}},
+                       {"(IsMemberOfBus OTHER)", {}},
+                       {"(IsMirrored)", {"Instance:R2"}},
+                       {"!(InModule *) AND (HasPin *)", {"Instance:R1", "Instance:R2"}},
+                   });
 }
 
 // ---------------------------------------------------------------- values
@@ -397,17 +310,7 @@ protected:
     context.board = board;
     context.netsOfObject = &nets;
     context.signalsOfObject = &signalMap;
-    tFilterObjectServices& services = FilterObjectServices();
-    services.padShape = [](const oAny* o, int& s) {
-      s = static_cast<const tThing*>(o)->shape;
-      return true;
-    };
-    services.packageContactCount = [](const oAny* o, int& n) {
-      n = static_cast<const tThing*>(o)->contacts;
-      return n >= 0;
-    };
   }
-  void TearDown() override { FilterObjectServices() = tFilterObjectServices(); }
 
   bool Test(const char* property, const char* op, const char* value, oAny* object)
   {
@@ -439,14 +342,6 @@ TEST_F(FilterPropertyTests, ComparisonsOnSingleObjects)
   rotated.rotation.SetAngle(1024);  // a quarter turn
   rotated.rotation.SetMirrored(true);
   tThing noProperties(QStringLiteral("N1"));
-  tPadThing pad(QStringLiteral("1"));
-  pad.shape = 2;
-  tPadThing offsetPad(QStringLiteral("2"));
-  offsetPad.shape = 4;
-  tElementThing element(QStringLiteral("IC1"));
-  element.contacts = 3;
-  tElementThing noPackage(QStringLiteral("IC2"));
-  noPackage.contacts = -1;
 
   struct tCase
   {
@@ -481,23 +376,8 @@ TEST_F(FilterPropertyTests, ComparisonsOnSingleObjects)
       {"IsMirrored", "!=", "", &rotated, false},
       {"IsMirrored", "=", "", &resistor, false},
       {"IsMirrored", "!=", "", &network, false},    // needs the rotation property
-      {"PadShape", "=", "o", &pad, true},           // octagon, not offset
-      {"PadShape", "=", "o", &offsetPad, false},
-      {"PadShape", "=", "off", &offsetPad, true},
-      {"PadShape", "!=", "xyz", &pad, false},       // no such shape
       {"PadShape", "=", "o", &resistor, false},     // not a pad
-      {"PadCount", ">=", "2", &element, true},
-      {"PadCount", "<", "2.9", &element, false},    // truncated to 2
-      {"PadCount", ">=", "1e20", &element, true},   // outside 32 bits: the smallest integer
-      {"PadCount", ">=", "x", &element, false},
-      {"PadCount", ">=", "0", &noPackage, false},
       {"PadCount", ">=", "0", &resistor, false},    // not an element
-      {"ObjectType", "=", "21", &pad, true},
-      {"ObjectType", "!=", "21", &pad, false},
-      {"ObjectType", "=", "21", &element, false},
-      {"InModule", "!=", "M*", &element, true},     // no module
-      {"InModule", "=", "M*", &element, false},
-      {"HasPad", "=", "1", &element, false},        // no package service
   };
   for (const tCase& c : cases)
     EXPECT_EQ(Test(c.property, c.op, c.value, c.object), c.result)

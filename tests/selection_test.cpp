@@ -5,6 +5,7 @@
 
 #include "drawobservers.h"
 #include "o_drawin.h"
+#include "o_group.h"
 #include "selection.h"
 #include "settings.h"
 
@@ -71,7 +72,6 @@ protected:
   void TearDown() override
   {
     drawing.RemoveObserver(&observer);
-    SelectionServices() = tSelectionServices();
   }
 
   QStringList Selected()
@@ -151,19 +151,13 @@ TEST_F(SelectionTest, AncestorWalkStopsAtAnUnselectableAncestor)
 
 TEST_F(SelectionTest, GroupsStandForTheirMembers)
 {
-  static QVector<oAny*> s_members;
-  s_members = {a, c};
-  SelectionServices().selectionGroupMembers = [](oAny*) { return s_members; };
-  tGroup group;
+  // The group of the box alone stands for the box.
+  oGroup group(box, false);
+  ASSERT_EQ(group.Members(), (QVector<oAny*>{box}));
   drawing.SetSelected(&group, true);
-  EXPECT_EQ(Selected(), QStringList({"a", "c"}));
+  EXPECT_EQ(Selected(), QStringList({"B"}));
   EXPECT_FALSE(drawing.IsSelected(&group));
   drawing.SetSelected(&group, false);
-  EXPECT_TRUE(Selected().isEmpty());
-
-  // Without the group service a selection group selects nothing.
-  SelectionServices() = tSelectionServices();
-  drawing.SetSelected(&group, true);
   EXPECT_TRUE(Selected().isEmpty());
 }
 
