@@ -24,23 +24,6 @@ class cOptimizePointIndex;
 class cXmlReader;
 class oContact;
 
-namespace PackageSeams
-{
-// What packages need of the board objects. The board subsystem registers
-// these; until it does, a package held by an element has no library and a
-// package (or 3D package) cannot be copied into a board.
-struct tBoardServices
-{
-  // The library of the package that a board element places.
-  oAny* (*elementLibrary)(const oAny* element) = nullptr;
-  // The board's library that has the library id of `sourceLibrary`; when the
-  // board has none, a new one with that id, name and description is
-  // inserted into the board as an undoable change. Null when impossible.
-  oAny* (*boardLibraryFor)(oAny* board, const oAny* sourceLibrary) = nullptr;
-};
-void RegisterBoardServices(const tBoardServices& services);
-const tBoardServices& BoardServices();
-}  // namespace PackageSeams
 
 // The contact name table that a package shares with the PAD and SMD
 // commands: it hands out contact names not yet used in a package. The names

@@ -3,6 +3,7 @@
 #include "o_drawin.h"
 #include "o_grid.h"
 #include "o_pad.h"
+#include "o_signal.h"
 #include "o_wire.h"
 #include "objectproperties.h"
 #include "objectseams.h"
@@ -22,12 +23,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-
-tConnectivityGraphSeams& ConnectivityGraphSeams()
-{
-  static tConnectivityGraphSeams seams;
-  return seams;
-}
 
 namespace
 {
@@ -645,31 +640,10 @@ bool oVia::Ripup()
   if (m_locked)
     return false;
   const int layer = IsValidLayerSpan(m_span) ? FirstLayer() : 1;
-  int count = 0;
-  if (ConnectivityGraphSeams().getObjectsAt)
-    count = ConnectivityGraphSeams().getObjectsAt(signal, m_x, m_y, layer).size();
-  else
-  {
-    // Without the graph: the via itself and the wires and vias of the signal
-    // that meet it on that layer.
-    for (cObjListBase* list : signal->GetChildLists())
-      for (oAny* object : list->ToVector())
-      {
-        if (object == this)
-          ++count;
-        else if (const oWire* wire = object ? object->AsWire() : nullptr)
-        {
-          if ((wire->GetLayer() == layer || wire->IsAirwire()) &&
-              (wire->GetEndPoint(0) == tPoint{m_x, m_y} || wire->GetEndPoint(1) == tPoint{m_x, m_y}))
-            ++count;
-        }
-        else if (const oVia* via = object ? object->AsVia() : nullptr)
-        {
-          if (via->IsAtPoint(m_x, m_y, layer))
-            ++count;
-        }
-      }
-  }
+  // The via itself and what meets it on that layer, as the signal's graph
+  // knows them.
+  const oSignal* owner = signal->AsSignal();
+  const int count = owner ? owner->Graph().ObjectsAt(m_x, m_y, layer).size() : 0;
   if (count >= 2)
   {
     oWire* airwire = new oWire(signal);

@@ -14,16 +14,6 @@
 class cXmlReader;
 struct tMpafPolygon;
 
-// What vias ask of the connectivity graph of their signal: the objects at a
-// point on a layer (cConnectivityGraph::GetObjectsAt). Registered by the
-// connectivity subsystem; until then rip-up looks at the signal's wires and
-// vias directly.
-struct tConnectivityGraphSeams
-{
-  std::function<QVector<oAny*>(oAny* signal, int32_t x, int32_t y, int layer)> getObjectsAt;
-};
-tConnectivityGraphSeams& ConnectivityGraphSeams();
-
 // The through span 1-16 (the invalid span is VIA_SPAN_INVALID, settings.h).
 constexpr uint8_t VIA_SPAN_THROUGH = 0xF0;
 // Largest drill or diameter read from a file (200 mm).
