@@ -4,6 +4,7 @@
 #include "o_via.h"
 #include "o_drawin.h"
 #include "o_pad.h"
+#include "o_signal.h"
 #include "o_wire.h"
 #include "objectproperties.h"
 #include "optionvalues.h"
@@ -300,28 +301,29 @@ TEST(ViaDraw, PerLayerShapesSpanTextAndLockedPosition)
 
 TEST(ViaRipup, LoneViaGoesWithoutATraceAndAWireLeavesAnAirwire)
 {
-  // The stand-in signal has no connectivity graph: count without one.
-  const tConnectivityGraphSeams registered = ConnectivityGraphSeams();
-  ConnectivityGraphSeams() = tConnectivityGraphSeams();
+  // The signal's connectivity graph tells what meets the via.
   {
-    Standin::tSignal signal;
-    oVia* via = signal.Add(new oVia(&signal));
+    oSignal signal(nullptr);
+    oVia* via = new oVia(&signal);
     via->SetProperties(MM, MM, 0, MM / 2, PAD_ROUND, VIA_SPAN_THROUGH, false);
+    signal.AddChild(via);
     EXPECT_TRUE(via->Ripup());
-    EXPECT_EQ(signal.GetChildLists().first()->Count(), 0);
+    EXPECT_EQ(signal.Children().Count(), 0);
     delete via;  // outside a drawing the removed via goes back to the caller
   }
   {
-    Standin::tSignal signal;
-    oWire* wire = signal.Add(new oWire(&signal));
+    oSignal signal(nullptr);
+    oWire* wire = new oWire(&signal);
     wire->SetPoints(0, 0, MM, MM);
     wire->SetLayer(1);
     wire->SetWidth(MM / 4);
-    oVia* via = signal.Add(new oVia(&signal));
+    signal.AddChild(wire);
+    oVia* via = new oVia(&signal);
     via->SetProperties(MM, MM, 0, MM / 2, PAD_ROUND, MakeLayerSpan(1, 4), false);
+    signal.AddChild(via);
     EXPECT_TRUE(via->Ripup());
     delete via;
-    const QVector<oAny*> children = signal.GetChildLists().first()->ToVector();
+    const QVector<oAny*> children = signal.Children().ToVector();
     ASSERT_EQ(children.size(), 2);
     const oWire* airwire = children.last()->AsWire();
     ASSERT_NE(airwire, nullptr);
@@ -333,36 +335,13 @@ TEST(ViaRipup, LoneViaGoesWithoutATraceAndAWireLeavesAnAirwire)
   }
   {
     // A locked via stays.
-    Standin::tSignal signal;
-    oVia* via = signal.Add(new oVia(&signal));
+    oSignal signal(nullptr);
+    oVia* via = new oVia(&signal);
     via->SetProperties(MM, MM, 0, MM / 2, PAD_ROUND, VIA_SPAN_THROUGH, false);
+    signal.AddChild(via);
     via->SetLocked(true);
     EXPECT_FALSE(via->Ripup());
-    EXPECT_EQ(signal.GetChildLists().first()->Count(), 1);
+    EXPECT_EQ(signal.Children().Count(), 1);
   }
-  ConnectivityGraphSeams() = registered;
-}
-
-TEST(ViaRipup, TheConnectivityGraphDecidesWhenRegistered)
-{
-  Standin::tSignal signal;
-  oVia* via = signal.Add(new oVia(&signal));
-  via->SetProperties(MM, MM, 0, MM / 2, PAD_ROUND, VIA_SPAN_THROUGH, false);
-  const tConnectivityGraphSeams registered = ConnectivityGraphSeams();
-  int asked = 0;
-  ConnectivityGraphSeams().getObjectsAt = [&](oAny* s, int32_t x, int32_t y, int layer) {
-    ++asked;
-    EXPECT_EQ(s, &signal);
-    EXPECT_EQ(x, MM);
-    EXPECT_EQ(y, MM);
-    EXPECT_EQ(layer, 1);
-    return QVector<oAny*>{via, &signal};
-  };
-  EXPECT_TRUE(via->Ripup());
-  ConnectivityGraphSeams() = registered;
-  delete via;
-  EXPECT_EQ(asked, 1);
-  ASSERT_EQ(signal.GetChildLists().first()->Count(), 1);
-  EXPECT_NE(signal.GetChildLists().first()->ToVector().first()->AsWire(), nullptr);
 }
 }  // namespace
