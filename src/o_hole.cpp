@@ -46,7 +46,12 @@ void oHole::Set(int32_t x, int32_t y, int32_t drill)
   m_drill = drill;
 }
 
-int32_t oHole::StopFrame() const { return ThroughHole::StopFrame(ThroughHole::RulesOf(this), m_drill); }
+int32_t oHole::StopFrame() const
+{
+  // The stop opening of a hole is its drill: the drawings carry no design
+  // rules that would add a frame.
+  return 0;
+}
 
 bool oHole::CanChangeProperty(int propertyId) const
 {

@@ -66,38 +66,19 @@ void oVia::SetProperties(int32_t x, int32_t y, int32_t diameter, int32_t drill, 
 
 // ---- per-layer values ----
 
-bool oVia::IsMicroVia() const
+int32_t oVia::GetDiameter(int) const
 {
-  const cDesignRules* rules = ThroughHole::RulesOf(this);
-  return rules && ThroughHoleRuleSeams().isMicroVia && ThroughHoleRuleSeams().isMicroVia(*rules, m_span, m_drill);
-}
-
-int32_t oVia::GetDiameter(int layer) const
-{
-  if (layer == 18)
-    return m_diameter;
-  const cDesignRules* rules = ThroughHole::RulesOf(this);
-  if (rules && ThroughHoleRuleSeams().viaDiameter)
-    return ThroughHoleRuleSeams().viaDiameter(*rules, layer, m_drill, m_diameter, IsMicroVia());
   return m_diameter;
 }
 
-int oVia::GetShape(int layer) const
+int oVia::GetShape(int) const
 {
-  if (layer == 18)
-    return m_shape;
-  const cDesignRules* rules = ThroughHole::RulesOf(this);
-  if (rules && ThroughHoleRuleSeams().viaShape)
-    return ThroughHoleRuleSeams().viaShape(*rules, layer, m_shape);
   return m_shape;
 }
 
 bool oVia::HasStopMask() const
 {
-  if (m_alwaysStop)
-    return true;
-  const cDesignRules* rules = ThroughHole::RulesOf(this);
-  return rules && ThroughHoleRuleSeams().viaStopLimit && m_drill > ThroughHoleRuleSeams().viaStopLimit(*rules);
+  return m_alwaysStop;
 }
 
 bool oVia::IsOnLayer(int layer) const
@@ -283,36 +264,20 @@ void oVia::Exchange(oAny& other)
 
 tRect oVia::GetBoundingRect() const
 {
-  const cDesignRules* rules = ThroughHole::RulesOf(this);
   int32_t e = std::max<int32_t>(m_drill, ThroughHole::DrillSymbolExtent());
   if (IsValidLayerSpan(m_span))
     for (int layer = FirstLayer(); layer <= LastLayer(); ++layer)
       e = std::max(e, GetDiameter(layer));
-  if (HasStopMask() && IsValidLayerSpan(m_span))
-  {
-    if (FirstLayer() == 1)
-      e = std::max(e, GetDiameter(1) + 2 * ThroughHole::StopFrame(rules, GetDiameter(1)));
-    if (LastLayer() == 16)
-      e = std::max(e, GetDiameter(16) + 2 * ThroughHole::StopFrame(rules, GetDiameter(16)));
-  }
   const int32_t half = e / 2;
   return tRect(m_x - half, m_y - half, m_x + half, m_y + half);
 }
 
 tRect oVia::GetTransformedBoundingRect() const
 {
-  const cDesignRules* rules = ThroughHole::RulesOf(this);
   int32_t e = 0;
   if (IsValidLayerSpan(m_span))
     for (int layer = FirstLayer(); layer <= LastLayer(); ++layer)
       e = std::max(e, GetDiameter(layer));
-  if (HasStopMask() && IsValidLayerSpan(m_span))
-  {
-    if (FirstLayer() == 1)
-      e = std::max(e, GetDiameter(1) + 2 * ThroughHole::StopFrame(rules, GetDiameter(1)));
-    if (LastLayer() == 16)
-      e = std::max(e, GetDiameter(16) + 2 * ThroughHole::StopFrame(rules, GetDiameter(16)));
-  }
   const int32_t half = e / 2;
   return tRect(m_x - half, m_y - half, m_x + half, m_y + half);
 }
@@ -468,14 +433,10 @@ tMpafPolygon* oVia::AddViaOutline(tMpafPolygon* at, int32_t distance, int layer,
     return nullptr;
   if (layer == 20)
     return at->AddCircle(m_x, m_y, m_drill + 2 * distance, -1);
-  int32_t c = GetDiameter(layer);
-  if (layer == 29 || layer == 30)
-  {
-    if (!HasStopMask() || !IsValidLayerSpan(m_span) || (layer == 29 ? FirstLayer() != 1 : LastLayer() != 16))
-      return nullptr;
-    const int32_t d = GetDiameter(layer == 29 ? 1 : 16);
-    c += 2 * ThroughHole::StopFrame(ThroughHole::RulesOf(this), d);
-  }
+  const int32_t c = GetDiameter(layer);
+  if ((layer == 29 || layer == 30) &&
+      (!HasStopMask() || !IsValidLayerSpan(m_span) || (layer == 29 ? FirstLayer() != 1 : LastLayer() != 16)))
+    return nullptr;
   const int precision = ThroughHole::CircleClass(flags);
   switch (GetShape(layer))
   {
@@ -490,27 +451,6 @@ tMpafPolygon* oVia::AddViaOutline(tMpafPolygon* at, int32_t distance, int layer,
   }
 }
 
-tMpafPolygon* oVia::GetThermalShape(int32_t width, int layer, int32_t& outer) const
-{
-  const cDesignRules* rules = ThroughHole::RulesOf(this);
-  if (!rules || !ThroughHoleRuleSeams().thermalsForVias || !ThroughHoleRuleSeams().thermalsForVias(*rules) ||
-      !ThermalSeams().cutBars)
-    return nullptr;
-  const int32_t a = std::max<int32_t>(width, 10);
-  const int32_t i = ThroughHole::ThermalIsolate(rules);
-  std::unique_ptr<tMpafPolygon, void (*)(void*)> base(NewMpafPolygon(1024, 8), std::free);
-  if (!base || !AddViaOutline(base.get(), i + a / 2, layer, -2))
-    return nullptr;
-  int32_t e = m_drill / 2 - a;
-  if (e < 10)
-    e = 10;
-  else
-    e = std::min(e, a);
-  const int32_t length = a + 2 * GetDiameter(layer) + 2 * i + 2;
-  outer = e + 10;
-  return ThermalSeams().cutBars(base.get(), m_x, m_y, e, length, 0, false);
-}
-
 // ---- drawing ----
 
 void oVia::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const tTransform& transform)
@@ -521,7 +461,6 @@ void oVia::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const 
   if (!drill)
     return;
   using ThroughHole::LayerBits;
-  const cDesignRules* rules = ThroughHole::RulesOf(this);
   const int kind = drill->DeviceKind();
   int32_t cx = m_x, cy = m_y;
   if (!m_locked || CopyPasteCounter() > 0)
@@ -538,10 +477,8 @@ void oVia::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const 
       drill->Hole(cx, cy, m_drill);
     else if (ThroughHole::LayerColour(parameters, 18) != 0)
     {
-      int longPercent = 0, offsetPercent = 0;
-      ThroughHole::ElongationPercents(rules, longPercent, offsetPercent);
       PadShapeSet set;
-      set.Init(kind == 3 || ThroughHole::LayerFill(parameters, 18) != 1, longPercent, offsetPercent);
+      set.Init(kind == 3 || ThroughHole::LayerFill(parameters, 18) != 1, 0, 0);
       if (valid)
       {
         int shown = 0;
@@ -616,11 +553,9 @@ void oVia::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const 
   if (HasStopMask() && valid)
   {
     if (LayerBits(parameters, 29, 7) && first == 1)
-      DrawPadShape(GetShape(1), cx, cy, GetDiameter(1), ThroughHole::StopFrame(rules, GetDiameter(1)), placement,
-                   29, drill, nullptr);
+      DrawPadShape(GetShape(1), cx, cy, GetDiameter(1), 0, placement, 29, drill, nullptr);
     if (LayerBits(parameters, 30, 7) && m_span >= VIA_SPAN_THROUGH)
-      DrawPadShape(GetShape(16), cx, cy, GetDiameter(16), ThroughHole::StopFrame(rules, GetDiameter(16)),
-                   placement, 30, drill, nullptr);
+      DrawPadShape(GetShape(16), cx, cy, GetDiameter(16), 0, placement, 30, drill, nullptr);
   }
   if (LayerBits(parameters, 44, 7))
     drill->Drill(cx, cy, m_drill, 44, m_span, QColor());

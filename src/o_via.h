@@ -43,9 +43,8 @@ public:
   // others.
   int32_t GetDiameter(int layer) const;
   int GetShape(int layer) const;
-  // The always-stop flag, or a drill above the rules' via stop limit.
+  // The always-stop flag (the drawings carry no via stop limit).
   bool HasStopMask() const;
-  bool IsMicroVia() const;
   int FirstLayer() const { return (m_span & 15) + 1; }
   int LastLayer() const { return (m_span >> 4) + 1; }
   bool SpanContains(int layer) const { return layer >= FirstLayer() && layer <= LastLayer(); }
@@ -62,10 +61,6 @@ public:
   // The outline on the layer grown by the distance at the header; null where
   // the via has none. Layer 20 gives the drill hole.
   tMpafPolygon* AddViaOutline(tMpafPolygon* at, int32_t distance, int layer, int flags) const;
-  // The thermal relief for a connection of width a on the layer (null unless
-  // the rules give thermals for vias and the polygon calculator is there).
-  // Free() the result.
-  tMpafPolygon* GetThermalShape(int32_t width, int layer, int32_t& outer) const;
 
   int32_t X() const { return m_x; }
   int32_t Y() const { return m_y; }

@@ -182,8 +182,6 @@ TEST(Hole, DecomposesIntoTheHoleAndItsDrillCircle)
   EXPECT_EQ(decomposer.visited, QStringList({"Hole"}));
 }
 
-char g_rulesStorage[1];
-
 class tRecordingDevice : public AnyPlotDevice, public iDrillDevice
 {
 public:
@@ -216,10 +214,6 @@ public:
 
 TEST(HoleDraw, StopOpeningsDrillAndDimensionCircle)
 {
-  DrawingServices().newDesignRules = [](oDrawing*) {
-    return std::shared_ptr<cDesignRules>(reinterpret_cast<cDesignRules*>(g_rulesStorage), [](cDesignRules*) {});
-  };
-  SmdRuleSeams().stopFrame = [](const cDesignRules&, int32_t) { return MM / 10; };
   tRecordingDevice device;
   DrillDeviceSeams().adapt = [&device](AnyPlotDevice*) -> iDrillDevice* { return &device; };
   {
@@ -228,12 +222,13 @@ TEST(HoleDraw, StopOpeningsDrillAndDimensionCircle)
     oHole* hole = board->Add(new oHole(board.get()));
     hole->Set(0, 0, 32 * MM / 10);
     hole->Draw(&device, nullptr, tTransform::Identity());
-    const QString opening = QStringLiteral("%1").arg(34 * MM / 10);
+    // The stop openings are the drill's size: there is no stop frame.
+    const QString opening = QStringLiteral("%1").arg(32 * MM / 10);
     EXPECT_EQ(device.discs, QStringList({opening + "@29:0", opening + "@30:0"}));
     EXPECT_EQ(device.circles, QStringList({QStringLiteral("%1/0@20:0").arg(16 * MM / 10)}));
     EXPECT_EQ(device.drills, QStringList({QStringLiteral("%1@45 span 1").arg(32 * MM / 10)}));
     // The bounding rectangle holds the openings (and the drill symbol).
-    const int32_t half = std::max<int32_t>(34 * MM / 10, DrillSymbolSize + DrillSymbolLineWidth) / 2;
+    const int32_t half = std::max<int32_t>(32 * MM / 10, DrillSymbolSize + DrillSymbolLineWidth) / 2;
     EXPECT_EQ(hole->GetBoundingRect(), tRect(-half, -half, half, half));
 
     // A locked hole stays in place under a move unless COPY or PASTE runs.
@@ -250,7 +245,5 @@ TEST(HoleDraw, StopOpeningsDrillAndDimensionCircle)
     board.reset();
   }
   DrillDeviceSeams() = tDrillDeviceSeams();
-  SmdRuleSeams() = tSmdRuleSeams();
-  DrawingServices().newDesignRules = nullptr;
 }
 }  // namespace

@@ -169,21 +169,12 @@ TEST(Via, LayersOfTheSpan)
 
 namespace
 {
-char g_rulesStorage[1];
-
-// Rules: via stop limit 0.35 mm, stop frame 0.05 mm; diameters drill + 0.2 mm.
+// A drawing with a signal (the drawings carry no design rules: vias keep
+// their own diameters).
 struct tRulesFixture
 {
   tRulesFixture()
   {
-    DrawingServices().newDesignRules = [](oDrawing*) {
-      return std::shared_ptr<cDesignRules>(reinterpret_cast<cDesignRules*>(g_rulesStorage), [](cDesignRules*) {});
-    };
-    SmdRuleSeams().stopFrame = [](const cDesignRules&, int32_t) { return MM / 20; };
-    ThroughHoleRuleSeams().viaStopLimit = [](const cDesignRules&) { return 35 * MM / 100; };
-    ThroughHoleRuleSeams().viaDiameter = [](const cDesignRules&, int, int32_t drill, int32_t own, bool) {
-      return std::max(drill + 2 * MM / 10, own);
-    };
     drawing.reset(new oDrawing());
     signal = new Standin::tSignal(drawing.get());
   }
@@ -191,51 +182,10 @@ struct tRulesFixture
   {
     delete signal;
     drawing.reset();
-    DrawingServices().newDesignRules = nullptr;
-    SmdRuleSeams() = tSmdRuleSeams();
-    ThroughHoleRuleSeams() = tThroughHoleRuleSeams();
   }
   std::unique_ptr<oDrawing> drawing;
   Standin::tSignal* signal;
 };
-
-class tLayerObject : public Standin::tLeaf
-{
-public:
-  using tLeaf::tLeaf;
-  STANDIN_KIND(Layer)
-};
-
-TEST(ViaRules, StopMaskFollowsTheDrillLimitOrTheAlwaysFlag)
-{
-  tRulesFixture f;
-  oVia* via = f.signal->Add(new oVia(f.signal));
-  via->SetProperties(0, 0, 0, 3 * MM / 10, PAD_ROUND, VIA_SPAN_THROUGH, false);
-  const tLayerObject tStop(tRect(), 29), vias(tRect(), 18);
-  EXPECT_FALSE(via->HasStopMask());
-  EXPECT_FALSE(via->IsOnLayer(29));
-  EXPECT_FALSE(via->Uses(&tStop, false));
-  EXPECT_TRUE(via->Uses(&vias, false));
-  std::unique_ptr<tMpafPolygon, void (*)(void*)> buffer(NewMpafPolygon(4096), free);
-  EXPECT_EQ(via->AddViaOutline(buffer.get(), 0, 29, 1), nullptr);
-
-  via->SetDrill(4 * MM / 10);
-  EXPECT_TRUE(via->HasStopMask());
-  EXPECT_TRUE(via->IsOnLayer(29));
-  EXPECT_TRUE(via->IsOnLayer(30));
-  ASSERT_NE(via->AddViaOutline(buffer.get(), 0, 29, 1), nullptr);
-  EXPECT_EQ(buffer->Point(1).x, (6 * MM / 10 + MM / 10) / 2);
-
-  // A blind via from layer 2 gets no opening on the top side.
-  via->SetSpan(MakeLayerSpan(2, 16));
-  EXPECT_FALSE(via->IsOnLayer(29));
-  EXPECT_TRUE(via->IsOnLayer(30));
-
-  via->SetDrill(3 * MM / 10);
-  via->SetAlwaysStop(true);
-  EXPECT_TRUE(via->HasStopMask());
-  EXPECT_TRUE(via->Uses(&tStop, false));
-}
 
 class tRecordingDevice : public AnyPlotDevice, public iDrillDevice
 {
@@ -276,7 +226,7 @@ TEST(ViaDraw, PerLayerShapesSpanTextAndLockedPosition)
   const bool viaLength = g_ViaLength;
   g_ViaLength = true;
   oVia* via = f.signal->Add(new oVia(f.signal));
-  via->SetProperties(0, 0, 0, 3 * MM / 10, PAD_ROUND, MakeLayerSpan(1, 2), false);
+  via->SetProperties(0, 0, 5 * MM / 10, 3 * MM / 10, PAD_ROUND, MakeLayerSpan(1, 2), false);
   via->Draw(&device, nullptr, tTransform::Identity());
   const QString d = QString::number(5 * MM / 10);
   EXPECT_EQ(device.discs, QStringList({d + "@1:0", d + "@2:0"})) << "one shape per layer of the span";
