@@ -21,12 +21,6 @@
 #include <cstdlib>
 #include <memory>
 
-tDrillDeviceSeams& DrillDeviceSeams()
-{
-  static tDrillDeviceSeams seams;
-  return seams;
-}
-
 namespace ThroughHole
 {
 int32_t DrillSymbolExtent() { return DrillSymbolSize + DrillSymbolLineWidth; }
@@ -444,111 +438,6 @@ tMpafPolygon* oPad::AddPadOutline(tMpafPolygon* at, int32_t distance, int layer,
   default:
     return nullptr;
   }
-}
-
-void oPad::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const tTransform& transform)
-{
-  iDrillDevice* drill = device && DrillDeviceSeams().adapt ? DrillDeviceSeams().adapt(device) : nullptr;
-  if (!drill)
-  {
-    oContact::Draw(device, parameters, transform);
-    return;
-  }
-  using ThroughHole::LayerBits;
-  const int kind = drill->DeviceKind();
-  int32_t cx = m_x, cy = m_y;
-  if (kind != 3)
-    transform.TransformPoint(cx, cy);
-  tRotation composed = transform.Rotation();
-  composed.Add(tRotation(uint16_t(m_rotation.Angle())));
-  const tTransform placement(composed, cx, cy);
-  if (kind == 0)
-  {
-    const tRect box = GetBoundingRect().Transformed(transform);
-    if (!device->IsRectVisible(box.x1, box.y1, box.x2, box.y2, 0))
-      return;
-  }
-
-  if (LayerBits(parameters, 17, 7))
-  {
-    if (kind == 0 && drill->PaintingPadsAfterCopper())
-      drill->Hole(cx, cy, m_drill);
-    else if (kind >= 3 || ThroughHole::LayerColour(parameters, 17) != 0)
-    {
-      PadShapeSet set;
-      set.Init(kind == 3 || ThroughHole::LayerFill(parameters, 17) != 1, 0, 0);
-      if (LayerBits(parameters, 1, 6))
-        set.Add(GetShape(1), GetDiameter(1));
-      for (int layer = 2; layer <= 15; ++layer)
-        if (LayerBits(parameters, layer, 6))
-        {
-          set.Add(GetShape(layer), GetDiameter(layer));
-          break;
-        }
-      if (LayerBits(parameters, 16, 6))
-        set.Add(GetShape(16), GetDiameter(16));
-      if (set.Count() == 0)
-      {
-        set.Add(GetShape(1), GetDiameter(1));
-        set.Add(GetShape(16), GetDiameter(16));
-      }
-      int shape = 0;
-      int32_t diameter = 0;
-      while (set.Next(shape, diameter))
-        DrawPadShape(shape, cx, cy, diameter, 0, placement, 17, drill, nullptr);
-      if (drill->DrawsHoles())
-        drill->Hole(cx, cy, m_drill);
-    }
-    else
-    {
-      PadShapeSet drawn;
-      drawn.Init(true, 0, 0);
-      const int single = drill->SingleLayerView();
-      for (int layer = 1; layer <= 16; ++layer)
-      {
-        if (!LayerBits(parameters, layer, 6) || (single != 0 && layer != single))
-          continue;
-        const int shape = GetShape(layer);
-        const int32_t diameter = GetDiameter(layer);
-        const uint8_t colour =
-            drill->CanvasFillMode() != 0 ? 0 : uint8_t(ThroughHole::LayerColour(parameters, layer));
-        if (!drill->IsEditorCanvas() || drawn.AddUnique(shape, diameter, colour))
-          DrawPadShape(shape, cx, cy, diameter, 0, placement, layer, drill, nullptr);
-        if (drill->DrawsHoles())
-          drill->Hole(cx, cy, m_drill);
-      }
-    }
-    if (kind == 0 && (g_PadNames || g_SignalNamesOnPads))
-    {
-      // The contact reference's parent is the signal.
-      oAny* reference = GetContactRef();
-      oAny* signal = g_SignalNamesOnPads && reference ? reference->GetParent() : nullptr;
-      QString text = g_PadNames ? m_name : QString();
-      if (signal)
-      {
-        if (g_PadNames)
-          text += QLatin1Char('\n');
-        text += signal->GetName();
-      }
-      int angle = placement.Rotation().Angle();
-      if (drill->ReadsUpsideDown(angle))
-        angle = (angle + 2048) & tRotation::ANGLE_MASK;
-      const int32_t height = NameTextSize(signal != nullptr);
-      if (!text.isEmpty() && height >= 2 * drill->MinTextSize())
-        device->ColoredText(height, 1, 0, tTransform(tRotation(uint16_t(angle)), cx, cy), text, 0, 8, 4,
-                            device->LayerColor(21));
-    }
-  }
-  if (m_stop)
-  {
-    if (LayerBits(parameters, 29, 7))
-      DrawPadShape(GetShape(1), cx, cy, GetDiameter(1), 0, placement, 29, drill, nullptr);
-    if (LayerBits(parameters, 30, 7))
-      DrawPadShape(GetShape(16), cx, cy, GetDiameter(16), 0, placement, 30, drill, nullptr);
-  }
-  if (LayerBits(parameters, 44, 7))
-    drill->Drill(cx, cy, m_drill, 44, 1, QColor());
-  oContact::Draw(device, parameters, transform);
 }
 
 void oPad::WriteXml(cXmlWriter& writer) const

@@ -19,37 +19,9 @@ struct tMpafPolygon;
 // the drawings carry no design rules, so there is no stop frame beyond the
 // copper, no elongation of long and offset shapes, vias have a stop mask
 // only with their always-stop flag and no thermal shapes are made.
-// The output-device operations that drawing pads, vias and holes needs
-// beyond AnyPlotDevice; the drawing-device subsystem registers the adapter
-// (DrillDeviceSeams). Without it only the custom shapes of pads are drawn.
-class iDrillDevice : public iPadShapeDevice
-{
-public:
-  // 0 screen, 3 text decomposition, others plot devices.
-  virtual int DeviceKind() const = 0;
-  // Whether the device draws holes (AnyPlotDevice::Hole).
-  virtual bool DrawsHoles() const = 0;
-  // A screen device painting the Pads and Vias layers after the copper.
-  virtual bool PaintingPadsAfterCopper() const = 0;
-  // The current layer of a single-layer view, 0 otherwise.
-  virtual int SingleLayerView() const = 0;
-  // The editor canvas and its fill mode (duplicate skipping).
-  virtual bool IsEditorCanvas() const = 0;
-  virtual int CanvasFillMode() const = 0;
-  // Texts below this height are not legible.
-  virtual int32_t MinTextSize() const = 0;
-  // Whether a text at that angle would read upside down.
-  virtual bool ReadsUpsideDown(int angle) const = 0;
-  virtual void Hole(int32_t x, int32_t y, int32_t drill) = 0;
-  // An invalid colour lets the device use the layer's.
-  virtual void Drill(int32_t x, int32_t y, int32_t drill, int layer, uint8_t span, const QColor& colour) = 0;
-};
-
-struct tDrillDeviceSeams
-{
-  std::function<iDrillDevice*(AnyPlotDevice* device)> adapt;
-};
-tDrillDeviceSeams& DrillDeviceSeams();
+// The output devices draw no pad shapes, drills or drill holes: pads show
+// their custom shapes only, vias are not drawn and holes show their
+// dimension circle.
 
 // Helpers shared by pads, vias and holes.
 namespace ThroughHole
@@ -99,7 +71,6 @@ public:
   bool ChangeShape(int value) override;
   bool ChangeLocked(bool locked) override;
   bool Decompose(cDecomposer& decomposer, const tTransform& transform) override;
-  void Draw(AnyPlotDevice* device, const cEditParameters* parameters, const tTransform& transform) override;
   oAny* Duplicate() const override { return new oPad(*this); }
   bool IsEqual(const oAny& other) const override;
   void Exchange(oAny& other) override;
