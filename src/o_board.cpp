@@ -232,12 +232,6 @@ bool oBoard::Uses(const oAny* object, bool flag) const
   return oEditable::Uses(object, flag);
 }
 
-cDesignRules* oBoard::GetDesignRules() const
-{
-  const oDrawing* drawing = GetDrawing();
-  return drawing ? drawing->GetDesignRules() : nullptr;
-}
-
 oLibrary* oBoard::GetLibraryFor(const oAny* sourceLibrary)
 {
   const oLibrary* source = sourceLibrary ? const_cast<oAny*>(sourceLibrary)->AsLibrary() : nullptr;

@@ -34,7 +34,6 @@
 #include <functional>
 #include <memory>
 
-class cDesignRules;
 class cNameTable;
 class cXmlReader;
 class cXmlWriter;
@@ -121,8 +120,6 @@ public:
   int GetShapeInvalidations() const { return m_shapeInvalidations; }
   oAny* GetOutlinePolygon() const { return m_outlinePolygon; }
   void SetOutlinePolygon(oAny* polygon) { m_outlinePolygon = polygon; }
-  // The drawing's rule set; null when none.
-  cDesignRules* GetDesignRules() const;
 
   // The board's library with the library id of `sourceLibrary`; when the
   // board has none, a new one with that id, name and description is

@@ -201,7 +201,7 @@ public:
   // none, and null at once for a system text variable when asked to skip
   // them (o_element.cpp).
   oAttribute* FindAttribute(const QString& name, bool skipSystemNames) const;
-  // Smash runs the registered smash service (the attribute texts) and sets
+  // Smash makes the attribute texts for the package's placeholders and sets
   // the smashed flag; EnsureSmashed smashes when the flag is 0
   // (o_element.cpp).
   bool Smash();

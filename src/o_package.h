@@ -125,7 +125,8 @@ public:
   QString FindMatchingContacts(const QString& pattern, QVector<oContact*>* matches) const;
 
   // The board's copy of this package, in the board's library of the same
-  // library id; null while the board services are not registered.
+  // library id (made when the board has none); null when `board` is not a
+  // board.
   oPackage* CopyToBoard(oAny* board, oAny* before);
   // The library's equal package of the same name, or a new copy inserted
   // (undoable) before `before` when that belongs to the library.

@@ -1,6 +1,5 @@
-// Plated through-hole pads of a package (<pad>), and what through-hole pads,
-// vias and holes share: the per-layer rule lookups of the drawing's design
-// rules and the drill-drawing operations of an output device.
+// Plated through-hole pads of a package (<pad>), and the helpers that
+// through-hole pads, vias and holes share.
 #pragma once
 
 #include "o_smd.h"
@@ -57,8 +56,8 @@ public:
   bool SetProperties(tObjectProperties& properties) override;
   void GetProperties(tObjectProperties& properties, bool multiple = false) const override;
 
-  // Per-layer values: the own ones on the Pads layer 17, the rules' on the
-  // copper layers 1..16 and the stop layers 29 and 30.
+  // Per-layer values: the own ones on every layer (the drawings carry no
+  // design rules that would change them).
   int32_t GetDiameter(int layer) const;
   int GetShape(int layer) const;
 

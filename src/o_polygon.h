@@ -8,10 +8,9 @@
 // computed from the outline by the pour calculation; any other polygon is
 // drawn as its outline area.
 //
-// The pour calculation, the new signal a board makes for a polygon moved to
-// a copper layer, and the filled drawing on a device belong to other
-// subsystems; they are reached through PolygonServices(). While one is not
-// registered, the polygon does without it as described there.
+// The pour is not calculated here and the output devices draw no filled
+// areas: a polygon is drawn as its outline wires. A plain polygon moved to a
+// copper layer of a board goes into a new signal of the board.
 #pragma once
 
 #include "o_multip.h"

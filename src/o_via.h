@@ -39,8 +39,8 @@ public:
   bool SetProperties(tObjectProperties& properties) override;
   void GetProperties(tObjectProperties& properties, bool multiple = false) const override;
 
-  // Per-layer values: the own ones on the Vias layer 18, the rules' on the
-  // others.
+  // Per-layer values: the own ones on every layer (the drawings carry no
+  // design rules that would change them).
   int32_t GetDiameter(int layer) const;
   int GetShape(int layer) const;
   // The always-stop flag (the drawings carry no via stop limit).
