@@ -14,7 +14,9 @@
 #include "o_drawin.h"
 #include "o_element.h"
 #include "o_library.h"
+#include "o_net.h"
 #include "o_package.h"
+#include "o_sheet.h"
 #include "o_signal.h"
 #include "o_smd.h"
 #include "o_text.h"
@@ -338,6 +340,20 @@ TEST(BoardQueries, LookupsCompareAsTheirKindsDo)
   EXPECT_EQ(f.board->GetSignalByIndex(2), nullptr);
   EXPECT_EQ(f.board->GetNetClassOfSignal(QStringLiteral("NONE"), 3), 3);
   vcc->SetNetClass(2);
+  EXPECT_EQ(f.board->GetNetClassOfSignal(QStringLiteral("VCC"), 3), 2);
+
+  // A name without signal takes the class of the partner schematic's net of
+  // that name, when there is one.
+  TalvoTest::tDrawingPair pair;
+  oSchematic* schematic = pair.Pair(&f.drawing);
+  oSheet* sheet = new oSheet(schematic);
+  schematic->Sheets().Insert(sheet);
+  oNet* net = new oNet(sheet);
+  net->SetName(QStringLiteral("CLK"));
+  net->SetNetClass(5);
+  sheet->Nets().Insert(net);
+  EXPECT_EQ(f.board->GetNetClassOfSignal(QStringLiteral("CLK"), 3), 5);
+  EXPECT_EQ(f.board->GetNetClassOfSignal(QStringLiteral("NONE"), 3), 3);
   EXPECT_EQ(f.board->GetNetClassOfSignal(QStringLiteral("VCC"), 3), 2);
 }
 
