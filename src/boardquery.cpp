@@ -8,6 +8,7 @@
 #include "o_basegroup.h"
 #include "o_board.h"
 #include "o_boardgroup.h"
+#include "o_contactref.h"
 #include "o_drawin.h"
 #include "o_element.h"
 #include "o_library.h"
@@ -15,6 +16,7 @@
 #include "o_package3d.h"
 #include "o_polygon.h"
 #include "o_pseudo.h"
+#include "o_schematic.h"
 #include "o_signal.h"
 #include "o_smd.h"
 #include "o_variant.h"
@@ -71,9 +73,7 @@ oElement* ContactRefElement(const oAny* contactRef)
 {
   if (!contactRef || !const_cast<oAny*>(contactRef)->AsContactRef())
     return nullptr;
-  if (ElementSeams::Services().contactRefElement)
-    return ElementSeams::Services().contactRefElement(contactRef);
-  return GetOwningElement(oSignal::ContactOf(contactRef));
+  return const_cast<oAny*>(contactRef)->AsContactRef()->GetElement();
 }
 
 QVector<oAny*> ElementAttributes(const oAny* element)
@@ -262,11 +262,8 @@ int oBoard::GetNetClassOfSignal(const QString& name, int defaultClass) const
 {
   if (const oSignal* signal = FindSignal(name))
     return signal->GetNetClass();
-  int netClass = defaultClass;
-  tBoardServices& services = BoardServices();
-  if (services.partnerNetClass && services.partnerNetClass(this, name, netClass))
-    return netClass;
-  return defaultClass;
+  const oSchematic* schematic = GetPartnerSchematic();
+  return schematic ? schematic->GetNetClassOfNet(name, defaultClass) : defaultClass;
 }
 
 QVector<tLibraryId> oBoard::GetLibraryIdsByName(const QString& name) const
@@ -363,14 +360,6 @@ void oBoard::AddOutlineRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     wire->Set(corners[i][0], corners[i][1], corners[i + 1][0], corners[i + 1][1], 0, LAYER_OUTLINE, 0);
     InsertObject(wire);
   }
-}
-
-void oBoard::SetAutorouterPasses(cArPassList* passes)
-{
-  tBoardServices& services = BoardServices();
-  if (!m_arParams || !services.setAutorouterPasses)
-    return;
-  ChangeWithUndo([this, passes] { BoardServices().setAutorouterPasses(*m_arParams, passes); });
 }
 
 bool CollectorEntersObject(const oAny* object, const oDrawing* drawing)

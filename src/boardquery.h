@@ -23,9 +23,8 @@ oBoard* GetBoard(const oAny* object);
 // one; anything else yes.
 bool CollectorEntersObject(const oAny* object, const oDrawing* drawing);
 
-// The element a contact reference names: through the contact-reference
-// service when registered, else the element that owns the referenced
-// contact; null when none.
+// The element a contact reference names; null when none (or when the object
+// is no contact reference).
 oElement* ContactRefElement(const oAny* contactRef);
 
 // The live attribute texts of an element, in child order.

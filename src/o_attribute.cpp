@@ -80,9 +80,9 @@ void RecordAfter(oAny* object)
   if (cUndoHandler* handler = object ? object->GetUndoHandler() : nullptr)
     handler->RecordAfterChange(object);
 }
+}  // namespace
 
-// Smashing an element: its attribute texts for the package's placeholders.
-bool SmashElement(oElement* element)
+bool SmashElementAttributes(oElement* element)
 {
   if (!element)
     return false;
@@ -102,16 +102,8 @@ bool SmashElement(oElement* element)
   return true;
 }
 
-bool RegisterAttributeServices()
+namespace
 {
-  ElementSeams::tServices& services = ElementSeams::Services();
-  services.smash = &SmashElement;
-  services.readAttribute = &XmlReadAttribute;
-  return true;
-}
-
-const bool s_AttributeServicesRegistered = RegisterAttributeServices();
-
 // The name and value of one <attribute> of a name-and-value list; false
 // (after its warning) when it has no name.
 bool ReadNameValue(cXmlReader& reader, QString& name, QString& value)
@@ -276,10 +268,7 @@ void RemoveSystemVariableAttributeTexts(oAny* owner)
 
 // ---- oAttribute ----
 
-oAttribute::oAttribute(oAny* owner) : oText(owner)
-{
-  (void)s_AttributeServicesRegistered;
-}
+oAttribute::oAttribute(oAny* owner) : oText(owner) {}
 
 oAttribute::oAttribute(const oAttribute& other) : oText(other), m_name(other.m_name), m_display(other.m_display) {}
 

@@ -194,6 +194,10 @@ void RemakeAttributeTextsAtPlaceholders(Owner* owner, const QVector<const oText*
 // group and hands the new attribute text to the owner; a missing layer or
 // name stops the reading.
 void XmlReadAttribute(cXmlReader& reader, oAny* owner);
+
+// Smashing an element: its attribute texts for the package's placeholders,
+// with the values of its own attributes or the board's global ones.
+bool SmashElementAttributes(oElement* element);
 inline void ReadAttributeXml(cXmlReader& reader, oAny* owner) { XmlReadAttribute(reader, owner); }
 // Reads one of the attributes every text-like element carries (x, y, size,
 // layer, font, ratio, align, rot) into the text, sets valid and answers true;

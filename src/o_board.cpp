@@ -13,13 +13,13 @@
 #include "o_library.h"
 #include "o_package.h"
 #include "o_package3d.h"
+#include "o_schematic.h"
 #include "o_signal.h"
 #include "o_smd.h"
 #include "o_via.h"
 #include "o_variant.h"
 #include "o_wire.h"
 #include "talvoassert.h"
-#include "talvorc.h"
 
 #include <QSet>
 
@@ -43,29 +43,10 @@ bool IsOutlineLayer(const oAny* object)
   return layer == LAYER_DIMENSION || layer == LAYER_MILLING;
 }
 
-// Observers belong to the board; a drawing manager may still hold them
-// when the board goes, so they leave it first (their destructor does).
-std::shared_ptr<cObserver> OwnObserver(cObserver* observer)
-{
-  return std::shared_ptr<cObserver>(observer);
-}
 }  // namespace
-
-tBoardServices& BoardServices()
-{
-  static tBoardServices services;
-  return services;
-}
 
 namespace
 {
-// Elements resolve attribute names the board holds as global attributes.
-QString BoardGlobalAttribute(const oAny* board, const QString& name)
-{
-  const oBoard* b = board ? const_cast<oAny*>(board)->AsBoard() : nullptr;
-  return b ? b->FindGlobalAttribute(name) : QString();
-}
-
 // Every element, every member of every signal and every plain object.
 QVector<oAny*> BoardObjects(const oAny* content)
 {
@@ -80,41 +61,7 @@ QVector<oAny*> BoardObjects(const oAny* content)
   return objects;
 }
 
-// The board's library with the source library's id; a new one with that
-// id, name and description is inserted (undoable) when the board has none.
-oAny* BoardLibraryFor(oAny* content, const oAny* sourceLibrary)
-{
-  oBoard* board = content ? content->AsBoard() : nullptr;
-  const oLibrary* source = sourceLibrary ? const_cast<oAny*>(sourceLibrary)->AsLibrary() : nullptr;
-  if (!board || !source)
-    return nullptr;
-  const tLibraryId id = source->GetLibraryId();
-  if (oLibrary* library = board->FindLibrary(id))
-    return library;
-  oLibrary* library = new oLibrary(board);
-  library->SetLibraryId(id);
-  library->SetName(id.GetName().isEmpty() ? source->GetName() : id.GetName());
-  library->SetDescription(source->GetDescription());
-  board->InsertObject(library);
-  return library;
-}
-
-oAny* ElementLibrary(const oAny* element)
-{
-  const oElement* e = element ? const_cast<oAny*>(element)->AsElement() : nullptr;
-  return e && e->GetPackage() ? oLibrary::GetLibraryOf(e->GetPackage()) : nullptr;
-}
-
 const bool registered = [] {
-  if (!PackageSeams::BoardServices().boardLibraryFor)
-  {
-    PackageSeams::tBoardServices packages;
-    packages.boardLibraryFor = &BoardLibraryFor;
-    packages.elementLibrary = &ElementLibrary;
-    PackageSeams::RegisterBoardServices(packages);
-  }
-  if (!ElementSeams::Services().boardGlobalAttribute)
-    ElementSeams::Services().boardGlobalAttribute = &BoardGlobalAttribute;
   tDrawingServices& drawing = DrawingServices();
   if (!drawing.newBoard)
     drawing.newBoard = [](oDrawing* parent) -> oAny* { return new oBoard(parent); };
@@ -128,33 +75,6 @@ const bool registered = [] {
 
 oBoard::oBoard(oAny* parent) : oEditable(parent)
 {
-  tBoardServices& services = BoardServices();
-  if (services.newAutorouterParameters)
-    m_arParams = services.newAutorouterParameters();
-  if (services.newBoardShape)
-    m_boardShape = services.newBoardShape(this);
-  if (services.newSyncModel)
-    m_syncModel = services.newSyncModel(this);
-  if (services.newTeamModel)
-    m_teamModel = services.newTeamModel(this);
-
-  oDrawing* drawing = GetDrawing();
-  if (drawing && services.newDrcObserver)
-    m_drcObserver = OwnObserver(services.newDrcObserver(this, drawing, drawing->GetDesignRules()));
-  if (services.newRatsNestObserver)
-    m_ratsObserver = OwnObserver(services.newRatsNestObserver(this));
-  if (services.newMfgPreviewColors)
-    m_mfgColors = services.newMfgPreviewColors();
-
-  if (drawing && drawing->GetObserverManager())
-  {
-    if (m_drcObserver)
-      drawing->GetObserverManager()->Register(m_drcObserver.get());
-    if (m_ratsObserver)
-      drawing->GetObserverManager()->Register(m_ratsObserver.get());
-  }
-
-  SetLiveDrc(cTalvoRc::Instance().GetInt(QStringLiteral("Option.LiveDrc"), 1) != 0);
 }
 
 oBoard::oBoard(const oBoard& other) : oEditable(other)
@@ -162,16 +82,7 @@ oBoard::oBoard(const oBoard& other) : oEditable(other)
   CopyFrom(other);
 }
 
-oBoard::~oBoard()
-{
-  // Observers leave their manager in their destructor; the lists delete
-  // their objects when their last share goes.
-  m_mfgColors.reset();
-  m_boardShape.reset();
-  m_ratsObserver.reset();
-  m_drcObserver.reset();
-  m_arParams.reset();
-}
+oBoard::~oBoard() = default;
 
 void oBoard::CopyFrom(const oBoard& other)
 {
@@ -184,18 +95,9 @@ void oBoard::CopyFrom(const oBoard& other)
   m_attributes = other.m_attributes;
   m_elements = other.m_elements;
   m_libraries = other.m_libraries;
-  m_boardShape = other.m_boardShape;
-  m_syncModel = other.m_syncModel;
-  m_teamModel = other.m_teamModel;
   m_signals = other.m_signals;
   m_approvedErrors = other.m_approvedErrors;
   m_groups = other.m_groups;
-
-  tBoardServices& services = BoardServices();
-  if (other.m_arParams && services.copyAutorouterParameters)
-    m_arParams = services.copyAutorouterParameters(*other.m_arParams);
-  else
-    m_arParams.reset();
 
   m_rawClasses = other.m_rawClasses;
   m_rawDesignRules = other.m_rawDesignRules;
@@ -298,10 +200,6 @@ QString oBoard::GetAttributeValue(const QString& name, const QString& value, int
 void oBoard::NotifyChanged(const oAny* source)
 {
   oEditable::NotifyChanged(source ? source : this);
-  tBoardServices& services = BoardServices();
-  if (services.invalidateFrameLocations)
-    if (oDrawing* drawing = GetDrawing())
-      services.invalidateFrameLocations(drawing);
   if (source && IsOutlineLayer(source))
     InvalidateBoardShape();
 }
@@ -334,10 +232,28 @@ bool oBoard::Uses(const oAny* object, bool flag) const
   return oEditable::Uses(object, flag);
 }
 
-cDesignRules* oBoard::GetDesignRules() const
+oLibrary* oBoard::GetLibraryFor(const oAny* sourceLibrary)
+{
+  const oLibrary* source = sourceLibrary ? const_cast<oAny*>(sourceLibrary)->AsLibrary() : nullptr;
+  if (!source)
+    return nullptr;
+  const tLibraryId id = source->GetLibraryId();
+  if (oLibrary* library = FindLibrary(id))
+    return library;
+  oLibrary* library = new oLibrary(this);
+  library->SetLibraryId(id);
+  library->SetName(id.GetName().isEmpty() ? source->GetName() : id.GetName());
+  library->SetDescription(source->GetDescription());
+  InsertObject(library);
+  return library;
+}
+
+oSchematic* oBoard::GetPartnerSchematic() const
 {
   const oDrawing* drawing = GetDrawing();
-  return drawing ? drawing->GetDesignRules() : nullptr;
+  const oDrawing* partner = drawing ? drawing->GetPartnerDrawing() : nullptr;
+  oAny* content = partner ? partner->GetContent() : nullptr;
+  return content ? content->AsSchematic() : nullptr;
 }
 
 // ---- Naming ----
@@ -418,63 +334,25 @@ void oBoard::Draw(AnyPlotDevice* device, const cEditParameters* parameters, cons
   oEditable::Draw(device, parameters, transform);
 }
 
-// ---- Approved errors and live DRC ----
-
-void oBoard::ApproveError(const tBoardApprovedError& error)
-{
-  m_approvedErrors.append(error);
-}
+// ---- Approved errors and the board outline ----
 
 void oBoard::ApproveError(const QString& hash)
 {
-  tBoardApprovedError error;
-  error.hash = hash;
-  if (BoardServices().parseApprovedErrorHash)
-    error.record = BoardServices().parseApprovedErrorHash(hash);
-  ApproveError(error);
+  m_approvedErrors.append(hash);
 }
 
 bool oBoard::UnapproveError(const QString& hash)
 {
-  for (int i = 0; i < m_approvedErrors.size(); ++i)
-    if (m_approvedErrors.at(i).hash == hash)
-    {
-      m_approvedErrors.remove(i);
-      return true;
-    }
-  return false;
-}
-
-void oBoard::SuspendLiveDrc(bool suspend)
-{
-  if (!m_drcObserver)
-    return;
-  if (suspend)
-    m_drcObserver->Suspend();
-  else if (m_drcObserver->GetSuspensionCount() > 0)
-    m_drcObserver->Resume();
-}
-
-void oBoard::SetLiveDrc(bool on)
-{
-  if (!m_drcObserver)
-    return;
-  if (on)
-    m_drcObserver->Enable();
-  else
-    m_drcObserver->Disable();
-}
-
-bool oBoard::IsLiveDrcOn() const
-{
-  return m_drcObserver && m_drcObserver->IsEnabled();
+  const int index = m_approvedErrors.indexOf(hash);
+  if (index < 0)
+    return false;
+  m_approvedErrors.removeAt(index);
+  return true;
 }
 
 void oBoard::InvalidateBoardShape()
 {
   ++m_shapeInvalidations;
-  if (m_boardShape && BoardServices().invalidateBoardShape)
-    BoardServices().invalidateBoardShape(m_boardShape.get());
 }
 
 // ---- Child hooks and deletion ----
@@ -512,7 +390,7 @@ void oBoard::BeforeRemoveChild(oAny* child)
     RemoveContactRefsOf(child);
   }
   else if (child->AsBoardGroup())
-    RemoveGroupMembers(this, child, BoardServices().ungroupDeletingGroups && BoardServices().ungroupDeletingGroups());
+    RemoveGroupMembers(this, child, false);
   if (IsOutlineLayer(child))
     InvalidateBoardShape();
 }
@@ -553,20 +431,18 @@ int oBoard::DeleteChild(oAny* child, int value)
 {
   if (!child)
     return 0;
-  tBoardServices& services = BoardServices();
-  const bool partner = services.hasPartnerSchematic && services.hasPartnerSchematic(this);
+  oSchematic* schematic = GetPartnerSchematic();
+  const bool partner = schematic != nullptr;
   if (child->AsElement() && partner)
   {
-    const bool unannotatable =
-        services.isPartDeletionUnannotatable && services.isPartDeletionUnannotatable(this, child->GetName());
-    if (child->AsElement()->IsConnected() || unannotatable)
+    // A part inside a module instance cannot lose its element here.
+    if (child->AsElement()->IsConnected() || schematic->IsHierarchicalPartName(child->GetName()))
     {
       ShowError(Tr("Can't backannotate this operation.\nPlease do this in the schematic!"));
       return -1;
     }
   }
-  const bool ungrouping = services.ungroupDeletingGroups && services.ungroupDeletingGroups();
-  if (child->AsBoardGroup() && !ungrouping)
+  if (child->AsBoardGroup())
   {
     const QVector<oAny*> undeletable = partner ? UndeletableGroupMembers(child) : QVector<oAny*>();
     if (!undeletable.isEmpty())

@@ -6,9 +6,9 @@
 // polygons outside signals), the board's copies of the libraries whose
 // packages are placed, the placed packages (elements), the signals with their
 // copper, the persistent groups, the assembly-variant definitions, the
-// global attributes, the approved design-rule errors, the autorouter
-// parameters and the manufacturing-preview colours. It owns the board's two
-// change observers (live design-rule check and ratsnest), guards the names of
+// global attributes, the approved design-rule errors and the file content
+// it carries unread (net classes, design rules, autorouter passes,
+// manufacturing-preview colours, cloud models). It guards the names of
 // elements, persistent groups and signals, and reads and writes the <board>
 // element of the design file (o_board_xml.cpp).
 //
@@ -17,10 +17,9 @@
 // handler keeps one before a board-level change) shares them with the live
 // board, and Exchange swaps exactly what CopyFrom takes over.
 //
-// Neighbouring subsystems (design rules, connectivity observers, autorouter,
-// manufacturing preview, cloud models) are reached through BoardServices().
-// While one of them is not registered, the board keeps the file content of
-// its element verbatim and writes it back unchanged, so nothing is lost.
+// The content it carries unread is written back unchanged, so nothing is
+// lost. A paired board asks its partner schematic (the partner drawing's
+// content) directly.
 #pragma once
 
 #include "o_multip.h"
@@ -35,102 +34,14 @@
 #include <functional>
 #include <memory>
 
-class cArParams;
-class cArPassList;
-class cDesignRules;
-class cMfgPreviewColors;
 class cNameTable;
-class cObserver;
 class cXmlReader;
 class cXmlWriter;
-struct tApprovedError;
+class oSchematic;
 struct tLibraryId;
 
-// ---- Services of neighbouring subsystems ----
-// Each is registered by its subsystem. An unset service is unavailable: the
-// board does without it as noted and never pretends that it did its work.
-struct tBoardServices
-{
-  // Connectivity (observers). Not registered: the board has no observer of
-  // that kind; live DRC switching and its suspension then do nothing.
-  std::function<cObserver*(oBoard* board, oDrawing* drawing, cDesignRules* rules)> newDrcObserver;
-  std::function<cObserver*(oBoard* board)> newRatsNestObserver;
-
-  // Autorouter parameters: a new record with the default passes; a copy of
-  // a record's passes; the reset to the default passes; one <pass> element
-  // read; the text of all <pass> elements; a pass list taken over whole.
-  // Not registered: the board has no record and keeps the content of its
-  // <autorouter> element as read.
-  std::function<std::shared_ptr<cArParams>()> newAutorouterParameters;
-  std::function<std::shared_ptr<cArParams>(const cArParams& source)> copyAutorouterParameters;
-  std::function<void(cArParams& parameters)> resetAutorouterParameters;
-  std::function<void(cArParams& parameters, cXmlReader& reader, cDesignRules* rules)> readAutorouterPass;
-  std::function<QString(const cArParams& parameters)> writeAutorouterParameters;
-  std::function<void(cArParams& parameters, cArPassList* passes)> setAutorouterPasses;
-
-  // Manufacturing-preview colours: a record with the default colours; the
-  // <mfgpreviewcolor> children of <mfgpreviewcolors> read; their lines.
-  std::function<std::shared_ptr<cMfgPreviewColors>()> newMfgPreviewColors;
-  std::function<void(cMfgPreviewColors& colours, cXmlReader& reader)> readMfgPreviewColors;
-  std::function<QString(const cMfgPreviewColors& colours)> writeMfgPreviewColors;
-
-  // Cloud models (each an oNorvexSyncModel / oNorvexTeamModel with the board
-  // as parent); reading the <norvexsync> / <norvexteam> element into one.
-  // The models write themselves through WriteXml.
-  std::function<std::shared_ptr<oAny>(oBoard* board)> newSyncModel;
-  std::function<std::shared_ptr<oAny>(oBoard* board)> newTeamModel;
-  std::function<void(oAny* model, cXmlReader& reader)> readSyncModel;
-  std::function<void(oAny* model, cXmlReader& reader)> readTeamModel;
-
-  // Design rules of the drawing: the rule set's name, its <designrules>
-  // element read whole and its body written, one <class> element read and
-  // the <class> elements written. Not registered (or a drawing without rule
-  // set): the board keeps the file content of <classes> and <designrules>.
-  std::function<QString(const cDesignRules& rules)> designRulesName;
-  std::function<void(cDesignRules& rules, cXmlReader& reader)> readDesignRules;
-  std::function<void(const cDesignRules& rules, cXmlWriter& writer)> writeDesignRules;
-  std::function<void(cDesignRules& rules, cXmlReader& reader)> readNetClass;
-  std::function<void(const cDesignRules& rules, cXmlWriter& writer)> writeNetClasses;
-
-  // Approved design-rule errors: the record of a hash text and the hash
-  // text of a record. Not registered: the board keeps the hash text alone.
-  std::function<std::shared_ptr<const tApprovedError>(const QString& hash)> parseApprovedErrorHash;
-  std::function<QString(const tApprovedError& error)> formatApprovedErrorHash;
-
-  // Board shape: marks the detected outline out of date (not registered:
-  // the board only counts the requests, see GetShapeInvalidations).
-  std::function<void(oAny* boardShape)> invalidateBoardShape;
-  std::function<std::shared_ptr<oAny>(oBoard* board)> newBoardShape;
-
-  // The drawing's table of element frame locations is emptied and marked
-  // stale (not registered: nothing to empty).
-  std::function<void(oDrawing* drawing)> invalidateFrameLocations;
-
-  // The UNGROUP command is deleting groups (not registered: it is not).
-  std::function<bool()> ungroupDeletingGroups;
-
-  // The partner schematic of a paired board: whether there is one, and
-  // whether deleting the element of a name cannot be back-annotated because
-  // the part lies inside a module instance (not registered: no partner).
-  std::function<bool(const oBoard* board)> hasPartnerSchematic;
-  std::function<bool(const oBoard* board, const QString& elementName)> isPartDeletionUnannotatable;
-  // The net class the partner schematic gives its net of the name; false
-  // when there is no partner schematic.
-  std::function<bool(const oBoard* board, const QString& netName, int& netClass)> partnerNetClass;
-};
-tBoardServices& BoardServices();
-
-// An approved design-rule error as the board keeps it: the design-rule
-// subsystem's record (null while that subsystem is not registered) and the
-// hash text, which is also the file form of the record.
-struct tBoardApprovedError
-{
-  std::shared_ptr<const tApprovedError> record;
-  QString hash;
-};
-
-// The content of a file element that the board carries without a
-// registered reader for it: the text as the writer would put it out.
+// The content of a file element that the board carries without
+// interpreting it: the text as the writer would put it out.
 using tBoardRawContent = QString;
 
 class oBoard : public oEditable
@@ -138,10 +49,9 @@ class oBoard : public oEditable
 public:
   TALVO_KIND_CAST(Board)
 
-  // A complete, empty board; the parent chain should reach the drawing
-  // (the DRC observer is made for the drawing's rule set).
+  // A complete, empty board.
   explicit oBoard(oAny* parent);
-  // A snapshot board: fresh empty own lists and no observers, then CopyFrom.
+  // A snapshot board: fresh empty own lists, then CopyFrom.
   oBoard(const oBoard& other);
   oBoard& operator=(const oBoard&) = delete;
   ~oBoard() override;
@@ -204,32 +114,25 @@ public:
   const cObjList<oVariantDef*>& VariantDefs() const { return m_variantDefs; }
   QHash<QString, QString>& GlobalAttributes() { return m_attributes; }
   const QHash<QString, QString>& GlobalAttributes() const { return m_attributes; }
-  const QVector<tBoardApprovedError>& ApprovedErrors() const { return m_approvedErrors; }
-  cArParams* GetAutorouterParameters() const { return m_arParams.get(); }
-  cMfgPreviewColors* GetMfgPreviewColors() const { return m_mfgColors.get(); }
-  oAny* GetSyncModel() const { return m_syncModel.get(); }
-  oAny* GetTeamModel() const { return m_teamModel.get(); }
-  // The detected board outline (shared), null while none can be made.
-  const std::shared_ptr<oAny>& GetBoardShape() const { return m_boardShape; }
+  // The hashes of the approved design-rule errors, in file order.
+  const QStringList& ApprovedErrors() const { return m_approvedErrors; }
   // How often the board asked for the outline to be detected again.
   int GetShapeInvalidations() const { return m_shapeInvalidations; }
   oAny* GetOutlinePolygon() const { return m_outlinePolygon; }
   void SetOutlinePolygon(oAny* polygon) { m_outlinePolygon = polygon; }
-  cObserver* GetDrcObserver() const { return m_drcObserver.get(); }
-  cObserver* GetRatsNestObserver() const { return m_ratsObserver.get(); }
-  // The drawing's rule set; null when none.
-  cDesignRules* GetDesignRules() const;
 
-  // Appends an approved-error record.
-  void ApproveError(const tBoardApprovedError& error);
+  // The board's library with the library id of `sourceLibrary`; when the
+  // board has none, a new one with that id, name and description is
+  // inserted as an undoable change. Null without a source library.
+  oLibrary* GetLibraryFor(const oAny* sourceLibrary);
+  // The schematic of the partner drawing of a paired board; null when the
+  // board is not paired.
+  oSchematic* GetPartnerSchematic() const;
+
+  // Appends an approved error's hash.
   void ApproveError(const QString& hash);
   // Removes the first record with the hash; false when none.
   bool UnapproveError(const QString& hash);
-  // true raises the DRC observer's suspension count, false lowers it (not
-  // below 0).
-  void SuspendLiveDrc(bool suspend);
-  void SetLiveDrc(bool on);
-  bool IsLiveDrcOn() const;
   // Marks the detected board outline out of date.
   void InvalidateBoardShape();
   // Whether the device's pass draws the object.
@@ -275,11 +178,10 @@ public:
   void SnapSignalsToElementContacts(oElement* element);
   bool RenameSignal(const QString& oldName, const QString& newName);
   void AddOutlineRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-  void SetAutorouterPasses(cArPassList* passes);
   void CollectGroupable(QVector<oAny*>& list);
   void CollectUngrouped(QSet<oAny*>& set);
 
-  // ---- contents kept verbatim while their subsystem is not registered ----
+  // ---- file contents kept verbatim ----
   const tBoardRawContent& RawClasses() const { return m_rawClasses; }
   const tBoardRawContent& RawDesignRules() const { return m_rawDesignRules; }
   const QString& RawDesignRulesName() const { return m_rawDesignRulesName; }
@@ -297,21 +199,14 @@ private:
   void RemoveUnusedPackageOf(oAny* element);
 
   QString m_description;
-  std::shared_ptr<oAny> m_syncModel;
-  std::shared_ptr<oAny> m_teamModel;
   QHash<QString, QString> m_attributes;
   cObjList<oVariantDef*> m_variantDefs;
   cObjList<oElement*> m_elements;
   cObjList<oLibrary*> m_libraries;
   cObjList<oSignal*> m_signals;
   cObjList<oBoardGroup*> m_groups;
-  QVector<tBoardApprovedError> m_approvedErrors;
-  std::shared_ptr<cArParams> m_arParams;
+  QStringList m_approvedErrors;
   oAny* m_outlinePolygon = nullptr;
-  std::shared_ptr<cObserver> m_drcObserver;
-  std::shared_ptr<cObserver> m_ratsObserver;
-  std::shared_ptr<oAny> m_boardShape;
-  std::shared_ptr<cMfgPreviewColors> m_mfgColors;
   int m_shapeInvalidations = 0;
 
   tBoardRawContent m_rawClasses;

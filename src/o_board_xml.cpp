@@ -18,8 +18,9 @@
 //   </board>
 //
 // The reader takes the containers in any order and any number of times.
-// Containers whose subsystem is not registered are kept as read (see
-// XmlCaptureContent) and written back unchanged.
+// The board does not interpret <norvexsync>, <norvexteam>, <classes>,
+// <designrules>, <autorouter> and <mfgpreviewcolors>: their content is kept
+// as read (see XmlCaptureContent) and written back unchanged.
 #include "o_board.h"
 
 #include "filelocation.h"
@@ -66,7 +67,7 @@ bool ReadPlainChild(cXmlReader& reader, oBoard* board)
 // The reader's access to the board's private members.
 struct tBoardReader
 {
-  static void Read(cXmlReader& reader, oBoard* board, oDrawing* drawing);
+  static void Read(cXmlReader& reader, oBoard* board);
   static void ReadApproved(cXmlReader& reader, oBoard* board);
 };
 
@@ -91,11 +92,8 @@ void tBoardReader::ReadApproved(cXmlReader& reader, oBoard* board)
   XmlSkipChildElements(reader);
 }
 
-void tBoardReader::Read(cXmlReader& reader, oBoard* board, oDrawing* drawing)
+void tBoardReader::Read(cXmlReader& reader, oBoard* board)
 {
-  tBoardServices& services = BoardServices();
-  cDesignRules* rules = drawing ? drawing->GetDesignRules() : nullptr;
-
   const QXmlStreamAttributes attributes = reader.attributes();
   for (int i = attributes.size() - 1; i >= 0; --i)
     XmlWarnUnknownAttribute(reader, attributes.at(i).qualifiedName().toString());
@@ -152,53 +150,22 @@ void tBoardReader::Read(cXmlReader& reader, oBoard* board, oDrawing* drawing)
       XmlReadContainer(reader, [&] { return ReadPlainChild(reader, board); });
     else if (XmlIsStartElement(reader, "autorouter"))
     {
-      if (board->m_arParams && services.resetAutorouterParameters && services.readAutorouterPass)
-      {
-        services.resetAutorouterParameters(*board->m_arParams);
-        XmlReadContainer(reader, [&] {
-          if (!XmlIsStartElement(reader, "pass"))
-            return false;
-          services.readAutorouterPass(*board->m_arParams, reader, rules);
-          return true;
-        });
-      }
-      else
-      {
-        XmlCheckAttributes(reader);
-        board->m_rawAutorouter = XmlCaptureContent(reader, false);
-      }
+      XmlCheckAttributes(reader);
+      board->m_rawAutorouter = XmlCaptureContent(reader, false);
     }
     else if (XmlIsStartElement(reader, "classes"))
     {
-      if (rules && services.readNetClass && services.writeNetClasses)
-        XmlReadContainer(reader, [&] {
-          if (!XmlIsStartElement(reader, "class"))
-            return false;
-          services.readNetClass(*rules, reader);
-          return true;
-        });
-      else
-      {
-        XmlCheckAttributes(reader);
-        board->m_rawClasses += XmlCaptureContent(reader, false);
-      }
+      XmlCheckAttributes(reader);
+      board->m_rawClasses += XmlCaptureContent(reader, false);
     }
     else if (XmlIsStartElement(reader, "designrules"))
     {
-      if (rules && services.readDesignRules && services.writeDesignRules && services.designRulesName)
-      {
-        services.readDesignRules(*rules, reader);
-        drawing->ApplyLayerSetup();
-      }
-      else
-      {
-        QString attributesText;
-        for (const QXmlStreamAttribute& attribute : reader.attributes())
-          attributesText += XmlAttribute(attribute.qualifiedName().toString().toUtf8().constData(),
-                                         attribute.value().toString());
-        board->m_rawDesignRulesName = attributesText;
-        board->m_rawDesignRules = XmlCaptureContent(reader, false);
-      }
+      QString attributesText;
+      for (const QXmlStreamAttribute& attribute : reader.attributes())
+        attributesText +=
+            XmlAttribute(attribute.qualifiedName().toString().toUtf8().constData(), attribute.value().toString());
+      board->m_rawDesignRulesName = attributesText;
+      board->m_rawDesignRules = XmlCaptureContent(reader, false);
     }
     else if (XmlIsStartElement(reader, "errors"))
       XmlReadContainer(reader, [&] {
@@ -213,28 +180,13 @@ void tBoardReader::Read(cXmlReader& reader, oBoard* board, oDrawing* drawing)
       XmlAssignString(text, board->m_description);
     }
     else if (XmlIsStartElement(reader, "norvexsync"))
-    {
-      if (board->m_syncModel && services.readSyncModel)
-        services.readSyncModel(board->m_syncModel.get(), reader);
-      else
-        board->m_rawSync = XmlCaptureContent(reader, true);
-    }
+      board->m_rawSync = XmlCaptureContent(reader, true);
     else if (XmlIsStartElement(reader, "norvexteam"))
-    {
-      if (board->m_teamModel && services.readTeamModel)
-        services.readTeamModel(board->m_teamModel.get(), reader);
-      else
-        board->m_rawTeam = XmlCaptureContent(reader, true);
-    }
+      board->m_rawTeam = XmlCaptureContent(reader, true);
     else if (XmlIsStartElement(reader, "mfgpreviewcolors"))
     {
-      if (board->m_mfgColors && services.readMfgPreviewColors)
-        services.readMfgPreviewColors(*board->m_mfgColors, reader);
-      else
-      {
-        XmlCheckAttributes(reader);
-        board->m_rawMfgColors += XmlCaptureContent(reader, false);
-      }
+      XmlCheckAttributes(reader);
+      board->m_rawMfgColors += XmlCaptureContent(reader, false);
     }
     else
       XmlSkipElement(reader, true);
@@ -244,7 +196,7 @@ void tBoardReader::Read(cXmlReader& reader, oBoard* board, oDrawing* drawing)
 void ReadBoardXml(cXmlReader& reader, oDrawing* drawing)
 {
   oBoard* board = new oBoard(drawing);
-  tBoardReader::Read(reader, board, drawing);
+  tBoardReader::Read(reader, board);
   if (drawing)
     drawing->SetContent(board);
   else
@@ -264,23 +216,16 @@ void WriteList(cXmlWriter& writer, const cObjListBase& list)
 
 void oBoard::WriteXml(cXmlWriter& writer) const
 {
-  tBoardServices& services = BoardServices();
-  const cDesignRules* rules = GetDesignRules();
-
   writer << QStringLiteral("<board>\n");
   if (!m_description.isEmpty())
     writer << QStringLiteral("<description>%1</description>\n").arg(XmlEscape(m_description));
 
-  if (m_syncModel)
-    m_syncModel->WriteXml(writer);
-  else if (!m_rawSync.isEmpty() && !writer.OmitNorvexSync)
+  if (!m_rawSync.isEmpty() && !writer.OmitNorvexSync)
   {
     writer << m_rawSync;
     writer.WroteNorvexSync = true;
   }
-  if (m_teamModel)
-    m_teamModel->WriteXml(writer);
-  else if (!m_rawTeam.isEmpty() && !writer.OmitTeamModel)
+  if (!m_rawTeam.isEmpty() && !writer.OmitTeamModel)
   {
     writer << m_rawTeam;
     writer.WroteTeamModel = true;
@@ -304,31 +249,16 @@ void oBoard::WriteXml(cXmlWriter& writer) const
   writer << QStringLiteral("</variantdefs>\n");
 
   writer << QStringLiteral("<classes>\n");
-  if (rules && services.readNetClass && services.writeNetClasses)
-    services.writeNetClasses(*rules, writer);
-  else
-    writer << m_rawClasses;
+  writer << m_rawClasses;
   writer << QStringLiteral("</classes>\n");
 
-  if (rules && services.readDesignRules && services.writeDesignRules && services.designRulesName)
-  {
-    writer << QStringLiteral("<designrules") << XmlAttribute("name", services.designRulesName(*rules))
-           << QStringLiteral(">\n");
-    services.writeDesignRules(*rules, writer);
-  }
-  else
-  {
-    writer << QStringLiteral("<designrules")
-           << (m_rawDesignRulesName.isEmpty() ? XmlAttribute("name", QStringLiteral("")) : m_rawDesignRulesName)
-           << QStringLiteral(">\n") << m_rawDesignRules;
-  }
+  writer << QStringLiteral("<designrules")
+         << (m_rawDesignRulesName.isEmpty() ? XmlAttribute("name", QStringLiteral("")) : m_rawDesignRulesName)
+         << QStringLiteral(">\n") << m_rawDesignRules;
   writer << QStringLiteral("</designrules>\n");
 
   writer << QStringLiteral("<autorouter>\n");
-  if (m_arParams && services.writeAutorouterParameters)
-    writer << services.writeAutorouterParameters(*m_arParams);
-  else
-    writer << m_rawAutorouter;
+  writer << m_rawAutorouter;
   writer << QStringLiteral("</autorouter>\n");
 
   if (!m_groups.IsEmpty() && !writer.OmitGroupRefs)
@@ -348,22 +278,14 @@ void oBoard::WriteXml(cXmlWriter& writer) const
   writer << QStringLiteral("</signals>\n");
 
   writer << QStringLiteral("<mfgpreviewcolors>\n");
-  if (m_mfgColors && services.writeMfgPreviewColors)
-    writer << services.writeMfgPreviewColors(*m_mfgColors);
-  else
-    writer << m_rawMfgColors;
+  writer << m_rawMfgColors;
   writer << QStringLiteral("</mfgpreviewcolors>\n");
 
   if (!m_approvedErrors.isEmpty())
   {
     writer << QStringLiteral("<errors>\n");
-    for (const tBoardApprovedError& error : m_approvedErrors)
-    {
-      const QString hash = error.record && services.formatApprovedErrorHash
-                               ? services.formatApprovedErrorHash(*error.record)
-                               : error.hash;
+    for (const QString& hash : m_approvedErrors)
       writer << QStringLiteral("<approved") << XmlAttribute("hash", hash) << QStringLiteral("/>\n");
-    }
     writer << QStringLiteral("</errors>\n");
   }
   writer << QStringLiteral("</board>\n");

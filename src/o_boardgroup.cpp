@@ -7,6 +7,7 @@
 #include "messages.h"
 #include "o_attribute.h"
 #include "o_board.h"
+#include "o_schematic.h"
 #include "o_drawin.h"
 #include "o_element.h"
 #include "o_polygon.h"
@@ -493,9 +494,10 @@ void oBoardGroup::CollectUndeletable(QVector<oAny*>& list, QSet<const oBoardGrou
     }
     else if (const oElement* element = member->AsElement())
     {
-      const ElementSeams::tServices& services = ElementSeams::Services();
+      const oBoard* board = element->GetOwningBoard();
+      const oSchematic* schematic = board ? board->GetPartnerSchematic() : nullptr;
       collect = element->IsConnected() ||
-                (services.isHierarchicalPartName && services.isHierarchicalPartName(element, element->GetName()));
+                (schematic && const_cast<oSchematic*>(schematic)->IsHierarchicalPartName(element->GetName()));
     }
     else if (const oBoardGroup* group = member->AsBoardGroup())
       group->CollectUndeletable(list, seen);

@@ -43,25 +43,11 @@ QString Tr(const char* text)
   return TranslateInContext(kSourceFile, text);
 }
 
-const oContactRef* AsReference(const oAny* object)
-{
-  return object ? const_cast<oAny*>(object)->AsContactRef() : nullptr;
-}
-
 bool RegisterContactRefServices()
 {
   ObjectSeams::RegisterContactOfReference([](const oContactRef* reference) -> const oAny* {
     return reference ? reference->GetContact() : nullptr;
   });
-  ElementSeams::tServices& services = ElementSeams::Services();
-  services.contactRefElement = [](const oAny* reference) -> oElement* {
-    const oContactRef* ref = AsReference(reference);
-    return ref ? ref->GetElement() : nullptr;
-  };
-  services.contactRefContact = [](const oAny* reference) -> oContact* {
-    const oContactRef* ref = AsReference(reference);
-    return ref ? ref->GetContact() : nullptr;
-  };
   return true;
 }
 

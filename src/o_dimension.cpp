@@ -26,12 +26,6 @@ const char* const DimensionTypeKeywords[] = {"parallel", "horizontal", "vertical
                                              "diameter", "angle",      "leader",   nullptr};
 const char* const DimensionUnitKeywords[] = {"mic", "mm", "mil", "inch", nullptr};
 
-tDimensionServices& DimensionServices()
-{
-  static tDimensionServices services;
-  return services;
-}
-
 tPrimitiveLists::~tPrimitiveLists() { Clear(); }
 
 void tPrimitiveLists::Clear()
@@ -574,54 +568,14 @@ void oDimension::Transform(const tTransform& transform, bool)
 
 void oDimension::TrackCursor(int32_t x, int32_t y, int)
 {
-  const tDimensionServices& services = DimensionServices();
-  oAny* reference = services.referenceObject ? services.referenceObject() : nullptr;
-  tPoint cursor{x, y};
-  if (reference)
+  // The third point follows the cursor; a radius keeps its length and turns
+  // towards it.
+  const tPoint cursor{x, y};
+  if (m_type == DIMENSION_RADIUS)
   {
-    if (oWire* wire = reference->AsWire())
-    {
-      if (wire->IsCurved() && m_type == DIMENSION_RADIUS && !wire->IsZeroLength())
-      {
-        double cx = 0, cy = 0, r = 0;
-        wire->GetArcCenter(cx, cy, r);
-        const double a = std::atan2(y - cy, x - cx);
-        SetP1({RoundToInt(cx), RoundToInt(cy)});
-        SetP2({RoundToInt(cx + r * std::cos(a)), RoundToInt(cy + r * std::sin(a))});
-      }
-      else
-      {
-        SetP1(wire->GetEndPoint(0));
-        SetP2(wire->GetEndPoint(1));
-      }
-    }
-    else
-    {
-      tPoint centre;
-      int32_t radius = 0;
-      if (!services.roundObject || !services.roundObject(reference, centre, radius))
-        return;
-      const double d = std::hypot(double(x) - centre.x, double(y) - centre.y);
-      double a = std::atan2(double(y) - centre.y, double(x) - centre.x);
-      const bool outside = radius < int64_t(d);
-      if (outside)
-        a += kPi / 2;
-      SetP1({RoundToInt(centre.x + radius * std::cos(a)), RoundToInt(centre.y + radius * std::sin(a))});
-      SetP2({RoundToInt(centre.x - radius * std::cos(a)), RoundToInt(centre.y - radius * std::sin(a))});
-      if (!outside)
-        cursor = P2();
-    }
-  }
-  else
-  {
-    if (services.followsCursor && services.followsCursor())
-      SetP2(cursor);
-    if (m_type == DIMENSION_RADIUS)
-    {
-      const double r = std::hypot(double(m_x2) - m_x1, double(m_y2) - m_y1);
-      const double a = std::atan2(double(y) - m_y1, double(x) - m_x1);
-      SetP2({RoundToInt(m_x1 + r * std::cos(a)), RoundToInt(m_y1 + r * std::sin(a))});
-    }
+    const double r = std::hypot(double(m_x2) - m_x1, double(m_y2) - m_y1);
+    const double a = std::atan2(double(y) - m_y1, double(x) - m_x1);
+    SetP2({RoundToInt(m_x1 + r * std::cos(a)), RoundToInt(m_y1 + r * std::sin(a))});
   }
   SetP3(cursor);
 }

@@ -72,22 +72,6 @@ struct tPrimitiveLists
   QVector<oWire*> wires;
 };
 
-// What a dimension asks of the DIMENSION command and of the objects its first
-// click may snap to. Registered by those subsystems; while one is not, the
-// dimension does without it as described.
-struct tDimensionServices
-{
-  // The command's reference object (an arc wire, circle or hole the first
-  // click snapped to). Not registered: none.
-  std::function<oAny*()> referenceObject;
-  // Whether P2 still follows the cursor. Not registered: it does not.
-  std::function<bool()> followsCursor;
-  // Centre and radius of a circle, or centre and half the drill of a hole;
-  // false for other objects. Not registered: false.
-  std::function<bool(const oAny* object, tPoint& centre, int32_t& radius)> roundObject;
-};
-tDimensionServices& DimensionServices();
-
 class oDimension : public oAny
 {
 public:

@@ -17,6 +17,9 @@
 #include "objectproperties.h"
 #include "objectseams.h"
 #include "objref.h"
+#include "o_schematic.h"
+#include "o_contactref.h"
+#include "o_part.h"
 #include "picklist.h"
 #include "plotdevice_seam.h"
 #include "settings.h"
@@ -29,22 +32,14 @@
 #include <cmath>
 #include <iostream>
 
-// ---- Services ----
-
-namespace ElementSeams
-{
-tServices& Services()
-{
-  static tServices services;
-  return services;
-}
-}  // namespace ElementSeams
 
 namespace
 {
-const ElementSeams::tServices& Seams()
+// The partner schematic of the element's board; null when unpaired.
+oSchematic* PartnerSchematicOf(const oElement* element)
 {
-  return ElementSeams::Services();
+  const oBoard* board = element->GetOwningBoard();
+  return board ? board->GetPartnerSchematic() : nullptr;
 }
 
 QHash<const oDrawing*, oElement*>& CurrentElements()
@@ -238,22 +233,22 @@ void oElement::InsertObject(oAny* child, oAny* before)
 
 bool oElement::CanChangeProperty(int propertyId) const
 {
-  const ElementSeams::tServices& services = Seams();
-  const bool paired = services.hasPairedSchematic && services.hasPairedSchematic(this);
+  oSchematic* schematic = PartnerSchematicOf(this);
+  const bool paired = schematic != nullptr;
   switch (propertyId)
   {
   case PROP_VALUE:
     if (paired)
     {
-      oAny* part = services.partnerPart ? services.partnerPart(this) : nullptr;
-      if (part && services.partTakesUserValue && !services.partTakesUserValue(part))
+      oAny* part = GetPartnerPart();
+      if (part && part->AsPart() && !part->AsPart()->IsUserValue())
         return false;
     }
     // The name's answer.
     [[fallthrough]];
   case PROP_NAME:
-    if (paired && services.isHierarchicalPartName)
-      return !services.isHierarchicalPartName(this, m_name);
+    if (paired)
+      return !schematic->IsHierarchicalPartName(m_name);
     return true;
   case PROP_ROTATION:
   case PROP_POSITION:
@@ -718,22 +713,8 @@ void oElement::GetProperties(tObjectProperties& properties, bool multiple) const
       properties.Description = m_package->GetDescription();
       present(PROP_DESCRIPTION);
     }
-    const ElementSeams::tServices& services = Seams();
-    if (oAny* part = GetPartnerPart())
-    {
-      const QString place = services.partModulePlace ? services.partModulePlace(part) : QString();
-      if (!place.isEmpty())
-      {
-        properties.PartName = part->GetName();
-        properties.ModulePath = place;
-        present(PROP_PART_MODULE);
-      }
-      if (services.partTakesUserValue && !services.partTakesUserValue(part) && services.partDeviceName)
-      {
-        properties.DeviceName = services.partDeviceName(part);
-        present(PROP_DEVICE_NAME);
-      }
-    }
+    // The module path and the full device name of the partner part are not
+    // known to the board: the properties leave them out.
   }
   if (CanJoinGroup())
   {
@@ -887,9 +868,8 @@ bool oElement::MarkForSelection(int32_t x, int32_t y, int value, cBitSet layers,
   SetFlags(OBJ_TRANSIENT_MARKS | OBJ_PICK_CONTAINER);
 
   // The airwires, wires and vias that end at the element's contacts follow.
-  const ElementSeams::tServices& services = Seams();
   oBoard* board = GetOwningBoard();
-  if (!board || !services.contactRefElement || !services.contactRefContact)
+  if (!board)
     return true;
   for (cObjListBase* list : board->GetChildLists())
   {
@@ -905,9 +885,9 @@ bool oElement::MarkForSelection(int32_t x, int32_t y, int value, cBitSet layers,
           continue;
         for (oAny* reference : signalList->ToVector())
         {
-          if (!reference || !reference->AsContactRef() || services.contactRefElement(reference) != this)
+          if (!reference || !reference->AsContactRef() || reference->AsContactRef()->GetElement() != this)
             continue;
-          oContact* contact = services.contactRefContact(reference);
+          oContact* contact = reference->AsContactRef()->GetContact();
           if (!contact)
             continue;
           cBitSet contactLayers;
@@ -1129,15 +1109,14 @@ bool oElement::HasNewerOverride3d() const
 
 oAny* oElement::GetPartnerPart() const
 {
-  const ElementSeams::tServices& services = Seams();
-  return services.partnerPart ? services.partnerPart(this) : nullptr;
+  oSchematic* schematic = PartnerSchematicOf(this);
+  return schematic ? schematic->FindPart(m_name, true) : nullptr;
 }
 
 bool oElement::IsConnected() const
 {
-  const ElementSeams::tServices& services = Seams();
   oBoard* board = GetOwningBoard();
-  if (!board || !services.contactRefElement)
+  if (!board)
     return false;
   for (cObjListBase* list : board->GetChildLists())
     for (oAny* signal : list ? list->ToVector() : QVector<oAny*>())
@@ -1146,7 +1125,7 @@ bool oElement::IsConnected() const
         continue;
       for (cObjListBase* signalList : signal->GetChildLists())
         for (oAny* reference : signalList ? signalList->ToVector() : QVector<oAny*>())
-          if (reference && reference->AsContactRef() && services.contactRefElement(reference) == this)
+          if (reference && reference->AsContactRef() && reference->AsContactRef()->GetElement() == this)
             return true;
     }
   return false;
@@ -1159,14 +1138,9 @@ oAny* oElement::GetLibrary() const
 
 void oElement::GetFrameLocation(int& column, int& row) const
 {
+  // The drawings keep no table of frame locations: no frame cell is known.
   column = 0;
   row = 0;
-  const ElementSeams::tServices& services = Seams();
-  if (services.frameLocation && !services.frameLocation(this, column, row))
-  {
-    column = 0;
-    row = 0;
-  }
 }
 
 // ---- attribute texts ----
@@ -1183,9 +1157,7 @@ oAttribute* oElement::FindAttribute(const QString& name, bool skipSystemNames) c
 
 bool oElement::Smash()
 {
-  const ElementSeams::tServices& services = Seams();
-  if (services.smash)
-    services.smash(this);
+  SmashElementAttributes(this);
   m_smashed = true;
   return true;
 }

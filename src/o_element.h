@@ -44,52 +44,6 @@ constexpr int32_t ELEMENT_ORIGIN_MARGIN = 325120;
 constexpr int32_t ELEMENT_MARKER_MIN = 81280;
 constexpr int32_t ELEMENT_MARKER_MAX = 325120;
 
-// What elements ask of the board, the signals and the schematic pairing
-// beyond the headers they include. Each service is registered by its
-// subsystem; while one is not registered the element does without it as
-// described.
-namespace ElementSeams
-{
-struct tServices
-{
-  // The board's global attribute of that name; null when absent. Not
-  // registered: none.
-  QString (*boardGlobalAttribute)(const oAny* board, const QString& name) = nullptr;
-  // The element and the contact of a contact reference. Not registered: an
-  // element is connected to nothing and marks no signal objects.
-  oElement* (*contactRefElement)(const oAny* contactRef) = nullptr;
-  oContact* (*contactRefContact)(const oAny* contactRef) = nullptr;
-  // The schematic part paired with the element (same name, hierarchical names
-  // included), from the drawing's own schematic or the partner drawing's.
-  // Not registered: none.
-  oAny* (*partnerPart)(const oElement* element) = nullptr;
-  // Whether the element's board has a paired schematic. Not registered: no.
-  bool (*hasPairedSchematic)(const oElement* element) = nullptr;
-  // Whether the paired part's device set takes a user value. Not
-  // registered: yes.
-  bool (*partTakesUserValue)(const oAny* part) = nullptr;
-  // Whether the name denotes a hierarchical part of the paired schematic.
-  // Not registered: no.
-  bool (*isHierarchicalPartName)(const oElement* element, const QString& name) = nullptr;
-  // The frame cell stored for the element in the drawing's frame-location
-  // table; false when it has no entry. Not registered: no entry.
-  bool (*frameLocation)(const oElement* element, int& column, int& row) = nullptr;
-  // The full device name of the paired part and the place of a part inside a
-  // module (sheet reference "%2:%1", or the module name). Not registered:
-  // empty texts.
-  QString (*partDeviceName)(const oAny* part) = nullptr;
-  QString (*partModulePlace)(const oAny* part) = nullptr;
-  // Smashing an element (its attribute texts for the package's
-  // placeholders); registered with the attribute texts. Not registered: the
-  // element only gets its smashed flag.
-  bool (*smash)(oElement* element) = nullptr;
-  // The reader of an <attribute> child, as the attribute texts register it.
-  // The element reader calls XmlReadAttribute itself (which also links the
-  // attribute module and its registrations into every program).
-  void (*readAttribute)(cXmlReader& reader, oAny* owner) = nullptr;
-};
-tServices& Services();
-}  // namespace ElementSeams
 
 // The element being drawn, decomposed or measured in a drawing: texts and
 // placed-package objects resolve against it. A scope makes an element
@@ -247,7 +201,7 @@ public:
   // none, and null at once for a system text variable when asked to skip
   // them (o_element.cpp).
   oAttribute* FindAttribute(const QString& name, bool skipSystemNames) const;
-  // Smash runs the registered smash service (the attribute texts) and sets
+  // Smash makes the attribute texts for the package's placeholders and sets
   // the smashed flag; EnsureSmashed smashes when the flag is 0
   // (o_element.cpp).
   bool Smash();

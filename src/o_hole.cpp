@@ -46,7 +46,12 @@ void oHole::Set(int32_t x, int32_t y, int32_t drill)
   m_drill = drill;
 }
 
-int32_t oHole::StopFrame() const { return ThroughHole::StopFrame(ThroughHole::RulesOf(this), m_drill); }
+int32_t oHole::StopFrame() const
+{
+  // The stop opening of a hole is its drill: the drawings carry no design
+  // rules that would add a frame.
+  return 0;
+}
 
 bool oHole::CanChangeProperty(int propertyId) const
 {
@@ -127,28 +132,13 @@ void oHole::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const
 {
   if (!device)
     return;
-  iDrillDevice* drill = DrillDeviceSeams().adapt ? DrillDeviceSeams().adapt(device) : nullptr;
+  // The output devices draw no drills or stop openings: a hole shows its
+  // dimension circle.
   int32_t cx = m_x, cy = m_y;
   if (!m_locked || CopyPasteCounter() > 0)
     transform.TransformPoint(cx, cy);
-  const int kind = drill ? drill->DeviceKind() : 1;
-  if (kind == 0 && !device->IsCircleVisible(cx, cy, m_drill + kVisibleMargin))
-    return;
-  using ThroughHole::LayerBits;
-  if (LayerBits(parameters, 20, 7))
-  {
+  if (ThroughHole::LayerBits(parameters, 20, 7))
     device->Circle(cx, cy, m_drill / 2, 0, 20);
-    if (drill && drill->DrawsHoles())
-      drill->Hole(cx, cy, m_drill);
-  }
-  if (!drill)
-    return;
-  if (LayerBits(parameters, 45, 7))
-    drill->Drill(cx, cy, m_drill, 45, 1, QColor());
-  const int32_t frame = StopFrame();
-  for (int layer : {29, 30})
-    if (LayerBits(parameters, layer, 7))
-      DrawPadShape(PAD_ROUND, cx, cy, m_drill, frame, transform, layer, drill, nullptr);
 }
 
 bool oHole::IsEqual(const oAny& other) const

@@ -47,7 +47,7 @@ public:
   // the header; null on any other layer. Flag bit 0 asks for a plain circle,
   // bits 2 and 3 choose a coarser circle tolerance.
   tMpafPolygon* AddHoleOutline(tMpafPolygon* at, int32_t distance, int layer, int flags) const;
-  // The stop frame of the drawing's rules for the drill (0 without rules).
+  // The frame of the stop opening beyond the drill.
   int32_t StopFrame() const;
 
   // ---- oAny ----

@@ -9,6 +9,9 @@
 
 #include "cstools.h"
 #include "messages.h"
+#include "o_board.h"
+#include "o_element.h"
+#include "o_library.h"
 #include "o_pad.h"
 #include "o_polygon.h"
 #include "o_pseudo.h"
@@ -39,18 +42,6 @@ constexpr int PADS_LAYER = 17;
 // Half the side of the area an empty package shows while it is edited
 // (12.7 mm).
 constexpr int32_t EMPTY_EDIT_EXTENT = 4064000;
-
-struct tBoardServicesHolder
-{
-  QMutex mutex;
-  PackageSeams::tBoardServices services;
-};
-
-tBoardServicesHolder& ServicesHolder()
-{
-  static tBoardServicesHolder holder;
-  return holder;
-}
 
 template <class Function>
 void ForEachContact(const oPackage& package, Function function)
@@ -119,17 +110,6 @@ oPackage* FindPackageInLibrary(oAny* library, const QString& name)
   return nullptr;
 }
 }  // namespace
-
-// ---- seams ----
-
-void PackageSeams::RegisterBoardServices(const tBoardServices& services)
-{
-  tBoardServicesHolder& holder = ServicesHolder();
-  QMutexLocker lock(&holder.mutex);
-  holder.services = services;
-}
-
-const PackageSeams::tBoardServices& PackageSeams::BoardServices() { return ServicesHolder().services; }
 
 // ---- contact name table ----
 
@@ -351,11 +331,10 @@ oAny* oPackage::GetLibrary() const
     return nullptr;
   if (parent->AsLibrary())
     return parent;
-  if (parent->AsElement())
-  {
-    const PackageSeams::tBoardServices& services = PackageSeams::BoardServices();
-    return services.elementLibrary ? services.elementLibrary(parent) : nullptr;
-  }
+  // A placed package is a copy under its element; its library is the one of
+  // the package the element places.
+  if (const oElement* element = parent->AsElement())
+    return element->GetPackage() ? oLibrary::GetLibraryOf(element->GetPackage()) : nullptr;
   return nullptr;
 }
 
@@ -605,10 +584,8 @@ void oPackage::LinkCopperToContacts()
 
 oPackage* oPackage::CopyToBoard(oAny* board, oAny* before)
 {
-  const PackageSeams::tBoardServices& services = PackageSeams::BoardServices();
-  if (!board || !services.boardLibraryFor)
-    return nullptr;
-  oAny* library = services.boardLibraryFor(board, GetLibrary());
+  oBoard* target = board ? board->AsBoard() : nullptr;
+  oAny* library = target ? target->GetLibraryFor(GetLibrary()) : nullptr;
   return library ? CopyIntoLibrary(library, before) : nullptr;
 }
 

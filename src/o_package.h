@@ -24,23 +24,6 @@ class cOptimizePointIndex;
 class cXmlReader;
 class oContact;
 
-namespace PackageSeams
-{
-// What packages need of the board objects. The board subsystem registers
-// these; until it does, a package held by an element has no library and a
-// package (or 3D package) cannot be copied into a board.
-struct tBoardServices
-{
-  // The library of the package that a board element places.
-  oAny* (*elementLibrary)(const oAny* element) = nullptr;
-  // The board's library that has the library id of `sourceLibrary`; when the
-  // board has none, a new one with that id, name and description is
-  // inserted into the board as an undoable change. Null when impossible.
-  oAny* (*boardLibraryFor)(oAny* board, const oAny* sourceLibrary) = nullptr;
-};
-void RegisterBoardServices(const tBoardServices& services);
-const tBoardServices& BoardServices();
-}  // namespace PackageSeams
 
 // The contact name table that a package shares with the PAD and SMD
 // commands: it hands out contact names not yet used in a package. The names
@@ -142,7 +125,8 @@ public:
   QString FindMatchingContacts(const QString& pattern, QVector<oContact*>* matches) const;
 
   // The board's copy of this package, in the board's library of the same
-  // library id; null while the board services are not registered.
+  // library id (made when the board has none); null when `board` is not a
+  // board.
   oPackage* CopyToBoard(oAny* board, oAny* before);
   // The library's equal package of the same name, or a new copy inserted
   // (undoable) before `before` when that belongs to the library.

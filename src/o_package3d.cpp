@@ -3,7 +3,9 @@
 
 #include "o_package3d.h"
 
+#include "o_board.h"
 #include "o_libasset.h"
+#include "o_library.h"
 #include "o_package.h"
 #include "objectxml.h"
 #include "parsexml.h"
@@ -213,10 +215,8 @@ oPackage3d* oPackage3d::FindInLibrary(const oAny* library, const QString& urn, b
 
 oPackage3d* oPackage3d::CopyToBoard(oAny* board, oAny* before)
 {
-  const PackageSeams::tBoardServices& services = PackageSeams::BoardServices();
-  if (!board || !services.boardLibraryFor)
-    return nullptr;
-  oAny* library = services.boardLibraryFor(board, GetParent());
+  oBoard* target = board ? board->AsBoard() : nullptr;
+  oAny* library = target ? target->GetLibraryFor(GetParent()) : nullptr;
   return library ? CopyIntoLibrary(library, before) : nullptr;
 }
 

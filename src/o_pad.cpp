@@ -21,59 +21,8 @@
 #include <cstdlib>
 #include <memory>
 
-// ---- seams ----
-
-tThroughHoleRuleSeams& ThroughHoleRuleSeams()
-{
-  static tThroughHoleRuleSeams seams;
-  return seams;
-}
-
-tDrillDeviceSeams& DrillDeviceSeams()
-{
-  static tDrillDeviceSeams seams;
-  return seams;
-}
-
-tThermalSeams& ThermalSeams()
-{
-  static tThermalSeams seams;
-  return seams;
-}
-
 namespace ThroughHole
 {
-const cDesignRules* RulesOf(const oAny* object)
-{
-  oDrawing* drawing = object ? object->GetDrawing() : nullptr;
-  return drawing ? drawing->GetDesignRules() : nullptr;
-}
-
-int32_t StopFrame(const cDesignRules* rules, int32_t d)
-{
-  return rules && SmdRuleSeams().stopFrame ? SmdRuleSeams().stopFrame(*rules, d) : 0;
-}
-
-int32_t PadElongation(const cDesignRules* rules, int shape, int32_t d)
-{
-  if (shape != PAD_LONG && shape != PAD_OFFSET)
-    return 0;
-  return rules && ThroughHoleRuleSeams().padElongation ? ThroughHoleRuleSeams().padElongation(*rules, shape, d) : 0;
-}
-
-void ElongationPercents(const cDesignRules* rules, int& longPercent, int& offsetPercent)
-{
-  longPercent = 0;
-  offsetPercent = 0;
-  if (rules && ThroughHoleRuleSeams().elongationPercents)
-    ThroughHoleRuleSeams().elongationPercents(*rules, longPercent, offsetPercent);
-}
-
-int32_t ThermalIsolate(const cDesignRules* rules)
-{
-  return rules && ThroughHoleRuleSeams().thermalIsolate ? ThroughHoleRuleSeams().thermalIsolate(*rules) : 0;
-}
-
 int32_t DrillSymbolExtent() { return DrillSymbolSize + DrillSymbolLineWidth; }
 
 bool LayerBits(const cEditParameters* parameters, int layer, unsigned char bits)
@@ -110,21 +59,6 @@ tMpafPolygon* AddRoundOutline(tMpafPolygon* at, int32_t x, int32_t y, int32_t d,
 
 namespace
 {
-constexpr int32_t kBarLength = 64000000;
-
-// The rules' elongation for DrawPadShape.
-class cElongation : public iPadElongationRules
-{
-public:
-  explicit cElongation(const cDesignRules* rules) : m_rules(rules) {}
-  int32_t PadElongation(int shape, int32_t diameter) const override
-  {
-    return ThroughHole::PadElongation(m_rules, shape, diameter);
-  }
-
-private:
-  const cDesignRules* m_rules;
-};
 
 }  // namespace
 
@@ -155,23 +89,13 @@ void oPad::SetProperties(int32_t x, int32_t y, int32_t diameter, int32_t drill, 
   m_first = first;
 }
 
-int32_t oPad::GetDiameter(int layer) const
+int32_t oPad::GetDiameter(int) const
 {
-  if (layer == 17)
-    return m_diameter;
-  const cDesignRules* rules = ThroughHole::RulesOf(this);
-  if (rules && ThroughHoleRuleSeams().padDiameter)
-    return ThroughHoleRuleSeams().padDiameter(*rules, layer, m_drill, m_diameter);
   return m_diameter;
 }
 
-int oPad::GetShape(int layer) const
+int oPad::GetShape(int) const
 {
-  if (layer == 17)
-    return m_shape;
-  const cDesignRules* rules = ThroughHole::RulesOf(this);
-  if (rules && ThroughHoleRuleSeams().padShape)
-    return ThroughHoleRuleSeams().padShape(*rules, layer, m_shape, m_first);
   return m_shape;
 }
 
@@ -343,27 +267,10 @@ int32_t oPad::NameTextSize(bool signalNames) const
 
 tRect oPad::PadExtent(bool withDrillAndNames) const
 {
-  const cDesignRules* rules = ThroughHole::RulesOf(this);
   int32_t a = withDrillAndNames ? m_drill : 0;
   for (int layer = 1; layer <= 16; ++layer)
     a = std::max(a, GetDiameter(layer));
-  if (m_stop)
-    for (int layer : {1, 16})
-    {
-      const int32_t d = GetDiameter(layer);
-      a = std::max(a, d + 2 * ThroughHole::StopFrame(rules, d));
-    }
   tRect rect(-a / 2, -a / 2, a / 2, a / 2);
-  for (int layer : {1, 16})
-  {
-    const int s = GetShape(layer);
-    const int32_t e = ThroughHole::PadElongation(rules, s, a);
-    if (e != 0)
-    {
-      rect.IncludePoint(s == PAD_OFFSET ? 0 : -e / 2, 0, a / 2);
-      rect.IncludePoint(s == PAD_OFFSET ? e : e / 2, 0, a / 2);
-    }
-  }
   if (withDrillAndNames && (g_PadNames || g_SignalNamesOnPads))
   {
     // The name text (n characters of height t) lies along x, centred on the
@@ -468,7 +375,6 @@ bool oPad::GetProbePoint(int& index, int32_t width, int layer, tPoint& point, tP
     index = 0;
     return false;
   }
-  const cDesignRules* rules = ThroughHole::RulesOf(this);
   const int32_t d = GetDiameter(layer);
   const int s = GetShape(layer);
   int32_t f = 0;
@@ -481,19 +387,13 @@ bool oPad::GetProbePoint(int& index, int32_t width, int layer, tPoint& point, tP
     f = (g < 10 ? 10 : std::min(g, b)) / 2 + 10;
   }
   radius = d / 2;
+  // Long and offset shapes have no elongation: their snap points are
+  // those of a round pad.
   if (s == PAD_LONG && index % 2 == 0)
   {
-    const int32_t e = ThroughHole::PadElongation(rules, PAD_LONG, d);
-    radius = e;
+    radius = 0;
     if (index == 2 || index == 4)
-      f = e;
-  }
-  else if (s == PAD_OFFSET && (index == 2 || index == 6))
-  {
-    const int32_t e = ThroughHole::PadElongation(rules, PAD_OFFSET, d);
-    radius = d / 2 + e;
-    if (index == 2)
-      f = d / 2 + e;
+      f = 0;
   }
   static const int directions[10][2] = {{0, 0}, {0, 0}, {1, 0}, {0, 1}, {-1, 0}, {0, -1},
                                         {1, 0}, {0, 1}, {-1, 0}, {0, -1}};
@@ -515,15 +415,10 @@ tMpafPolygon* oPad::AddPadOutline(tMpafPolygon* at, int32_t distance, int layer,
     return nullptr;
   if (layer == 20)
     return at->AddCircle(m_x, m_y, m_drill + 2 * distance, -1);
-  const cDesignRules* rules = ThroughHole::RulesOf(this);
-  int32_t d = GetDiameter(layer);
+  const int32_t d = GetDiameter(layer);
   const int s = GetShape(layer);
-  if (layer == 29 || layer == 30)
-  {
-    if (!m_stop)
-      return nullptr;
-    d += 2 * ThroughHole::StopFrame(rules, GetDiameter(layer == 29 ? 1 : 16));
-  }
+  if ((layer == 29 || layer == 30) && !m_stop)
+    return nullptr;
   const tTransform rotation(tRotation(uint16_t(m_rotation.Angle())), 0, 0);
   const int precision = ThroughHole::CircleClass(flags);
   switch (s)
@@ -535,154 +430,14 @@ tMpafPolygon* oPad::AddPadOutline(tMpafPolygon* at, int32_t distance, int layer,
   case PAD_LONG:
   case PAD_OFFSET:
   {
-    const int32_t e = ThroughHole::PadElongation(rules, s, d);
-    int32_t vx = e / 2, vy = 0;
-    rotation.TransformPoint(vx, vy);
-    const int32_t sx = s == PAD_LONG ? m_x - vx : m_x;
-    const int32_t sy = s == PAD_LONG ? m_y - vy : m_y;
-    return at->AddThickLine(sx, sy, sx + 2 * vx, sy + 2 * vy, std::max<int32_t>(d + 2 * distance, 2), precision);
+    // Without elongation the shape is a dot of the diameter.
+    return at->AddThickLine(m_x, m_y, m_x, m_y, std::max<int32_t>(d + 2 * distance, 2), precision);
   }
   case PAD_ROUND:
     return ThroughHole::AddRoundOutline(at, m_x, m_y, d + 2 * distance, flags);
   default:
     return nullptr;
   }
-}
-
-tMpafPolygon* oPad::GetThermalShape(int32_t width, int layer, int32_t& outer,
-                                    const tMpafPolygon* customOutline) const
-{
-  if (!m_thermals || !ThermalSeams().cutBars)
-    return nullptr;
-  const int32_t b = std::max<int32_t>(width, 10);
-  const int32_t i = ThroughHole::ThermalIsolate(ThroughHole::RulesOf(this));
-  std::unique_ptr<tMpafPolygon, void (*)(void*)> own(nullptr, std::free);
-  const tMpafPolygon* base = customOutline;
-  if (!base)
-  {
-    own.reset(NewMpafPolygon(1024, 8));
-    if (!own || !AddPadOutline(own.get(), i + b / 2, layer, -2))
-      return nullptr;
-    base = own.get();
-  }
-  int32_t f = m_drill / 2 - b;
-  if (f < 10)
-    f = 10;
-  else
-    f = std::min(f, b);
-  outer = f + 10;
-  return ThermalSeams().cutBars(base, m_x, m_y, f, kBarLength, m_rotation.Angle(), customOutline != nullptr);
-}
-
-void oPad::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const tTransform& transform)
-{
-  iDrillDevice* drill = device && DrillDeviceSeams().adapt ? DrillDeviceSeams().adapt(device) : nullptr;
-  if (!drill)
-  {
-    oContact::Draw(device, parameters, transform);
-    return;
-  }
-  using ThroughHole::LayerBits;
-  const cDesignRules* rules = ThroughHole::RulesOf(this);
-  const cElongation elongation(rules);
-  const int kind = drill->DeviceKind();
-  int32_t cx = m_x, cy = m_y;
-  if (kind != 3)
-    transform.TransformPoint(cx, cy);
-  tRotation composed = transform.Rotation();
-  composed.Add(tRotation(uint16_t(m_rotation.Angle())));
-  const tTransform placement(composed, cx, cy);
-  if (kind == 0)
-  {
-    const tRect box = GetBoundingRect().Transformed(transform);
-    if (!device->IsRectVisible(box.x1, box.y1, box.x2, box.y2, 0))
-      return;
-  }
-
-  if (LayerBits(parameters, 17, 7))
-  {
-    if (kind == 0 && drill->PaintingPadsAfterCopper())
-      drill->Hole(cx, cy, m_drill);
-    else if (kind >= 3 || ThroughHole::LayerColour(parameters, 17) != 0)
-    {
-      int longPercent = 0, offsetPercent = 0;
-      ThroughHole::ElongationPercents(rules, longPercent, offsetPercent);
-      PadShapeSet set;
-      set.Init(kind == 3 || ThroughHole::LayerFill(parameters, 17) != 1, longPercent, offsetPercent);
-      if (LayerBits(parameters, 1, 6))
-        set.Add(GetShape(1), GetDiameter(1));
-      for (int layer = 2; layer <= 15; ++layer)
-        if (LayerBits(parameters, layer, 6))
-        {
-          set.Add(GetShape(layer), GetDiameter(layer));
-          break;
-        }
-      if (LayerBits(parameters, 16, 6))
-        set.Add(GetShape(16), GetDiameter(16));
-      if (set.Count() == 0)
-      {
-        set.Add(GetShape(1), GetDiameter(1));
-        set.Add(GetShape(16), GetDiameter(16));
-      }
-      int shape = 0;
-      int32_t diameter = 0;
-      while (set.Next(shape, diameter))
-        DrawPadShape(shape, cx, cy, diameter, 0, placement, 17, drill, &elongation);
-      if (drill->DrawsHoles())
-        drill->Hole(cx, cy, m_drill);
-    }
-    else
-    {
-      PadShapeSet drawn;
-      drawn.Init(true, 0, 0);
-      const int single = drill->SingleLayerView();
-      for (int layer = 1; layer <= 16; ++layer)
-      {
-        if (!LayerBits(parameters, layer, 6) || (single != 0 && layer != single))
-          continue;
-        const int shape = GetShape(layer);
-        const int32_t diameter = GetDiameter(layer);
-        const uint8_t colour =
-            drill->CanvasFillMode() != 0 ? 0 : uint8_t(ThroughHole::LayerColour(parameters, layer));
-        if (!drill->IsEditorCanvas() || drawn.AddUnique(shape, diameter, colour))
-          DrawPadShape(shape, cx, cy, diameter, 0, placement, layer, drill, &elongation);
-        if (drill->DrawsHoles())
-          drill->Hole(cx, cy, m_drill);
-      }
-    }
-    if (kind == 0 && (g_PadNames || g_SignalNamesOnPads))
-    {
-      // The contact reference's parent is the signal.
-      oAny* reference = GetContactRef();
-      oAny* signal = g_SignalNamesOnPads && reference ? reference->GetParent() : nullptr;
-      QString text = g_PadNames ? m_name : QString();
-      if (signal)
-      {
-        if (g_PadNames)
-          text += QLatin1Char('\n');
-        text += signal->GetName();
-      }
-      int angle = placement.Rotation().Angle();
-      if (drill->ReadsUpsideDown(angle))
-        angle = (angle + 2048) & tRotation::ANGLE_MASK;
-      const int32_t height = NameTextSize(signal != nullptr);
-      if (!text.isEmpty() && height >= 2 * drill->MinTextSize())
-        device->ColoredText(height, 1, 0, tTransform(tRotation(uint16_t(angle)), cx, cy), text, 0, 8, 4,
-                            device->LayerColor(21));
-    }
-  }
-  if (m_stop)
-  {
-    if (LayerBits(parameters, 29, 7))
-      DrawPadShape(GetShape(1), cx, cy, GetDiameter(1), ThroughHole::StopFrame(rules, GetDiameter(1)), placement,
-                   29, drill, &elongation);
-    if (LayerBits(parameters, 30, 7))
-      DrawPadShape(GetShape(16), cx, cy, GetDiameter(16), ThroughHole::StopFrame(rules, GetDiameter(16)),
-                   placement, 30, drill, &elongation);
-  }
-  if (LayerBits(parameters, 44, 7))
-    drill->Drill(cx, cy, m_drill, 44, 1, QColor());
-  oContact::Draw(device, parameters, transform);
 }
 
 void oPad::WriteXml(cXmlWriter& writer) const

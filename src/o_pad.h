@@ -1,6 +1,5 @@
-// Plated through-hole pads of a package (<pad>), and what through-hole pads,
-// vias and holes share: the per-layer rule lookups of the drawing's design
-// rules and the drill-drawing operations of an output device.
+// Plated through-hole pads of a package (<pad>), and the helpers that
+// through-hole pads, vias and holes share.
 #pragma once
 
 #include "o_smd.h"
@@ -12,91 +11,20 @@
 #include <cstdint>
 #include <functional>
 
-class cDesignRules;
 class cXmlReader;
 struct tMpafPolygon;
 
-// What pads, vias and holes ask of the design rules of their drawing;
-// registered by the design-rule subsystem. Without a registration (or
-// outside a drawing with rules) every layer takes the object's own diameter
-// and shape, nothing is elongated, and vias have no stop mask unless their
-// always-stop flag is set. The stop frame is the one SMDs use
-// (SmdRuleSeams().stopFrame).
-struct tThroughHoleRuleSeams
-{
-  // The diameter and shape of a pad on a copper layer 1..16 or a stop layer
-  // 29/30 (Top values on 1 and 29, Bottom values on 16 and 30).
-  std::function<int32_t(const cDesignRules&, int layer, int32_t drill, int32_t ownDiameter)> padDiameter;
-  std::function<int(const cDesignRules&, int layer, int ownShape, bool first)> padShape;
-  // The diameter and shape of a via on a layer (micro vias take the
-  // micro-via ring values).
-  std::function<int32_t(const cDesignRules&, int layer, int32_t drill, int32_t ownDiameter, bool micro)> viaDiameter;
-  std::function<int(const cDesignRules&, int layer, int ownShape)> viaShape;
-  std::function<bool(const cDesignRules&, uint8_t span, int32_t drill)> isMicroVia;
-  // The centre-line length of a long (3) or offset (4) shape of diameter d.
-  std::function<int32_t(const cDesignRules&, int shape, int32_t d)> padElongation;
-  // The long and offset elongation percentages (psElongationLong/Offset).
-  std::function<void(const cDesignRules&, int& longPercent, int& offsetPercent)> elongationPercents;
-  // mlViaStopLimit: vias with a larger drill get stop openings.
-  std::function<int32_t(const cDesignRules&)> viaStopLimit;
-  // slThermalIsolate and slThermalsForVias.
-  std::function<int32_t(const cDesignRules&)> thermalIsolate;
-  std::function<bool(const cDesignRules&)> thermalsForVias;
-};
-tThroughHoleRuleSeams& ThroughHoleRuleSeams();
+// Pads, vias and holes take their own diameters and shapes on every layer:
+// the drawings carry no design rules, so there is no stop frame beyond the
+// copper, no elongation of long and offset shapes, vias have a stop mask
+// only with their always-stop flag and no thermal shapes are made.
+// The output devices draw no pad shapes, drills or drill holes: pads show
+// their custom shapes only, vias are not drawn and holes show their
+// dimension circle.
 
-// The output-device operations that drawing pads, vias and holes needs
-// beyond AnyPlotDevice; the drawing-device subsystem registers the adapter
-// (DrillDeviceSeams). Without it only the custom shapes of pads are drawn.
-class iDrillDevice : public iPadShapeDevice
-{
-public:
-  // 0 screen, 3 text decomposition, others plot devices.
-  virtual int DeviceKind() const = 0;
-  // Whether the device draws holes (AnyPlotDevice::Hole).
-  virtual bool DrawsHoles() const = 0;
-  // A screen device painting the Pads and Vias layers after the copper.
-  virtual bool PaintingPadsAfterCopper() const = 0;
-  // The current layer of a single-layer view, 0 otherwise.
-  virtual int SingleLayerView() const = 0;
-  // The editor canvas and its fill mode (duplicate skipping).
-  virtual bool IsEditorCanvas() const = 0;
-  virtual int CanvasFillMode() const = 0;
-  // Texts below this height are not legible.
-  virtual int32_t MinTextSize() const = 0;
-  // Whether a text at that angle would read upside down.
-  virtual bool ReadsUpsideDown(int angle) const = 0;
-  virtual void Hole(int32_t x, int32_t y, int32_t drill) = 0;
-  // An invalid colour lets the device use the layer's.
-  virtual void Drill(int32_t x, int32_t y, int32_t drill, int layer, uint8_t span, const QColor& colour) = 0;
-};
-
-struct tDrillDeviceSeams
-{
-  std::function<iDrillDevice*(AnyPlotDevice* device)> adapt;
-};
-tDrillDeviceSeams& DrillDeviceSeams();
-
-// The polygon calculator of thermal reliefs: the base outline with the two
-// bars (full widths and lengths, through the centre, turned by the angle)
-// taken out; a new buffer (free() it) or null. Registered by the polygon
-// engine's calculator; unregistered, no thermal shape is made.
-struct tThermalSeams
-{
-  std::function<tMpafPolygon*(const tMpafPolygon* base, int32_t x, int32_t y, int32_t barWidth, int32_t barLength,
-                              int angle, bool cleanAgain)>
-      cutBars;
-};
-tThermalSeams& ThermalSeams();
-
-// Rule lookups shared by pads, vias and holes (null rules: no rules).
+// Helpers shared by pads, vias and holes.
 namespace ThroughHole
 {
-const cDesignRules* RulesOf(const oAny* object);
-int32_t StopFrame(const cDesignRules* rules, int32_t d);
-int32_t PadElongation(const cDesignRules* rules, int shape, int32_t d);
-void ElongationPercents(const cDesignRules* rules, int& longPercent, int& offsetPercent);
-int32_t ThermalIsolate(const cDesignRules* rules);
 // The drill symbol size: the symbol diameter plus its line width.
 int32_t DrillSymbolExtent();
 // Display bits of a layer in the parameter record (all set without one).
@@ -128,8 +56,8 @@ public:
   bool SetProperties(tObjectProperties& properties) override;
   void GetProperties(tObjectProperties& properties, bool multiple = false) const override;
 
-  // Per-layer values: the own ones on the Pads layer 17, the rules' on the
-  // copper layers 1..16 and the stop layers 29 and 30.
+  // Per-layer values: the own ones on every layer (the drawings carry no
+  // design rules that would change them).
   int32_t GetDiameter(int layer) const;
   int GetShape(int layer) const;
 
@@ -142,7 +70,6 @@ public:
   bool ChangeShape(int value) override;
   bool ChangeLocked(bool locked) override;
   bool Decompose(cDecomposer& decomposer, const tTransform& transform) override;
-  void Draw(AnyPlotDevice* device, const cEditParameters* parameters, const tTransform& transform) override;
   oAny* Duplicate() const override { return new oPad(*this); }
   bool IsEqual(const oAny& other) const override;
   void Exchange(oAny& other) override;
@@ -171,12 +98,6 @@ public:
   // for a plain circle where the pad is round; bits 2 and 3 choose a coarser
   // circle tolerance. Layer 20 gives the drill hole.
   tMpafPolygon* AddPadOutline(tMpafPolygon* at, int32_t distance, int layer, int flags) const;
-  // The thermal relief for a connection of width a on the layer: the pad's
-  // outline (or the custom shape's, from `customOutline` when given) with
-  // the spokes cut out; sets the outer value. Null without thermals or
-  // when the polygon calculator is unavailable. Free() the result.
-  tMpafPolygon* GetThermalShape(int32_t width, int layer, int32_t& outer,
-                                const tMpafPolygon* customOutline = nullptr) const;
   // Height of the name text.
   int32_t NameTextSize(bool signalNames) const;
 

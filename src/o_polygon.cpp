@@ -3,6 +3,7 @@
 #include "circleapprox.h"
 #include "decomposer.h"
 #include "o_drawin.h"
+#include "o_signal.h"
 #include "o_wire.h"
 #include "objectproperties.h"
 #include "objref.h"
@@ -24,12 +25,6 @@
 #include <vector>
 
 const char* const PolygonPourKeywords[] = {"solid", "hatch", "cutout", nullptr};
-
-tPolygonServices& PolygonServices()
-{
-  static tPolygonServices services;
-  return services;
-}
 
 int& PolygonOptimizeDeferral()
 {
@@ -108,14 +103,6 @@ void oPolygon::ShareFill(const oPolygon* other)
   ReleaseFill();
   m_fill = other->m_fill;
   m_borrowedFill = m_fill;
-}
-
-tMpafPolygon* oPolygon::Calculate(const tTransform& transform, bool recalculate)
-{
-  const tPolygonServices& services = PolygonServices();
-  if (!services.calculate)
-    return nullptr;
-  return services.calculate(this, transform, recalculate);
 }
 
 tMpafPolygon* oPolygon::GetOutlinePoints(const tTransform& transform) const
@@ -213,10 +200,9 @@ void oPolygon::MarkAllChildren()
 
 // ---- property changes ----
 
-void oPolygon::AfterPropertyChange(bool hadFill)
+void oPolygon::AfterPropertyChange(bool)
 {
-  if (hadFill)
-    Calculate(tTransform::Identity(), true);
+  // The pour is not calculated here: a previous fill stays as it is.
   RefreshArea(tTransform::Identity());
 }
 
@@ -338,14 +324,16 @@ bool oPolygon::ChangeLayer(uint8_t value)
     }
     else if (!signal && IsCopperLayer(value))
     {
-      oAny* newSignal = PolygonServices().newSignal ? PolygonServices().newSignal(this) : nullptr;
-      if (newSignal)
-      {
-        SetWiresStyle(POLYGON_SIGNAL_EDGE_STYLE);
-        drawing->MoveObject(this, newSignal, true);
-        if (m_rank == 0 || m_rank > 6)
-          ChangeRank(1);
-      }
+      // A new signal of the board with its next signal name and the
+      // drawing's current net class takes the polygon.
+      oSignal* newSignal = new oSignal(content);
+      newSignal->SetNetClass(std::max(0, std::min(15, drawing->EditParameters().GetNetClass())));
+      newSignal->SetName(content->AdjustText(newSignal, QString()));
+      content->InsertObject(newSignal, nullptr);
+      SetWiresStyle(POLYGON_SIGNAL_EDGE_STYLE);
+      drawing->MoveObject(this, newSignal, true);
+      if (m_rank == 0 || m_rank > 6)
+        ChangeRank(1);
     }
   }
   NotifyChanged(nullptr);
@@ -748,7 +736,6 @@ void oPolygon::Draw(AnyPlotDevice* device, const cEditParameters* parameters, co
 {
   if (!device)
     return;
-  const tPolygonServices& services = PolygonServices();
   const int layer = transform.IsMirrored() ? PartnerLayer(m_layer) : m_layer;
   const cEditParameters* shown = parameters;
   if (!shown)
@@ -756,33 +743,10 @@ void oPolygon::Draw(AnyPlotDevice* device, const cEditParameters* parameters, co
       shown = &drawing->EditParameters();
   if (!IsLayerShown(shown, layer))
     return;
-  const bool drawsAll = services.drawsAll && services.drawsAll(device);
-  if (drawsAll && m_pour == POLYGON_POUR_CUTOUT)
+  // The devices draw no filled areas: a polygon shows its outline wires.
+  const tRect rect = oStructured::GetBoundingRect().Transformed(transform);
+  if (!rect.IsEmpty() && !device->IsRectVisible(rect.x1, rect.y1, rect.x2, rect.y2, 0))
     return;
-  if (!drawsAll)
-  {
-    const tRect rect = oStructured::GetBoundingRect().Transformed(transform);
-    if (!rect.IsEmpty() && !device->IsRectVisible(rect.x1, rect.y1, rect.x2, rect.y2, 0))
-      return;
-  }
-  const bool editorCanvas = services.isEditorCanvas && services.isEditorCanvas(device);
-  if (!HasFlags(0x2000) && !editorCanvas && m_pour != POLYGON_POUR_CUTOUT && services.filledPolygon)
-  {
-    const bool fillShown = m_fill && (drawsAll || m_fill->count != 0);
-    if (!InSignal() || fillShown)
-    {
-      tMpafPolygon* buffer = Calculate(transform, false);
-      if (!buffer && !InSignal())
-        buffer = GetOutlinePoints(transform);
-      if (buffer)
-      {
-        services.filledPolygon(device, buffer, m_width, m_spacing, layer, m_pour);
-        if (buffer != m_fill)
-          std::free(buffer);
-        return;
-      }
-    }
-  }
   for (oWire* wire : Wires())
     wire->Draw(device, parameters, transform);
 }

@@ -8,10 +8,9 @@
 // computed from the outline by the pour calculation; any other polygon is
 // drawn as its outline area.
 //
-// The pour calculation, the new signal a board makes for a polygon moved to
-// a copper layer, and the filled drawing on a device belong to other
-// subsystems; they are reached through PolygonServices(). While one is not
-// registered, the polygon does without it as described there.
+// The pour is not calculated here and the output devices draw no filled
+// areas: a polygon is drawn as its outline wires. A plain polygon moved to a
+// copper layer of a board goes into a new signal of the board.
 #pragma once
 
 #include "o_multip.h"
@@ -46,32 +45,6 @@ constexpr int POLYGON_SIGNAL_EDGE_STYLE = 15;
 constexpr uint32_t POLYGON_PICK_CATEGORY = 256;
 
 class oPolygon;
-
-// Services of later subsystems that polygons use.
-struct tPolygonServices
-{
-  // The pour calculation: the fill buffer of the polygon under the
-  // transformation (recalculated when asked), or null. Not registered:
-  // nothing is calculated (null), and a polygon outside a signal is drawn
-  // from its outline.
-  std::function<tMpafPolygon*(oPolygon* polygon, const tTransform& transform, bool recalculate)> calculate;
-  // The device's filled-area drawing (width, hatch spacing, layer, pour). Not
-  // registered: polygons are drawn as their outline wires.
-  std::function<void(AnyPlotDevice* device, const tMpafPolygon* buffer, int32_t width, int32_t spacing, int layer,
-                     int pour)>
-      filledPolygon;
-  // Whether the device is the editor's canvas. Not registered: it is not.
-  std::function<bool(const AnyPlotDevice* device)> isEditorCanvas;
-  // Whether the device draws everything regardless of the view. Not
-  // registered: it does not.
-  std::function<bool(const AnyPlotDevice* device)> drawsAll;
-  // The board's new signal for a polygon that moves onto a copper layer:
-  // made with the board's next signal name and the drawing's current net
-  // class, inserted into the board (undoable), and answered. Not registered
-  // (or null answered): the polygon stays outside any signal.
-  std::function<oAny*(oPolygon* polygon)> newSignal;
-};
-tPolygonServices& PolygonServices();
 
 // The process-wide deferral of oPolygon::Optimize: while it is not 0, an
 // optimization that is asked for sets it to 1 and does nothing else.
@@ -127,8 +100,6 @@ public:
   void ShareFill(const oPolygon* other);
   tMpafPolygon* GetFill() const { return m_fill; }
   bool IsFillBorrowed() const { return m_borrowedFill != nullptr; }
-  // The fill by the pour calculation (see tPolygonServices::calculate).
-  tMpafPolygon* Calculate(const tTransform& transform, bool recalculate);
   // A new buffer (caller frees with free()) with the outline as one contour
   // under the transformation; arcs become polylines.
   tMpafPolygon* GetOutlinePoints(const tTransform& transform) const;

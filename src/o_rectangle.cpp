@@ -79,12 +79,6 @@ int PrecisionClass(int flags) { return !(flags & 4) ? -1 : (flags & 8) ? -4 : -2
 int32_t Half(int32_t a, int32_t b) { return int32_t((int64_t(a) + b) / 2); }
 }  // namespace
 
-tRectangleDeviceServices& RectangleDeviceServices()
-{
-  static tRectangleDeviceServices services;
-  return services;
-}
-
 bool ApplyMoveMarks(uint32_t code, int32_t x, int32_t y, int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2)
 {
   const tSelectedEdges e = EdgesOfCode(code & kMoveMarks);
@@ -469,64 +463,10 @@ bool oRectangle::Decompose(cDecomposer& decomposer, const tTransform& transform)
   return decomposer.Visit(this, transform);
 }
 
-void oRectangle::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const tTransform& givenTransform)
+void oRectangle::Draw(AnyPlotDevice*, const cEditParameters*, const tTransform&)
 {
-  if (!device)
-    return;
-  const tRectangleDeviceServices& services = RectangleDeviceServices();
-  const tTransform& transform = m_locked ? tTransform::Identity() : givenTransform;
-  const int layer = transform.IsMirrored() ? PartnerLayer(m_layer) : m_layer;
-  if (!IsLayerShown(parameters, layer))
-    return;
-
-  int32_t cx = 0, cy = 0, width = 0, height = 0;
-  tTransform placement;
-  if (PartialMarks())
-  {
-    // The rubber band while an edge is dragged.
-    int32_t x = 0, y = 0;
-    GetReferencePoint(x, y);
-    transform.TransformPoint(x, y);
-    const std::array<int32_t, 4> c = GetMovedCorners(x, y);
-    cx = Half(c[0], c[2]);
-    cy = Half(c[1], c[3]);
-    width = int32_t(std::llabs(int64_t(c[2]) - c[0]));
-    height = int32_t(std::llabs(int64_t(c[3]) - c[1]));
-    placement = tTransform(m_rotation, 0, 0);
-  }
-  else
-  {
-    const tPoint c = GetCentre();
-    cx = c.x;
-    cy = c.y;
-    width = GetWidth();
-    height = GetHeight();
-    tRotation rotation = m_rotation;
-    rotation.Add(transform.Rotation());
-    const bool screen = services.isScreenDevice && services.isScreenDevice(device);
-    const bool deviceMapsCentre = m_locked || (!screen && device->ClipMode() == 3);
-    if (deviceMapsCentre)
-      placement = tTransform(rotation, transform.TranslationX(), transform.TranslationY());
-    else
-    {
-      transform.TransformPoint(cx, cy);
-      placement = tTransform(rotation, 0, 0);
-    }
-  }
-  if (width == 1)
-    width = 2;
-  if (height == 1)
-    height = 2;
-  if (device->ClipMode() == 0 && !device->IsCircleVisible(cx, cy, 3 * (std::max(width, height) / 2)))
-    return;
-  if (!services.rectangle)
-    return;
-  const bool creating = HasFlags(RECT_CREATING);
-  if (creating && services.setExactCornerMapping)
-    services.setExactCornerMapping(true);
-  services.rectangle(device, cx, cy, width, height, layer, 0, placement, 0);
-  if (creating && services.setExactCornerMapping)
-    services.setExactCornerMapping(false);
+  // The output devices have no filled-rectangle drawing: rectangles are not
+  // drawn on them (their outlines still count for the copper and the files).
 }
 
 tMpafPolygon* oRectangle::AddOutlinePolygon(tMpafPolygon* at, int32_t clearance, int layer, int flags) const

@@ -22,25 +22,6 @@ struct tMpafPolygon;
 // Flag word bit: the object is being created and follows the cursor.
 constexpr uint32_t RECT_CREATING = 0x2000;
 
-// What rectangles ask of the drawing devices; registered by the drawing-
-// device subsystem. Without a registration nothing is drawn filled, no
-// device counts as a screen device and the exact-corner switch stays off.
-struct tRectangleDeviceServices
-{
-  // A filled rectangle of the size and corner roundness (percent) about the
-  // centre. `placement` carries the orientation; for a plot device that maps
-  // centres itself its translation is the drawing transformation's, and the
-  // centre is passed unmapped; otherwise the centre is already mapped.
-  std::function<void(AnyPlotDevice* device, int32_t cx, int32_t cy, int32_t width, int32_t height, int layer,
-                     int roundness, const tTransform& placement, int flag)>
-      rectangle;
-  // Whether the device is a screen device (editor canvas).
-  std::function<bool(const AnyPlotDevice* device)> isScreenDevice;
-  // The screen device's exact-corner mapping switch.
-  std::function<void(bool on)> setExactCornerMapping;
-};
-tRectangleDeviceServices& RectangleDeviceServices();
-
 class oRectangle : public oAny
 {
 public:

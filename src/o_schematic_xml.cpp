@@ -4,7 +4,6 @@
 
 #include "cstools.h"
 #include "filelocation.h"
-#include "o_board.h"
 #include "o_drawin.h"
 #include "o_library.h"
 #include "o_net.h"
@@ -180,10 +179,7 @@ QString DecodeErrorHash(const QString& text)
 void XmlReadSchematic(cXmlReader& reader, oDrawing* drawing)
 {
   oSchematic* schematic = new oSchematic(drawing);
-  const tBoardServices& boardServices = BoardServices();
   const SchematicXmlSeams::tServices& services = SchematicXmlSeams::Services();
-  const bool netClassesRead = drawing && drawing->GetDesignRules() && boardServices.readNetClass &&
-                              boardServices.writeNetClasses;
 
   const QXmlStreamAttributes attributes = reader.attributes();
   for (int i = attributes.size() - 1; i >= 0; --i)
@@ -229,13 +225,8 @@ void XmlReadSchematic(cXmlReader& reader, oDrawing* drawing)
       ReadContainer(reader, "sheet", [&] { XmlReadSheet(reader, schematic); });
     else if (XmlIsStartElement(reader, "classes"))
     {
-      if (netClassesRead)
-        ReadContainer(reader, "class", [&] { boardServices.readNetClass(*drawing->GetDesignRules(), reader); });
-      else
-      {
-        XmlCheckAttributes(reader);
-        rawClasses += XmlCaptureContent(reader, false);
-      }
+      XmlCheckAttributes(reader);
+      rawClasses += XmlCaptureContent(reader, false);
     }
     else if (XmlIsStartElement(reader, "modules"))
       ReadContainer(reader, "module", [&] {
@@ -273,8 +264,6 @@ void XmlReadSchematic(cXmlReader& reader, oDrawing* drawing)
 void oSchematic::WriteXml(cXmlWriter& writer) const
 {
   const SchematicXmlSeams::tServices& services = SchematicXmlSeams::Services();
-  const tBoardServices& boardServices = BoardServices();
-  const oDrawing* drawing = GetDrawing();
 
   writer << "<schematic" << XmlAttribute("xreflabel", m_xrefLabelFormat, QStringLiteral(""))
          << XmlAttribute("xrefpart", m_xrefPartFormat, QStringLiteral("")) << ">\n";
@@ -306,10 +295,7 @@ void oSchematic::WriteXml(cXmlWriter& writer) const
   writer << "</variantdefs>\n";
 
   writer << "<classes>\n";
-  if (drawing && drawing->GetDesignRules() && boardServices.readNetClass && boardServices.writeNetClasses)
-    boardServices.writeNetClasses(*drawing->GetDesignRules(), writer);
-  else
-    writer << m_rawClasses;
+  writer << m_rawClasses;
   writer << "</classes>\n";
 
   if (m_modules.Count() > 0)

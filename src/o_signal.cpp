@@ -4,8 +4,10 @@
 #include "geomutils2.h"
 #include "messages.h"
 #include "nametableentries.h"
+#include "o_board.h"
 #include "o_polygon.h"
 #include "o_pseudo.h"
+#include "o_schematic.h"
 #include "o_smd.h"
 #include "o_via.h"
 #include "o_wire.h"
@@ -13,6 +15,7 @@
 #include "objectreaders.h"
 #include "objectseams.h"
 #include "objectxml.h"
+#include "wireedit.h"
 #include "parsexml.h"
 #include "talvoassert.h"
 
@@ -29,12 +32,6 @@ namespace
 constexpr uint32_t FLAG_MEASURED = 0x4000;
 constexpr uint32_t FLAG_MARKED_MEMBER = 0x200;
 constexpr int SNAP_LIMIT = 160;
-
-cConnectivityGraph::tEntryRule& EntryRule()
-{
-  static cConnectivityGraph::tEntryRule rule;
-  return rule;
-}
 
 // Whether connection points at one position on the two layers meet.
 bool LayersMeet(int a, int b)
@@ -62,14 +59,6 @@ bool ViaGeometry(const oAny* object, int32_t& x, int32_t& y, uint8_t& span)
   span = via->Span();
   return true;
 }
-
-// Vias ask the signal's graph for the objects that meet them.
-const bool s_GraphSeamRegistered = [] {
-  ConnectivityGraphSeams().getObjectsAt = [](oAny* signal, int32_t x, int32_t y, int layer) {
-    return signal && signal->AsSignal() ? signal->AsSignal()->Graph().ObjectsAt(x, y, layer) : QVector<oAny*>();
-  };
-  return true;
-}();
 
 bool SpanMeets(uint8_t span, const cBitSet& layers)
 {
@@ -110,18 +99,7 @@ int32_t PointDistance(tPoint p, tPoint q)
   return int32_t(std::sqrt(dx * dx + dy * dy));
 }
 
-tSignalServices& SignalServices()
-{
-  static tSignalServices services;
-  return services;
-}
-
 // ---- cConnectivityGraph ----
-
-void cConnectivityGraph::RegisterEntryRule(tEntryRule rule)
-{
-  EntryRule() = std::move(rule);
-}
 
 cConnectivityGraph::~cConnectivityGraph()
 {
@@ -192,8 +170,6 @@ void cConnectivityGraph::AttachObject(const tVertexKey& key, oAny* object)
 void cConnectivityGraph::EnterObject(oAny* object)
 {
   if (!object)
-    return;
-  if (EntryRule() && EntryRule()(*this, object))
     return;
   EnterBuiltIn(object);
 }
@@ -373,6 +349,13 @@ oAny* oSignal::Board() const
   return GetParent();
 }
 
+oSchematic* oSignal::PartnerSchematic() const
+{
+  oAny* parent = Board();
+  const oBoard* board = parent ? parent->AsBoard() : nullptr;
+  return board ? board->GetPartnerSchematic() : nullptr;
+}
+
 bool oSignal::SetAirwiresHidden(bool hidden)
 {
   if (hidden == m_airwiresHidden)
@@ -412,10 +395,9 @@ bool oSignal::CanChangeProperty(int propertyId) const
     case PROP_CLASS:
     case PROP_NAME:
     {
-      const tSignalServices& services = SignalServices();
-      if (!services.hasPartnerSchematic || !services.hasPartnerSchematic(this))
-        return true;
-      return !(services.partnerHasNet && services.partnerHasNet(this, m_name));
+      // A net of the partner schematic keeps its name and class here.
+      const oSchematic* schematic = PartnerSchematic();
+      return !schematic || !schematic->FindNet(m_name);
     }
     case PROP_AIRWIRES_HIDDEN:
       return true;
@@ -446,12 +428,9 @@ bool oSignal::SetProperties(tObjectProperties& properties)
                                      TranslateInContext("oSignal", "Connect %1 and %2?").arg(m_name, newName));
       if (answer != MSG_YES)
         return false;
+      // Nets cannot be joined here yet: the merge is reported as failed.
       const QString oldName = m_name;
-      const tSignalServices& services = SignalServices();
-      if (services.joinNets && services.joinNets(this, newName + QLatin1Char(' ') + oldName, newName, true))
-        ChangeName(newName);
-      else
-        ShowError(TranslateInContext("oSignal", "Could not merge nets %1 and %2.").arg(oldName, newName));
+      ShowError(TranslateInContext("oSignal", "Could not merge nets %1 and %2.").arg(oldName, newName));
       return false;
     }
     ShowError(TranslateInContext("oSignal", "Signal name '%1' already exists!\nUse the NAME command to combine signals.")
@@ -498,13 +477,6 @@ bool oSignal::Decompose(cDecomposer& decomposer, const tTransform& transform)
 void oSignal::DrawWithParameters(AnyPlotDevice* device, const tTransform& transform)
 {
   oBounded::DrawWithParameters(device, transform);
-  const tSignalServices& services = SignalServices();
-  if (!services.drawContactReference)
-    return;
-  ForEachChildOf(this, [&](oAny* child) {
-    if (child->AsContactRef())
-      services.drawContactReference(child, device, transform);
-  });
 }
 
 bool oSignal::IsEqual(const oAny& other) const
@@ -536,10 +508,9 @@ void oSignal::Exchange(oAny& other)
 
 QString oSignal::GetInfoText()
 {
-  const tSignalServices& services = SignalServices();
-  const QString className = services.netClassName ? services.netClassName(this, m_netClass) : QString();
+  // The net classes carry no names on the board: the name part stays empty.
   return QStringLiteral("Signal: ") + m_name +
-         TranslateInContext("oSignal", ", Class: %1 %2").arg(m_netClass).arg(className);
+         TranslateInContext("oSignal", ", Class: %1 %2").arg(m_netClass).arg(QString());
 }
 
 void oSignal::GetProperties(tObjectProperties& properties, bool multiple) const
@@ -612,9 +583,6 @@ bool oSignal::DeleteObject(oAny* child, int value)
 
 int oSignal::CountPieces(const oAny* leftOut)
 {
-  const tSignalServices& services = SignalServices();
-  if (services.connectedPieces)
-    return services.connectedPieces(this, leftOut);
   // The pieces of the graph without the object: vertices joined by the edges
   // of the other objects; a piece counts when it holds something other than
   // a polygon.
@@ -657,8 +625,7 @@ int oSignal::DeleteObject(oAny* object, bool hasPickPoint, bool force)
 {
   if (!object)
     return DELETE_NOTHING;
-  const tSignalServices& services = SignalServices();
-  const bool partner = services.hasPartnerSchematic && services.hasPartnerSchematic(this);
+  const bool partner = PartnerSchematic() != nullptr;
   if (force || !partner || !HasContactRefs())
   {
     // The signal may fall apart into two pieces, which the board then
@@ -669,8 +636,6 @@ int oSignal::DeleteObject(oAny* object, bool hasPickPoint, bool force)
       if (!Empty())
       {
         Optimize(cBitSet{LAYER_TOP, cBitSet::BSR, LAYER_BOTTOM, LAYER_UNROUTED, cBitSet::BSE});
-        if (services.splitSignal && Board())
-          services.splitSignal(Board(), this);
       }
       return deleted ? DELETE_DONE : DELETE_NOTHING;
     }
@@ -691,10 +656,7 @@ int oSignal::DeleteObject(oAny* object, bool hasPickPoint, bool force)
   oWire* wire = object->AsWire();
   if (wire && !wire->IsAirwire() && !wire->IsLocked())
   {
-    if (services.ripUpWire)
-      return services.ripUpWire(wire) ? DELETE_DONE : DELETE_REFUSED;
-    ShowError(TranslateInContext("oSignal", "Ripping up wires is not available."));
-    return DELETE_REFUSED;
+    return WireRipup(*wire) ? DELETE_DONE : DELETE_REFUSED;
   }
   if (object->AsVia() && !object->IsLocked())
     return object->AsVia()->Ripup() ? DELETE_DONE : DELETE_REFUSED;

@@ -84,14 +84,11 @@ public:
     QVector<oAny*> objects;
   };
 
-  // How an object enters a graph. The connectivity subsystem may register
-  // its own rule; answering false leaves the object to the built-in rule
-  // (wires: both ends on the wire's layer joined by an edge of the wire's
-  // length; vias: the position on each layer of the span, joined in turn;
-  // contact references: the contact's position on its layer; vertices at one
-  // position whose layers meet are joined by edges of weight 0).
-  using tEntryRule = std::function<bool(cConnectivityGraph& graph, oAny* object)>;
-  static void RegisterEntryRule(tEntryRule rule);
+  // How an object enters a graph (EnterObject): wires: both ends on the
+  // wire's layer joined by an edge of the wire's length; vias: the position
+  // on each layer of the span, joined in turn; contact references: the
+  // contact's position on its layer; vertices at one position whose layers
+  // meet are joined by edges of weight 0.
 
   cConnectivityGraph() = default;
   cConnectivityGraph(const cConnectivityGraph&) = delete;
@@ -140,37 +137,6 @@ private:
   QVector<tEdge*> m_edges;
   QHash<const oAny*, QVector<tVertexKey>> m_objectKeys;
 };
-
-// ---- Services of neighbouring subsystems ----
-// Each is registered by its subsystem; while one is not, the signal does
-// without it as noted.
-struct tSignalServices
-{
-  // Ripping up a routed wire into an airwire (not registered: not possible;
-  // the deletion reports it and is refused).
-  std::function<bool(oWire* wire)> ripUpWire;
-  // The project pairing: whether the signal's board has a partner schematic,
-  // and whether that schematic has a net of the name (not registered: no
-  // partner).
-  std::function<bool(const oSignal* signal)> hasPartnerSchematic;
-  std::function<bool(const oSignal* signal, const QString& name)> partnerHasNet;
-  // Joining nets (names, new name, joining switch); not registered: fails.
-  // The names are one text, separated by blanks.
-  std::function<bool(oSignal* signal, const QString& names, const QString& newName, bool join)> joinNets;
-  // The overlap analysis: the number of connected pieces of the signal that
-  // hold more than polygons when the object is left out (not registered: the
-  // signal's own graph is counted).
-  std::function<int(oSignal* signal, const oAny* leftOut)> connectedPieces;
-  // The board splits a signal where it fell apart (not registered: nothing).
-  std::function<void(oAny* board, oSignal* signal)> splitSignal;
-  // Draws a contact reference once more with the drawing's edit parameters
-  // naming the reference's element as the current element (not registered:
-  // references are drawn once, with the other objects).
-  std::function<void(oAny* reference, AnyPlotDevice* device, const tTransform& transform)> drawContactReference;
-  // The name of a net class in the design rules (not registered: empty).
-  std::function<QString(const oSignal* signal, int netClass)> netClassName;
-};
-tSignalServices& SignalServices();
 
 // ---- oSignal ----
 
@@ -290,6 +256,8 @@ private:
   double RoutedLengthFrom(int32_t x, int32_t y, const cBitSet& layers);
   void SnapWires(uint8_t span, int32_t x, int32_t y);
   oAny* Board() const;
+  // The partner schematic of the signal's board; null when unpaired.
+  oSchematic* PartnerSchematic() const;
   int CountPieces(const oAny* leftOut);
 
   QString m_name;

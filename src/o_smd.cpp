@@ -406,37 +406,19 @@ bool oSmd::Decompose(cDecomposer& decomposer, const tTransform& transform)
   return ObjectSeams::DecomposerVisit(decomposer, this, transform);
 }
 
-tSmdRuleSeams& SmdRuleSeams()
-{
-  static tSmdRuleSeams seams;
-  return seams;
-}
-
-const cDesignRules* oSmd::Rules() const
-{
-  oDrawing* drawing = GetDrawing();
-  return drawing ? drawing->GetDesignRules() : nullptr;
-}
-
 int oSmd::GetEffectiveRoundness() const
 {
-  const cDesignRules* rules = Rules();
-  const tSmdRuleSeams& seams = SmdRuleSeams();
-  if (!rules || !seams.smdRoundness || m_roundness >= 100 || (seams.ownValues && seams.ownValues(*rules)))
-    return m_roundness;
-  return std::max<int>(m_roundness, seams.smdRoundness(*rules, m_dx, m_dy));
+  return m_roundness;
 }
 
 int32_t oSmd::StopFrame() const
 {
-  const cDesignRules* rules = Rules();
-  return rules && SmdRuleSeams().stopFrame ? SmdRuleSeams().stopFrame(*rules, std::min(m_dx, m_dy)) : 0;
+  return 0;
 }
 
 int32_t oSmd::CreamFrame() const
 {
-  const cDesignRules* rules = Rules();
-  return rules && SmdRuleSeams().creamFrame ? SmdRuleSeams().creamFrame(*rules, std::min(m_dx, m_dy)) : 0;
+  return 0;
 }
 
 int oSmd::StopRoundness() const

@@ -9,25 +9,9 @@
 #include <cstdint>
 #include <functional>
 
-class cDesignRules;
 class cXmlReader;
 class oContainer;
 struct tMpafPolygon;
-
-// What SMDs ask of the design rules of their drawing; registered by the
-// design-rule subsystem. Without a registration (or outside a drawing with
-// rules) an SMD has no stop or cream frame and keeps its own roundness.
-struct tSmdRuleSeams
-{
-  // The rules' roundness (percent) of an SMD of that size.
-  std::function<int(const cDesignRules&, int32_t dx, int32_t dy)> smdRoundness;
-  // Whether the rule set keeps the objects' own values.
-  std::function<bool(const cDesignRules&)> ownValues;
-  // The stop and cream frames for an SMD whose shorter side is m.
-  std::function<int32_t(const cDesignRules&, int32_t m)> stopFrame;
-  std::function<int32_t(const cDesignRules&, int32_t m)> creamFrame;
-};
-tSmdRuleSeams& SmdRuleSeams();
 
 class oContact : public oAny
 {
@@ -179,10 +163,10 @@ public:
   void SetCream(bool on) { m_cream = on; }
   void SetLocked(bool on) { m_locked = on; }
 
-  // The larger of the rules' roundness and the own one; roundness 100 and a
-  // rule set that keeps own values give the own roundness.
+  // SMDs keep their own roundness; without design rules in the drawings
+  // they have no stop or cream frame.
   int GetEffectiveRoundness() const;
-  // The frames of the stop and cream openings (0 without rules).
+  // The frames of the stop and cream openings.
   int32_t StopFrame() const;
   int32_t CreamFrame() const;
   // The corner roundness of the stop and cream openings.
@@ -204,7 +188,6 @@ public:
   int32_t NameTextSize(bool signalNames) const;
 
 private:
-  const cDesignRules* Rules() const;
   tRect PadRect(int32_t grow) const;
 
   int32_t m_dx = 0;

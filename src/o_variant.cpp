@@ -6,6 +6,7 @@
 #include "o_device.h"
 #include "o_deviceset.h"
 #include "o_drawin.h"
+#include "o_element.h"
 #include "o_part.h"
 #include "parsexml.h"
 #include "undo.h"
@@ -24,11 +25,6 @@ tServices& Services()
 
 namespace
 {
-QString Tr(const char* text)
-{
-  return TranslateInContext("o_variant", text);
-}
-
 void SendEntryNotification(oAny* entry)
 {
   tNotification notification(NOTIFY_VARIANT_CHANGED, entry);
@@ -368,10 +364,10 @@ void XmlReadVariant(cXmlReader& reader, oAny* owner)
     const oDrawing* drawing = owner->GetDrawing();
     if (drawing && name.compare(drawing->GetVariantName(), Qt::CaseInsensitive) == 0)
     {
-      if (const auto set = VariantSeams::Services().setElementValues)
-        set(owner, entry->GetValue(), entry->GetPopulate());
-      else
-        XmlAddWarning(reader, Tr("assembly variant '%1' can't be applied to this element").arg(name), true);
+      oElement* element = owner->AsElement();
+      if (!entry->GetValue().isNull())
+        element->SetValue(entry->GetValue());
+      element->SetPopulate(entry->GetPopulate());
     }
     return;  // elements keep no entries
   }

@@ -3,6 +3,7 @@
 #include "o_drawin.h"
 #include "o_grid.h"
 #include "o_pad.h"
+#include "o_signal.h"
 #include "o_wire.h"
 #include "objectproperties.h"
 #include "objectseams.h"
@@ -22,12 +23,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-
-tConnectivityGraphSeams& ConnectivityGraphSeams()
-{
-  static tConnectivityGraphSeams seams;
-  return seams;
-}
 
 namespace
 {
@@ -71,38 +66,19 @@ void oVia::SetProperties(int32_t x, int32_t y, int32_t diameter, int32_t drill, 
 
 // ---- per-layer values ----
 
-bool oVia::IsMicroVia() const
+int32_t oVia::GetDiameter(int) const
 {
-  const cDesignRules* rules = ThroughHole::RulesOf(this);
-  return rules && ThroughHoleRuleSeams().isMicroVia && ThroughHoleRuleSeams().isMicroVia(*rules, m_span, m_drill);
-}
-
-int32_t oVia::GetDiameter(int layer) const
-{
-  if (layer == 18)
-    return m_diameter;
-  const cDesignRules* rules = ThroughHole::RulesOf(this);
-  if (rules && ThroughHoleRuleSeams().viaDiameter)
-    return ThroughHoleRuleSeams().viaDiameter(*rules, layer, m_drill, m_diameter, IsMicroVia());
   return m_diameter;
 }
 
-int oVia::GetShape(int layer) const
+int oVia::GetShape(int) const
 {
-  if (layer == 18)
-    return m_shape;
-  const cDesignRules* rules = ThroughHole::RulesOf(this);
-  if (rules && ThroughHoleRuleSeams().viaShape)
-    return ThroughHoleRuleSeams().viaShape(*rules, layer, m_shape);
   return m_shape;
 }
 
 bool oVia::HasStopMask() const
 {
-  if (m_alwaysStop)
-    return true;
-  const cDesignRules* rules = ThroughHole::RulesOf(this);
-  return rules && ThroughHoleRuleSeams().viaStopLimit && m_drill > ThroughHoleRuleSeams().viaStopLimit(*rules);
+  return m_alwaysStop;
 }
 
 bool oVia::IsOnLayer(int layer) const
@@ -288,36 +264,20 @@ void oVia::Exchange(oAny& other)
 
 tRect oVia::GetBoundingRect() const
 {
-  const cDesignRules* rules = ThroughHole::RulesOf(this);
   int32_t e = std::max<int32_t>(m_drill, ThroughHole::DrillSymbolExtent());
   if (IsValidLayerSpan(m_span))
     for (int layer = FirstLayer(); layer <= LastLayer(); ++layer)
       e = std::max(e, GetDiameter(layer));
-  if (HasStopMask() && IsValidLayerSpan(m_span))
-  {
-    if (FirstLayer() == 1)
-      e = std::max(e, GetDiameter(1) + 2 * ThroughHole::StopFrame(rules, GetDiameter(1)));
-    if (LastLayer() == 16)
-      e = std::max(e, GetDiameter(16) + 2 * ThroughHole::StopFrame(rules, GetDiameter(16)));
-  }
   const int32_t half = e / 2;
   return tRect(m_x - half, m_y - half, m_x + half, m_y + half);
 }
 
 tRect oVia::GetTransformedBoundingRect() const
 {
-  const cDesignRules* rules = ThroughHole::RulesOf(this);
   int32_t e = 0;
   if (IsValidLayerSpan(m_span))
     for (int layer = FirstLayer(); layer <= LastLayer(); ++layer)
       e = std::max(e, GetDiameter(layer));
-  if (HasStopMask() && IsValidLayerSpan(m_span))
-  {
-    if (FirstLayer() == 1)
-      e = std::max(e, GetDiameter(1) + 2 * ThroughHole::StopFrame(rules, GetDiameter(1)));
-    if (LastLayer() == 16)
-      e = std::max(e, GetDiameter(16) + 2 * ThroughHole::StopFrame(rules, GetDiameter(16)));
-  }
   const int32_t half = e / 2;
   return tRect(m_x - half, m_y - half, m_x + half, m_y + half);
 }
@@ -473,14 +433,10 @@ tMpafPolygon* oVia::AddViaOutline(tMpafPolygon* at, int32_t distance, int layer,
     return nullptr;
   if (layer == 20)
     return at->AddCircle(m_x, m_y, m_drill + 2 * distance, -1);
-  int32_t c = GetDiameter(layer);
-  if (layer == 29 || layer == 30)
-  {
-    if (!HasStopMask() || !IsValidLayerSpan(m_span) || (layer == 29 ? FirstLayer() != 1 : LastLayer() != 16))
-      return nullptr;
-    const int32_t d = GetDiameter(layer == 29 ? 1 : 16);
-    c += 2 * ThroughHole::StopFrame(ThroughHole::RulesOf(this), d);
-  }
+  const int32_t c = GetDiameter(layer);
+  if ((layer == 29 || layer == 30) &&
+      (!HasStopMask() || !IsValidLayerSpan(m_span) || (layer == 29 ? FirstLayer() != 1 : LastLayer() != 16)))
+    return nullptr;
   const int precision = ThroughHole::CircleClass(flags);
   switch (GetShape(layer))
   {
@@ -495,140 +451,11 @@ tMpafPolygon* oVia::AddViaOutline(tMpafPolygon* at, int32_t distance, int layer,
   }
 }
 
-tMpafPolygon* oVia::GetThermalShape(int32_t width, int layer, int32_t& outer) const
-{
-  const cDesignRules* rules = ThroughHole::RulesOf(this);
-  if (!rules || !ThroughHoleRuleSeams().thermalsForVias || !ThroughHoleRuleSeams().thermalsForVias(*rules) ||
-      !ThermalSeams().cutBars)
-    return nullptr;
-  const int32_t a = std::max<int32_t>(width, 10);
-  const int32_t i = ThroughHole::ThermalIsolate(rules);
-  std::unique_ptr<tMpafPolygon, void (*)(void*)> base(NewMpafPolygon(1024, 8), std::free);
-  if (!base || !AddViaOutline(base.get(), i + a / 2, layer, -2))
-    return nullptr;
-  int32_t e = m_drill / 2 - a;
-  if (e < 10)
-    e = 10;
-  else
-    e = std::min(e, a);
-  const int32_t length = a + 2 * GetDiameter(layer) + 2 * i + 2;
-  outer = e + 10;
-  return ThermalSeams().cutBars(base.get(), m_x, m_y, e, length, 0, false);
-}
-
 // ---- drawing ----
 
-void oVia::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const tTransform& transform)
+void oVia::Draw(AnyPlotDevice*, const cEditParameters*, const tTransform&)
 {
-  if (!device)
-    return;
-  iDrillDevice* drill = DrillDeviceSeams().adapt ? DrillDeviceSeams().adapt(device) : nullptr;
-  if (!drill)
-    return;
-  using ThroughHole::LayerBits;
-  const cDesignRules* rules = ThroughHole::RulesOf(this);
-  const int kind = drill->DeviceKind();
-  int32_t cx = m_x, cy = m_y;
-  if (!m_locked || CopyPasteCounter() > 0)
-    transform.TransformPoint(cx, cy);
-  if (kind == 0 && !device->IsCircleVisible(cx, cy, std::max(m_drill, m_diameter) + kVisibleMargin))
-    return;
-  const tTransform placement(tRotation(), cx, cy);
-  const bool valid = IsValidLayerSpan(m_span);
-  const int first = FirstLayer(), last = LastLayer();
-
-  if (LayerBits(parameters, 18, 7))
-  {
-    if (kind == 0 && drill->PaintingPadsAfterCopper())
-      drill->Hole(cx, cy, m_drill);
-    else if (ThroughHole::LayerColour(parameters, 18) != 0)
-    {
-      int longPercent = 0, offsetPercent = 0;
-      ThroughHole::ElongationPercents(rules, longPercent, offsetPercent);
-      PadShapeSet set;
-      set.Init(kind == 3 || ThroughHole::LayerFill(parameters, 18) != 1, longPercent, offsetPercent);
-      if (valid)
-      {
-        int shown = 0;
-        for (int layer = first; layer <= last; ++layer)
-          if (LayerBits(parameters, layer, 6))
-          {
-            shown = layer;
-            break;
-          }
-        if (shown != 0)
-        {
-          set.Add(GetShape(shown), GetDiameter(shown));
-          if (shown == 1)
-            for (int layer = 2; layer <= last; ++layer)
-              if (LayerBits(parameters, layer, 6))
-              {
-                set.Add(GetShape(layer), GetDiameter(layer));
-                break;
-              }
-        }
-        if (LayerBits(parameters, last, 6))
-          set.Add(GetShape(last), GetDiameter(last));
-        bool anyCopperShown = false;
-        for (int layer = 1; layer <= 16 && !anyCopperShown; ++layer)
-          anyCopperShown = LayerBits(parameters, layer, 6);
-        if (set.Count() == 0 && (kind != 3 || !anyCopperShown))
-        {
-          set.Add(GetShape(first), GetDiameter(first));
-          set.Add(GetShape(last), GetDiameter(last));
-        }
-      }
-      int shape = 0;
-      int32_t diameter = 0;
-      while (set.Next(shape, diameter))
-        DrawPadShape(shape, cx, cy, diameter, 0, placement, 18, drill, nullptr);
-      if (set.Count() > 0 && drill->DrawsHoles())
-        drill->Hole(cx, cy, m_drill);
-    }
-    else if (valid)
-    {
-      PadShapeSet drawn;
-      drawn.Init(true, 0, 0);
-      const int single = drill->SingleLayerView();
-      for (int layer = first; layer <= last; ++layer)
-      {
-        if (!LayerBits(parameters, layer, 6) || (single != 0 && layer != single))
-          continue;
-        const int shape = GetShape(layer);
-        const int32_t diameter = GetDiameter(layer);
-        const uint8_t colour =
-            drill->CanvasFillMode() != 0 ? 0 : uint8_t(ThroughHole::LayerColour(parameters, layer));
-        if (!drill->IsEditorCanvas() || drawn.AddUnique(shape, diameter, colour))
-          DrawPadShape(shape, cx, cy, diameter, 0, placement, layer, drill, nullptr);
-        if (drill->DrawsHoles())
-          drill->Hole(cx, cy, m_drill);
-      }
-    }
-    if (kind == 0 && g_ViaLength)
-    {
-      const int32_t t = GetDiameter(1);
-      const int32_t ty = m_locked ? cy - t / 4 : cy;
-      device->ColoredText(int32_t(t * 0.25), 1, 0, tTransform(tRotation(), cx, ty), FormatLayerSpan(m_span), 0, 8,
-                          4, device->LayerColor(21));
-      if (m_locked)
-      {
-        QBrush brush = device->LayerBrush(0);
-        brush.setColor(device->LayerColor(19));
-        device->DrawArcPictogram(int32_t(std::lround(t * 0.5)), tTransform(tRotation(), cx, cy + t / 4), brush);
-      }
-    }
-  }
-  if (HasStopMask() && valid)
-  {
-    if (LayerBits(parameters, 29, 7) && first == 1)
-      DrawPadShape(GetShape(1), cx, cy, GetDiameter(1), ThroughHole::StopFrame(rules, GetDiameter(1)), placement,
-                   29, drill, nullptr);
-    if (LayerBits(parameters, 30, 7) && m_span >= VIA_SPAN_THROUGH)
-      DrawPadShape(GetShape(16), cx, cy, GetDiameter(16), ThroughHole::StopFrame(rules, GetDiameter(16)),
-                   placement, 30, drill, nullptr);
-  }
-  if (LayerBits(parameters, 44, 7))
-    drill->Drill(cx, cy, m_drill, 44, m_span, QColor());
+  // The output devices draw no pad shapes or drills: vias are not drawn.
 }
 
 // ---- rip-up ----
@@ -645,31 +472,10 @@ bool oVia::Ripup()
   if (m_locked)
     return false;
   const int layer = IsValidLayerSpan(m_span) ? FirstLayer() : 1;
-  int count = 0;
-  if (ConnectivityGraphSeams().getObjectsAt)
-    count = ConnectivityGraphSeams().getObjectsAt(signal, m_x, m_y, layer).size();
-  else
-  {
-    // Without the graph: the via itself and the wires and vias of the signal
-    // that meet it on that layer.
-    for (cObjListBase* list : signal->GetChildLists())
-      for (oAny* object : list->ToVector())
-      {
-        if (object == this)
-          ++count;
-        else if (const oWire* wire = object ? object->AsWire() : nullptr)
-        {
-          if ((wire->GetLayer() == layer || wire->IsAirwire()) &&
-              (wire->GetEndPoint(0) == tPoint{m_x, m_y} || wire->GetEndPoint(1) == tPoint{m_x, m_y}))
-            ++count;
-        }
-        else if (const oVia* via = object ? object->AsVia() : nullptr)
-        {
-          if (via->IsAtPoint(m_x, m_y, layer))
-            ++count;
-        }
-      }
-  }
+  // The via itself and what meets it on that layer, as the signal's graph
+  // knows them.
+  const oSignal* owner = signal->AsSignal();
+  const int count = owner ? owner->Graph().ObjectsAt(m_x, m_y, layer).size() : 0;
   if (count >= 2)
   {
     oWire* airwire = new oWire(signal);

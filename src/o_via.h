@@ -14,16 +14,6 @@
 class cXmlReader;
 struct tMpafPolygon;
 
-// What vias ask of the connectivity graph of their signal: the objects at a
-// point on a layer (cConnectivityGraph::GetObjectsAt). Registered by the
-// connectivity subsystem; until then rip-up looks at the signal's wires and
-// vias directly.
-struct tConnectivityGraphSeams
-{
-  std::function<QVector<oAny*>(oAny* signal, int32_t x, int32_t y, int layer)> getObjectsAt;
-};
-tConnectivityGraphSeams& ConnectivityGraphSeams();
-
 // The through span 1-16 (the invalid span is VIA_SPAN_INVALID, settings.h).
 constexpr uint8_t VIA_SPAN_THROUGH = 0xF0;
 // Largest drill or diameter read from a file (200 mm).
@@ -49,13 +39,12 @@ public:
   bool SetProperties(tObjectProperties& properties) override;
   void GetProperties(tObjectProperties& properties, bool multiple = false) const override;
 
-  // Per-layer values: the own ones on the Vias layer 18, the rules' on the
-  // others.
+  // Per-layer values: the own ones on every layer (the drawings carry no
+  // design rules that would change them).
   int32_t GetDiameter(int layer) const;
   int GetShape(int layer) const;
-  // The always-stop flag, or a drill above the rules' via stop limit.
+  // The always-stop flag (the drawings carry no via stop limit).
   bool HasStopMask() const;
-  bool IsMicroVia() const;
   int FirstLayer() const { return (m_span & 15) + 1; }
   int LastLayer() const { return (m_span >> 4) + 1; }
   bool SpanContains(int layer) const { return layer >= FirstLayer() && layer <= LastLayer(); }
@@ -72,10 +61,6 @@ public:
   // The outline on the layer grown by the distance at the header; null where
   // the via has none. Layer 20 gives the drill hole.
   tMpafPolygon* AddViaOutline(tMpafPolygon* at, int32_t distance, int layer, int flags) const;
-  // The thermal relief for a connection of width a on the layer (null unless
-  // the rules give thermals for vias and the polygon calculator is there).
-  // Free() the result.
-  tMpafPolygon* GetThermalShape(int32_t width, int layer, int32_t& outer) const;
 
   int32_t X() const { return m_x; }
   int32_t Y() const { return m_y; }

@@ -5,6 +5,7 @@
 #include "dflayers.h"
 #include "messages.h"
 #include "o_drawin.h"
+#include "o_signal.h"
 #include "objectproperties.h"
 #include "objectseams.h"
 #include "objref.h"
@@ -64,12 +65,6 @@ const oAny* EffectiveOwner(const oWire* wire)
 
 const char* const WireStyleKeywords[] = {"continuous", "longdash", "shortdash", "dashdot", nullptr};
 const char* const WireCapKeywords[] = {"flat", "round", nullptr};
-
-tWireServices& WireServices()
-{
-  static tWireServices services;
-  return services;
-}
 
 int64_t RoundHalfAway(double value)
 {
@@ -253,6 +248,11 @@ uint8_t oWire::GetRouteMark() const { return IsAirwire() ? 0 : m_routeMark; }
 bool oWire::IsAirwire() const
 {
   return m_layer == LAYER_UNROUTED && GetParent() && GetParent()->AsSignal();
+}
+
+bool oWire::IsHiddenAirwire() const
+{
+  return IsAirwire() && GetParent()->AsSignal()->AirwiresHidden();
 }
 
 bool oWire::IsZeroLengthAirwire() const { return IsZeroLength() && IsAirwire(); }
@@ -645,10 +645,6 @@ int oWire::GetDrawLayer(const tTransform& transform) const
 {
   if (!transform.IsMirrored())
     return m_layer;
-  const oAny* parent = GetParent();
-  if (parent && parent->AsPolygon() && parent->GetParent() && parent->GetParent()->AsSignal() &&
-      WireServices().polygonEdgesMoveTogether && !WireServices().polygonEdgesMoveTogether(parent))
-    return m_layer;
   return PartnerLayer(m_layer);
 }
 
@@ -820,7 +816,7 @@ bool oWire::ChangeLayer(uint8_t value) { return WireChangeLayer(*this, value); }
 
 void oWire::Transform(const tTransform& transform, bool keepEmpty) { WireTransform(*this, transform, keepEmpty); }
 
-void oWire::MovePoint(int x, int y, int snap) { WireMovePoint(*this, x, y, snap); }
+void oWire::MovePoint(int x, int y, int snap) { WireMovePoint(*this, x, y, snap, 0); }
 
 bool oWire::PassesCopyFilter(tCopyFilter& filter) const { return WirePassesCopyFilter(*this, filter); }
 
@@ -1030,7 +1026,7 @@ uint32_t oWire::MarkEndsInArea(const tRect& area, const QVector<tPoint>& polygon
     ClearFlags(0x0F);
   if (!IsSelectable(layerTable))
     return 0;
-  if (IsAirwire() && WireServices().signalHidesAirwires && WireServices().signalHidesAirwires(GetParent()))
+  if (IsHiddenAirwire())
     return 0;
   const tMarkArea markArea(area, polygon);
   auto inside = [&](int32_t x, int32_t y) { return markArea.Contains(x, y); };

@@ -150,6 +150,9 @@ public:
   // ---- queries ----
 
   bool IsAirwire() const;
+  // An airwire of a signal that hides its airwires: neither drawn nor
+  // picked nor marked.
+  bool IsHiddenAirwire() const;
   bool IsZeroLengthAirwire() const;
   bool IsZeroLength() const { return m_x1 == m_x2 && m_y1 == m_y2; }
   bool IsNetWire() const;
@@ -290,27 +293,6 @@ void ReadWireXml(cXmlReader& reader, oAny* parent);
 // The style and cap keywords of the files, in value order, null-terminated.
 extern const char* const WireStyleKeywords[];
 extern const char* const WireCapKeywords[];
-
-// Services of later subsystems that wires use. Each is registered by its
-// subsystem; while it is not, the wire does without it as described.
-struct tWireServices
-{
-  // Board signals: whether the signal hides its airwires (not registered:
-  // airwires are shown).
-  std::function<bool(const oAny* signal)> signalHidesAirwires;
-  // Board polygons: whether all edges of the polygon move together (not
-  // registered: they do).
-  std::function<bool(const oAny* polygon)> polygonEdgesMoveTogether;
-  // The ARC command's phase (not registered: 0, no arc being placed).
-  std::function<int()> arcCommandPhase;
-  // Whether the edit parameters show a single layer, and which (not
-  // registered: no single-layer view).
-  std::function<bool(const cEditParameters* parameters, int& layer)> singleLayerShown;
-  // The device a drawing's view is shown on (not registered: the drawing's
-  // own device, when it has one).
-  std::function<AnyPlotDevice*(const oDrawing* drawing)> viewDevice;
-};
-tWireServices& WireServices();
 
 // The partner layer a layer becomes when mirrored (the built-in mirror
 // partners; the layer itself when it has none).

@@ -48,8 +48,6 @@ AnyPlotDevice* ViewDevice(const oDrawing* drawing)
 {
   if (!drawing)
     return nullptr;
-  if (WireServices().viewDevice)
-    return WireServices().viewDevice(drawing);
   if (drawing->GetDevice())
     return drawing->GetDevice();
   if (drawing->GetOwner() && DrawingServices().windowScreenDevice)
@@ -166,16 +164,9 @@ void oWire::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const
 {
   if (!device)
     return;
-  const tWireServices& services = WireServices();
   const int layer = GetDrawLayer(transform);
 
-  bool namesWanted = g_SignalNamesOnTraces;
-  if (namesWanted && device->IsBoardLikeView() && services.singleLayerShown)
-  {
-    int single = 0;
-    if (services.singleLayerShown(parameters, single) && single != layer)
-      namesWanted = false;
-  }
+  const bool namesWanted = g_SignalNamesOnTraces;
 
   const bool pending = g_UsePendingRouteFillStyle && GetSpareWord() == 1;
   QBrush pendingBrush;
@@ -184,10 +175,9 @@ void oWire::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const
 
   if (!LayerShown(parameters, layer))
     return;
-  const oAny* parent = GetParent();
-  if (layer == LAYER_UNROUTED && parent && parent->AsSignal() && services.signalHidesAirwires &&
-      services.signalHidesAirwires(parent))
+  if (layer == LAYER_UNROUTED && IsHiddenAirwire())
     return;
+  const oAny* parent = GetParent();
 
   tWireGeometry g = GetDrawGeometry(transform);
   if (g.curved && !(g.radius >= double(std::numeric_limits<int32_t>::min()) &&
@@ -210,11 +200,6 @@ void oWire::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const
     const int32_t radius = TruncTo32(g.radius);
     if (clips && !device->IsCircleVisible(cx, cy, TruncTo32(2.0 * (m_width / 2 + g.radius))))
       return;
-    if (services.arcCommandPhase && services.arcCommandPhase() == 2 && HasFlags(WIRE_MARK_FULL_CIRCLE))
-    {
-      device->Circle(cx, cy, radius, m_width, layer);
-      return;
-    }
     double start = VectorAngle(g.x1 - g.cx, g.y1 - g.cy);
     double end = VectorAngle(g.x2 - g.cx, g.y2 - g.cy);
     if (!g.counterClockwise)

@@ -5,6 +5,7 @@
 #include "o_any.h"
 #include "o_basegroup.h"
 #include "o_drawin.h"
+#include "o_signal.h"
 #include "o_wire.h"
 #include "picklist.h"
 #include "settings.h"
@@ -48,12 +49,6 @@ bool InsideSignal(const oWire& wire)
   return wire.GetParent() && wire.GetParent()->AsSignal();
 }
 
-bool SignalHidesAirwires(const oAny* signal)
-{
-  const auto& hides = WireServices().signalHidesAirwires;
-  return signal && hides && hides(signal);
-}
-
 // Adds a piece of a ripped-up wire to the parent and to the cut wire's
 // persistent groups.
 void InsertPiece(oWire& wire, oWire* piece, QVector<oWire*>* pieces)
@@ -66,12 +61,6 @@ void InsertPiece(oWire& wire, oWire* piece, QVector<oWire*>* pieces)
     pieces->append(piece);
 }
 }  // namespace
-
-tWireEditServices& WireEditServices()
-{
-  static tWireEditServices services;
-  return services;
-}
 
 // ---- Geometry ----
 
@@ -109,9 +98,6 @@ bool ConvertToAirwire(oWire& wire, const std::function<void()>& coordinates)
     wire.SetLayer(LAYER_UNROUTED);
     wire.ClearGroupRefs();
   });
-  oAny* parent = wire.GetParent();
-  if (parent && parent->AsSignal() && WireEditServices().detachConnections)
-    WireEditServices().detachConnections(parent, &wire);
   return true;
 }
 }  // namespace
@@ -290,23 +276,21 @@ bool WireChangeLayer(oWire& wire, int layer)
       if (drawing)
         drawing->MoveObject(&wire, boardObject, true);
     }
-    else if (!inSignal && IsCopperLayer(layer) && WireEditServices().newSignal)
+    else if (!inSignal && IsCopperLayer(layer))
     {
       cEditParameters* parameters = wire.GetEditParameters();
       const int netClass = parameters ? std::max(0, std::min(15, parameters->GetNetClass())) : 0;
-      oAny* signal = WireEditServices().newSignal(boardObject, netClass);
-      if (signal)
+      oSignal* signal = new oSignal(boardObject);
+      signal->SetNetClass(netClass);
+      signal->SetName(boardObject->AdjustText(signal, QString()));
+      boardObject->InsertObject(signal, nullptr);
+      if (drawing)
+        drawing->MoveObject(&wire, signal, true);
+      else
       {
-        signal->SetName(boardObject->AdjustText(signal, QString()));
-        boardObject->InsertObject(signal, nullptr);
-        if (drawing)
-          drawing->MoveObject(&wire, signal, true);
-        else
-        {
-          wire.GetParent()->Take(&wire);
-          wire.SetParent(signal);
-          signal->AddChild(&wire, nullptr);
-        }
+        wire.GetParent()->Take(&wire);
+        wire.SetParent(signal);
+        signal->AddChild(&wire, nullptr);
       }
     }
   }
@@ -350,12 +334,7 @@ void WireTransform(oWire& wire, const tTransform& transform, bool keepEmpty)
 
   if (!keepEmpty && wire.Empty() && parent)
   {
-    const auto hold = WireEditServices().holdPolygonRecalculation;
-    if (edge && hold)
-      hold(parent, true);
     parent->RemoveChild(&wire, false);
-    if (edge && hold)
-      hold(parent, false);
     return;
   }
   wire.NotifyChanged(&wire);
@@ -550,15 +529,14 @@ bool WireApplyPropertyChanges(oWire& wire, const tWirePropertyChange& change, bo
 
 // ---- ARC rubber band ----
 
-void WireMovePoint(oWire& wire, int32_t x, int32_t y, int snap)
+void WireMovePoint(oWire& wire, int32_t x, int32_t y, int snap, int arcPhase)
 {
   if (!wire.IsCurved())
   {
     wire.SetEndPoint(1, tPoint{x, y}, false);
     return;
   }
-  const auto& phaseOf = WireServices().arcCommandPhase;
-  const int phase = phaseOf ? phaseOf() : 0;
+  const int phase = arcPhase;
   const int direction = wire.IsCounterClockwise() ? 1 : 0;
   if (phase == 2)
   {
@@ -633,7 +611,7 @@ void WirePick(oWire& wire, int32_t x, int32_t y, cPickList& pickList)
     const int filter = pickList.PropertyFilter();
     if (filter != PROP_CLASS && filter != PROP_NAME && filter != PROP_SELF)
       return;
-    if (SignalHidesAirwires(wire.GetParent()))
+    if (wire.IsHiddenAirwire())
       return;
   }
   pickList.Add(&wire, wire.DistanceToPoint(x, y));

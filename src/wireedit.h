@@ -24,23 +24,6 @@ class oAny;
 class oWire;
 struct tCopyFilter;
 
-// ---- Services of later subsystems ----
-// Signals register these. While one is not registered the wire does without
-// it: no connections are detached and a wire moved onto copper outside a
-// signal stays on the board. (Hidden airwires, polygon edges and the ARC
-// command's phase come through the wire services of o_wire.h.)
-struct tWireEditServices
-{
-  // The signal takes the wire's connection points out of its graph.
-  void (*detachConnections)(oAny* signal, oWire* wire) = nullptr;
-  // A new, empty signal for the board with the net class (not inserted).
-  oAny* (*newSignal)(oAny* board, int netClass) = nullptr;
-  // Holds the polygon's recalculation off (or lets it go on) while a
-  // transformation removes one of its edges.
-  void (*holdPolygonRecalculation)(oAny* polygon, bool hold) = nullptr;
-};
-tWireEditServices& WireEditServices();
-
 // ---- Geometry ----
 
 // The sweep in millionths of a degree from the start to the end about the
@@ -149,8 +132,11 @@ struct tWirePropertyChange
 // and is and-ed with the end-point moves and the curve.
 bool WireApplyPropertyChanges(oWire& wire, const tWirePropertyChange& change, bool parentResult = true);
 
-// The ARC command's rubber band (a straight wire moves its end).
-void WireMovePoint(oWire& wire, int32_t x, int32_t y, int snap);
+// The rubber band of an arc being placed: in phase 2 the point is the far
+// end of the diameter (the centre is remembered), in phase 3 it is projected
+// onto the circle; other phases leave an arc as it is. A straight wire moves
+// its end.
+void WireMovePoint(oWire& wire, int32_t x, int32_t y, int snap, int arcPhase);
 
 // Whether the wire passes the filter of a filtered copy.
 bool WirePassesCopyFilter(const oWire& wire, tCopyFilter& filter);

@@ -116,12 +116,6 @@ bool WireJoiningSetting()
   return cTalvoRc::Instance().GetInt(kOptimizingKey, 1, true) != 0;
 }
 
-tWireOptimizeServices& WireOptimizeServices()
-{
-  static tWireOptimizeServices services;
-  return services;
-}
-
 // ---- End-point index ----
 
 void cOptimizePointIndex::Add(int32_t x, int32_t y, int layer, oAny* object, int marker, bool flag)
@@ -516,14 +510,8 @@ oWire* ReplaceStructuredWires(oStructured& container, const QVector<oWire*>& wir
     lastCopy = copy;
   }
 
-  const bool isPolygon = container.AsPolygon() != nullptr;
-  auto outlineRepair = WireOptimizeServices().setPolygonOutlineRepair;
-  if (isPolygon && outlineRepair)
-    outlineRepair(&container, false);
   for (oWire* wire : wires)
     container.RemoveChild(wire, false);
-  if (isPolygon && outlineRepair)
-    outlineRepair(&container, true);
   return lastCopy;
 }
 

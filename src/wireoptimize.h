@@ -149,15 +149,3 @@ oWire* ReplaceStructuredWires(oStructured& container, oWire* wire, iBendSegments
 // container; while joining is on, the wires at the bend's ends are split
 // there first and the container is optimised on the bend's layer after.
 bool AddBendWires(oBounded& container, iBendSegments& bend);
-
-// ---- Services of the board objects ----
-// Polygons switch their outline repair off while edges are replaced. The
-// board subsystem registers this; while it is not registered nothing is
-// switched.
-struct tWireOptimizeServices
-{
-  // Switches the outline repair of the polygon (an object answering the
-  // polygon cast) on or off.
-  void (*setPolygonOutlineRepair)(oAny* polygon, bool on) = nullptr;
-};
-tWireOptimizeServices& WireOptimizeServices();

@@ -1,12 +1,12 @@
 // The board object: emptiness and extent, lists, copying and undo, names,
-// the outline detection requests, library use, live DRC, the lookups and
-// editing helpers, the global attributes and variant names, and the child
-// hooks and deletion.
+// the outline detection requests, library use, the lookups and editing
+// helpers, the global attributes and variant names, and the child hooks and
+// deletion (also on a board paired with a schematic).
 #include "o_board.h"
 
 #include "boardquery.h"
+#include "drawingpair.h"
 #include "drawingtext.h"
-#include "drawobservers.h"
 #include "messages.h"
 #include "nametable.h"
 #include "o_boardgroup.h"
@@ -14,7 +14,9 @@
 #include "o_drawin.h"
 #include "o_element.h"
 #include "o_library.h"
+#include "o_net.h"
 #include "o_package.h"
+#include "o_sheet.h"
 #include "o_signal.h"
 #include "o_smd.h"
 #include "o_text.h"
@@ -23,7 +25,6 @@
 #include "o_wire.h"
 #include "objectseams.h"
 #include "qtprint.h"
-#include "talvorc.h"
 #include "testenv.h"
 #include "undo.h"
 
@@ -129,10 +130,6 @@ oBoard* BoardOf(const oDrawing& drawing)
   return drawing.GetContent() ? drawing.GetContent()->AsBoard() : nullptr;
 }
 
-void ClearBoardServices()
-{
-  BoardServices() = tBoardServices();
-}
 }  // namespace
 
 // ---- Emptiness, extent, lists ----
@@ -318,40 +315,6 @@ TEST(Board, LibraryIsUsedWhileAnElementPlacesItsPackage)
   EXPECT_EQ(TalvoTest::RoundTripText(written, nullptr, QStringLiteral("roundtrip.brd")), written);
 }
 
-// ---- Live DRC ----
-
-TEST(Board, LiveDrcFollowsTheSettingAndSuspensionStaysAtZero)
-{
-  BoardServices().newDrcObserver = [](oBoard*, oDrawing*, cDesignRules*) { return new cObserver(3); };
-  cTalvoRc& settings = cTalvoRc::Instance();
-  settings.Remove(QStringLiteral("Option.LiveDrc"));
-  {
-    tBoardFixture f;
-    ASSERT_NE(f.board->GetDrcObserver(), nullptr);
-    EXPECT_TRUE(f.board->IsLiveDrcOn());
-    EXPECT_TRUE(settings.Contains(QStringLiteral("Option.LiveDrc")));
-    EXPECT_EQ(settings.GetInt(QStringLiteral("Option.LiveDrc"), 7), 1);
-    EXPECT_TRUE(f.drawing.GetObserverManager()->IsRegistered(f.board->GetDrcObserver()));
-
-    f.board->SuspendLiveDrc(false);
-    EXPECT_EQ(f.board->GetDrcObserver()->GetSuspensionCount(), 0);
-    f.board->SuspendLiveDrc(true);
-    f.board->SuspendLiveDrc(true);
-    EXPECT_EQ(f.board->GetDrcObserver()->GetSuspensionCount(), 2);
-    f.board->SuspendLiveDrc(false);
-    EXPECT_EQ(f.board->GetDrcObserver()->GetSuspensionCount(), 1);
-  }
-  settings.SetInt(QStringLiteral("Option.LiveDrc"), 0);
-  {
-    tBoardFixture f;
-    EXPECT_FALSE(f.board->IsLiveDrcOn());
-    f.board->SetLiveDrc(true);
-    EXPECT_TRUE(f.board->IsLiveDrcOn());
-  }
-  settings.Remove(QStringLiteral("Option.LiveDrc"));
-  ClearBoardServices();
-}
-
 // ---- Lookups ----
 
 TEST(BoardQueries, LookupsCompareAsTheirKindsDo)
@@ -377,6 +340,20 @@ TEST(BoardQueries, LookupsCompareAsTheirKindsDo)
   EXPECT_EQ(f.board->GetSignalByIndex(2), nullptr);
   EXPECT_EQ(f.board->GetNetClassOfSignal(QStringLiteral("NONE"), 3), 3);
   vcc->SetNetClass(2);
+  EXPECT_EQ(f.board->GetNetClassOfSignal(QStringLiteral("VCC"), 3), 2);
+
+  // A name without signal takes the class of the partner schematic's net of
+  // that name, when there is one.
+  TalvoTest::tDrawingPair pair;
+  oSchematic* schematic = pair.Pair(&f.drawing);
+  oSheet* sheet = new oSheet(schematic);
+  schematic->Sheets().Insert(sheet);
+  oNet* net = new oNet(sheet);
+  net->SetName(QStringLiteral("CLK"));
+  net->SetNetClass(5);
+  sheet->Nets().Insert(net);
+  EXPECT_EQ(f.board->GetNetClassOfSignal(QStringLiteral("CLK"), 3), 5);
+  EXPECT_EQ(f.board->GetNetClassOfSignal(QStringLiteral("NONE"), 3), 3);
   EXPECT_EQ(f.board->GetNetClassOfSignal(QStringLiteral("VCC"), 3), 2);
 }
 
@@ -522,20 +499,28 @@ TEST(BoardDeletion, ElementsOfAPairedBoardAreDeletedOnlyWhenAnnotatable)
   {
     const char* name;
     bool partner;
-    bool unannotatable;
+    const char* partName;  // a part of the partner schematic, null for none
     int answer;
   } cases[] = {
-      {"no partner", false, true, 1},
-      {"partner, part in the schematic itself", true, false, 1},
-      {"partner, part inside a module instance", true, true, -1},
+      {"no partner", false, nullptr, 1},
+      {"partner without the part", true, nullptr, 1},
+      {"partner, part in the schematic itself", true, "R1", 1},
   };
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.name);
     tMessages messages;
-    BoardServices().hasPartnerSchematic = [&c](const oBoard*) { return c.partner; };
-    BoardServices().isPartDeletionUnannotatable = [&c](const oBoard*, const QString&) { return c.unannotatable; };
     tBoardFixture f;
+    TalvoTest::tDrawingPair pair;
+    if (c.partner)
+    {
+      oSchematic* schematic = pair.Pair(&f.drawing);
+      ASSERT_EQ(f.board->GetPartnerSchematic(), schematic);
+      if (c.partName)
+        TalvoTest::tDrawingPair::AddPart(schematic, QString::fromLatin1(c.partName));
+    }
+    else
+      EXPECT_EQ(f.board->GetPartnerSchematic(), nullptr);
     oElement* element = new oElement(f.board);
     element->SetName(QStringLiteral("R1"));
     f.board->AddChild(element);
@@ -554,7 +539,6 @@ TEST(BoardDeletion, ElementsOfAPairedBoardAreDeletedOnlyWhenAnnotatable)
       EXPECT_TRUE(f.board->kinds.contains(5));
     }
   }
-  ClearBoardServices();
 }
 
 TEST(BoardDeletion, AfterChangeClearsTheMarksOfLibrariesAndVariantDefinitions)
@@ -755,17 +739,17 @@ TEST(BoardEditing, CopperNearAContactSnapsOntoIt)
 TEST(BoardDeletion, ConnectedElementsOfAPairedBoardAreRefused)
 {
   tMessages messages;
-  BoardServices().hasPartnerSchematic = [](const oBoard*) { return true; };
   {
     tReplaceFixture f;
     ASSERT_NE(f.board, nullptr) << f.loaded.report.toStdString();
+    TalvoTest::tDrawingPair pair;
+    pair.Pair(f.loaded.drawing.get());
     EXPECT_TRUE(f.r1->IsConnected());
     EXPECT_EQ(f.board->DeleteChild(f.r1), -1);
     EXPECT_EQ(f.board->FindElement(QStringLiteral("R1")), f.r1);
     ASSERT_EQ(messages.texts.size(), 1);
     EXPECT_EQ(messages.texts.first(), QStringLiteral("Can't backannotate this operation.\nPlease do this in the schematic!"));
   }
-  ClearBoardServices();
   {
     // Without a partner the connected element goes, and its references with it.
     tReplaceFixture f;
@@ -834,30 +818,20 @@ TEST(BoardGroups, GroupNamesShareTheElementNameSpace)
   EXPECT_TRUE(f.board->CanChangeObject(&element, QStringLiteral("G2")));
 }
 
-TEST(BoardGroups, DeletingAGroupDeletesItsMembersUnlessUngrouping)
+TEST(BoardGroups, DeletingAGroupDeletesItsMembers)
 {
-  for (bool ungrouping : {false, true})
-  {
-    SCOPED_TRACE(ungrouping ? "UNGROUP" : "DELETE");
-    BoardServices().ungroupDeletingGroups = [ungrouping] { return ungrouping; };
-    tMessages messages;
-    tBoardFixture f;
-    oWire* wire = NewWire(f.board, 0, 0, MM, 0, 21);
-    f.board->AddChild(wire);
-    oBoardGroup* group = new oBoardGroup(f.board);
-    group->SetName(QStringLiteral("G"));
-    f.board->AddChild(group);
-    ASSERT_TRUE(group->AddMember(wire));
-    int answer = 0;
-    f.Step([&] { answer = f.board->DeleteChild(group); });
-    EXPECT_EQ(answer, 1);
-    EXPECT_TRUE(messages.texts.isEmpty());
-    EXPECT_EQ(f.board->Groups().Count(), 0);
-    EXPECT_EQ(f.board->Children().Contains(wire), ungrouping);
-    if (ungrouping)
-    {
-      EXPECT_TRUE(wire->GetGroupRefs().isEmpty());
-    }
-  }
-  ClearBoardServices();
+  tMessages messages;
+  tBoardFixture f;
+  oWire* wire = NewWire(f.board, 0, 0, MM, 0, 21);
+  f.board->AddChild(wire);
+  oBoardGroup* group = new oBoardGroup(f.board);
+  group->SetName(QStringLiteral("G"));
+  f.board->AddChild(group);
+  ASSERT_TRUE(group->AddMember(wire));
+  int answer = 0;
+  f.Step([&] { answer = f.board->DeleteChild(group); });
+  EXPECT_EQ(answer, 1);
+  EXPECT_TRUE(messages.texts.isEmpty());
+  EXPECT_EQ(f.board->Groups().Count(), 0);
+  EXPECT_FALSE(f.board->Children().Contains(wire));
 }

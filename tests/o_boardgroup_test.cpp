@@ -370,8 +370,7 @@ TEST_F(BoardGroupTest, CopiesCompareAnchorAndDescription)
 // Through the drawing reader: the groups of a board load and save.
 TEST(BoardGroupFile, GroupsOfABoardFileSaveByteForByte)
 {
-  if (!ObjectReader(QStringLiteral("board_group")))
-    GTEST_SKIP() << "board groups are not in the object reader table";
+  ASSERT_NE(ObjectReader(QStringLiteral("board_group")), nullptr);
   const QString text = QStringLiteral(
       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
       "<!DOCTYPE talvo SYSTEM \"talvo.dtd\">\n"

@@ -309,8 +309,7 @@ TEST_F(ContactRefTest, CopiesCompareAndExchange)
 // A hand-made board whose signals name contacts, through the drawing reader.
 TEST(ContactRefBoard, BoardWithSignalsLoadsAndSavesByteForByte)
 {
-  if (!ObjectReader(QStringLiteral("contactref")))
-    GTEST_SKIP() << "contact references are not in the object reader table";
+  ASSERT_NE(ObjectReader(QStringLiteral("contactref")), nullptr);
   const QString text = QStringLiteral(
       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
       "<!DOCTYPE talvo SYSTEM \"talvo.dtd\">\n"

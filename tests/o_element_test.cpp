@@ -5,11 +5,14 @@
 #include "o_element.h"
 
 #include "boarddrawing.h"
+#include "drawingpair.h"
 #include "decomposer.h"
 #include "messages.h"
 #include "o_board.h"
 #include "o_drawin.h"
 #include "o_library.h"
+#include "o_schematic.h"
+#include "o_text.h"
 #include "o_package.h"
 #include "o_package3d.h"
 #include "o_smd.h"
@@ -434,17 +437,22 @@ TEST_F(ElementTest, PairedSchematicDecidesNameAndValueChanges)
   EXPECT_FALSE(element->CanChangeProperty(PROP_ROTATION));
   EXPECT_TRUE(element->CanChangeProperty(PROP_GROUP_REFS));
 
-  static oAny* part = nullptr;
-  part = p1;  // any object stands for the paired part
-  ElementSeams::tServices& services = ElementSeams::Services();
-  services.hasPairedSchematic = [](const oElement*) { return true; };
-  services.partnerPart = [](const oElement*) { return part; };
-  services.partTakesUserValue = [](const oAny*) { return false; };
-  services.isHierarchicalPartName = [](const oElement*, const QString& name) { return name == "IC1"; };
+  EXPECT_EQ(element->GetPartnerPart(), nullptr);
+
+  // Paired: the part of the same name has no device set taking a user
+  // value, so the value stays; the name of a part of the schematic itself
+  // may change.
+  TalvoTest::tDrawingPair pair;
+  oSchematic* schematic = pair.Pair(drawing.get());
+  EXPECT_EQ(element->GetPartnerPart(), nullptr);
+  EXPECT_TRUE(element->CanChangeProperty(PROP_NAME));
+  oPart* part = TalvoTest::tDrawingPair::AddPart(schematic, QStringLiteral("IC1"));
+  EXPECT_EQ(element->GetPartnerPart(), part);
   EXPECT_FALSE(element->CanChangeProperty(PROP_VALUE));
-  EXPECT_FALSE(element->CanChangeProperty(PROP_NAME));
-  EXPECT_EQ(element->GetPartnerPart(), p1);
-  services = ElementSeams::tServices();
+  EXPECT_TRUE(element->CanChangeProperty(PROP_NAME));
+  pair.Unpair();
+  EXPECT_EQ(element->GetPartnerPart(), nullptr);
+  EXPECT_TRUE(element->CanChangeProperty(PROP_VALUE));
 }
 
 TEST(ElementUrn, ItemIdAndVersion)
@@ -631,20 +639,25 @@ TEST_F(ElementXmlTest, WarningsKeepReading)
 
 TEST_F(ElementXmlTest, OlderFilesWithoutSmashedAreSmashed)
 {
-  static int smashes = 0;
-  smashes = 0;
-  ElementSeams::Services().smash = [](oElement*) {
-    ++smashes;
-    return true;
+  // A placeholder text of the package becomes an attribute text of the
+  // element when the element is smashed on reading.
+  oText* placeholder = new oText(p1);
+  placeholder->SetText(QStringLiteral(">NAME"));
+  p1->AddChild(placeholder);
+  auto attributeTexts = [this](const char* name) {
+    int count = 0;
+    for (oAny* child : board->FindElement(name)->Children().ToVector())
+      if (child->AsAttribute())
+        ++count;
+    return count;
   };
   const QString text = "<element name=\"IC%1\" library=\"lib\" package=\"P1\" x=\"0\" y=\"0\"%2/>";
   Read(text.arg(1).arg(QString()), "9.1");
-  EXPECT_EQ(smashes, 1);
   Read(text.arg(2).arg(" smashed=\"yes\""), "9.1");
-  EXPECT_EQ(smashes, 1);
   Read(text.arg(3).arg(QString()), "9.2");
-  EXPECT_EQ(smashes, 1);
-  ElementSeams::Services().smash = nullptr;
+  EXPECT_EQ(attributeTexts("IC1"), 1);
+  EXPECT_EQ(attributeTexts("IC2"), 0);
+  EXPECT_EQ(attributeTexts("IC3"), 0);
   for (const char* name : {"IC1", "IC2", "IC3"})
   {
     ASSERT_NE(board->FindElement(name), nullptr) << name;

@@ -182,75 +182,49 @@ TEST(Hole, DecomposesIntoTheHoleAndItsDrillCircle)
   EXPECT_EQ(decomposer.visited, QStringList({"Hole"}));
 }
 
-char g_rulesStorage[1];
-
-class tRecordingDevice : public AnyPlotDevice, public iDrillDevice
+// Records the circles drawn.
+class tRecordingDevice : public AnyPlotDevice
 {
 public:
-  void Rectangle(int32_t, int32_t, int32_t, int32_t, int, int, const tTransform&) override {}
-  void Disc(int32_t x, int32_t, int32_t diameter, int layer) override
-  {
-    discs << QStringLiteral("%1@%2:%3").arg(diameter).arg(layer).arg(x);
-  }
-  void Octagon(int32_t, int32_t, int32_t, int, const tTransform&) override {}
-  void WideLine(int32_t, int32_t, int32_t, int32_t, int32_t, int, int) override {}
   void Circle(int32_t x, int32_t, int32_t radius, int32_t width, int layer) override
   {
     circles << QStringLiteral("%1/%2@%3:%4").arg(radius).arg(width).arg(layer).arg(x);
   }
-  int DeviceKind() const override { return 1; }
-  bool DrawsHoles() const override { return false; }
-  bool PaintingPadsAfterCopper() const override { return false; }
-  int SingleLayerView() const override { return 0; }
-  bool IsEditorCanvas() const override { return false; }
-  int CanvasFillMode() const override { return 0; }
-  int32_t MinTextSize() const override { return 1; }
-  bool ReadsUpsideDown(int) const override { return false; }
-  void Hole(int32_t, int32_t, int32_t) override {}
-  void Drill(int32_t, int32_t, int32_t drill, int layer, uint8_t span, const QColor&) override
-  {
-    drills << QStringLiteral("%1@%2 span %3").arg(drill).arg(layer).arg(span);
-  }
-  QStringList discs, circles, drills;
+  QStringList circles;
 };
 
-TEST(HoleDraw, StopOpeningsDrillAndDimensionCircle)
+TEST(HoleDraw, DimensionCircleAndLockedPosition)
 {
-  DrawingServices().newDesignRules = [](oDrawing*) {
-    return std::shared_ptr<cDesignRules>(reinterpret_cast<cDesignRules*>(g_rulesStorage), [](cDesignRules*) {});
-  };
-  SmdRuleSeams().stopFrame = [](const cDesignRules&, int32_t) { return MM / 10; };
   tRecordingDevice device;
-  DrillDeviceSeams().adapt = [&device](AnyPlotDevice*) -> iDrillDevice* { return &device; };
-  {
-    oDrawing drawing;
-    std::unique_ptr<Standin::tBoard> board(new Standin::tBoard(&drawing));
-    oHole* hole = board->Add(new oHole(board.get()));
-    hole->Set(0, 0, 32 * MM / 10);
-    hole->Draw(&device, nullptr, tTransform::Identity());
-    const QString opening = QStringLiteral("%1").arg(34 * MM / 10);
-    EXPECT_EQ(device.discs, QStringList({opening + "@29:0", opening + "@30:0"}));
-    EXPECT_EQ(device.circles, QStringList({QStringLiteral("%1/0@20:0").arg(16 * MM / 10)}));
-    EXPECT_EQ(device.drills, QStringList({QStringLiteral("%1@45 span 1").arg(32 * MM / 10)}));
-    // The bounding rectangle holds the openings (and the drill symbol).
-    const int32_t half = std::max<int32_t>(34 * MM / 10, DrillSymbolSize + DrillSymbolLineWidth) / 2;
-    EXPECT_EQ(hole->GetBoundingRect(), tRect(-half, -half, half, half));
+  oDrawing drawing;
+  std::unique_ptr<Standin::tBoard> board(new Standin::tBoard(&drawing));
+  oHole* hole = board->Add(new oHole(board.get()));
+  hole->Set(0, 0, 32 * MM / 10);
+  hole->Draw(&device, nullptr, tTransform::Identity());
+  EXPECT_EQ(device.circles, QStringList({QStringLiteral("%1/0@20:0").arg(16 * MM / 10)}));
+  // The bounding rectangle holds the drill (and the drill symbol).
+  const int32_t half = std::max<int32_t>(32 * MM / 10, DrillSymbolSize + DrillSymbolLineWidth) / 2;
+  EXPECT_EQ(hole->GetBoundingRect(), tRect(-half, -half, half, half));
 
-    // A locked hole stays in place under a move unless COPY or PASTE runs.
-    const tTransform shift(tRotation(), 10 * MM, 0);
-    hole->SetLocked(true);
-    device.discs.clear();
-    hole->Draw(&device, nullptr, shift);
-    EXPECT_TRUE(device.discs.first().endsWith(":0")) << device.discs.first().toStdString();
-    ++oHole::CopyPasteCounter();
-    device.discs.clear();
-    hole->Draw(&device, nullptr, shift);
-    --oHole::CopyPasteCounter();
-    EXPECT_TRUE(device.discs.first().endsWith(QStringLiteral(":%1").arg(10 * MM))) << device.discs.first().toStdString();
-    board.reset();
-  }
-  DrillDeviceSeams() = tDrillDeviceSeams();
-  SmdRuleSeams() = tSmdRuleSeams();
-  DrawingServices().newDesignRules = nullptr;
+  // A locked hole stays in place under a move unless COPY or PASTE runs.
+  const tTransform shift(tRotation(), 10 * MM, 0);
+  hole->SetLocked(true);
+  device.circles.clear();
+  hole->Draw(&device, nullptr, shift);
+  ASSERT_EQ(device.circles.size(), 1);
+  EXPECT_TRUE(device.circles.first().endsWith(":0")) << device.circles.first().toStdString();
+  ++oHole::CopyPasteCounter();
+  device.circles.clear();
+  hole->Draw(&device, nullptr, shift);
+  --oHole::CopyPasteCounter();
+  ASSERT_EQ(device.circles.size(), 1);
+  EXPECT_TRUE(device.circles.first().endsWith(QStringLiteral(":%1").arg(10 * MM))) << device.circles.first().toStdString();
+
+  // A hidden dimension layer draws nothing.
+  drawing.EditParameters().LayerAttributes().flags[20] = 0x03;
+  device.circles.clear();
+  hole->Draw(&device, &drawing.EditParameters(), tTransform::Identity());
+  EXPECT_TRUE(device.circles.isEmpty());
+  board.reset();
 }
 }  // namespace

@@ -2,6 +2,7 @@
 // copies into libraries and boards, the undoable setters and the P3D=
 // parameter word.
 
+#include "boarddrawing.h"
 #include "o_drawin.h"
 #include "o_library.h"
 #include "o_package.h"
@@ -240,19 +241,18 @@ TEST(Package3d, CopyToBoardTwiceInsertsOnce)
   oLibrary source;
   ASSERT_FALSE(ReadLibraryContent(source, kPackages, "<package3d name=\"B\" urn=\"urn:q:p3d:9/1\"/>").error);
   oPackage3d* original = First3d(source);
-  oLibrary board;  // stands for the board: the services give its library
-  EXPECT_EQ(original->CopyToBoard(&board, nullptr), nullptr);
+  oLibrary notABoard;
+  EXPECT_EQ(original->CopyToBoard(&notABoard, nullptr), nullptr);
 
-  static oLibrary boardLibrary;
-  PackageSeams::tBoardServices services;
-  services.boardLibraryFor = [](oAny*, const oAny*) -> oAny* { return &boardLibrary; };
-  PackageSeams::RegisterBoardServices(services);
-  oPackage3d* first = original->CopyToBoard(&board, nullptr);
-  oPackage3d* second = original->CopyToBoard(&board, nullptr);
-  PackageSeams::RegisterBoardServices(PackageSeams::tBoardServices());
+  std::unique_ptr<oDrawing> drawing;
+  oBoard* board = BoardObjects::NewBoardDrawing(drawing);
+  oPackage3d* first = original->CopyToBoard(board, nullptr);
+  oPackage3d* second = original->CopyToBoard(board, nullptr);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first, second);
-  EXPECT_EQ(boardLibrary.Packages3d().Items().size(), 1);
+  ASSERT_EQ(board->Libraries().Count(), 1);
+  EXPECT_EQ(first->GetParent(), board->Libraries().First());
+  EXPECT_EQ(board->Libraries().First()->Packages3d().Items().size(), 1);
 }
 
 namespace

@@ -2,6 +2,7 @@
 // pattern matching, deletion of connected pads, copper linking on boards,
 // wire joining stops and copies between libraries.
 
+#include "boarddrawing.h"
 #include "messages.h"
 #include "nametable.h"
 #include "o_drawin.h"
@@ -680,27 +681,25 @@ TEST(Package, CopyIntoLibraryReusesAnEqualPackage)
   EXPECT_EQ(crowded.Packages().Items().size(), 2);
 }
 
-TEST(Package, CopyToBoardNeedsTheBoardServices)
+TEST(Package, CopyToBoardGoesIntoTheBoardsLibraryOfTheSameId)
 {
   tLibraryDrawing file;
   oLibrary& source = *file.library;
   ASSERT_FALSE(ReadPackages(source, kFullPackage).error);
   oPackage* original = source.FindPackage("SOT23");
-  tLibraryStandIn board;
-  EXPECT_EQ(original->CopyToBoard(&board, nullptr), nullptr);
+  tLibraryStandIn notABoard;
+  EXPECT_EQ(original->CopyToBoard(&notABoard, nullptr), nullptr);
 
-  static oLibrary* boardLibrary = nullptr;
-  oLibrary target;
-  boardLibrary = &target;
-  PackageSeams::tBoardServices services;
-  services.boardLibraryFor = [](oAny*, const oAny*) -> oAny* { return boardLibrary; };
-  PackageSeams::RegisterBoardServices(services);
-  oPackage* copy = original->CopyToBoard(&board, nullptr);
-  EXPECT_EQ(original->CopyToBoard(&board, nullptr), copy);
-  PackageSeams::RegisterBoardServices(PackageSeams::tBoardServices());
+  std::unique_ptr<oDrawing> drawing;
+  oBoard* board = BoardObjects::NewBoardDrawing(drawing);
+  oPackage* copy = original->CopyToBoard(board, nullptr);
   ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(copy->GetParent(), &target);
-  EXPECT_EQ(target.Packages().Items().size(), 1);
+  EXPECT_EQ(original->CopyToBoard(board, nullptr), copy);
+  ASSERT_EQ(board->Libraries().Count(), 1);
+  oLibrary* target = board->Libraries().First();
+  EXPECT_EQ(copy->GetParent(), target);
+  EXPECT_TRUE(target->GetLibraryId() == source.GetLibraryId());
+  EXPECT_EQ(target->Packages().Items().size(), 1);
 }
 
 TEST(Package, KindAnswers)

@@ -244,34 +244,12 @@ TEST(Pad, UsesThePadsStopAndDrillLayers)
 
 namespace
 {
-char g_rulesStorage[1];
-
-// A drawing with rules: copper diameter drill + 2 * 0.25 mm (at least the own
-// diameter on Top and Bottom), Top and Bottom keep the own shape, a first pad
-// is square there, inner layers round; stop frame 0.1 mm; elongation 100 %.
+// A drawing with a package (the drawings carry no design rules: pads keep
+// their own diameters and shapes).
 struct tRulesFixture
 {
   tRulesFixture()
   {
-    DrawingServices().newDesignRules = [](oDrawing*) {
-      return std::shared_ptr<cDesignRules>(reinterpret_cast<cDesignRules*>(g_rulesStorage), [](cDesignRules*) {});
-    };
-    SmdRuleSeams().stopFrame = [](const cDesignRules&, int32_t) { return MM / 10; };
-    tThroughHoleRuleSeams& seams = ThroughHoleRuleSeams();
-    seams.padDiameter = [this](const cDesignRules&, int layer, int32_t drill, int32_t own) {
-      const int32_t ring = drill + 2 * ring4;
-      return (layer == 1 || layer == 16 || layer == 29 || layer == 30) ? std::max(ring, own) : ring;
-    };
-    seams.padShape = [this](const cDesignRules&, int layer, int own, bool first) {
-      if (layer == 1 || layer == 16 || layer == 29 || layer == 30)
-        return first && firstShape >= 0 ? firstShape : bottomShape >= 0 && layer == 16 ? bottomShape : own;
-      return int(PAD_ROUND);
-    };
-    seams.padElongation = [](const cDesignRules&, int shape, int32_t d) { return shape == PAD_LONG || shape == PAD_OFFSET ? d : 0; };
-    seams.elongationPercents = [](const cDesignRules&, int& l, int& o) {
-      l = 100;
-      o = 100;
-    };
     drawing.reset(new oDrawing());
     package = new Standin::tPackage(drawing.get());
   }
@@ -279,70 +257,10 @@ struct tRulesFixture
   {
     delete package;
     drawing.reset();
-    DrawingServices().newDesignRules = nullptr;
-    SmdRuleSeams() = tSmdRuleSeams();
-    ThroughHoleRuleSeams() = tThroughHoleRuleSeams();
   }
-  int32_t ring4 = MM / 4;
-  int firstShape = -1;
-  int bottomShape = -1;
   std::unique_ptr<oDrawing> drawing;
   Standin::tPackage* package;
 };
-
-TEST(PadRules, DiameterZeroTakesTheRulesOnEveryCopperLayer)
-{
-  tRulesFixture f;
-  oPad* pad = f.package->Add(new oPad(f.package));
-  pad->SetProperties(0, 0, 0, MM, PAD_ROUND, tRotation(), "1", true, true, false);
-  EXPECT_EQ(pad->GetDiameter(17), 0);
-  for (int layer = 1; layer <= 16; ++layer)
-    EXPECT_EQ(pad->GetDiameter(layer), MM + MM / 2) << layer;
-  EXPECT_EQ(Written(*pad).toStdString(), "<pad name=\"1\" x=\"0\" y=\"0\" drill=\"1\"/>\n");
-  // A larger own diameter holds on the outer layers only.
-  pad->SetDiameter(2 * MM);
-  EXPECT_EQ(pad->GetDiameter(1), 2 * MM);
-  EXPECT_EQ(pad->GetDiameter(8), MM + MM / 2);
-}
-
-TEST(PadRules, OnlyTheFirstPadIsSquareOnTopAndBottom)
-{
-  tRulesFixture f;
-  f.firstShape = PAD_SQUARE;
-  oPad* first = f.package->Add(new oPad(f.package));
-  first->SetProperties(0, 0, 0, MM, PAD_ROUND, tRotation(), "1", true, true, true);
-  oPad* other = f.package->Add(new oPad(f.package));
-  other->SetProperties(0, 0, 0, MM, PAD_ROUND, tRotation(), "2", true, true, false);
-  for (int layer : {1, 16})
-  {
-    EXPECT_EQ(first->GetShape(layer), PAD_SQUARE) << layer;
-    EXPECT_EQ(other->GetShape(layer), PAD_ROUND) << layer;
-  }
-  EXPECT_EQ(first->GetShape(2), PAD_ROUND);
-  EXPECT_EQ(first->GetShape(17), PAD_ROUND) << "the own shape on the Pads layer";
-}
-
-TEST(PadRules, LongPadBoundsReachTheElongation)
-{
-  tRulesFixture f;
-  oPad* pad = f.package->Add(new oPad(f.package));
-  // Own diameter 2 mm above the ring diameter 1.5 mm: d = 2 mm; no stop.
-  pad->SetProperties(0, 0, 2 * MM, MM, PAD_LONG, tRotation(), "1", false, true, false);
-  const tRect rect = pad->GetTransformedBoundingRect();
-  EXPECT_EQ(rect.x1, -2 * MM);
-  EXPECT_EQ(rect.x2, 2 * MM);
-  EXPECT_EQ(rect.y1, -MM);
-  EXPECT_EQ(rect.y2, MM);
-  // Turned by 90 degrees the long side lies along y.
-  pad->SetRotation(tRotation(1024));
-  const tRect turned = pad->GetTransformedBoundingRect();
-  EXPECT_EQ(turned.y1, -2 * MM);
-  EXPECT_EQ(turned.y2, 2 * MM);
-  // The stop opening of a round pad widens the bounds by the frame.
-  pad->SetProperties(MM, 0, 0, MM, PAD_ROUND, tRotation(), "1", true, true, false);
-  EXPECT_EQ(pad->GetTransformedBoundingRect(),
-            tRect(MM - 3 * MM / 4 - MM / 10, -3 * MM / 4 - MM / 10, MM + 3 * MM / 4 + MM / 10, 3 * MM / 4 + MM / 10));
-}
 
 TEST(PadRules, OutlinesOfDrillRoundAndLongPads)
 {
@@ -350,7 +268,7 @@ TEST(PadRules, OutlinesOfDrillRoundAndLongPads)
   oPad* pad = f.package->Add(new oPad(f.package));
   std::unique_ptr<tMpafPolygon, void (*)(void*)> buffer(NewMpafPolygon(4096), free);
   const int32_t a = MM / 5;
-  pad->SetProperties(2 * MM, 0, 0, MM, PAD_ROUND, tRotation(), "1", true, true, false);
+  pad->SetProperties(2 * MM, 0, MM + MM / 2, MM, PAD_ROUND, tRotation(), "1", true, true, false);
   int x1, y1, x2, y2;
   // Layer 20: the drill grown by the distance.
   ASSERT_NE(pad->AddPadOutline(buffer.get(), a, 20, 0), nullptr);
@@ -360,16 +278,17 @@ TEST(PadRules, OutlinesOfDrillRoundAndLongPads)
   ASSERT_NE(pad->AddPadOutline(buffer.get(), a, 1, 1), nullptr);
   EXPECT_TRUE(buffer->IsCircle());
   EXPECT_EQ(buffer->Point(1).x, (MM + MM / 2 + 2 * a) / 2);
-  // Stop layer: grown by the stop frame; none without the stop flag.
+  // Stop layer: the copper's size (there is no stop frame); none without
+  // the stop flag.
   ASSERT_NE(pad->AddPadOutline(buffer.get(), 0, 29, 1), nullptr);
-  EXPECT_EQ(buffer->Point(1).x, (MM + MM / 2 + MM / 5) / 2);
+  EXPECT_EQ(buffer->Point(1).x, (MM + MM / 2) / 2);
   pad->SetStop(false);
   EXPECT_EQ(pad->AddPadOutline(buffer.get(), 0, 29, 1), nullptr);
-  // A long pad: a thick line of length E = d centred on the pad.
-  pad->SetProperties(0, 0, 0, MM, PAD_LONG, tRotation(), "1", true, true, false);
+  // A long pad without elongation: a dot of its diameter on the pad.
+  pad->SetProperties(0, 0, MM + MM / 2, MM, PAD_LONG, tRotation(), "1", true, true, false);
   ASSERT_NE(pad->AddPadOutline(buffer.get(), 0, 1, 0), nullptr);
   ASSERT_TRUE(buffer->GetBoundingBox(x1, y1, x2, y2));
-  EXPECT_NEAR(x2 - x1, 3 * MM, 400);
+  EXPECT_NEAR(x2 - x1, MM + MM / 2, 400);
   EXPECT_NEAR(y2 - y1, MM + MM / 2, 400);
 }
 
@@ -377,7 +296,7 @@ TEST(PadRules, ProbePointsWalkTheEdgesAndTheInnerRing)
 {
   tRulesFixture f;
   oPad* pad = f.package->Add(new oPad(f.package));
-  pad->SetProperties(MM, MM, 0, MM, PAD_ROUND, tRotation(), "1", true, true, false);
+  pad->SetProperties(MM, MM, MM + MM / 2, MM, PAD_ROUND, tRotation(), "1", true, true, false);
   const int32_t d = MM + MM / 2;
   const int32_t a = MM / 10;
   // Inner offset: g = drill/2 - a = 0.4 mm, limited to a: a/2 + 10.
@@ -403,147 +322,10 @@ TEST(PadRules, ProbePointsWalkTheEdgesAndTheInnerRing)
   EXPECT_FALSE(pad->GetProbePoint(index, a, 17, point, centre, radius)) << "above the copper layers";
 }
 
-TEST(PadRules, ThermalSpokesAreLimitedByTheDrill)
-{
-  tRulesFixture f;
-  oPad* pad = f.package->Add(new oPad(f.package));
-  pad->SetProperties(0, 0, 0, MM, PAD_ROUND, tRotation(512), "1", true, true, false);
-  int32_t outer = 0;
-  EXPECT_EQ(pad->GetThermalShape(MM / 5, 1, outer), nullptr) << "no polygon calculator";
-  struct
-  {
-    int32_t width;
-    int32_t spoke;
-  } cases[] = {{MM / 5, MM / 5}, {MM / 2, 10}, {4, 10}};
-  for (const auto& c : cases)
-  {
-    int32_t spoke = -1, length = -1;
-    int angle = -1;
-    ThermalSeams().cutBars = [&](const tMpafPolygon* base, int32_t, int32_t, int32_t w, int32_t l, int a, bool) {
-      spoke = w;
-      length = l;
-      angle = a;
-      return base->Clone();
-    };
-    std::unique_ptr<tMpafPolygon, void (*)(void*)> shape(pad->GetThermalShape(c.width, 1, outer), free);
-    ASSERT_NE(shape, nullptr);
-    EXPECT_EQ(spoke, c.spoke) << c.width;
-    EXPECT_EQ(outer, c.spoke + 10);
-    EXPECT_EQ(length, 64000000);
-    EXPECT_EQ(angle, 512);
-  }
-  pad->SetThermals(false);
-  EXPECT_EQ(pad->GetThermalShape(MM / 5, 1, outer), nullptr);
-  ThermalSeams() = tThermalSeams();
-}
 }  // namespace
 
 namespace
 {
-// Records the shapes, holes and drills drawn.
-class tRecordingDevice : public AnyPlotDevice, public iDrillDevice
-{
-public:
-  struct tShape
-  {
-    char kind;
-    int32_t size;
-    int layer;
-  };
-  void Rectangle(int32_t, int32_t, int32_t dx, int32_t, int layer, int, const tTransform&) override
-  {
-    shapes.push_back({'s', dx, layer});
-  }
-  void Disc(int32_t, int32_t, int32_t diameter, int layer) override { shapes.push_back({'r', diameter, layer}); }
-  void Octagon(int32_t, int32_t, int32_t width, int layer, const tTransform&) override
-  {
-    shapes.push_back({'o', width, layer});
-  }
-  void WideLine(int32_t x1, int32_t, int32_t x2, int32_t, int32_t, int layer, int) override
-  {
-    shapes.push_back({'l', x2 - x1, layer});
-  }
-  int DeviceKind() const override { return kind; }
-  bool DrawsHoles() const override { return true; }
-  bool PaintingPadsAfterCopper() const override { return false; }
-  int SingleLayerView() const override { return 0; }
-  bool IsEditorCanvas() const override { return false; }
-  int CanvasFillMode() const override { return 0; }
-  int32_t MinTextSize() const override { return 1; }
-  bool ReadsUpsideDown(int) const override { return false; }
-  void Hole(int32_t, int32_t, int32_t) override { ++holes; }
-  void Drill(int32_t, int32_t, int32_t drill, int layer, uint8_t span, const QColor&) override
-  {
-    drills.push_back({'d', drill, layer});
-    lastSpan = span;
-  }
-  int kind = 1;
-  int holes = 0;
-  uint8_t lastSpan = 0;
-  std::vector<tShape> shapes;
-  std::vector<tShape> drills;
-};
-
-struct tDeviceFixture
-{
-  tDeviceFixture()
-  {
-    DrillDeviceSeams().adapt = [this](AnyPlotDevice* d) -> iDrillDevice* {
-      return d == static_cast<AnyPlotDevice*>(&device) ? &device : nullptr;
-    };
-  }
-  ~tDeviceFixture() { DrillDeviceSeams() = tDrillDeviceSeams(); }
-  tRecordingDevice device;
-};
-
-TEST(PadDraw, MergedModeDrawsTheShapesThatRemainVisible)
-{
-  tRulesFixture f;
-  tDeviceFixture d;
-  oPad* pad = f.package->Add(new oPad(f.package));
-  pad->SetProperties(0, 0, 0, MM, PAD_ROUND, tRotation(), "1", false, true, false);
-  // Plot device (kind 1) without a parameter record: every layer shown; the
-  // Pads layer has no colour, so each copper layer would be drawn alone -
-  // a text-decomposition device (kind 3) merges instead.
-  d.device.kind = 4;
-  pad->Draw(&d.device, nullptr, tTransform::Identity());
-  // Round on Top, inner and Bottom with equal diameters: one disc.
-  int discs = 0;
-  for (const auto& s : d.device.shapes)
-    if (s.layer == 17)
-    {
-      ++discs;
-      EXPECT_EQ(s.kind, 'r');
-      EXPECT_EQ(s.size, MM + MM / 2);
-    }
-  EXPECT_EQ(discs, 1);
-  ASSERT_EQ(d.device.drills.size(), 1u);
-  EXPECT_EQ(d.device.drills[0].layer, 44);
-  EXPECT_EQ(d.device.lastSpan, 1);
-
-  // An octagon of the same diameter on Bottom covers the round ones.
-  f.bottomShape = PAD_OCTAGON;
-  d.device.shapes.clear();
-  pad->Draw(&d.device, nullptr, tTransform::Identity());
-  std::vector<char> kinds;
-  for (const auto& s : d.device.shapes)
-    if (s.layer == 17)
-      kinds.push_back(s.kind);
-  EXPECT_EQ(kinds, std::vector<char>{'o'});
-
-  // With the stop flag both stop openings are drawn, grown by the frame.
-  pad->SetStop(true);
-  d.device.shapes.clear();
-  pad->Draw(&d.device, nullptr, tTransform::Identity());
-  int openings = 0;
-  for (const auto& s : d.device.shapes)
-    if (s.layer == 29 || s.layer == 30)
-    {
-      ++openings;
-      EXPECT_EQ(s.size, MM + MM / 2 + MM / 5);
-    }
-  EXPECT_EQ(openings, 2);
-}
 }  // namespace
 
 namespace

@@ -4,6 +4,7 @@
 // as a polygon-engine buffer.
 
 #include "o_polygon.h"
+#include "o_signal.h"
 #include "o_drawin.h"
 #include "o_wire.h"
 #include "objectproperties.h"
@@ -48,7 +49,6 @@ struct tPolygonFixture
     signal = board->Add(new Standin::tSignal());
     box = board->Add(new Standin::tBox());
   }
-  ~tPolygonFixture() { PolygonServices() = tPolygonServices(); }
 };
 
 struct tReadResult
@@ -298,27 +298,15 @@ TEST(Polygon, LayerChangeMovesBetweenSignalAndBoard)
   }
 
   // A plain polygon put on copper goes into the board's new signal.
-  Standin::tSignal* made = nullptr;
-  PolygonServices().newSignal = [&](oPolygon*) -> oAny* {
-    made = f.board->Add(new Standin::tSignal());
-    return made;
-  };
   oPolygon* plain = AddSquare(f.box, 21);
   plain->ChangeLayer(16);
+  oSignal* made = plain->GetParent() ? plain->GetParent()->AsSignal() : nullptr;
   ASSERT_TRUE(made);
-  EXPECT_EQ(plain->GetParent(), made);
+  EXPECT_EQ(made->GetParent(), f.board);
+  EXPECT_EQ(made->GetNetClass(), f.drawing.EditParameters().GetNetClass());
   EXPECT_EQ(plain->GetRank(), 1);
   for (const oWire* edge : plain->Wires())
     EXPECT_EQ(edge->GetStyle(), POLYGON_SIGNAL_EDGE_STYLE);
-}
-
-TEST(Polygon, WithoutSignalServiceAPlainPolygonStaysOutside)
-{
-  tPolygonFixture f;
-  oPolygon* plain = AddSquare(f.box, 21);
-  plain->ChangeLayer(1);
-  EXPECT_EQ(plain->GetLayer(), 1);
-  EXPECT_EQ(plain->GetParent(), f.box);
 }
 
 TEST(Polygon, PropertyChangesFollowTheRules)
@@ -410,43 +398,19 @@ public:
   int lines = 0;
 };
 
-TEST(PolygonDrawing, FilledThroughTheDeviceOrAsOutline)
+TEST(PolygonDrawing, OutlineWiresOnShownLayers)
 {
   tPolygonFixture f;
   oPolygon* polygon = AddSquare(f.box, 21);
   tCountingDevice device;
-
-  // Without the filled-area service the outline wires are drawn.
   polygon->Draw(&device, &f.drawing.EditParameters(), tTransform::Identity());
   EXPECT_EQ(device.lines, 4);
 
-  int filled = 0;
-  int points = 0;
-  PolygonServices().filledPolygon = [&](AnyPlotDevice*, const tMpafPolygon* buffer, int32_t width, int32_t spacing,
-                                        int layer, int pour) {
-    ++filled;
-    points = buffer->count;
-    EXPECT_EQ(width, 81280);
-    EXPECT_EQ(spacing, POLYGON_DEFAULT_SPACING);
-    EXPECT_EQ(layer, 21);
-    EXPECT_EQ(pour, POLYGON_POUR_SOLID);
-  };
+  // A hidden layer draws nothing.
+  f.drawing.EditParameters().LayerAttributes().flags[21] = 0x03;
   device.lines = 0;
   polygon->Draw(&device, &f.drawing.EditParameters(), tTransform::Identity());
-  EXPECT_EQ(filled, 1);
-  EXPECT_EQ(points, 5);
   EXPECT_EQ(device.lines, 0);
-
-  // A hidden layer draws nothing; the editor canvas gets the outline.
-  f.drawing.EditParameters().LayerAttributes().flags[21] = 0x03;
-  polygon->Draw(&device, &f.drawing.EditParameters(), tTransform::Identity());
-  EXPECT_EQ(filled, 1);
-  EXPECT_EQ(device.lines, 0);
-  f.drawing.EditParameters().LayerAttributes().flags[21] = 0x0F;
-  PolygonServices().isEditorCanvas = [](const AnyPlotDevice*) { return true; };
-  polygon->Draw(&device, &f.drawing.EditParameters(), tTransform::Identity());
-  EXPECT_EQ(filled, 1);
-  EXPECT_EQ(device.lines, 4);
 }
 
 TEST(Polygon, WiresMarkedAlike)

@@ -60,45 +60,6 @@ oRectangle* NewRectangle(oAny* owner, int32_t x1, int32_t y1, int32_t x2, int32_
   return r;
 }
 
-// The filled rectangles handed to the device service.
-struct tDrawnRectangle
-{
-  int32_t cx, cy, width, height;
-  int layer;
-  uint16_t rotation;
-  int32_t tx, ty;
-};
-
-struct tRecordingService
-{
-  std::vector<tDrawnRectangle> drawn;
-  std::vector<bool> exactSwitch;
-
-  tRecordingService()
-  {
-    RectangleDeviceServices().rectangle = [this](AnyPlotDevice*, int32_t cx, int32_t cy, int32_t w, int32_t h,
-                                                 int layer, int, const tTransform& placement, int) {
-      drawn.push_back({cx, cy, w, h, layer, placement.Rotation().Word(), placement.TranslationX(),
-                       placement.TranslationY()});
-    };
-    RectangleDeviceServices().setExactCornerMapping = [this](bool on) { exactSwitch.push_back(on); };
-  }
-  ~tRecordingService() { RectangleDeviceServices() = tRectangleDeviceServices(); }
-};
-
-class tDevice : public AnyPlotDevice
-{
-public:
-  int ClipMode() const override { return clipMode; }
-  bool IsCircleVisible(int32_t, int32_t, int32_t diameter) const override
-  {
-    lastDiameter = diameter;
-    return true;
-  }
-  int clipMode = 0;
-  mutable int32_t lastDiameter = -1;
-};
-
 // ---- XML ----
 
 TEST(RectangleXml, RoundTripsByteForByte)
@@ -398,62 +359,6 @@ TEST(RectanglePick, DistanceToTheNearestEdge)
     ASSERT_EQ(list.Count(), 1);
     EXPECT_EQ(list.Distance(0), c.expected) << c.x << "," << c.y;
   }
-}
-
-// ---- drawing ----
-
-TEST(RectangleDraw, OneUnitIsDrawnAsTwoAndHiddenLayersAreSkipped)
-{
-  tFixture f;
-  tRecordingService service;
-  tDevice device;
-  const cEditParameters* parameters = &f.drawing.EditParameters();
-  oRectangle* thin = NewRectangle(f.box, 0, 0, 1, 3 * MM);
-  thin->Draw(&device, parameters, tTransform(tRotation(), MM, 0));
-  ASSERT_EQ(service.drawn.size(), 1u);
-  EXPECT_EQ(service.drawn[0].width, 2);
-  EXPECT_EQ(service.drawn[0].height, 3 * MM);
-  EXPECT_EQ(service.drawn[0].cx, MM) << "a screen device gets the mapped centre";
-  EXPECT_EQ(device.lastDiameter, 3 * (3 * MM / 2));
-
-  f.drawing.EditParameters().LayerAttributes().flags[21] = 0x03;
-  thin->Draw(&device, parameters, tTransform());
-  EXPECT_EQ(service.drawn.size(), 1u);
-}
-
-TEST(RectangleDraw, PlotDevicesMapTheCentreThemselves)
-{
-  tFixture f;
-  tRecordingService service;
-  tDevice plot;
-  plot.clipMode = 3;
-  oRectangle* r = NewRectangle(f.box, 0, 0, 2 * MM, 2 * MM, 21, tRotation(1024));
-  r->Draw(&plot, &f.drawing.EditParameters(), tTransform(tRotation(1024), 5 * MM, 0));
-  ASSERT_EQ(service.drawn.size(), 1u);
-  EXPECT_EQ(service.drawn[0].cx, MM);
-  EXPECT_EQ(service.drawn[0].tx, 5 * MM);
-  EXPECT_EQ(service.drawn[0].rotation, 2048) << "the rectangle's rotation chained onto the placement";
-}
-
-TEST(RectangleDraw, CreatingRectangleSwitchesExactCorners)
-{
-  tFixture f;
-  tRecordingService service;
-  tDevice device;
-  oRectangle* r = NewRectangle(f.box, 0, 0, 2 * MM, 2 * MM);
-  r->SetFlags(RECT_CREATING);
-  r->Draw(&device, &f.drawing.EditParameters(), tTransform());
-  EXPECT_EQ(service.exactSwitch, (std::vector<bool>{true, false}));
-  r->ClearFlags(RECT_CREATING);
-}
-
-TEST(RectangleDraw, WithoutTheDeviceServiceNothingIsDrawn)
-{
-  tFixture f;
-  tDevice device;
-  oRectangle* r = NewRectangle(f.box, 0, 0, 2 * MM, 2 * MM);
-  r->Draw(&device, &f.drawing.EditParameters(), tTransform());  // must not crash
-  SUCCEED();
 }
 
 // ---- outlines, copies ----

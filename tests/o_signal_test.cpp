@@ -2,9 +2,13 @@
 // that follows the children, and the connection queries and graph search.
 #include "o_signal.h"
 
+#include "boarddrawing.h"
+#include "drawingpair.h"
 #include "messages.h"
 #include "nametableentries.h"
 #include "o_drawin.h"
+#include "o_net.h"
+#include "o_sheet.h"
 #include "o_pad.h"
 #include "o_smd.h"
 #include "o_via.h"
@@ -719,23 +723,38 @@ TEST_F(SignalTest, DeletingObjectsKeepsTheSignalInAtMostTwoPieces)
 TEST_F(SignalTest, ABoardPairedWithItsSchematicRipsUpInsteadOfDeleting)
 {
   tMessages messages;
-  SignalServices().hasPartnerSchematic = [](const oSignal*) { return true; };
-  QVector<oWire*> rippedUp;
-  SignalServices().ripUpWire = [&rippedUp](oWire* wire) {
-    rippedUp.append(wire);
-    return true;
-  };
-  oSignal* signal = NewSignal("S");
+  std::unique_ptr<oDrawing> drawing;
+  oBoard* realBoard = BoardObjects::NewBoardDrawing(drawing);
+  TalvoTest::tDrawingPair pair;
+  oSchematic* schematic = pair.Pair(drawing.get());
+  oSignal* signal = new oSignal(realBoard);
+  signal->SetName(QStringLiteral("S"));
+  realBoard->InsertObject(signal, nullptr);
   AddContact(signal, 0, 0);
   oWire* routed = AddWire(signal, 0, 0, MM, 0, 1);
   oWire* airwire = AddWire(signal, MM, 0, 2 * MM, 0, 19);
+
+  // The routed wire becomes an airwire; an airwire cannot go.
   EXPECT_EQ(signal->DeleteObject(routed, true, false), oSignal::DELETE_DONE);
-  EXPECT_EQ(rippedUp, QVector<oWire*>{routed});
+  EXPECT_TRUE(signal->Children().Contains(routed));
+  EXPECT_TRUE(routed->IsAirwire());
   EXPECT_EQ(signal->DeleteObject(airwire, true, false), oSignal::DELETE_REFUSED);
   ASSERT_EQ(messages.texts.size(), 1);
   EXPECT_EQ(messages.texts.first(), "Can't backannotate this operation.\nPlease do this in the schematic!");
   EXPECT_TRUE(signal->Children().Contains(airwire));
-  SignalServices() = tSignalServices();
+
+  // The name and class of a signal whose net the partner schematic has
+  // stay; other signals may change them.
+  EXPECT_TRUE(signal->CanChangeProperty(PROP_NAME));
+  oSheet* sheet = new oSheet(schematic);
+  schematic->Sheets().Insert(sheet);
+  oNet* net = new oNet(sheet);
+  net->SetName(QStringLiteral("S"));
+  sheet->Nets().Insert(net);
+  EXPECT_FALSE(signal->CanChangeProperty(PROP_NAME));
+  EXPECT_FALSE(signal->CanChangeProperty(PROP_CLASS));
+  pair.Unpair();
+  EXPECT_TRUE(signal->CanChangeProperty(PROP_NAME));
 }
 
 TEST_F(SignalTest, MergingAnnouncesBothNames)

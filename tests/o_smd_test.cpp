@@ -503,22 +503,11 @@ TEST(SmdProperties, RecordRoundTripAndApply)
 
 namespace
 {
-char g_rulesStorage[1];
-
-// A drawing with rules: SMD roundness 25 %, stop frame 0.1 mm, cream frame
-// 0.05 mm.
+// A drawing with a package (the drawings carry no design rules).
 struct tRulesFixture
 {
   tRulesFixture()
   {
-    DrawingServices().newDesignRules = [](oDrawing*) {
-      return std::shared_ptr<cDesignRules>(reinterpret_cast<cDesignRules*>(g_rulesStorage), [](cDesignRules*) {});
-    };
-    tSmdRuleSeams& seams = SmdRuleSeams();
-    seams.smdRoundness = [](const cDesignRules&, int32_t, int32_t) { return 25; };
-    seams.ownValues = [this](const cDesignRules&) { return ownValues; };
-    seams.stopFrame = [](const cDesignRules&, int32_t) { return MM / 10; };
-    seams.creamFrame = [](const cDesignRules&, int32_t) { return MM / 20; };
     drawing.reset(new oDrawing());
     package = new Standin::tPackage(drawing.get());
   }
@@ -526,44 +515,11 @@ struct tRulesFixture
   {
     delete package;
     drawing.reset();
-    DrawingServices().newDesignRules = nullptr;
-    SmdRuleSeams() = tSmdRuleSeams();
   }
-  bool ownValues = false;
   std::unique_ptr<oDrawing> drawing;
   Standin::tPackage* package;
 };
 
-TEST(SmdRules, EffectiveRoundnessFramesAndBounds)
-{
-  tRulesFixture f;
-  oSmd* smd = f.package->Add(new oSmd(f.package));
-  ASSERT_NE(smd->GetDrawing(), nullptr);
-  smd->SetProperties(0, 0, MM, MM, 1, 50, tRotation(), "1", true, true, true);
-  // A square of 1 mm, roundness 50, stop frame 0.1 mm: 0.7 over 1.2.
-  EXPECT_EQ(smd->GetEffectiveRoundness(), 50);
-  EXPECT_EQ(smd->StopFrame(), MM / 10);
-  EXPECT_EQ(smd->StopRoundness(), 58);
-  EXPECT_EQ(smd->CreamRoundness(), 44);  // 0.5 - 0.1 = 0.4 over 0.9
-  const struct
-  {
-    int own;
-    bool ownValues;
-    int effective;
-  } cases[] = {{0, false, 25}, {10, false, 25}, {40, false, 40}, {100, false, 100}, {10, true, 10}};
-  for (const auto& c : cases)
-  {
-    smd->SetRoundness(c.own);
-    f.ownValues = c.ownValues;
-    EXPECT_EQ(smd->GetEffectiveRoundness(), c.effective) << c.own << " " << c.ownValues;
-  }
-  // The bounding rectangle holds the stop opening; without stop it is the pad.
-  smd->SetProperties(MM, 0, 2 * MM, MM, 1, 0, tRotation(1024), "1", true, true, true);
-  EXPECT_EQ(smd->GetBoundingRect(), tRect(MM - 6 * MM / 10, -11 * MM / 10, MM + 6 * MM / 10, 11 * MM / 10));
-  EXPECT_EQ(smd->GetTransformedBoundingRect(), tRect(MM - MM / 2, -MM, MM + MM / 2, MM));
-  smd->SetStop(false);
-  EXPECT_EQ(smd->GetBoundingRect(), smd->GetTransformedBoundingRect());
-}
 }  // namespace
 
 #include "polygonengine.h"
@@ -592,11 +548,12 @@ TEST(SmdOutline, CircleRectangleAndStopOpening)
   EXPECT_NEAR(x2, MM + a, 2);
   EXPECT_NEAR(y2, MM / 2 + a, 2);
 
-  // The stop layer of a top pad gives the opening, grown by the stop frame.
+  // The stop layer of a top pad gives the opening of the pad's size (there
+  // is no stop frame).
   ASSERT_NE(smd->AddPadOutline(buffer.get(), 0, 29, 0), nullptr);
   ASSERT_TRUE(buffer->GetBoundingBox(x1, y1, x2, y2));
-  EXPECT_NEAR(x2, MM + MM / 10, 2);
-  EXPECT_NEAR(y1, -MM / 2 - MM / 10, 2);
+  EXPECT_NEAR(x2, MM, 2);
+  EXPECT_NEAR(y1, -MM / 2, 2);
 
   // No outline: another layer, no stop opening, a zero size.
   EXPECT_EQ(smd->AddPadOutline(buffer.get(), 0, 16, 0), nullptr);

@@ -1,9 +1,11 @@
 // Assembly variants: the variantdef and variant elements, binding parts to
 // entries, the undoable entry changes, and variants of board elements.
 
+#include "boarddrawing.h"
 #include "o_device.h"
 #include "o_deviceset.h"
 #include "o_drawin.h"
+#include "o_element.h"
 #include "objectseams.h"
 #include "undo.h"
 #include "partfixture.h"
@@ -22,32 +24,9 @@ namespace
 {
 const QString kLib = LibraryText("lib", "");
 
-// A board element as the variant reader sees it.
-class tElement : public oAny
-{
-public:
-  explicit tElement(oAny* parent) : oAny(parent) {}
-  const oElement* AsElement() const override { return reinterpret_cast<const oElement*>(this); }
-  oElement* AsElement() override { return reinterpret_cast<oElement*>(this); }
-  oAny* Duplicate() const override { return nullptr; }
-  void Exchange(oAny&) override {}
-  QString GetClassName() const override { return "Element"; }
-  void WriteXml(cXmlWriter&) const override {}
-  QString value = "orig";
-  bool populate = true;
-};
-
-void SetElementValues(oAny* element, const QString& value, bool populate)
-{
-  auto* e = static_cast<tElement*>(element);
-  if (!value.isNull())
-    e->value = value;
-  e->populate = populate;
-}
-
 // Reads the variantdef elements into the board and the variant children
 // of one <element> into the element.
-tRead ReadElement(oAny& board, tElement& element, const QString& text, const QString& version = "9.6.2")
+tRead ReadElement(oAny& board, oAny& element, const QString& text, const QString& version = "9.6.2")
 {
   tRead result;
   cXmlReader reader(QStringLiteral("<x>") + text + QStringLiteral("</x>"));
@@ -125,8 +104,7 @@ TEST(VariantDefXml, FaultsStopTheReading)
   }
   // A board does not check for a second definition of a name.
   tBoard board(nullptr);
-  tElement element(&board);
-  const tRead read = ReadElement(board, element, "<variantdef name=\"A\"/><variantdef name=\"A\"/>");
+  const tRead read = ReadElement(board, board, "<variantdef name=\"A\"/><variantdef name=\"A\"/>");
   EXPECT_TRUE(read.error.isEmpty());
   EXPECT_EQ(board.definitions.Count(), 2);
 }
@@ -200,7 +178,6 @@ TEST(VariantXml, NamesTechnologiesAndFaults)
 
 TEST(VariantXml, BoardElementsTakeTheCurrentVariantAndKeepNoEntry)
 {
-  VariantSeams::Services().setElementValues = SetElementValues;
   const struct
   {
     const char* current;
@@ -210,19 +187,21 @@ TEST(VariantXml, BoardElementsTakeTheCurrentVariantAndKeepNoEntry)
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.current);
-    oDrawing drawing;
-    drawing.SetVariantName(c.current);
-    tBoard board(&drawing);
-    tElement element(&board);
-    const tRead read = ReadElement(board, element,
+    std::unique_ptr<oDrawing> drawing;
+    oBoard* board = BoardObjects::NewBoardDrawing(drawing);
+    drawing->SetVariantName(c.current);
+    oElement* element = new oElement(board);
+    element->SetName(QStringLiteral("R1"));
+    element->SetValue(QStringLiteral("orig"));
+    board->AddChild(element);
+    const tRead read = ReadElement(*board, *element,
                                    "<variantdef name=\"Full\"/><variantdef name=\"Lite\"/><element>"
                                    "<variant name=\"Full\" populate=\"no\" value=\"22k\" technology=\"T\"/></element>");
     EXPECT_TRUE(read.error.isEmpty()) << read.error.toStdString();
     EXPECT_EQ(read.warnings, QStringList{"line 1: ignoring attribute  technology=\"T\" in tag <variant>"});
-    EXPECT_EQ(element.value, QString::fromUtf8(c.value));
-    EXPECT_EQ(element.populate, c.populate);
+    EXPECT_EQ(element->GetValue(), QString::fromUtf8(c.value));
+    EXPECT_EQ(element->GetPopulate(), c.populate);
   }
-  VariantSeams::Services() = VariantSeams::tServices();
 }
 
 namespace

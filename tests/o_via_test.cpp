@@ -4,6 +4,7 @@
 #include "o_via.h"
 #include "o_drawin.h"
 #include "o_pad.h"
+#include "o_signal.h"
 #include "o_wire.h"
 #include "objectproperties.h"
 #include "optionvalues.h"
@@ -168,160 +169,33 @@ TEST(Via, LayersOfTheSpan)
 
 namespace
 {
-char g_rulesStorage[1];
-
-// Rules: via stop limit 0.35 mm, stop frame 0.05 mm; diameters drill + 0.2 mm.
-struct tRulesFixture
-{
-  tRulesFixture()
-  {
-    DrawingServices().newDesignRules = [](oDrawing*) {
-      return std::shared_ptr<cDesignRules>(reinterpret_cast<cDesignRules*>(g_rulesStorage), [](cDesignRules*) {});
-    };
-    SmdRuleSeams().stopFrame = [](const cDesignRules&, int32_t) { return MM / 20; };
-    ThroughHoleRuleSeams().viaStopLimit = [](const cDesignRules&) { return 35 * MM / 100; };
-    ThroughHoleRuleSeams().viaDiameter = [](const cDesignRules&, int, int32_t drill, int32_t own, bool) {
-      return std::max(drill + 2 * MM / 10, own);
-    };
-    drawing.reset(new oDrawing());
-    signal = new Standin::tSignal(drawing.get());
-  }
-  ~tRulesFixture()
-  {
-    delete signal;
-    drawing.reset();
-    DrawingServices().newDesignRules = nullptr;
-    SmdRuleSeams() = tSmdRuleSeams();
-    ThroughHoleRuleSeams() = tThroughHoleRuleSeams();
-  }
-  std::unique_ptr<oDrawing> drawing;
-  Standin::tSignal* signal;
-};
-
-class tLayerObject : public Standin::tLeaf
-{
-public:
-  using tLeaf::tLeaf;
-  STANDIN_KIND(Layer)
-};
-
-TEST(ViaRules, StopMaskFollowsTheDrillLimitOrTheAlwaysFlag)
-{
-  tRulesFixture f;
-  oVia* via = f.signal->Add(new oVia(f.signal));
-  via->SetProperties(0, 0, 0, 3 * MM / 10, PAD_ROUND, VIA_SPAN_THROUGH, false);
-  const tLayerObject tStop(tRect(), 29), vias(tRect(), 18);
-  EXPECT_FALSE(via->HasStopMask());
-  EXPECT_FALSE(via->IsOnLayer(29));
-  EXPECT_FALSE(via->Uses(&tStop, false));
-  EXPECT_TRUE(via->Uses(&vias, false));
-  std::unique_ptr<tMpafPolygon, void (*)(void*)> buffer(NewMpafPolygon(4096), free);
-  EXPECT_EQ(via->AddViaOutline(buffer.get(), 0, 29, 1), nullptr);
-
-  via->SetDrill(4 * MM / 10);
-  EXPECT_TRUE(via->HasStopMask());
-  EXPECT_TRUE(via->IsOnLayer(29));
-  EXPECT_TRUE(via->IsOnLayer(30));
-  ASSERT_NE(via->AddViaOutline(buffer.get(), 0, 29, 1), nullptr);
-  EXPECT_EQ(buffer->Point(1).x, (6 * MM / 10 + MM / 10) / 2);
-
-  // A blind via from layer 2 gets no opening on the top side.
-  via->SetSpan(MakeLayerSpan(2, 16));
-  EXPECT_FALSE(via->IsOnLayer(29));
-  EXPECT_TRUE(via->IsOnLayer(30));
-
-  via->SetDrill(3 * MM / 10);
-  via->SetAlwaysStop(true);
-  EXPECT_TRUE(via->HasStopMask());
-  EXPECT_TRUE(via->Uses(&tStop, false));
-}
-
-class tRecordingDevice : public AnyPlotDevice, public iDrillDevice
-{
-public:
-  void Rectangle(int32_t, int32_t, int32_t, int32_t, int, int, const tTransform&) override {}
-  void Disc(int32_t x, int32_t, int32_t diameter, int layer) override
-  {
-    discs << QStringLiteral("%1@%2:%3").arg(diameter).arg(layer).arg(x);
-  }
-  void Octagon(int32_t, int32_t, int32_t, int, const tTransform&) override {}
-  void WideLine(int32_t, int32_t, int32_t, int32_t, int32_t, int, int) override {}
-  void ColoredText(int32_t size, int, int, const tTransform&, const QString& text, int, int, int,
-                   const QColor&) override
-  {
-    texts << QStringLiteral("%1 %2").arg(text).arg(size);
-  }
-  int DeviceKind() const override { return 0; }
-  bool DrawsHoles() const override { return false; }
-  bool PaintingPadsAfterCopper() const override { return false; }
-  int SingleLayerView() const override { return 0; }
-  bool IsEditorCanvas() const override { return false; }
-  int CanvasFillMode() const override { return 0; }
-  int32_t MinTextSize() const override { return 1; }
-  bool ReadsUpsideDown(int) const override { return false; }
-  void Hole(int32_t, int32_t, int32_t) override {}
-  void Drill(int32_t, int32_t, int32_t drill, int layer, uint8_t span, const QColor&) override
-  {
-    drills << QStringLiteral("%1@%2 span %3").arg(drill).arg(layer).arg(span);
-  }
-  QStringList discs, texts, drills;
-};
-
-TEST(ViaDraw, PerLayerShapesSpanTextAndLockedPosition)
-{
-  tRulesFixture f;
-  tRecordingDevice device;
-  DrillDeviceSeams().adapt = [&device](AnyPlotDevice*) -> iDrillDevice* { return &device; };
-  const bool viaLength = g_ViaLength;
-  g_ViaLength = true;
-  oVia* via = f.signal->Add(new oVia(f.signal));
-  via->SetProperties(0, 0, 0, 3 * MM / 10, PAD_ROUND, MakeLayerSpan(1, 2), false);
-  via->Draw(&device, nullptr, tTransform::Identity());
-  const QString d = QString::number(5 * MM / 10);
-  EXPECT_EQ(device.discs, QStringList({d + "@1:0", d + "@2:0"})) << "one shape per layer of the span";
-  EXPECT_EQ(device.texts, QStringList({QStringLiteral("1-2 %1").arg(5 * MM / 10 / 4)}));
-  EXPECT_EQ(device.drills, QStringList({QStringLiteral("%1@44 span 16").arg(3 * MM / 10)}));
-
-  const tTransform shift(tRotation(), MM, 0);
-  via->SetLocked(true);
-  device.discs.clear();
-  via->Draw(&device, nullptr, shift);
-  EXPECT_TRUE(device.discs.first().endsWith(":0"));
-  ++oVia::CopyPasteCounter();
-  device.discs.clear();
-  via->Draw(&device, nullptr, shift);
-  --oVia::CopyPasteCounter();
-  EXPECT_TRUE(device.discs.first().endsWith(QStringLiteral(":%1").arg(MM)));
-  g_ViaLength = viaLength;
-  DrillDeviceSeams() = tDrillDeviceSeams();
-}
-
 // ---- rip-up ----
 
 TEST(ViaRipup, LoneViaGoesWithoutATraceAndAWireLeavesAnAirwire)
 {
-  // The stand-in signal has no connectivity graph: count without one.
-  const tConnectivityGraphSeams registered = ConnectivityGraphSeams();
-  ConnectivityGraphSeams() = tConnectivityGraphSeams();
+  // The signal's connectivity graph tells what meets the via.
   {
-    Standin::tSignal signal;
-    oVia* via = signal.Add(new oVia(&signal));
+    oSignal signal(nullptr);
+    oVia* via = new oVia(&signal);
     via->SetProperties(MM, MM, 0, MM / 2, PAD_ROUND, VIA_SPAN_THROUGH, false);
+    signal.AddChild(via);
     EXPECT_TRUE(via->Ripup());
-    EXPECT_EQ(signal.GetChildLists().first()->Count(), 0);
+    EXPECT_EQ(signal.Children().Count(), 0);
     delete via;  // outside a drawing the removed via goes back to the caller
   }
   {
-    Standin::tSignal signal;
-    oWire* wire = signal.Add(new oWire(&signal));
+    oSignal signal(nullptr);
+    oWire* wire = new oWire(&signal);
     wire->SetPoints(0, 0, MM, MM);
     wire->SetLayer(1);
     wire->SetWidth(MM / 4);
-    oVia* via = signal.Add(new oVia(&signal));
+    signal.AddChild(wire);
+    oVia* via = new oVia(&signal);
     via->SetProperties(MM, MM, 0, MM / 2, PAD_ROUND, MakeLayerSpan(1, 4), false);
+    signal.AddChild(via);
     EXPECT_TRUE(via->Ripup());
     delete via;
-    const QVector<oAny*> children = signal.GetChildLists().first()->ToVector();
+    const QVector<oAny*> children = signal.Children().ToVector();
     ASSERT_EQ(children.size(), 2);
     const oWire* airwire = children.last()->AsWire();
     ASSERT_NE(airwire, nullptr);
@@ -333,36 +207,13 @@ TEST(ViaRipup, LoneViaGoesWithoutATraceAndAWireLeavesAnAirwire)
   }
   {
     // A locked via stays.
-    Standin::tSignal signal;
-    oVia* via = signal.Add(new oVia(&signal));
+    oSignal signal(nullptr);
+    oVia* via = new oVia(&signal);
     via->SetProperties(MM, MM, 0, MM / 2, PAD_ROUND, VIA_SPAN_THROUGH, false);
+    signal.AddChild(via);
     via->SetLocked(true);
     EXPECT_FALSE(via->Ripup());
-    EXPECT_EQ(signal.GetChildLists().first()->Count(), 1);
+    EXPECT_EQ(signal.Children().Count(), 1);
   }
-  ConnectivityGraphSeams() = registered;
-}
-
-TEST(ViaRipup, TheConnectivityGraphDecidesWhenRegistered)
-{
-  Standin::tSignal signal;
-  oVia* via = signal.Add(new oVia(&signal));
-  via->SetProperties(MM, MM, 0, MM / 2, PAD_ROUND, VIA_SPAN_THROUGH, false);
-  const tConnectivityGraphSeams registered = ConnectivityGraphSeams();
-  int asked = 0;
-  ConnectivityGraphSeams().getObjectsAt = [&](oAny* s, int32_t x, int32_t y, int layer) {
-    ++asked;
-    EXPECT_EQ(s, &signal);
-    EXPECT_EQ(x, MM);
-    EXPECT_EQ(y, MM);
-    EXPECT_EQ(layer, 1);
-    return QVector<oAny*>{via, &signal};
-  };
-  EXPECT_TRUE(via->Ripup());
-  ConnectivityGraphSeams() = registered;
-  delete via;
-  EXPECT_EQ(asked, 1);
-  ASSERT_EQ(signal.GetChildLists().first()->Count(), 1);
-  EXPECT_NE(signal.GetChildLists().first()->ToVector().first()->AsWire(), nullptr);
 }
 }  // namespace

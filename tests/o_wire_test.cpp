@@ -5,8 +5,10 @@
 #include "o_boardgroup.h"
 #include "o_drawin.h"
 #include "o_wire.h"
+#include "boarddrawing.h"
 #include "messages.h"
 #include "o_group.h"
+#include "o_signal.h"
 #include "objectproperties.h"
 #include "picklist.h"
 #include "optionvalues.h"
@@ -40,7 +42,7 @@ struct tWireFixture
 {
   oDrawing drawing;
   Standin::tBox* box;
-  Standin::tSignal* signal;
+  oSignal* signal;
 
   tWireFixture()
   {
@@ -48,7 +50,7 @@ struct tWireFixture
     for (int layer = 1; layer < 256; ++layer)
       table.flags[layer] = 0x0F;
     box = new Standin::tBox(&drawing);
-    signal = new Standin::tSignal(&drawing);
+    signal = new oSignal(&drawing);
   }
   ~tWireFixture()
   {
@@ -57,13 +59,12 @@ struct tWireFixture
   }
 };
 
-class tNamedSignal : public Standin::tSignal
+// Adds the wire to the real signal and answers it.
+oWire* AddToSignal(oSignal* signal, oWire* wire)
 {
-public:
-  using Standin::tSignal::tSignal;
-  QString GetName() const override { return name; }
-  QString name;
-};
+  signal->AddChild(wire);
+  return wire;
+}
 
 struct tReadResult
 {
@@ -389,11 +390,52 @@ TEST(WireBounds, ArcsCapsAndMarks)
   EXPECT_EQ(air.GetTransformedBoundingRect(), tRect(MM - 195072, MM - 195072, MM + 195072, MM + 195072));
 }
 
+TEST(WireDraw, HiddenAirwiresOfASignalAreNeitherDrawnNorPickedNorMarked)
+{
+  std::unique_ptr<oDrawing> drawing;
+  oBoard* board = BoardObjects::NewBoardDrawing(drawing);
+  for (int layer = 1; layer < 256; ++layer)
+    drawing->EditParameters().LayerAttributes().flags[layer] = 0x0F;
+  const cEditParameters* parameters = &drawing->EditParameters();
+  oSignal* signal = new oSignal(board);
+  signal->SetName(QStringLiteral("N1"));
+  board->InsertObject(signal, nullptr);
+  oWire* airwire = new oWire(signal);
+  airwire->Set(0, 0, 4 * MM, 0, 0, LAYER_UNROUTED, 0);
+  signal->InsertObject(airwire, nullptr);
+  ASSERT_TRUE(airwire->IsAirwire());
+
+  for (bool hidden : {false, true})
+  {
+    SCOPED_TRACE(hidden ? "hidden" : "shown");
+    ASSERT_EQ(signal->SetAirwiresHidden(hidden), hidden);
+    EXPECT_EQ(airwire->IsHiddenAirwire(), hidden);
+
+    tRecordingDevice device;
+    board->Draw(&device, parameters, tTransform::Identity());
+    int airwireLines = 0;
+    for (const auto& line : device.lines)
+      if (line.layer == LAYER_UNROUTED)
+        ++airwireLines;
+    EXPECT_EQ(airwireLines, hidden ? 0 : 1);
+
+    cPickList list;
+    list.SetSearch(2 * MM, 10, 100, cPickList::kNoDistance);
+    list.SetFilters(nullptr, 0, PROP_SELF);
+    airwire->Pick(2 * MM, 10, list);
+    EXPECT_EQ(list.Count(), hidden ? 0 : 1);
+
+    board->ClearFlagsRecursive(0xFFF);
+    EXPECT_EQ(signal->MarkInArea(tMarkArea::Whole(), nullptr, 0), hidden ? 0u : 1024u);
+    EXPECT_EQ(airwire->HasFlags(0xF), !hidden);
+  }
+}
+
 TEST(WireDraw, AirwireCrossNamesAndHiddenLayers)
 {
   tWireFixture f;
-  tNamedSignal signal(&f.drawing);
-  signal.name = "GND";
+  oSignal signal(&f.drawing);
+  signal.SetName(QStringLiteral("GND"));
   const cEditParameters* parameters = &f.drawing.EditParameters();
 
   oWire air(&signal);
@@ -431,7 +473,7 @@ TEST(WireDraw, AirwireCrossNamesAndHiddenLayers)
   EXPECT_TRUE(hidden.texts.empty());
 }
 
-TEST(WireDraw, PendingRoutesFullCirclesAndStyles)
+TEST(WireDraw, PendingRoutesAndStyles)
 {
   tWireFixture f;
   const cEditParameters* parameters = &f.drawing.EditParameters();
@@ -454,23 +496,6 @@ TEST(WireDraw, PendingRoutesFullCirclesAndStyles)
   EXPECT_EQ(device.patterns, std::vector<int>({5, 5}));
   g_UsePendingRouteFillStyle = savedUse;
   g_PendingRouteFillStyle = savedPattern;
-
-  // While the ARC command places the second point, a marked arc shows its
-  // full circle.
-  int phase = 2;
-  WireServices().arcCommandPhase = [&phase] { return phase; };
-  arc.SetSpareWord(0);
-  arc.SetFlags(WIRE_MARK_FULL_CIRCLE);
-  tRecordingDevice placing;
-  arc.Draw(&placing, parameters, tTransform::Identity());
-  ASSERT_EQ(placing.circles.size(), 1u);
-  EXPECT_NEAR(placing.circles[0], MM, 1);
-  phase = 3;
-  tRecordingDevice later;
-  arc.Draw(&later, parameters, tTransform::Identity());
-  EXPECT_TRUE(later.circles.empty());
-  EXPECT_EQ(later.arcs, 1);
-  WireServices().arcCommandPhase = nullptr;
 
   // A styled straight wire draws its dashes; mirrored it shows on the partner layer.
   oWire dashed(f.box);
@@ -740,7 +765,7 @@ TEST(WireSelection, ContainersCarryTheMarksOfTheirWires)
   half->Set(2 * MM, MM, 9 * MM, MM, 0, 21, 0);
   oWire* outside = f.box->Add(new oWire(f.box));
   outside->Set(8 * MM, 8 * MM, 9 * MM, 9 * MM, 0, 21, 0);
-  oWire* air = f.signal->Add(new oWire(f.signal));
+  oWire* air = AddToSignal(f.signal, new oWire(f.signal));
   air->Set(MM, MM, 2 * MM, 2 * MM, 0, LAYER_UNROUTED, 0);
 
   EXPECT_EQ(f.box->MarkInArea(tMarkArea(tRect(0, 0, 3 * MM, 3 * MM)), nullptr, 0), 1024u);
@@ -750,10 +775,10 @@ TEST(WireSelection, ContainersCarryTheMarksOfTheirWires)
   EXPECT_EQ(outside->GetFlags() & 0xF, 0u);
 
   // A signal that hides its airwires keeps them out of the area.
-  WireServices().signalHidesAirwires = [](const oAny*) { return true; };
+  f.signal->SetAirwiresHiddenDirect(true);
   EXPECT_EQ(f.signal->MarkInArea(tMarkArea::Whole(), nullptr, 0), 0u);
   EXPECT_FALSE(air->HasFlags(0xF));
-  WireServices().signalHidesAirwires = nullptr;
+  f.signal->SetAirwiresHiddenDirect(false);
   EXPECT_EQ(f.signal->MarkInArea(tMarkArea::Whole(), nullptr, 0), 1024u);
   EXPECT_EQ(air->GetFlags() & 0xF, 0x3u);
 
@@ -814,7 +839,7 @@ TEST(WireProperties, RecordOfStraightWiresArcsAndAirwires)
   straight->Set(0, 0, MM, MM, 100, 21, WIRE_STYLE_LONGDASH);
   oWire* arc = f.box->Add(new oWire(f.box));
   arc->SetCurved(MM, 0, 0, MM, 100, 21, WIRE_STYLE_CONTINUOUS, 90, false);
-  oWire* air = f.signal->Add(new oWire(f.signal));
+  oWire* air = AddToSignal(f.signal, new oWire(f.signal));
   air->Set(0, 0, MM, 0, 0, LAYER_UNROUTED, 0);
   oWire* dotted = f.box->Add(new oWire(f.box));
   dotted->Set(0, 0, MM, 0, 10, 21, WIRE_STYLE_DOTTED);

@@ -5,6 +5,7 @@
 #include "o_any.h"
 #include "o_drawin.h"
 #include "o_multip.h"
+#include "o_signal.h"
 #include "o_wire.h"
 #include "picklist.h"
 #include "qtprint.h"
@@ -272,11 +273,6 @@ TEST(WireEdit, TransformRemovesAWireItLeavesEmptyUnlessKept)
 
 // ---- Layers ----
 
-oAny* NewStandinSignal(oAny*, int)
-{
-  return new tSignal();
-}
-
 TEST(WireEdit, ChangingTheLayerMovesWiresBetweenBoardAndSignals)
 {
   oDrawing drawing;
@@ -293,17 +289,11 @@ TEST(WireEdit, ChangingTheLayerMovesWiresBetweenBoardAndSignals)
   EXPECT_FALSE(WireChangeLayer(*line, 200));
   EXPECT_FALSE(WireChangeLayer(*line, 21));
 
-  // Without the signal service the wire reaches copper on the board.
-  EXPECT_TRUE(WireChangeLayer(*line, 1));
-  EXPECT_EQ(line->GetParent(), board.get());
-  EXPECT_TRUE(WireChangeLayer(*line, 21));
-
-  WireEditServices().newSignal = NewStandinSignal;
+  // On copper the wire goes into a new signal of the board.
   EXPECT_TRUE(WireChangeLayer(*line, 1));
   ASSERT_NE(line->GetParent(), board.get());
   EXPECT_NE(line->GetParent()->AsSignal(), nullptr);
   EXPECT_EQ(line->GetParent()->GetParent(), board.get());
-  WireEditServices().newSignal = nullptr;
 
   EXPECT_TRUE(WireChangeLayer(*trace, 21));
   EXPECT_EQ(trace->GetParent(), board.get());
@@ -395,9 +385,11 @@ TEST(WireEdit, AirwiresArePickedOnlyForTheirFiltersAndWhenShown)
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.name);
-    tSignal signal;
-    oWire* airwire = signal.Add(0, 0, 1000, 0, 0, LAYER_UNROUTED);
-    WireServices().signalHidesAirwires = [&c](const oAny*) { return c.hidden; };
+    oSignal signal;
+    oWire* airwire = new oWire(&signal);
+    airwire->Set(0, 0, 1000, 0, 0, LAYER_UNROUTED, WIRE_STYLE_CONTINUOUS);
+    signal.AddChild(airwire);
+    signal.SetAirwiresHiddenDirect(c.hidden);
     cPickList list;
     list.SetSearch(500, 20, 100, cPickList::kNoDistance);
     list.SetFilters(nullptr, 0, c.propertyFilter);
@@ -407,7 +399,6 @@ TEST(WireEdit, AirwiresArePickedOnlyForTheirFiltersAndWhenShown)
     {
       EXPECT_EQ(list.Distance(0), 20);
     }
-    WireServices().signalHidesAirwires = nullptr;
   }
 }
 
@@ -600,37 +591,32 @@ TEST_F(WireSetPropertiesTest, PropertyChangesApplyInOrderAndReportRefusals)
 
 // ---- ARC rubber band ----
 
-TEST(WireEdit, ArcFollowsTheArcCommandPhases)
+TEST(WireEdit, ArcFollowsThePlacementPhases)
 {
-  int phase = 2;
-  WireServices().arcCommandPhase = [&phase] { return phase; };
   tContainer parent;
   oWire* arc = parent.Add(0, 0, 10, 0);
   arc->SetCurved(0, 0, 10, 0, 10, 1, WIRE_STYLE_CONTINUOUS, 180, true);
 
   // Phase 2: the diameter's far end; the centre is remembered.
-  WireMovePoint(*arc, 2000, 0, -1);
+  WireMovePoint(*arc, 2000, 0, -1, 2);
   EXPECT_EQ(ArcRubberBandCentre(), (tPoint{1000, 0}));
   EXPECT_EQ(arc->GetEndPoint(1), (tPoint{2000, 0}));
   EXPECT_EQ(arc->GetCap(), WIRE_CAP_FLAT);
   EXPECT_NEAR(arc->GetCurveDegrees(), 180, 0.0001);
 
   // Phase 3: the point is projected onto the circle.
-  phase = 3;
-  WireMovePoint(*arc, 1000, 5000, -1);
+  WireMovePoint(*arc, 1000, 5000, -1, 3);
   EXPECT_EQ(arc->GetEndPoint(1), (tPoint{1000, 1000}));
   EXPECT_EQ(arc->GetEndPoint(0), (tPoint{0, 0}));
   // At the centre: the point opposite the start.
-  WireMovePoint(*arc, 1000, 0, -1);
+  WireMovePoint(*arc, 1000, 0, -1, 3);
   EXPECT_EQ(arc->GetEndPoint(1), (tPoint{2000, 0}));
 
   // Other phases change nothing; a straight wire moves its end.
-  phase = 0;
-  WireMovePoint(*arc, 77, 77, -1);
+  WireMovePoint(*arc, 77, 77, -1, 0);
   EXPECT_EQ(arc->GetEndPoint(1), (tPoint{2000, 0}));
   oWire* straight = parent.Add(0, 0, 5, 5);
-  WireMovePoint(*straight, 40, 50, -1);
+  WireMovePoint(*straight, 40, 50, -1, 2);
   EXPECT_EQ(straight->GetEndPoint(1), (tPoint{40, 50}));
-  WireServices().arcCommandPhase = nullptr;
 }
 }  // namespace
