@@ -5,9 +5,7 @@
 
 #include "cstools.h"
 #include "o_drawin.h"
-#include "o_drawin_undo.h"
 #include "objectproperties.h"
-#include "objectseams.h"
 #include "objref.h"
 #include "parsexml.h"
 #include "selection.h"
@@ -71,26 +69,6 @@ QVector<oAny*> WiresOfPolygon(oAny* polygon)
   return wires;
 }
 
-// The persistent groups among the direct children of a schematic or board
-// content process the objects removed in the step.
-void ProcessContentGroups(oAny* content)
-{
-  if (!content)
-    return;
-  for (cObjListBase* list : content->GetChildLists())
-  {
-    if (!list)
-      continue;
-    QVector<oBaseGroup*> groups;
-    cObjListIteratorBase it(*list);
-    for (oAny* child = it.CurrentAny(); child; child = it.Next() ? it.CurrentAny() : nullptr)
-      if (oBaseGroup* group = child->AsBaseGroup())
-        groups.append(group);
-    for (oBaseGroup* group : groups)
-      group->ProcessPendingRemovals();
-  }
-}
-
 QVector<oAny*> MembersOf(oAny* object)
 {
   QVector<oAny*> members;
@@ -103,18 +81,6 @@ QVector<oAny*> MembersOf(oAny* object)
 bool RegisterGroupServices()
 {
   XmlSetGroupNameFunction([](const oBaseGroup* group) { return group ? group->GetName() : QString(); });
-  ObjectSeams::RegisterGroupPendingRemoval([](oBaseGroup* group, oAny* object) {
-    if (group)
-      group->AddPendingRemoval(object);
-  });
-  ObjectSeams::RegisterClearGroupMembers([](oBaseGroup* group, bool undoable) {
-    if (!group)
-      return;
-    if (undoable)
-      group->ClearMembersUndoable();
-    else
-      group->ClearMembers();
-  });
   SelectionServices().persistentGroupMembers = &MembersOf;
   tObjectRefServices& references = ObjectRefServices();
   references.addGroupMember = [](oBaseGroup* group, oAny* object) {
@@ -134,12 +100,6 @@ bool RegisterGroupServices()
     const oBaseGroup* group = object ? object->AsBaseGroup() : nullptr;
     return group ? int(group->CountMembers(true)) : 0;
   };
-  // The schematic and board contents may register a finer walk of their
-  // own groups; until they do, the groups among their children are found
-  // here.
-  tDrawingChangeServices& services = DrawingChangeServices();
-  if (!services.refreshPersistentGroups)
-    services.refreshPersistentGroups = &ProcessContentGroups;
   return true;
 }
 

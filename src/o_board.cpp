@@ -66,20 +66,6 @@ QString BoardGlobalAttribute(const oAny* board, const QString& name)
   return b ? b->FindGlobalAttribute(name) : QString();
 }
 
-// Every element, every member of every signal and every plain object.
-QVector<oAny*> BoardObjects(const oAny* content)
-{
-  QVector<oAny*> objects;
-  const oBoard* board = content ? const_cast<oAny*>(content)->AsBoard() : nullptr;
-  if (!board)
-    return objects;
-  objects += board->Elements().ToVector();
-  for (oSignal* signal : board->Signals().Items())
-    objects += signal->Children().ToVector();
-  objects += board->Children().ToVector();
-  return objects;
-}
-
 // The board's library with the source library's id; a new one with that
 // id, name and description is inserted (undoable) when the board has none.
 oAny* BoardLibraryFor(oAny* content, const oAny* sourceLibrary)
@@ -115,11 +101,6 @@ const bool registered = [] {
   }
   if (!ElementSeams::Services().boardGlobalAttribute)
     ElementSeams::Services().boardGlobalAttribute = &BoardGlobalAttribute;
-  tDrawingServices& drawing = DrawingServices();
-  if (!drawing.newBoard)
-    drawing.newBoard = [](oDrawing* parent) -> oAny* { return new oBoard(parent); };
-  if (!drawing.boardObjects)
-    drawing.boardObjects = &BoardObjects;
   return true;
 }();
 }  // namespace

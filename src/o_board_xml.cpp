@@ -188,7 +188,6 @@ void tBoardReader::Read(cXmlReader& reader, oBoard* board, oDrawing* drawing)
       if (rules && services.readDesignRules && services.writeDesignRules && services.designRulesName)
       {
         services.readDesignRules(*rules, reader);
-        drawing->ApplyLayerSetup();
       }
       else
       {

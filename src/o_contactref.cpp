@@ -9,7 +9,6 @@
 #include "o_pseudo.h"
 #include "o_signal.h"
 #include "o_smd.h"
-#include "objectseams.h"
 #include "objectxml.h"
 #include "parsexml.h"
 #include "picklist.h"
@@ -50,9 +49,6 @@ const oContactRef* AsReference(const oAny* object)
 
 bool RegisterContactRefServices()
 {
-  ObjectSeams::RegisterContactOfReference([](const oContactRef* reference) -> const oAny* {
-    return reference ? reference->GetContact() : nullptr;
-  });
   ElementSeams::tServices& services = ElementSeams::Services();
   services.contactRefElement = [](const oAny* reference) -> oElement* {
     const oContactRef* ref = AsReference(reference);
@@ -152,7 +148,7 @@ void oContactRef::SetFlags(uint32_t mask)
 
 bool oContactRef::Decompose(cDecomposer& decomposer, const tTransform& transform)
 {
-  if (!ObjectSeams::DecomposerVisit(decomposer, this, transform))
+  if (!decomposer.Visit(this, transform))
     return false;
   if (m_contact)
   {

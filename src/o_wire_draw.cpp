@@ -5,6 +5,7 @@
 
 #include "o_wire.h"
 
+#include "drawingowner.h"
 #include "o_drawin.h"
 #include "optionvalues.h"
 #include "plotdevice_seam.h"
@@ -52,8 +53,8 @@ AnyPlotDevice* ViewDevice(const oDrawing* drawing)
     return WireServices().viewDevice(drawing);
   if (drawing->GetDevice())
     return drawing->GetDevice();
-  if (drawing->GetOwner() && DrawingServices().windowScreenDevice)
-    return DrawingServices().windowScreenDevice(drawing->GetOwner());
+  if (iDrawingOwner* owner = drawing->GetOwner())
+    return owner->ScreenDevice();
   return nullptr;
 }
 }  // namespace

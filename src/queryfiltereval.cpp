@@ -1,9 +1,10 @@
 #include "queryfiltereval.h"
 
+#include "o_contactref.h"
 #include "o_drawin.h"
 #include "o_layer.h"
+#include "o_smd.h"
 #include "objectproperties.h"
-#include "objectseams.h"
 #include "simtables.h"
 #include "texthelpers.h"
 
@@ -239,7 +240,7 @@ bool QueryFilterDecomposer::VisitBoardObject(oAny* object)
     {
       if (const oContactRef* reference = child->AsContactRef())
       {
-        if (const oAny* contact = ObjectSeams::ContactOfReference(reference))
+        if (const oAny* contact = reference->GetContact())
           m_signalsOfObject[contact].insert(object);
         continue;
       }

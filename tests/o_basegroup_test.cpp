@@ -6,11 +6,11 @@
 #include "o_board.h"
 #include "o_drawin.h"
 #include "objectproperties.h"
-#include "objectseams.h"
 #include "parsexml.h"
 #include "seams_messages.h"
 #include "settings.h"
 #include "standinobjects.h"
+#include "support/standinowner.h"
 #include "undo.h"
 
 #include <gtest/gtest.h>
@@ -97,12 +97,6 @@ public:
   }
 };
 
-cUndoHandler* g_Handler = nullptr;
-cUndoHandler* HandlerOfWindow(cDrawWindow*)
-{
-  return g_Handler;
-}
-
 // A board drawing shown in a stand-in window: board > groups G1..G4, texts
 // t1..t3, polygon P with three wires.
 class BaseGroupTest : public ::testing::Test
@@ -113,8 +107,7 @@ public:
     g_Exceptions.clear();
     SetSendExceptionHandler(RecordException);
     SetConsoleStreams(&m_in, &m_err, &m_out);
-    ObjectSeams::RegisterWindowUndoHandler(HandlerOfWindow);
-    g_Handler = &m_handler;
+    m_owner.handler = &m_handler;
     m_board = new oBoard(&m_drawing);
     m_drawing.SetContent(m_board);
     for (int i = 0; i < 4; ++i)
@@ -130,7 +123,6 @@ public:
   {
     m_handler.Clear();
     m_drawing.SetOwnerDocument(nullptr);
-    g_Handler = nullptr;
     SetConsoleStreams(nullptr, nullptr, nullptr);
     SetSendExceptionHandler(nullptr);
   }
@@ -170,8 +162,8 @@ public:
   std::istringstream m_in{std::string(100, '\n')};
   std::ostringstream m_err;
   std::ostringstream m_out;
-  long m_windowStorage = 0;
-  cDrawWindow* m_window = reinterpret_cast<cDrawWindow*>(&m_windowStorage);
+  TalvoTest::cStandInOwner m_owner;
+  iDrawingOwner* m_window = &m_owner;
   cUndoHandler m_handler{m_window};
   oDrawing m_drawing;
   oBoard* m_board = nullptr;

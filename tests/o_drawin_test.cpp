@@ -376,7 +376,6 @@ TEST(Drawing, SmallAnswers)
   EXPECT_EQ(drawing.FindQueryFilter(QString()), nullptr);
   EXPECT_TRUE(drawing.GetQueryFilterNames().isEmpty());
   EXPECT_FALSE(drawing.RemoveQueryFilter(nullptr));
-  EXPECT_TRUE(drawing.GetVariantNames(false).isEmpty());
   EXPECT_TRUE(drawing.SetCurrentVariant(QString(), false, true, true));
   EXPECT_EQ(drawing.GetChildLists().size(), 3);
 

@@ -216,14 +216,13 @@ public:
 
 TEST(HoleDraw, StopOpeningsDrillAndDimensionCircle)
 {
-  DrawingServices().newDesignRules = [](oDrawing*) {
-    return std::shared_ptr<cDesignRules>(reinterpret_cast<cDesignRules*>(g_rulesStorage), [](cDesignRules*) {});
-  };
   SmdRuleSeams().stopFrame = [](const cDesignRules&, int32_t) { return MM / 10; };
   tRecordingDevice device;
   DrillDeviceSeams().adapt = [&device](AnyPlotDevice*) -> iDrillDevice* { return &device; };
   {
     oDrawing drawing;
+    drawing.ShareDesignRules(
+        std::shared_ptr<cDesignRules>(reinterpret_cast<cDesignRules*>(g_rulesStorage), [](cDesignRules*) {}));
     std::unique_ptr<Standin::tBoard> board(new Standin::tBoard(&drawing));
     oHole* hole = board->Add(new oHole(board.get()));
     hole->Set(0, 0, 32 * MM / 10);
@@ -251,6 +250,5 @@ TEST(HoleDraw, StopOpeningsDrillAndDimensionCircle)
   }
   DrillDeviceSeams() = tDrillDeviceSeams();
   SmdRuleSeams() = tSmdRuleSeams();
-  DrawingServices().newDesignRules = nullptr;
 }
 }  // namespace

@@ -511,22 +511,20 @@ struct tRulesFixture
 {
   tRulesFixture()
   {
-    DrawingServices().newDesignRules = [](oDrawing*) {
-      return std::shared_ptr<cDesignRules>(reinterpret_cast<cDesignRules*>(g_rulesStorage), [](cDesignRules*) {});
-    };
     tSmdRuleSeams& seams = SmdRuleSeams();
     seams.smdRoundness = [](const cDesignRules&, int32_t, int32_t) { return 25; };
     seams.ownValues = [this](const cDesignRules&) { return ownValues; };
     seams.stopFrame = [](const cDesignRules&, int32_t) { return MM / 10; };
     seams.creamFrame = [](const cDesignRules&, int32_t) { return MM / 20; };
     drawing.reset(new oDrawing());
+    drawing->ShareDesignRules(
+        std::shared_ptr<cDesignRules>(reinterpret_cast<cDesignRules*>(g_rulesStorage), [](cDesignRules*) {}));
     package = new Standin::tPackage(drawing.get());
   }
   ~tRulesFixture()
   {
     delete package;
     drawing.reset();
-    DrawingServices().newDesignRules = nullptr;
     SmdRuleSeams() = tSmdRuleSeams();
   }
   bool ownValues = false;

@@ -175,22 +175,20 @@ struct tRulesFixture
 {
   tRulesFixture()
   {
-    DrawingServices().newDesignRules = [](oDrawing*) {
-      return std::shared_ptr<cDesignRules>(reinterpret_cast<cDesignRules*>(g_rulesStorage), [](cDesignRules*) {});
-    };
     SmdRuleSeams().stopFrame = [](const cDesignRules&, int32_t) { return MM / 20; };
     ThroughHoleRuleSeams().viaStopLimit = [](const cDesignRules&) { return 35 * MM / 100; };
     ThroughHoleRuleSeams().viaDiameter = [](const cDesignRules&, int, int32_t drill, int32_t own, bool) {
       return std::max(drill + 2 * MM / 10, own);
     };
     drawing.reset(new oDrawing());
+    drawing->ShareDesignRules(
+        std::shared_ptr<cDesignRules>(reinterpret_cast<cDesignRules*>(g_rulesStorage), [](cDesignRules*) {}));
     signal = new Standin::tSignal(drawing.get());
   }
   ~tRulesFixture()
   {
     delete signal;
     drawing.reset();
-    DrawingServices().newDesignRules = nullptr;
     SmdRuleSeams() = tSmdRuleSeams();
     ThroughHoleRuleSeams() = tThroughHoleRuleSeams();
   }

@@ -4,12 +4,13 @@
 #include "standinobjects.h"
 
 #include "filtertables.h"
+#include "o_contactref.h"
 #include "o_drawin.h"
 #include "o_grid.h"
+#include "o_pad.h"
 #include "o_queryfilter.h"
 #include "o_wire.h"
 #include "objectproperties.h"
-#include "objectseams.h"
 #include "queryfiltereval.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +78,6 @@ KIND_THING(Text)
 KIND_THING(Pad)
 KIND_THING(Element)
 KIND_THING(Via)
-KIND_THING(ContactRef)
 #undef KIND_THING
 
 // Containers of the schematic kinds; those that show themselves to a
@@ -91,7 +91,7 @@ public:
   QString GetName() const override { return name; }
   bool Decompose(cDecomposer& decomposer, const tTransform& transform) override
   {
-    if (visits && !ObjectSeams::DecomposerVisit(decomposer, this, transform))
+    if (visits && !decomposer.Visit(this, transform))
       return false;
     return oMultiple::Decompose(decomposer, transform);
   }
@@ -260,8 +260,6 @@ TEST_F(QueryFilterSchematic, RunsUseTheNetMembershipAndScopes)
   }
 }
 
-const oAny* g_ReferencedPad = nullptr;
-
 TEST(QueryFilterBoardGathering, ElementsAndSignalsBringTheirMembers)
 {
   oDrawing drawing;
@@ -270,17 +268,16 @@ TEST(QueryFilterBoardGathering, ElementsAndSignalsBringTheirMembers)
   drawing.SetContent(board);
   auto* ic = board->Add(new tElementBox(QStringLiteral("IC1"), true));
   auto* attribute = ic->Add(new tAttributeThing(QStringLiteral("PART")));
-  tPadThing pad(QStringLiteral("1"), {PROP_NAME});
+  oPad pad;
+  pad.SetName(QStringLiteral("1"));
   auto* signal = board->Add(new tSignalBox(QStringLiteral("GND"), true));
-  signal->Add(new tContactRefThing());
+  signal->Add(new oContactRef())->Assign(nullptr, &pad, QString());
   auto* wire = signal->Add(new tWireThing());
   auto* via = signal->Add(new tViaThing());
   auto* polygon = signal->Add(new tPolygonBox());
   auto* edge = polygon->Add(new tWireThing());
   auto* text = board->Add(new tTextThing(QStringLiteral("T")));
 
-  g_ReferencedPad = &pad;
-  ObjectSeams::RegisterContactOfReference([](const oContactRef*) { return g_ReferencedPad; });
   FilterObjectServices().packageContacts = [&pad](const oAny*) { return QVector<oAny*>{&pad}; };
 
   QVector<tFilterCandidate> candidates;
@@ -303,7 +300,6 @@ TEST(QueryFilterBoardGathering, ElementsAndSignalsBringTheirMembers)
   filter.CollectMatches(list);
   EXPECT_EQ(list, (QVector<tFilterCandidate>{{&pad, ic, ic}}));
 
-  ObjectSeams::RegisterContactOfReference(nullptr);
   FilterObjectServices() = tFilterObjectServices();
 }
 

@@ -5,14 +5,13 @@
 #include "messages.h"
 #include "o_any.h"
 #include "o_drawin.h"
-#include "objectseams.h"
 #include "objlist.h"
 #include "seams_messages.h"
+#include "support/standinowner.h"
 #include "undo.h"
 
 #include <gtest/gtest.h>
 
-#include <QHash>
 #include <QStringList>
 
 #include <memory>
@@ -97,22 +96,6 @@ void RecordAssertion(const QString& description, bool)
   g_Assertions << description;
 }
 
-QHash<cDrawWindow*, cUndoHandler*>& Handlers()
-{
-  static QHash<cDrawWindow*, cUndoHandler*> handlers;
-  return handlers;
-}
-QHash<cDrawWindow*, oDrawing*>& Drawings()
-{
-  static QHash<cDrawWindow*, oDrawing*> drawings;
-  return drawings;
-}
-
-cUndoHandler* HandlerOfWindow(cDrawWindow* window)
-{
-  return Handlers().value(window);
-}
-
 int64_t g_Now = 1000000;
 int64_t TestClock()
 {
@@ -123,11 +106,10 @@ int64_t TestClock()
 // box "root" with the items a, b, c.
 struct tShownDrawing
 {
-  explicit tShownDrawing(char kind)
-      : canvas(reinterpret_cast<cDrawWindow*>(&canvasStorage)), handler(canvas), root(new tBox(QStringLiteral("root")))
+  explicit tShownDrawing(char kind) : handler(canvas), root(new tBox(QStringLiteral("root")))
   {
-    Handlers().insert(canvas, &handler);
-    Drawings().insert(canvas, &drawing);
+    owner.handler = &handler;
+    owner.shown = &drawing;
     drawing.SetOwnerDocument(canvas);
     handler.SetDrawingKindChar(kind);
     root->SetParent(&drawing);
@@ -139,15 +121,10 @@ struct tShownDrawing
     }
     drawing.GetObserverManager()->SetEnabled(true);
   }
-  ~tShownDrawing()
-  {
-    Handlers().remove(canvas);
-    Drawings().remove(canvas);
-  }
   tItem* Child(int index) const { return static_cast<tItem*>(root->Children().ToVector().value(index)); }
 
-  long canvasStorage = 0;
-  cDrawWindow* canvas;
+  TalvoTest::cStandInOwner owner;
+  iDrawingOwner* canvas = &owner;
   oDrawing drawing;
   cUndoHandler handler;
   std::unique_ptr<tBox> root;
@@ -158,8 +135,6 @@ class UndoTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    ObjectSeams::RegisterWindowUndoHandler(HandlerOfWindow);
-    UndoServices().canvasDrawing = [](cDrawWindow* window) { return Drawings().value(window); };
     SetSendExceptionHandler(RecordAssertion);
     SetMessageBoxSink(&m_boxes);
     SetConsoleStreams(&m_in, &m_err, &m_out);
@@ -524,7 +499,8 @@ TEST_F(UndoTest, PartnersRecordUndoAndRedoInStep)
   board.handler.Clear();
   EXPECT_EQ(schematic.handler.GetStepCount(), 0);
   {
-    cUndoHandler transient(reinterpret_cast<cDrawWindow*>(&g_Now));
+    TalvoTest::cStandInOwner window;
+    cUndoHandler transient(&window);
     transient.SetPartner(&schematic.handler);
     schematic.handler.SetPartner(&transient);
   }
@@ -533,8 +509,10 @@ TEST_F(UndoTest, PartnersRecordUndoAndRedoInStep)
 
 TEST_F(UndoTest, PairingAtAHigherLevelIsReportedAndTakesThePartnersLevel)
 {
-  cUndoHandler first(reinterpret_cast<cDrawWindow*>(&g_Now));
-  cUndoHandler second(reinterpret_cast<cDrawWindow*>(&g_Alive));
+  TalvoTest::cStandInOwner firstWindow;
+  TalvoTest::cStandInOwner secondWindow;
+  cUndoHandler first(&firstWindow);
+  cUndoHandler second(&secondWindow);
   first.BeginRecording(QStringLiteral("x"));
   first.SetPartner(&second);
   EXPECT_EQ(g_Assertions.size(), 1);
@@ -723,9 +701,6 @@ TEST_F(UndoTest, DrawingNotificationIsSentOnlyWhenUndone)
 TEST_F(UndoTest, SheetAndVariantEventsExchangeTheirObjects)
 {
   tShownDrawing shown('S');
-  int calls = 0;
-  UndoServices().emitSheetOrganisation = [&](cDrawWindow*, int, const oAny*, const oAny*) { ++calls; };
-  UndoServices().showSheet = [&](cDrawWindow*, oAny*) { ++calls; };
   tItem* a = shown.Child(0);
   tItem* b = shown.Child(1);
   // Objects that are not sheets: only the exchange happens.
@@ -735,14 +710,12 @@ TEST_F(UndoTest, SheetAndVariantEventsExchangeTheirObjects)
   EXPECT_EQ(sheetChange.GetSecond(), a);
   cUndoEvent showSheet(cUndoEvent::SHOW_SHEET, a, nullptr);
   showSheet.Execute(shown.canvas);
-  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(shown.owner.reorganisations.isEmpty());
+  EXPECT_TRUE(shown.owner.shownSheets.isEmpty());
   // Neither sheet: the window hears the reset code.
-  int code = -1;
-  UndoServices().emitSheetOrganisation = [&](cDrawWindow*, int c, const oAny*, const oAny*) { code = c; };
   cUndoEvent reset(cUndoEvent::SHEET_CHANGE, nullptr, nullptr);
   reset.Execute(shown.canvas);
-  EXPECT_EQ(code, 4);
-  UndoServices().emitSheetOrganisation = nullptr;
-  UndoServices().showSheet = nullptr;
+  ASSERT_EQ(shown.owner.reorganisations.size(), 1);
+  EXPECT_EQ(shown.owner.reorganisations[0].code, 4);
 }
 }  // namespace

@@ -17,7 +17,7 @@
 #include "o_package3d.h"
 #include "o_symbol.h"
 #include "o_drawin.h"
-#include "objectseams.h"
+#include "standinowner.h"
 #include "objlist.h"
 #include "parsexml.h"
 #include "settings.h"
@@ -134,33 +134,23 @@ struct tShownLayers
   tShownLayers& operator=(const tShownLayers&) = delete;
 };
 
-// The undo handler of the test's window (one at a time).
-inline cUndoHandler*& CurrentUndoHandler()
-{
-  static cUndoHandler* handler = nullptr;
-  return handler;
-}
-inline cUndoHandler* UndoHandlerOfTestWindow(cDrawWindow*) { return CurrentUndoHandler(); }
-
 // tShownLayers whose drawing belongs to a window with an undo handler, so
 // that changes become undoable steps.
 struct tShownLayersWithUndo : tShownLayers
 {
-  long windowStorage = 0;
-  cDrawWindow* window = reinterpret_cast<cDrawWindow*>(&windowStorage);
+  TalvoTest::cStandInOwner owner;
+  iDrawingOwner* window = &owner;
   cUndoHandler handler{window};
 
   tShownLayersWithUndo()
   {
-    ObjectSeams::RegisterWindowUndoHandler(UndoHandlerOfTestWindow);
-    CurrentUndoHandler() = &handler;
+    owner.handler = &handler;
     drawing.SetOwnerDocument(window);
   }
   ~tShownLayersWithUndo()
   {
     handler.Clear();
     drawing.SetOwnerDocument(nullptr);
-    CurrentUndoHandler() = nullptr;
   }
 };
 }  // namespace PlainObjects
