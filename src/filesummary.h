@@ -7,8 +7,8 @@
 // the layout in which design files are written (each start tag at the start
 // of its own line), without an XML parser and without design objects. Lines
 // are read in pieces of at most 999 bytes; leading white space of a piece is
-// skipped before it is looked at. Files of the older binary format are
-// summarised by the legacy converter (LegacyLibraryServices).
+// skipped before it is looked at. Files of the older binary format are not
+// read.
 #pragma once
 
 #include <QByteArray>

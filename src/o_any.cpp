@@ -24,7 +24,7 @@
 #include <cstdlib>
 #include <functional>
 
-// ---- Drawing and undo services ----
+// ---- Drawing and undo ----
 // The root hands undoable changes to the drawing that holds the object and
 // reaches the undo handler through the drawing's owner window. The calls are
 // gathered here.

@@ -238,9 +238,6 @@ void oDrawing::InitNewDrawing(const QString& name, int kind)
       BeepIfEnabled();
       break;
   }
-  // Without a content service the drawing still takes its kind.
-  if (!GetContent() && (kind == KIND_BOARD || kind == KIND_SCHEMATIC || kind == KIND_LIBRARY))
-    m_editParameters->SetDrawingKind(kind);
   ReadTextSettings();
 }
 
@@ -872,13 +869,3 @@ QString oDrawing::GetAttributeValue(const QString& name, const QString&, int) co
 {
   return DrawingTextVariable(*this, name);
 }
-
-namespace
-{
-// The settings record of every new drawing starts from the built-in layer
-// attribute defaults.
-struct tLayerDefaultsRegistration
-{
-  tLayerDefaultsRegistration() { RegisterInitLayerAttributeTable(&InitLayerAttributeTable); }
-} s_layerDefaultsRegistration;
-}  // namespace

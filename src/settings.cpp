@@ -1,6 +1,7 @@
 #include "settings.h"
 
 #include "cstools.h"
+#include "dflayers.h"
 #include "messages.h"
 #include "optionvalues.h"
 #include "texthelpers.h"
@@ -75,7 +76,6 @@ const tValuePair SmdSizeValues[] = {
 
 // ---- services registered by the design object core ----
 
-tInitLayerAttributeTableFn g_InitLayerAttributeTable = nullptr;
 tMakeSelectionFilterFn g_MakeSelectionFilter = nullptr;
 
 // ---- rotation words ----
@@ -195,7 +195,6 @@ void tViaSpanTable::Allow(int from, int to, int variant, unsigned char span)
 // ---------------------------------------------------------------------------
 // Registration and free functions
 
-void RegisterInitLayerAttributeTable(tInitLayerAttributeTableFn fn) { g_InitLayerAttributeTable = fn; }
 
 void RegisterSelectionFilterFactory(tMakeSelectionFilterFn fn) { g_MakeSelectionFilter = fn; }
 
@@ -244,8 +243,7 @@ cEditParameters::cEditParameters(int drawingKind)
                             ExtensionLengthValues, "auto"),
       m_viaSpanTable(std::make_unique<tViaSpanTable>())
 {
-  if (g_InitLayerAttributeTable)
-    g_InitLayerAttributeTable(m_layerAttributes);
+  InitLayerAttributeTable(m_layerAttributes);
   for (cValueList* list :
        {&m_wireWidth, &m_padDiameter, &m_padDrill, &m_viaDiameter, &m_viaDrill, &m_holeDrill,
         &m_textSize, &m_polygonSpacing, &m_polygonIsolate, &m_miterRadius, &m_routeRadius,

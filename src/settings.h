@@ -209,11 +209,8 @@ struct tLayerAttributeTable
   int fillStyles[256] = {};
 };
 
-// Services of the design object core that the record uses while it is made;
-// while they are not registered the layer attribute table stays zero and the
-// record has no selection filter.
-using tInitLayerAttributeTableFn = void (*)(tLayerAttributeTable& table);
-void RegisterInitLayerAttributeTable(tInitLayerAttributeTableFn fn);
+// The selection filter maker the record uses while it is made; while it is
+// not registered the record has no selection filter.
 using tMakeSelectionFilterFn = std::shared_ptr<cSelectionFilter> (*)(const cBitSet& objectKinds,
                                                                      const cBitSet& layers);
 void RegisterSelectionFilterFactory(tMakeSelectionFilterFn fn);

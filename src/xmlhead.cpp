@@ -122,8 +122,8 @@ void ApplyVersionFixes(cXmlReader& reader, oDrawing* drawing)
   const int major = reader.FileMajor + (reader.FileMinor >= 50 ? 1 : 0);
   if (major < 7)
   {
-    // The content's subsystem answers the objects of each category (parts
-    // and nets of a schematic, elements and signals of a board).
+    // The content answers the objects of each category (parts and nets of a
+    // schematic, elements and signals of a board).
     oAny* content = drawing->GetContent();
     ReplaceReservedCharacters(reader, content, RESERVED_PART_NAMES, QStringLiteral(":&"), Tr("part names"));
     ReplaceReservedCharacters(reader, content, RESERVED_NET_NAMES, QStringLiteral(":"), Tr("net names"));
@@ -522,8 +522,8 @@ void oDrawing::WriteXml(cXmlWriter& writer) const
     content->WriteXml(writer);
   else
   {
-    // No content object (its subsystem is not built in): the empty content
-    // element of the drawing's kind keeps the kind in the file.
+    // No content object: the empty content element of the drawing's kind
+    // keeps the kind in the file.
     switch (DrawingContentKind(*this))
     {
       case KIND_BOARD:
