@@ -81,7 +81,7 @@ int RunCamJobFromOptions(const QString& device, const QString& boardFile,
   }
 
   const QString boardPath = ExpandPath(boardFile);
-  const std::unique_ptr<oDrawing> drawing = ReadDrawingFile(boardPath, tFileLocation(boardPath), true, false);
+  const std::unique_ptr<oDrawing> drawing = ReadDrawingFile(boardPath, tFileLocation(boardPath), true);
   if (!drawing)
   {
     messages.append(Tr("Invalid board"));

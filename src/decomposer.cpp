@@ -2,32 +2,14 @@
 
 #include "o_any.h"
 #include "o_wire.h"
-#include "objectseams.h"
 
 #include <QQueue>
 
 #include <functional>
 
-namespace
-{
-bool VisitThroughDecomposer(cDecomposer& decomposer, oAny* object, const tTransform& transform)
-{
-  return decomposer.Visit(object, transform);
-}
-}  // namespace
-
 // ---- cDecomposer ----
 
-cDecomposer::cDecomposer()
-{
-  // Objects hand themselves to the decomposer through the object seam; the
-  // first decomposer made connects it.
-  static const bool registered = [] {
-    ObjectSeams::RegisterDecomposerVisit(&VisitThroughDecomposer);
-    return true;
-  }();
-  (void)registered;
-}
+cDecomposer::cDecomposer() = default;
 
 cDecomposer::~cDecomposer() = default;
 

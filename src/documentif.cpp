@@ -1,12 +1,7 @@
 #include "documentif.h"
 
+#include "drawingowner.h"
 #include "o_drawin.h"
-
-tDocumentPanelServices& DocumentPanelServices()
-{
-  static tDocumentPanelServices services;
-  return services;
-}
 
 QVector<ePanelKind> PanelsForWindowKind(int kind)
 {
@@ -23,33 +18,23 @@ QVector<ePanelKind> PanelsForWindowKind(int kind)
   }
 }
 
-int CreateDocumentPanels(DesignDocument* document, QMainWindow* window)
+int CreateDocumentPanels(DesignDocument* document, iDrawingOwner* window)
 {
-  const tDocumentPanelServices& services = DocumentPanelServices();
-  if (!document || !window || !services.windowKind || !services.createPanel)
+  if (!document || !window)
     return 0;
   QVector<iDocumentView*> panels;
-  for (ePanelKind kind : PanelsForWindowKind(services.windowKind(window)))
+  for (ePanelKind kind : PanelsForWindowKind(window->EditorWindowKind()))
   {
-    iDocumentView* panel = services.createPanel(kind, document, window);
+    iDocumentView* panel = window->CreatePanel(kind, document);
     if (!panel)
       continue;
     document->AddView(panel);
-    if (services.addPanelToWindow)
-      services.addPanelToWindow(window, panel);
-    if (kind == PANEL_DESIGN_MANAGER && services.connectParameterChanged)
-      services.connectParameterChanged(window, panel);
+    window->AddPanel(panel);
+    if (kind == PANEL_DESIGN_MANAGER)
+      window->ConnectParameterChanged(panel);
     panels.append(panel);
   }
-  if (services.tabifyPanels)
-    for (int i = 1; i < panels.size(); ++i)
-      services.tabifyPanels(window, panels.first(), panels[i]);
+  for (int i = 1; i < panels.size(); ++i)
+    window->TabifyPanels(panels.first(), panels[i]);
   return panels.size();
-}
-
-void InstallDocumentPanels()
-{
-  DrawingServices().createPanels = [](DesignDocument* document, QMainWindow* window) {
-    CreateDocumentPanels(document, window);
-  };
 }

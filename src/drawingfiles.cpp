@@ -8,8 +8,9 @@
 #include "folders.h"
 #include "lockfile.h"
 #include "messages.h"
+#include "drawingowner.h"
 #include "o_drawin.h"
-#include "objectseams.h"
+#include "o_library.h"
 #include "parsexml.h"
 #include "paths.h"
 #include "settings.h"
@@ -51,82 +52,14 @@ QByteArray ReadBytes(FILE* stream, int length)
   return bytes;
 }
 
-// Reads a file of the older binary format through the converter.
-std::unique_ptr<oDrawing> ReadLegacyDrawingFile(const QString& path, const tFileLocation& location,
-                                                bool converterFlag, bool quiet)
+// Files of the older binary format are not read: the converter is not
+// available.
+std::unique_ptr<oDrawing> RefuseLegacyDrawingFile(const QString& path)
 {
-  tDrawingFileServices& services = DrawingFileServices();
-  if (!services.convertLegacy)
-  {
-    ShowError(Tr("Files of the older binary format can't be read by this program:\n%1").arg(path));
-    return nullptr;
-  }
-  QString xml;
-  QString changes;
-  {
-    QTextStream stream(&xml);
-    stream.setCodec("UTF-8");
-    if (!services.convertLegacy(stream, path, &changes, converterFlag))
-      return nullptr;
-    stream.flush();
-  }
-
-  QString report;
-  cXmlReader reader(xml);
-  std::unique_ptr<oDrawing> drawing = ReadDrawingXml(reader, QString(), path, location, &report);
-  if (drawing)
-  {
-    drawing->ReadTextSettings();
-    drawing->SetSaveFlag(false);
-    oAny* content = drawing->GetContent();
-    if (content && content->AsBoard() && services.adjustRotatedElements)
-      services.adjustRotatedElements(content);
-  }
-  if (quiet)
-    return drawing;
-
-  if (!report.isEmpty() && HaveGui())
-  {
-    const QString message =
-        drawing ? Tr("The file has been loaded into the editor, but there have been\n"
-                     "warnings while parsing the intermediate XML file.\n")
-                : Tr("An error occurred while parsing the intermediate XML file.\n");
-    const QString xmlName = ReplaceExtension(path, QStringLiteral(".rpt") + FileExtensionOf(path));
-    bool opened = false;
-    const QString editor = cTalvoRc::Instance().GetString(QStringLiteral("Interface.ExternalTextEditor"));
-    if (!editor.isEmpty() && services.openInExternalEditor)
-    {
-      QFile file(xmlName);
-      if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-      {
-        const QByteArray bytes = xml.toUtf8();
-        const bool written = file.write(bytes) == bytes.size();
-        file.close();
-        opened = written && services.openInExternalEditor(xmlName);
-      }
-    }
-    if (!opened)
-      ShowReportText(xmlName, xml);
-    report.prepend(message + Tr("The XML file has been loaded into a text editor window as\n%1\n\n").arg(xmlName));
-  }
-
-  if (changes.isEmpty() && report.isEmpty())
-    return drawing;
-  QString update = Tr("Talvo update report\n\nDate: %1\nFile: %2\n\n").arg(FormatTimestamp(0), path);
-  update += changes;
-  if (!changes.isEmpty() && !report.isEmpty())
-    update += QStringLiteral("\n\n");
-  update += report;
-  ShowReportText(path + QStringLiteral(".rpt"), update);
-  return drawing;
+  ShowError(Tr("Files of the older binary format can't be read by this program:\n%1").arg(path));
+  return nullptr;
 }
 }  // namespace
-
-tDrawingFileServices& DrawingFileServices()
-{
-  static tDrawingFileServices services;
-  return services;
-}
 
 QString DrawingSuffixForKind(int kind)
 {
@@ -166,14 +99,9 @@ QString DrawingNameForFile(const QString& path)
   return name;
 }
 
-std::unique_ptr<oDrawing> ReadDrawingFile(const QString& path, const tFileLocation& location, bool converterFlag,
-                                          bool quiet)
+std::unique_ptr<oDrawing> ReadDrawingFile(const QString& path, const tFileLocation& location, bool quiet)
 {
   tOverrideCursorGuard busy(true);
-  tDrawingFileServices& services = DrawingFileServices();
-  if (HaveGui() && services.closeReportWindow)
-    services.closeReportWindow(path);
-
   std::unique_ptr<oDrawing> drawing;
   {
     cFile file(path, "rt");
@@ -188,19 +116,13 @@ std::unique_ptr<oDrawing> ReadDrawingFile(const QString& path, const tFileLocati
     if (first == 0x10)
     {
       file.Close();
-      drawing = ReadLegacyDrawingFile(path, location, converterFlag, quiet);
+      return RefuseLegacyDrawingFile(path);
     }
-    else
-    {
-      std::rewind(file.Stream());
-      drawing = ReadDrawingFromFile(file, location, -1, quiet);
-    }
+    std::rewind(file.Stream());
+    drawing = ReadDrawingFromFile(file, location, -1, quiet);
   }
   if (!drawing)
     return nullptr;
-
-  if (drawing->GetLibrary())
-    LoadDefaultDesignRules(drawing.get());
 
   const int kind = DrawingContentKind(*drawing);
   const QString suffix = DrawingSuffixForKind(kind);
@@ -238,23 +160,6 @@ std::unique_ptr<oDrawing> LoadDrawingFromText(const QString& fileName, const QSt
   return drawing;
 }
 
-bool LoadDefaultDesignRules(oDrawing* drawing)
-{
-  if (!drawing)
-    return false;
-  const QString path = MakeFullPath(QStringLiteral("default.dru"), GetDesignRulesPath(), true);
-  if (!QFileInfo(path).isFile())
-    return false;
-  tDrawingServices& services = DrawingServices();
-  if (!services.newDesignRules || !services.loadDesignRules)
-    return false;
-  std::shared_ptr<cDesignRules> rules = services.newDesignRules(drawing);
-  if (!rules || !services.loadDesignRules(*rules, path))
-    return false;
-  drawing->CopyDesignRules(*rules);
-  return true;
-}
-
 std::unique_ptr<oDrawing> CreateNewDrawing(const QString& path, int kind, bool untitled)
 {
   if (!untitled && QFileInfo::exists(path))
@@ -266,18 +171,13 @@ std::unique_ptr<oDrawing> CreateNewDrawing(const QString& path, int kind, bool u
   drawing->InitNewDrawing(StripExtension(FileNameOf(path)), kind);
   drawing->SetFileName(path);
   drawing->SetUntitled(untitled);
-  LoadDefaultDesignRules(drawing.get());
-  if (kind == oDrawing::KIND_BOARD)
-    drawing->ApplyLayerSetup(QString());
   return drawing;
 }
 
 tFileLocation DrawingFileLocation(const oDrawing& drawing)
 {
-  const oAny* library = drawing.GetLibrary() ? drawing.GetContent() : nullptr;
-  if (library && DrawingFileServices().libraryLocation)
-    return DrawingFileServices().libraryLocation(library);
-  return tFileLocation();
+  const oLibrary* library = drawing.GetLibrary();
+  return library ? library->GetLocation() : tFileLocation();
 }
 
 // ---- Writing ----
@@ -374,7 +274,7 @@ bool oDrawing::SaveToFile(const QString& path, bool saveAs, bool backup, QString
   }
   const bool atOwnPath = ComparePaths(path, m_fileName) == 0;
   if (atOwnPath)
-    if (cUndoHandler* handler = ObjectSeams::WindowUndoHandler(m_owner))
+    if (cUndoHandler* handler = m_owner ? m_owner->UndoHandler() : nullptr)
     {
       handler->MarkSaved();
       handler->UpdateState(1);
@@ -382,31 +282,26 @@ bool oDrawing::SaveToFile(const QString& path, bool saveAs, bool backup, QString
   if (saveAs || samePath)
     m_untitled = false;
 
-  tDrawingFileServices& services = DrawingFileServices();
-  oAny* library = GetLibrary() ? GetContent() : nullptr;
-  if (library && services.libraryLocation && services.setLibraryLocation)
+  oLibrary* library = GetLibrary();
+  if (library)
   {
     if (saveAs)
-      services.setLibraryLocation(library, tFileLocation(path));
+      library->SetLocation(tFileLocation(path));
     else if (samePath)
     {
-      tFileLocation location = services.libraryLocation(library);
+      tFileLocation location = library->GetLocation();
       if (location.IsManaged())
       {
         location.Number2 = 1;
-        services.setLibraryLocation(library, location);
+        library->SetLocation(location);
       }
     }
   }
-  if (services.notifyLibraryFileWritten)
-    services.notifyLibraryFileWritten(path);
-  if (services.requestOpen)
-    services.requestOpen(path);
 
   m_changedSinceSave = false;
   if (makeBackup)
     m_changedSinceBackup = false;
-  if (library && services.libraryName && services.setLibraryName && services.libraryName(library) != m_name)
-    services.setLibraryName(library, m_name);
+  if (library && library->GetName() != m_name)
+    library->SetName(m_name);
   return true;
 }

@@ -1,8 +1,8 @@
 // Opening and saving drawing files.
 //
 // Board (".brd"), schematic (".sch") and library (".lbr") files are opened
-// by path: XML text is read by the design file head (xmlhead.h), files of
-// the older binary format (first byte 0x10) go through the converter first.
+// by path: XML text is read by the design file head (xmlhead.h); files of
+// the older binary format (first byte 0x10) are refused with a message.
 // The content must match the suffix. Drawings are written to files through
 // the file layer's safe write (a ".~~~" sibling that replaces the target in
 // one step, optional numbered backups) while the drawing's lock file is
@@ -24,34 +24,6 @@ class cFile;
 class oAny;
 class oDrawing;
 
-// Services of later subsystems used when files are opened and saved. Each is
-// registered by its subsystem; an unset one is unavailable.
-struct tDrawingFileServices
-{
-  // Converter of the older binary format: writes the file as XML text into
-  // the stream; `changes` receives its list of changes. False on failure
-  // (the converter reports it).
-  std::function<bool(QTextStream& out, const QString& path, QString* changes, bool converterFlag)> convertLegacy;
-  // Board correction of elements whose rotation is not a multiple of 90
-  // degrees (after a conversion).
-  std::function<void(oAny* board)> adjustRotatedElements;
-  // Control panel: closes the text window of a design's report (path +
-  // ".rpt"); opens a file in the external text editor (false when that
-  // failed); the open request of the control panel for a path.
-  std::function<void(const QString& path)> closeReportWindow;
-  std::function<bool(const QString& path)> openInExternalEditor;
-  std::function<void(const QString& path)> requestOpen;
-  // Library manager: a library file was written.
-  std::function<void(const QString& path)> notifyLibraryFileWritten;
-  // Library content: its file location and its name.
-  std::function<tFileLocation(const oAny* library)> libraryLocation;
-  std::function<void(oAny* library, const tFileLocation& location)> setLibraryLocation;
-  std::function<QString(const oAny* library)> libraryName;
-  std::function<void(oAny* library, const QString& name)> setLibraryName;
-};
-
-tDrawingFileServices& DrawingFileServices();
-
 // The suffix a content kind requires (".brd", ".sch", ".lbr"); empty for 0.
 QString DrawingSuffixForKind(int kind);
 // The translated kind name of messages: "Board", "Schematic", "Library",
@@ -61,8 +33,7 @@ QString DrawingKindName(int kind);
 // Opens a board, schematic or library file. Shows its messages and reports
 // (collects and drops the reading report when quiet) and answers null on
 // failure.
-std::unique_ptr<oDrawing> ReadDrawingFile(const QString& path, const tFileLocation& location,
-                                          bool converterFlag = false, bool quiet = false);
+std::unique_ptr<oDrawing> ReadDrawingFile(const QString& path, const tFileLocation& location, bool quiet = false);
 
 // Reads a drawing from XML text in an open file: the whole file (length -1,
 // from the start) or `length` bytes from the current position. A file named
@@ -80,10 +51,6 @@ std::unique_ptr<oDrawing> LoadDrawingFromText(const QString& fileName, const QSt
 // KIND_LIBRARY) for the path. Null, after a message, when the file exists and
 // the drawing is not untitled.
 std::unique_ptr<oDrawing> CreateNewDrawing(const QString& path, int kind, bool untitled);
-
-// Loads "default.dru" from the design-rules path into the drawing; false when
-// it is missing or unreadable (the drawing keeps its rules).
-bool LoadDefaultDesignRules(oDrawing* drawing);
 
 // The file location of the drawing's library content, or an empty local
 // location.

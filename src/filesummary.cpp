@@ -12,12 +12,6 @@
 #include <cctype>
 #include <cstring>
 
-tLegacyLibraryServices& LegacyLibraryServices()
-{
-  static tLegacyLibraryServices services;
-  return services;
-}
-
 namespace
 {
 constexpr int kLineBuffer = 1000;
@@ -180,12 +174,7 @@ QString ReadDrawingFileDescription(const QString& path)
   }
   else if (suffix == QLatin1String(".lbr"))
   {
-    if (!xml)
-    {
-      if (LegacyLibraryServices().readDescription)
-        description = LegacyLibraryServices().readDescription(path);
-    }
-    else
+    if (xml)
       description = DescriptionBefore(file.get(), "<packages");
   }
   return DecodeHtmlEntities(description);
@@ -195,10 +184,7 @@ bool ScanLibraryFile(const QString& path, cLbrTocLibrary& library)
 {
   if (Suffix(path) != QLatin1String(".lbr"))
     return false;
-  if (IsXmlFile(path))
-    return ScanLibraryXml(path, library);
-  tLegacyLibraryServices& services = LegacyLibraryServices();
-  return services.scan && services.scan(path, library);
+  return IsXmlFile(path) && ScanLibraryXml(path, library);
 }
 
 bool ScanLibraryXml(const QString& path, cLbrTocLibrary& library)

@@ -7,8 +7,8 @@
 // the layout in which design files are written (each start tag at the start
 // of its own line), without an XML parser and without design objects. Lines
 // are read in pieces of at most 999 bytes; leading white space of a piece is
-// skipped before it is looked at. Files of the older binary format are
-// summarised by the legacy converter (LegacyLibraryServices).
+// skipped before it is looked at. Files of the older binary format are not
+// read.
 #pragma once
 
 #include <QByteArray>
@@ -16,7 +16,6 @@
 #include <QStringList>
 
 #include <cstdio>
-#include <functional>
 
 // ---- The library table of contents (kept by the library manager) ----
 
@@ -64,23 +63,11 @@ public:
   virtual void AdjustOldLibrary() = 0;
 };
 
-// ---- Files of the older binary format (the legacy converter) ----
-
-struct tLegacyLibraryServices
-{
-  // The description of an older binary library file.
-  std::function<QString(const QString& path)> readDescription;
-  // Fills the entry from an older binary library file; false on failure.
-  std::function<bool(const QString& path, cLbrTocLibrary& library)> scan;
-};
-
-// Unset services leave the description empty and fail the scan.
-tLegacyLibraryServices& LegacyLibraryServices();
-
 // ---- Summaries ----
 
 // The description of a board, schematic or library file (entities decoded),
-// or an empty text.
+// or an empty text (always for files of the older binary format, which are
+// not read).
 QString ReadDrawingFileDescription(const QString& path);
 
 // The text of the description element that begins on `line` (a piece that
@@ -88,9 +75,9 @@ QString ReadDrawingFileDescription(const QString& path);
 // several lines; unescaped.
 QString ReadDescriptionText(FILE* file, const QByteArray& line);
 
-// Fills the entry from a library file (suffix ".lbr", any letter case): XML
-// files through ScanLibraryXml, others through the legacy converter. False
-// for other suffixes and when the scan failed.
+// Fills the entry from a library file (suffix ".lbr", any letter case) in XML
+// form through ScanLibraryXml. False for other suffixes, for files of the
+// older binary format (not read) and when the scan failed.
 bool ScanLibraryFile(const QString& path, cLbrTocLibrary& library);
 
 // Fills the entry from a library file in XML form; false when it cannot be

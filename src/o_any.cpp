@@ -5,9 +5,13 @@
 
 #include "objectproperties.h"
 
+#include "decomposer.h"
+#include "drawingowner.h"
 #include "messages.h"
+#include "o_basegroup.h"
+#include "o_contactref.h"
 #include "o_drawin.h"
-#include "objectseams.h"
+#include "o_smd.h"
 #include "objref.h"
 #include "objlist.h"
 #include "picklist.h"
@@ -20,14 +24,14 @@
 #include <cstdlib>
 #include <functional>
 
-// ---- Drawing and undo services ----
+// ---- Drawing and undo ----
 // The root hands undoable changes to the drawing that holds the object and
 // reaches the undo handler through the drawing's owner window. The calls are
 // gathered here.
 
 namespace
 {
-cDrawWindow* DrawingOwner(const oDrawing* drawing)
+iDrawingOwner* DrawingOwner(const oDrawing* drawing)
 {
   return drawing->GetOwner();
 }
@@ -162,24 +166,14 @@ bool oAny::IsSelectable(tLayerDisplayTable layerTable) const
   if (!parameters)
     return true;
 
-  cBitSet filterTypes;
-  cBitSet filterLayers;
-  const bool haveFilter =
-      parameters->SelectionFilter() && ObjectSeams::SelectionFilterSets(*parameters->SelectionFilter(), filterTypes,
-                                                                        filterLayers);
+  // Selection filters and a pick restriction to one layer are not
+  // available: only the shown layers decide.
   if (layerTable)
   {
     const int origin = GetOriginLayer();
     if (origin < 0 || origin > 255 || (layerTable[origin] & 0x0F) != 0x0F)
       return false;
-    if (haveFilter && !filterLayers.Contains(GetSideLayer()))
-      return false;
   }
-  int restrictedLayer = 0;
-  if (ObjectSeams::PickLayerRestriction(*parameters, restrictedLayer) && !IsOnLayer(restrictedLayer))
-    return false;
-  if (haveFilter && !filterTypes.Contains(GetObjectType()))
-    return false;
   return true;
 }
 
@@ -244,7 +238,7 @@ void oAny::ForEachGroupRef()
   // The groups take the object out of their members when the step ends.
   const tGroupRefSet groups = GetGroupRefs();
   for (oBaseGroup* group : groups)
-    ObjectSeams::GroupPendingRemoval(group, this);
+    group->AddPendingRemoval(this);
 }
 
 bool oAny::CanJoinGroup() const
@@ -629,14 +623,14 @@ void oAny::LeaveAllGroups()
 {
   ClearGroupRefs();
   if (oBaseGroup* group = AsBaseGroup())
-    ObjectSeams::ClearGroupMembers(group, false);
+    group->ClearMembers();
 }
 
 void oAny::LeaveAllGroupsUndoable()
 {
   ClearGroupRefsUndoable();
   if (oBaseGroup* group = AsBaseGroup())
-    ObjectSeams::ClearGroupMembers(group, true);
+    group->ClearMembersUndoable();
 }
 
 // ---- Chain walks ----
@@ -649,7 +643,7 @@ oDrawing* oAny::GetDrawing() const
   return nullptr;
 }
 
-cDrawWindow* oAny::GetOwnerDocument() const
+iDrawingOwner* oAny::GetOwnerDocument() const
 {
   oDrawing* drawing = GetDrawing();
   return drawing ? DrawingOwner(drawing) : nullptr;
@@ -657,8 +651,8 @@ cDrawWindow* oAny::GetOwnerDocument() const
 
 cUndoHandler* oAny::GetUndoHandler() const
 {
-  if (cDrawWindow* owner = GetOwnerDocument())
-    if (cUndoHandler* handler = ObjectSeams::WindowUndoHandler(owner))
+  if (iDrawingOwner* owner = GetOwnerDocument())
+    if (cUndoHandler* handler = owner->UndoHandler())
       return handler;
   return FallbackUndoHandler();
 }
@@ -788,7 +782,7 @@ void oAny::NotifyChanged(const oAny* source)
     m_parent->NotifyChanged(changed);
 }
 
-void oAny::RefreshArea(const tTransform& transform, cDrawWindow* window)
+void oAny::RefreshArea(const tTransform& transform, iDrawingOwner* window)
 {
   if (!window)
     window = GetOwnerDocument();
@@ -806,15 +800,11 @@ void oAny::RefreshArea(const tTransform& transform, cDrawWindow* window)
     if (!box.IsEmpty())
       area = box.Transformed(transform);
   }
-  // The window's screen device repaints the area.
-  const tDrawingServices& services = DrawingServices();
-  if (!services.windowScreenDevice || !services.invalidateDeviceRect)
-    return;
-  if (AnyPlotDevice* device = services.windowScreenDevice(window))
-    services.invalidateDeviceRect(device, area);
+  // The window repaints the area.
+  window->InvalidateRect(area);
 }
 
-void oAny::RefreshView(const tTransform& transform, cDrawWindow* window)
+void oAny::RefreshView(const tTransform& transform, iDrawingOwner* window)
 {
   RefreshArea(transform, window);
 }
@@ -823,7 +813,7 @@ void oAny::RefreshView(const tTransform& transform, cDrawWindow* window)
 
 bool oAny::Decompose(cDecomposer& decomposer, const tTransform& transform)
 {
-  return ObjectSeams::DecomposerVisit(decomposer, this, transform);
+  return decomposer.Visit(this, transform);
 }
 
 void oAny::Draw(AnyPlotDevice*, const cEditParameters*, const tTransform&)
@@ -911,6 +901,15 @@ void oAny::BeforeInsertChild(oAny*)
 }
 
 void oAny::AfterInsertChild(oAny*)
+{
+}
+
+bool oAny::ChildChangeBegins(oAny*)
+{
+  return false;
+}
+
+void oAny::ChildChangeEnds(oAny*)
 {
 }
 
@@ -1059,7 +1058,7 @@ int oAny::GetObjectType() const
     return OBJTYPE_GATE;
   if (const oContactRef* reference = AsContactRef())
   {
-    const oAny* contact = ObjectSeams::ContactOfReference(reference);
+    const oAny* contact = reference->GetContact();
     return contact && contact->AsSmd() ? OBJTYPE_SMD : OBJTYPE_PAD;
   }
   return OBJTYPE_NONE;

@@ -31,7 +31,7 @@ class AnyPlotDevice;
 class oAny;
 class cContourCollector;
 class cDecomposer;
-class cDrawWindow;
+class iDrawingOwner;
 class cEditParameters;
 class cObjListBase;
 class cPickList;
@@ -415,7 +415,7 @@ public:
   virtual void MarkConnected(oAny* child, bool flag, int value);
   virtual bool Empty(int value = 0) const;
   virtual bool IsEqual(const oAny& other) const;
-  virtual void RefreshView(const tTransform& transform, cDrawWindow* window);
+  virtual void RefreshView(const tTransform& transform, iDrawingOwner* window);
   virtual void Exchange(oAny& other) = 0;
   virtual QString GetFileSuffix() const;
   virtual void RebuildNameTable(oAny* object);
@@ -463,6 +463,11 @@ public:
   virtual void AfterInsertChild(oAny* child);
   virtual void BeforeRemoveChild(oAny* child);
   virtual void AfterRemoveChild(oAny* child);
+  // A child is about to be changed in place (oDrawing::ApplyChange): the
+  // parent takes what it derives from the child's geometry out and answers
+  // whether ChildChangeEnds must enter it again. Nothing by default.
+  virtual bool ChildChangeBegins(oAny* child);
+  virtual void ChildChangeEnds(oAny* child);
   virtual bool AfterInserted();
   virtual void Optimize(const cBitSet& layers);
   virtual void GetReferencePoint(int32_t& x, int32_t& y) const;
@@ -475,7 +480,7 @@ public:
   virtual const cBitSet& GetSecondaryPropertyIds() const;
   virtual oAny* GetPartnerObject(oAny* object, int value);
   virtual oAny* GetPartner(oAny* object, int value1, int value2);
-  virtual void RefreshArea(const tTransform& transform, cDrawWindow* window = nullptr);
+  virtual void RefreshArea(const tTransform& transform, iDrawingOwner* window = nullptr);
   virtual bool MarkForSelection(int32_t x, int32_t y, int value, cBitSet layers, bool alsoMarked);
   virtual bool DeleteObject(oAny* child, int value = 0);
   virtual void Pick(int32_t x, int32_t y, cPickList& pickList);
@@ -517,7 +522,7 @@ public:
   // The drawing that holds the object (the object itself when it is one);
   // null outside a drawing.
   oDrawing* GetDrawing() const;
-  cDrawWindow* GetOwnerDocument() const;
+  iDrawingOwner* GetOwnerDocument() const;
   cUndoHandler* GetUndoHandler() const;
   cEditParameters* GetEditParameters() const;
   bool IsEdited() const;

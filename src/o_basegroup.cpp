@@ -5,9 +5,7 @@
 
 #include "cstools.h"
 #include "o_drawin.h"
-#include "o_drawin_undo.h"
 #include "objectproperties.h"
-#include "objectseams.h"
 #include "objref.h"
 #include "parsexml.h"
 #include "talvoassert.h"
@@ -70,51 +68,6 @@ QVector<oAny*> WiresOfPolygon(oAny* polygon)
   return wires;
 }
 
-// The persistent groups among the direct children of a schematic or board
-// content process the objects removed in the step.
-void ProcessContentGroups(oAny* content)
-{
-  if (!content)
-    return;
-  for (cObjListBase* list : content->GetChildLists())
-  {
-    if (!list)
-      continue;
-    QVector<oBaseGroup*> groups;
-    cObjListIteratorBase it(*list);
-    for (oAny* child = it.CurrentAny(); child; child = it.Next() ? it.CurrentAny() : nullptr)
-      if (oBaseGroup* group = child->AsBaseGroup())
-        groups.append(group);
-    for (oBaseGroup* group : groups)
-      group->ProcessPendingRemovals();
-  }
-}
-
-bool RegisterGroupServices()
-{
-  XmlSetGroupNameFunction([](const oBaseGroup* group) { return group ? group->GetName() : QString(); });
-  ObjectSeams::RegisterGroupPendingRemoval([](oBaseGroup* group, oAny* object) {
-    if (group)
-      group->AddPendingRemoval(object);
-  });
-  ObjectSeams::RegisterClearGroupMembers([](oBaseGroup* group, bool undoable) {
-    if (!group)
-      return;
-    if (undoable)
-      group->ClearMembersUndoable();
-    else
-      group->ClearMembers();
-  });
-  // The schematic and board contents may register a finer walk of their
-  // own groups; until they do, the groups among their children are found
-  // here.
-  tDrawingChangeServices& services = DrawingChangeServices();
-  if (!services.refreshPersistentGroups)
-    services.refreshPersistentGroups = &ProcessContentGroups;
-  return true;
-}
-
-const bool s_GroupServicesRegistered = RegisterGroupServices();
 }  // namespace
 
 // ---- Free helpers ----
@@ -150,7 +103,6 @@ bool HasSystemAttributeName(const oAny* object)
 
 oBaseGroup::oBaseGroup(oAny* parent) : oBounded(parent)
 {
-  (void)s_GroupServicesRegistered;
 }
 
 oBaseGroup::oBaseGroup(const oBaseGroup& other)

@@ -45,31 +45,6 @@ bool IsOutlineLayer(const oAny* object)
 
 }  // namespace
 
-namespace
-{
-// Every element, every member of every signal and every plain object.
-QVector<oAny*> BoardObjects(const oAny* content)
-{
-  QVector<oAny*> objects;
-  const oBoard* board = content ? const_cast<oAny*>(content)->AsBoard() : nullptr;
-  if (!board)
-    return objects;
-  objects += board->Elements().ToVector();
-  for (oSignal* signal : board->Signals().Items())
-    objects += signal->Children().ToVector();
-  objects += board->Children().ToVector();
-  return objects;
-}
-
-const bool registered = [] {
-  tDrawingServices& drawing = DrawingServices();
-  if (!drawing.newBoard)
-    drawing.newBoard = [](oDrawing* parent) -> oAny* { return new oBoard(parent); };
-  if (!drawing.boardObjects)
-    drawing.boardObjects = &BoardObjects;
-  return true;
-}();
-}  // namespace
 
 // ---- Construction and copying ----
 

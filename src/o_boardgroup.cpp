@@ -4,6 +4,7 @@
 #include "o_boardgroup.h"
 
 #include "cstools.h"
+#include "decomposer.h"
 #include "messages.h"
 #include "o_attribute.h"
 #include "o_board.h"
@@ -15,7 +16,6 @@
 #include "o_signal.h"
 #include "o_wire.h"
 #include "objectproperties.h"
-#include "objectseams.h"
 #include "objectxml.h"
 #include "objref.h"
 #include "parsexml.h"
@@ -290,7 +290,7 @@ bool oBoardGroup::PassesCopyFilter(tCopyFilter& filter) const
 
 bool oBoardGroup::Decompose(cDecomposer& decomposer, const tTransform& transform)
 {
-  if (!ObjectSeams::DecomposerVisit(decomposer, this, transform))
+  if (!decomposer.Visit(this, transform))
     return false;
   oMultiple::Decompose(decomposer, transform);
   return true;

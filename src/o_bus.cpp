@@ -9,7 +9,6 @@
 #include "o_wire.h"
 #include "objectproperties.h"
 #include "objref.h"
-#include "objectseams.h"
 #include "objectxml.h"
 #include "parsexml.h"
 #include "o_schematic.h"

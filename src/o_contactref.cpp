@@ -9,7 +9,6 @@
 #include "o_pseudo.h"
 #include "o_signal.h"
 #include "o_smd.h"
-#include "objectseams.h"
 #include "objectxml.h"
 #include "parsexml.h"
 #include "picklist.h"
@@ -43,16 +42,6 @@ QString Tr(const char* text)
   return TranslateInContext(kSourceFile, text);
 }
 
-bool RegisterContactRefServices()
-{
-  ObjectSeams::RegisterContactOfReference([](const oContactRef* reference) -> const oAny* {
-    return reference ? reference->GetContact() : nullptr;
-  });
-  return true;
-}
-
-const bool s_ContactRefServicesRegistered = RegisterContactRefServices();
-
 bool SameObject(const oAny* a, const oAny* b)
 {
   if (!a || !b)
@@ -65,7 +54,6 @@ bool SameObject(const oAny* a, const oAny* b)
 
 oContactRef::oContactRef(oAny* owner) : oAny(owner)
 {
-  (void)s_ContactRefServicesRegistered;
 }
 
 oContactRef::oContactRef(const oContactRef& other)
@@ -138,7 +126,7 @@ void oContactRef::SetFlags(uint32_t mask)
 
 bool oContactRef::Decompose(cDecomposer& decomposer, const tTransform& transform)
 {
-  if (!ObjectSeams::DecomposerVisit(decomposer, this, transform))
+  if (!decomposer.Visit(this, transform))
     return false;
   if (m_contact)
   {

@@ -4,6 +4,7 @@
 #include "o_device.h"
 
 #include "cstools.h"
+#include "decomposer.h"
 #include "o_basegroup.h"
 #include "o_deviceset.h"
 #include "o_gate.h"
@@ -12,7 +13,6 @@
 #include "o_pin.h"
 #include "o_smd.h"
 #include "o_symbol.h"
-#include "objectseams.h"
 #include "parsexml.h"
 #include "spicepinmap.h"
 #include "texthelpers.h"
@@ -139,7 +139,7 @@ bool oDevice::ChangeName(const QString& value)
 
 bool oDevice::Decompose(cDecomposer& decomposer, const tTransform& transform)
 {
-  return ObjectSeams::DecomposerVisit(decomposer, this, transform);
+  return decomposer.Visit(this, transform);
 }
 
 void oDevice::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const tTransform& transform)

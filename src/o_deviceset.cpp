@@ -4,6 +4,7 @@
 #include "o_deviceset.h"
 
 #include "cstools.h"
+#include "decomposer.h"
 #include "nametable.h"
 #include "o_device.h"
 #include "o_gate.h"
@@ -11,7 +12,6 @@
 #include "o_pin.h"
 #include "o_pseudo.h"
 #include "o_symbol.h"
-#include "objectseams.h"
 #include "parsexml.h"
 #include "plotdevice_seam.h"
 #include "spicepinmap.h"
@@ -85,7 +85,7 @@ bool oDeviceSet::CanChangeObject(oAny* object, const QString& newName)
 
 bool oDeviceSet::Decompose(cDecomposer& decomposer, const tTransform& transform)
 {
-  if (!ObjectSeams::DecomposerVisit(decomposer, this, transform))
+  if (!decomposer.Visit(this, transform))
     return false;
   oMultiple::Decompose(decomposer, transform);
   for (cObjListIteratorBase it(m_devices); it.CurrentAny(); it.Next())

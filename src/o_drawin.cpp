@@ -6,13 +6,20 @@
 #include "textvariables.h"
 
 #include "cstools.h"
+#include "decomposer.h"
 #include "dflayers.h"
+#include "documentif.h"
+#include "drawingowner.h"
 #include "drawobservers.h"
 #include "lockfile.h"
 #include "messages.h"
+#include "o_board.h"
 #include "o_grid.h"
 #include "o_layer.h"
-#include "objectseams.h"
+#include "o_library.h"
+#include "o_schematic.h"
+#include "o_sheet.h"
+#include "o_signal.h"
 #include "optionvalues.h"
 #include "settings.h"
 #include "talvoassert.h"
@@ -21,10 +28,17 @@
 
 #include <algorithm>
 
-tDrawingServices& DrawingServices()
+QVector<oAny*> ObjectsOfBoard(const oAny* content)
 {
-  static tDrawingServices services;
-  return services;
+  QVector<oAny*> objects;
+  const oBoard* board = content ? const_cast<oAny*>(content)->AsBoard() : nullptr;
+  if (!board)
+    return objects;
+  objects += board->Elements().ToVector();
+  for (oSignal* signal : board->Signals().Items())
+    objects += signal->Children().ToVector();
+  objects += board->Children().ToVector();
+  return objects;
 }
 
 // ---- DesignDocument ----
@@ -90,10 +104,9 @@ void DesignDocument::RemoveObserver(cObserver*)
 {
 }
 
-void DesignDocument::CreatePanels(QMainWindow* window)
+int oDrawing::CreatePanels()
 {
-  if (DrawingServices().createPanels)
-    DrawingServices().createPanels(this, window);
+  return CreateDocumentPanels(this, m_owner);
 }
 
 // ---- Construction, copying, destruction ----
@@ -102,9 +115,6 @@ oDrawing::oDrawing(oAny* parent)
     : oAny(parent), m_observers(cObserverManager::Create()), m_grid(new oGrid(this)),
       m_editParameters(new cEditParameters(0))
 {
-  if (DrawingServices().newDesignRules)
-    m_designRules = DrawingServices().newDesignRules(this);
-  ParseLayerSetup();
 }
 
 oDrawing::oDrawing(const oDrawing& other)
@@ -121,7 +131,6 @@ oDrawing::oDrawing(const oDrawing& other)
   m_snapshot = true;
   m_grid->SetParent(this);
   CopyEditParametersFrom(other);
-  ParseLayerSetup();
   RebuildLayerMap();
 }
 
@@ -163,11 +172,6 @@ oDrawing& oDrawing::operator=(const oDrawing& other)
 
 oDrawing::~oDrawing()
 {
-  tDrawingServices& services = DrawingServices();
-  if (!m_snapshot && GetEditedSheet() && services.sheetOwner && services.drawingGoing)
-    if (oAny* base = services.sheetOwner(m_editedObject))
-      services.drawingGoing(base);
-
   DeleteOwnedTransients();
   m_lockFile.reset();
 
@@ -206,42 +210,34 @@ void oDrawing::InitNewDrawing(const QString& name, int kind)
 {
   m_name = name;
   m_fileName.clear();
-  tDrawingServices& services = DrawingServices();
   switch (kind)
   {
     case KIND_BOARD:
       AssignGrid(DefaultBoardGrid());
       AddDefaultBoardLayers();
-      if (services.newBoard)
-        if (oAny* board = services.newBoard(this))
-          SetBoard(board);
+      SetBoard(new oBoard(this));
       break;
     case KIND_SCHEMATIC:
       AssignGrid(DefaultSchematicGrid());
       AddDefaultSchematicLayers();
-      if (services.newSchematic)
-        if (oAny* schematic = services.newSchematic(this))
-        {
-          SetSchematic(schematic);
-          if (services.setXrefFormats)
-            services.setXrefFormats(schematic, g_XrefLabelFormat.GetValue(), g_XrefPartFormat.GetValue());
-        }
+    {
+      oSchematic* schematic = new oSchematic(this);
+      schematic->Sheets().Insert(new oSheet(schematic));
+      SetSchematic(schematic);
+      schematic->SetXrefLabelFormat(g_XrefLabelFormat.GetValue());
+      schematic->SetXrefPartFormat(g_XrefPartFormat.GetValue());
+    }
       break;
     case KIND_LIBRARY:
       AssignGrid(DefaultSchematicGrid());
       AddDefaultBoardLayers();
       AddDefaultSchematicLayers();
-      if (services.newLibrary)
-        if (oAny* library = services.newLibrary(this))
-          SetLibrary(library);
+      SetLibrary(new oLibrary(this));
       break;
     default:
       BeepIfEnabled();
       break;
   }
-  // Without a content service the drawing still takes its kind.
-  if (!GetContent() && (kind == KIND_BOARD || kind == KIND_SCHEMATIC || kind == KIND_LIBRARY))
-    m_editParameters->SetDrawingKind(kind);
   ReadTextSettings();
 }
 
@@ -322,8 +318,6 @@ void oDrawing::SetContent(oAny* content)
     m_editParameters->SetDrawingKind(kind);
   if (kind == KIND_BOARD || kind == KIND_SCHEMATIC)
     SetCurrentVariant(m_variantName, false, true, true);
-  if (kind && DrawingServices().defaultLayerSet)
-    m_editParameters->LayerSet() = DrawingServices().defaultLayerSet(kind);
 }
 
 void oDrawing::SetBoard(oAny* board)
@@ -373,8 +367,8 @@ void oDrawing::SetEditedObject(oAny* object)
   }
   m_temporaryObject.reset();
   m_editedObject = object;
-  if (m_owner && DrawingServices().setWindowBoardLike)
-    DrawingServices().setWindowBoardLike(m_owner, IsBoardLike());
+  if (m_owner)
+    m_owner->SetBoardLike(IsBoardLike());
 }
 
 oSheet* oDrawing::GetEditedSheet() const
@@ -428,18 +422,17 @@ bool oDrawing::IsBoardLike() const
 
 // ---- Owner and device ----
 
-void oDrawing::SetOwnerDocument(cDrawWindow* window)
+void oDrawing::SetOwnerDocument(iDrawingOwner* window)
 {
-  tDrawingServices& services = DrawingServices();
-  const cDrawWindow* former = m_owner;
-  m_device = (window && services.windowScreenDevice) ? services.windowScreenDevice(window) : nullptr;
-  if (m_owner && services.windowDocumentView)
-    RemoveView(services.windowDocumentView(m_owner));
+  const iDrawingOwner* former = m_owner;
+  m_device = window ? window->ScreenDevice() : nullptr;
+  if (iDocumentView* view = m_owner ? m_owner->DocumentView() : nullptr)
+    RemoveView(view);
   m_owner = window;
-  if (window && GetBoard() && services.setCurrentBoardWindow)
-    services.setCurrentBoardWindow(window);
-  if (window && services.windowDocumentView)
-    AddView(services.windowDocumentView(window));
+  if (window && GetBoard())
+    window->BecomeCurrentBoardWindow();
+  if (iDocumentView* view = window ? window->DocumentView() : nullptr)
+    AddView(view);
   if (former != window)
     RebuildSpatialIndex();
 }
@@ -496,16 +489,10 @@ bool oDrawing::SetCurrentVariant(const QString& name, bool record, bool apply, b
   oAny* content = GetContent();
   if (content && (content->AsSchematic() || content->AsBoard()))
   {
-    if (DrawingServices().setContentVariant)
-    {
-      if (!DrawingServices().setContentVariant(content, name, record, apply))
-        return false;
-    }
-    else if (!name.isEmpty())
-    {
-      // Without the content's variant service no definition can be found.
+    // Switching the content to a variant is not available: only the base
+    // (empty name) is accepted.
+    if (!name.isEmpty())
       return false;
-    }
     m_variantName = name;
   }
 
@@ -513,44 +500,6 @@ bool oDrawing::SetCurrentVariant(const QString& name, bool record, bool apply, b
     if (oDrawing* partnerDrawing = GetPartnerDrawing())
       return partnerDrawing->SetCurrentVariant(name, record, apply, false);
   return true;
-}
-
-QStringList oDrawing::GetVariantNames(bool editedPart) const
-{
-  tDrawingServices& services = DrawingServices();
-  if (!services.contentVariantNames)
-    return QStringList();
-  const oAny* content = GetContent();
-  if (!content)
-    return QStringList();
-  if (content->AsSchematic())
-  {
-    if (editedPart && GetEditedSheet() && services.sheetOwner)
-      if (const oAny* base = services.sheetOwner(m_editedObject))
-        return services.contentVariantNames(base);
-    return services.contentVariantNames(content);
-  }
-  if (content->AsBoard())
-    return services.contentVariantNames(content);
-  return QStringList();
-}
-
-bool oDrawing::IsNetClassUsed(int netClass) const
-{
-  tDrawingServices& services = DrawingServices();
-  if (!services.contentUsesNetClass)
-    return false;
-  const oAny* content = GetContent();
-  if (content && (content->AsBoard() || content->AsSchematic()) && services.contentUsesNetClass(content, netClass))
-    return true;
-  if (const oDrawing* partnerDrawing = GetPartnerDrawing())
-  {
-    const oAny* partnerContent = partnerDrawing->GetContent();
-    if (partnerContent && (partnerContent->AsBoard() || partnerContent->AsSchematic()) &&
-        services.contentUsesNetClass(partnerContent, netClass))
-      return true;
-  }
-  return false;
 }
 
 oDrawing* oDrawing::GetPartnerDrawing() const
@@ -600,105 +549,14 @@ void oDrawing::SetGridFrom(const cSnapGrid& settings)
   settings.ApplyToGrid(*m_grid);
 }
 
-// ---- Design rules ----
-
-bool oDrawing::SetDesignRules(const cDesignRules& rules, bool refreshLayers)
-{
-  tDrawingServices& services = DrawingServices();
-  if (!GetBoard() || !m_designRules)
-    return false;
-  if (services.designRulesEqual && services.designRulesEqual(*m_designRules, rules))
-    return false;
-  ModifyWithUndo(this, [this, &rules, refreshLayers] { ApplyDesignRules(rules, refreshLayers); });
-  m_observers->DesignRulesChanged(m_designRules.get());
-  if (m_owner && services.refreshDevice)
-    services.refreshDevice(m_device);
-  return true;
-}
-
-void oDrawing::ApplyDesignRules(const cDesignRules& rules, bool refreshLayers)
-{
-  tDrawingServices& services = DrawingServices();
-  if (!GetBoard())
-    return;
-  if (refreshLayers)
-    AddCopperLayers();
-  if (services.layerSetupText && m_designRules)
-  {
-    const QString setup = services.layerSetupText(rules);
-    if (setup != services.layerSetupText(*m_designRules))
-      ApplyLayerSetup(setup);
-  }
-  CopyDesignRules(rules);
-}
-
-void oDrawing::CopyDesignRules(const cDesignRules& rules)
-{
-  if (!m_designRules || !DrawingServices().copyDesignRules)
-    return;
-  DrawingServices().copyDesignRules(*m_designRules, rules);
-  ParseLayerSetup();
-}
-
-bool oDrawing::LoadDesignRules(const QString& fileName, bool refreshLayers)
-{
-  tDrawingServices& services = DrawingServices();
-  if (!services.newDesignRules || !services.loadDesignRules)
-    return false;
-  std::shared_ptr<cDesignRules> rules = services.newDesignRules(this);
-  if (!rules || !services.loadDesignRules(*rules, fileName))
-    return false;
-  StartUndoStep(TranslateInContext("o_drawin", "Design Rules"));
-  SetDesignRules(*rules, refreshLayers);
-  EndUndoStep(0);
-  return true;
-}
-
-void oDrawing::ApplyLayerSetup(const QString& setup)
-{
-  tDrawingServices& services = DrawingServices();
-  if (!services.parseLayerSetup)
-    return;
-  QString text = setup;
-  if (text.isEmpty() && m_designRules && services.layerSetupText)
-    text = services.layerSetupText(*m_designRules);
-  QVector<int> inStack;
-  if (!services.parseLayerSetup(text, nullptr, &inStack))
-    return;
-  tLayerAttributeTable& table = m_editParameters->LayerAttributes();
-  cObjListIterator<oLayer*> it;
-  for (it.Begin(m_layers); it.Current(); it.Next())
-  {
-    oLayer* layer = it.Current();
-    const int number = layer->GetNumber();
-    if (number > 16)
-      continue;
-    layer->Draw(nullptr, m_editParameters.get(), tTransform::Identity());
-    const bool shown = inStack.contains(number) || (GetContent() && GetContent()->Uses(layer, true));
-    if (shown)
-      table.flags[number] |= LAYER_VISIBLE_LOW;
-    else
-      table.flags[number] &= static_cast<unsigned char>(~LAYER_VISIBLE_LOW);
-    layer->LoadFromParameters();
-  }
-}
-
-void oDrawing::ParseLayerSetup()
-{
-  tDrawingServices& services = DrawingServices();
-  if (!m_designRules || !services.parseLayerSetup || !services.layerSetupText)
-    return;
-  services.parseLayerSetup(services.layerSetupText(*m_designRules), m_editParameters.get(), nullptr);
-}
-
 // ---- Text settings ----
 
 namespace
 {
 void RefreshOwnerDevice(const oDrawing& drawing)
 {
-  if (drawing.GetOwner() && DrawingServices().refreshDevice)
-    DrawingServices().refreshDevice(drawing.GetDevice());
+  if (iDrawingOwner* owner = drawing.GetOwner())
+    owner->RefreshDevice();
 }
 }  // namespace
 
@@ -840,19 +698,9 @@ void oDrawing::SendChangeNotification(bool withDrawing)
   Notify(notification);
 }
 
-void oDrawing::RefreshErrorList()
-{
-  const oAny* content = GetContent();
-  if (content && (content->AsSchematic() || content->AsBoard()) && DrawingServices().refreshErrorList)
-    DrawingServices().refreshErrorList(content);
-}
-
 void oDrawing::AnnounceBoardObjects()
 {
-  const oAny* board = GetContent();
-  if (!board || !board->AsBoard() || !DrawingServices().boardObjects)
-    return;
-  for (oAny* object : DrawingServices().boardObjects(board))
+  for (oAny* object : ObjectsOfBoard(GetContent()))
     m_observers->ObjectInserted(object);
 }
 
@@ -995,22 +843,18 @@ void oDrawing::BeforeRemoveChild(oAny* child)
     m_layerMap.remove(layer->GetNumber());
 }
 
-void oDrawing::RefreshArea(const tTransform&, cDrawWindow* window)
+void oDrawing::RefreshArea(const tTransform&, iDrawingOwner* window)
 {
   if (!window)
     window = m_owner;
   if (!window)
     return;
-  tDrawingServices& services = DrawingServices();
-  if (!services.windowScreenDevice || !services.invalidateDeviceRect)
-    return;
-  if (AnyPlotDevice* device = services.windowScreenDevice(window))
-    services.invalidateDeviceRect(device, tRect(-640000000, -640000000, 640000000, 640000000));
+  window->InvalidateRect(tRect(-640000000, -640000000, 640000000, 640000000));
 }
 
 bool oDrawing::Decompose(cDecomposer& decomposer, const tTransform& transform)
 {
-  if (!ObjectSeams::DecomposerVisit(decomposer, this, transform))
+  if (!decomposer.Visit(this, transform))
     return false;
   m_grid->Decompose(decomposer, transform);
   cObjListIterator<oLayer*> it;

@@ -37,10 +37,9 @@
 #include <vector>
 
 class AnyPlotDevice;
-class QMainWindow;
 class cDesignRules;
 class cDocumentSelection;
-class cDrawWindow;
+class iDrawingOwner;
 class cEditParameters;
 class cEvent;
 class cFile;
@@ -107,9 +106,6 @@ public:
   iDocumentView* FindView(const std::string& name) const override;
   void AddObserver(cObserver* observer) override;
   void RemoveObserver(cObserver* observer) override;
-  // Creates the dock panels of an editor window for this document (through
-  // the panel service of the editor; nothing while none is registered).
-  virtual void CreatePanels(QMainWindow* window);
 
 protected:
   void ClearViews() { m_views.clear(); }
@@ -118,65 +114,9 @@ private:
   std::vector<iDocumentView*> m_views;
 };
 
-// ---- Services of later subsystems ----
-// The drawing reaches the editor window, the board, schematic and library
-// contents, the design rules and the simulation through these registered
-// functions. An unset service is unavailable: the drawing then does without
-// it (no content of that kind is created, no window is told anything, no
-// rules exist) and never pretends that the service did its work.
-struct tDrawingServices
-{
-  // Editor window (subsystem 12).
-  std::function<AnyPlotDevice*(cDrawWindow*)> windowScreenDevice;
-  std::function<iDocumentView*(cDrawWindow*)> windowDocumentView;
-  std::function<void(cDrawWindow*, bool)> setWindowBoardLike;
-  std::function<void(cDrawWindow*)> setCurrentBoardWindow;
-  std::function<void(AnyPlotDevice*)> refreshDevice;
-  std::function<void(AnyPlotDevice*, const tRect&)> invalidateDeviceRect;
-  std::function<void(DesignDocument*, QMainWindow*)> createPanels;
-
-  // Contents (subsystems 3, 4, 6): new empty content objects with the
-  // drawing as parent. A new schematic comes with its first sheet.
-  std::function<oAny*(oDrawing*)> newBoard;
-  std::function<oAny*(oDrawing*)> newSchematic;
-  std::function<oAny*(oDrawing*)> newLibrary;
-  // Sets the cross-reference label and part formats of a schematic.
-  std::function<void(oAny* schematic, const QString& labelFormat, const QString& partFormat)> setXrefFormats;
-  // Switches a schematic base or a board to an assembly variant (name,
-  // record flag, apply flag); false when a non-empty name has no definition.
-  std::function<bool(oAny* content, const QString& name, bool record, bool apply)> setContentVariant;
-  std::function<QStringList(const oAny* content)> contentVariantNames;
-  std::function<bool(const oAny* content, int netClass)> contentUsesNetClass;
-  // The schematic base (schematic or module) that owns a sheet.
-  std::function<oAny*(const oAny* sheet)> sheetOwner;
-  // Every element, every member of every signal and every plain object of
-  // a board, in this order.
-  std::function<QVector<oAny*>(const oAny* board)> boardObjects;
-  // The file location of a library content, as text.
-  std::function<QString(const oAny* library)> libraryFileLocation;
-  // The fixed layer set of a drawing kind (the edit parameters' layer set).
-  std::function<cBitSet(int kind)> defaultLayerSet;
-
-  // Design rules (subsystem 20).
-  std::function<std::shared_ptr<cDesignRules>(oDrawing*)> newDesignRules;
-  std::function<bool(const cDesignRules&, const cDesignRules&)> designRulesEqual;
-  std::function<void(cDesignRules& target, const cDesignRules& source)> copyDesignRules;
-  std::function<QString(const cDesignRules&)> layerSetupText;
-  // Parses a layer set-up into the edit parameters' layer-stack fields;
-  // false when it does not parse. With a null parameters record it only
-  // tests the text; `inStack` (1..16) answers whether a copper layer is in it.
-  std::function<bool(const QString& setup, cEditParameters* parameters, QVector<int>* layersInStack)> parseLayerSetup;
-  std::function<bool(cDesignRules&, const QString& fileName)> loadDesignRules;
-  // Refills the application's error lists from a schematic content, or
-  // empties the design-rule error list for a board content.
-  std::function<void(const oAny* content)> refreshErrorList;
-
-  // Simulation (subsystem 41): the simulation dialog of a schematic base is
-  // told that its drawing goes and is closed when visible.
-  std::function<void(oAny* schematicBase)> drawingGoing;
-};
-
-tDrawingServices& DrawingServices();
+// Every element, every member of every signal and every plain object of a
+// board, in this order; empty for anything else.
+QVector<oAny*> ObjectsOfBoard(const oAny* board);
 
 // ---- The drawing ----
 
@@ -242,8 +182,13 @@ public:
 
   // ---- owner and device (o_drawin.cpp) ----
 
-  void SetOwnerDocument(cDrawWindow* window);
-  cDrawWindow* GetOwner() const { return m_owner; }
+  // The window that shows the drawing (null: none). The drawing takes its
+  // screen device and lists its document view.
+  void SetOwnerDocument(iDrawingOwner* window);
+  iDrawingOwner* GetOwner() const { return m_owner; }
+  // Makes the dock panels of the owner's editor window for this drawing;
+  // answers the number made (0 without owner).
+  int CreatePanels();
   // Routes refreshes and text sizing to another device; clears the owner.
   void SetDevice(AnyPlotDevice* device);
   AnyPlotDevice* GetDevice() const { return m_device; }
@@ -264,8 +209,6 @@ public:
   bool SetCurrentVariant(const QString& name, bool record, bool apply, bool partner);
   const QString& GetVariantName() const { return m_variantName; }
   void SetVariantName(const QString& name) { m_variantName = name; }
-  QStringList GetVariantNames(bool editedPart) const;
-  bool IsNetClassUsed(int netClass) const;
   // The partner drawing of a paired board and schematic; null when unpaired.
   oDrawing* GetPartnerDrawing() const;
 
@@ -310,15 +253,10 @@ public:
 
   cEditParameters& EditParameters() { return *m_editParameters; }
   const cEditParameters& EditParameters() const { return *m_editParameters; }
-  // Null while no design-rule service is registered.
+  // Design rules are not available yet: null.
   cDesignRules* GetDesignRules() const { return m_designRules.get(); }
   const std::shared_ptr<cDesignRules>& DesignRulesPointer() const { return m_designRules; }
-  bool SetDesignRules(const cDesignRules& rules, bool refreshLayers);
-  void ApplyDesignRules(const cDesignRules& rules, bool refreshLayers);
-  void CopyDesignRules(const cDesignRules& rules);
-  bool LoadDesignRules(const QString& fileName, bool refreshLayers);
-  void ApplyLayerSetup(const QString& setup = QString());
-  void ParseLayerSetup();
+  void ShareDesignRules(std::shared_ptr<cDesignRules> rules) { m_designRules = std::move(rules); }
 
   bool GetAlwaysVectorFont() const { return m_alwaysVectorFont; }
   bool GetKeepOldVectorFont() const { return m_keepOldVectorFont; }
@@ -378,7 +316,8 @@ public:
   const std::shared_ptr<cObserverManager>& GetObserverManager() const { return m_observers; }
   void NotifyEventProcessed(const cEvent* event);
   void SendChangeNotification(bool withDrawing);
-  void RefreshErrorList();
+  // Tells the observers of every object of the board content (see
+  // ObjectsOfBoard).
   void AnnounceBoardObjects();
   bool IsIndexSuspended() const { return m_indexSuspended; }
   void SetIndexSuspended(bool suspended) { m_indexSuspended = suspended; }
@@ -463,7 +402,7 @@ public:
   QString GetAttributeValue(const QString& name, const QString& value, int flag) const override;
   void AfterInsertChild(oAny* child) override;
   void BeforeRemoveChild(oAny* child) override;
-  void RefreshArea(const tTransform& transform, cDrawWindow* window = nullptr) override;
+  void RefreshArea(const tTransform& transform, iDrawingOwner* window = nullptr) override;
   void WriteXml(cXmlWriter& writer) const override;
 
 private:
@@ -487,7 +426,7 @@ private:
   bool m_alwaysVectorFont = false;
   bool m_keepOldVectorFont = false;
   int32_t m_verticalText = 0;
-  cDrawWindow* m_owner = nullptr;
+  iDrawingOwner* m_owner = nullptr;
   AnyPlotDevice* m_device = nullptr;
   std::unique_ptr<oAny> m_temporaryObject;  // owned selection group; never copied
   bool m_pendingMove = false;

@@ -5,9 +5,8 @@
 // the undo handler of the drawing's owner window. Undo and redo replay the
 // recorded events through the link, unlink and apply operations below.
 
-#include "o_drawin_undo.h"
-
 #include "drawobservers.h"
+#include "o_basegroup.h"
 #include "o_drawin.h"
 #include "settings.h"
 #include "spatialindex.h"
@@ -15,12 +14,6 @@
 #include "undo.h"
 
 #include <utility>
-
-tDrawingChangeServices& DrawingChangeServices()
-{
-  static tDrawingChangeServices services;
-  return services;
-}
 
 namespace
 {
@@ -35,21 +28,9 @@ cUndoHandler* HandlerOf(const oDrawing* drawing)
   return handler ? handler : cUndoHandler::Fallback();
 }
 
-bool IsSchematicGroup(const oAny* object)
+bool IsAirwire(const oAny* object)
 {
-  return object && object->AsSchematicGroup();
-}
-
-void DropSheetGroupProxy(oAny* object)
-{
-  if (IsSchematicGroup(object) && DrawingChangeServices().dropSheetGroupProxy)
-    DrawingChangeServices().dropSheetGroupProxy(object);
-}
-
-void BuildSheetGroupProxy(oAny* object)
-{
-  if (IsSchematicGroup(object) && DrawingChangeServices().buildSheetGroupProxy)
-    DrawingChangeServices().buildSheetGroupProxy(object);
+  return object && object->AsWire() && object->GetObjectType() == OBJTYPE_AIRWIRE;
 }
 
 void ObserversOf(const oDrawing* drawing, void (cObserverManager::*notify)())
@@ -149,7 +130,6 @@ void oDrawing::ApplyChange(oAny* object, oAny* copy, std::function<void()> actio
 {
   if (!object)
     return;
-  tDrawingChangeServices& services = DrawingChangeServices();
   const tTransform& identity = tTransform::Identity();
 
   object->RefreshView(identity, GetOwner());
@@ -157,15 +137,12 @@ void oDrawing::ApplyChange(oAny* object, oAny* copy, std::function<void()> actio
   oAny* parent = object->GetParent();
   oAny* indexOwner = parent && IsIndexableKind(parent) ? parent : object;
 
-  bool reconnect = services.disconnectFromSignal ? services.disconnectFromSignal(object) : false;
-  if (!reconnect && services.needsReconnect)
-    reconnect = services.needsReconnect(object);
+  const bool reconnect = parent && parent->ChildChangeBegins(object);
 
   bool reindex = UnindexIfIndexed(indexOwner);
-  if (!reindex && services.isAirwire)
-    reindex = services.isAirwire(indexOwner);
+  if (!reindex)
+    reindex = IsAirwire(indexOwner);
 
-  DropSheetGroupProxy(object);
 
   if (action)
     action();
@@ -173,21 +150,19 @@ void oDrawing::ApplyChange(oAny* object, oAny* copy, std::function<void()> actio
 
   if (reindex)
     IndexObject(indexOwner);
-  if (reconnect && services.reconnectToSignal)
-    services.reconnectToSignal(object);
+  // A child that the action moved elsewhere was entered by its new parent.
+  if (reconnect && object->GetParent() == parent)
+    parent->ChildChangeEnds(object);
 
   if (object->AsDrawing())
   {
     if (object != this)
       ReportDrawingAssertion("Drawing == this", __LINE__);
-    if (services.copyTextSettingsToOwner && GetOwner())
-      services.copyTextSettingsToOwner(this);
     RebuildSpatialIndex();
     if (GetObserverManager())
       GetObserverManager()->DesignRulesChanged(GetDesignRules());
   }
 
-  BuildSheetGroupProxy(object);
   object->NotifyChanged(nullptr);
   if (GetObserverManager())
     GetObserverManager()->ObjectChanged(object, copy);
@@ -210,7 +185,6 @@ void oDrawing::LinkObject(oAny* object, oAny* parent, oAny* successor)
   parent->NotifyChanged(nullptr);
   if (object->HasFlags(OBJ_SELECTED) && object->IsSelectable(EditParameters().LayerAttributes().flags))
     SelectRecursive(object);
-  BuildSheetGroupProxy(object);
   if (parentWasIndexed)
     IndexObject(parent);
   if (GetObserverManager())
@@ -229,7 +203,6 @@ oAny* oDrawing::UnlinkObject(oAny* object, bool unselect)
   const bool parentWasIndexed = UnindexIfIndexed(parent);
   if (!parentWasIndexed)
     UnindexObject(object);
-  DropSheetGroupProxy(object);
   oAny* successor = parent->Take(object);
   if (unselect)
   {
@@ -282,7 +255,21 @@ void oDrawing::NotifyDesignChange(int mode)
 
 void oDrawing::RefreshPersistentGroups()
 {
+  // The persistent groups among the direct children of a schematic or board
+  // content take the objects removed in the step out of their members.
   oAny* content = GetContent();
-  if (content && (content->AsSchematic() || content->AsBoard()) && DrawingChangeServices().refreshPersistentGroups)
-    DrawingChangeServices().refreshPersistentGroups(content);
+  if (!content || !(content->AsSchematic() || content->AsBoard()))
+    return;
+  for (cObjListBase* list : content->GetChildLists())
+  {
+    if (!list)
+      continue;
+    QVector<oBaseGroup*> groups;
+    cObjListIteratorBase it(*list);
+    for (oAny* child = it.CurrentAny(); child; child = it.Next() ? it.CurrentAny() : nullptr)
+      if (oBaseGroup* group = child->AsBaseGroup())
+        groups.append(group);
+    for (oBaseGroup* group : groups)
+      group->ProcessPendingRemovals();
+  }
 }

@@ -15,7 +15,6 @@
 #include "o_text.h"
 #include "o_wire.h"
 #include "objectproperties.h"
-#include "objectseams.h"
 #include "objref.h"
 #include "o_schematic.h"
 #include "o_contactref.h"
@@ -404,7 +403,7 @@ int32_t oElement::MarkerHalfSize(int32_t divisor) const
 
 bool oElement::Decompose(cDecomposer& decomposer, const tTransform& transform)
 {
-  if (!ObjectSeams::DecomposerVisit(decomposer, this, transform))
+  if (!decomposer.Visit(this, transform))
     return false;
   tTransform composed = transform;
   ComposePlacement(composed);
@@ -443,7 +442,7 @@ bool oElement::Decompose(cDecomposer& decomposer, const tTransform& transform)
       wire.SetPoints(line[0], line[1], line[2], line[3]);
       wire.SetWidth(0);
       wire.SetLayer(layer);
-      ObjectSeams::DecomposerVisit(decomposer, &wire, tTransform::Identity());
+      decomposer.Visit(&wire, tTransform::Identity());
     }
   }
   return true;

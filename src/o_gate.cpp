@@ -4,13 +4,13 @@
 #include "o_gate.h"
 
 #include "cstools.h"
+#include "decomposer.h"
 #include "messages.h"
 #include "o_drawin.h"
 #include "o_pin.h"
 #include "o_symbol.h"
 #include "objlist.h"
 #include "objectproperties.h"
-#include "objectseams.h"
 #include "objectxml.h"
 #include "parsexml.h"
 #include "picklist.h"
@@ -153,7 +153,7 @@ bool oGate::SetProperties(tObjectProperties& properties)
 
 bool oGate::Decompose(cDecomposer& decomposer, const tTransform& transform)
 {
-  if (!ObjectSeams::DecomposerVisit(decomposer, this, transform))
+  if (!decomposer.Visit(this, transform))
     return false;
   if (!m_symbol)
     return true;

@@ -3,6 +3,7 @@
 #include "o_group.h"
 
 #include "cstools.h"
+#include "drawingowner.h"
 #include "editortables.h"
 #include "groupchecks.h"
 #include "nametableentries.h"
@@ -20,8 +21,6 @@ constexpr uint32_t PICK_WHOLE = 0x80;        // pick-category bit of objects tak
 
 const tRect kWholeRange(-640000000, -640000000, 640000000, 640000000);
 
-GroupSeams::tDropObjectReferencesFn g_DropObjectReferences = nullptr;
-
 // The current live entry of a walk (skipping an entry cleared since the
 // iterator stood on it); null at the end of the list.
 oAny* LiveCurrent(cObjListIterator<oAny*>& iterator)
@@ -33,19 +32,6 @@ oAny* LiveCurrent(cObjListIterator<oAny*>& iterator)
   return iterator.Next() ? iterator.Current() : nullptr;
 }
 }  // namespace
-
-// ---- Seams ----
-
-void GroupSeams::RegisterDropObjectReferences(tDropObjectReferencesFn fn)
-{
-  g_DropObjectReferences = fn;
-}
-
-void GroupSeams::DropObjectReferences(cDrawWindow* window, oAny* object)
-{
-  if (g_DropObjectReferences && window)
-    g_DropObjectReferences(window, object);
-}
 
 // ---- cGroupIterator ----
 
@@ -196,7 +182,8 @@ oGroup::~oGroup()
       if (oDrawing* drawing = GetDrawing())
         drawing->ClearSelection();
     container->ClearFlagsRecursive(m_mask | OBJ_TRANSIENT_MARKS);
-    GroupSeams::DropObjectReferences(GetOwnerDocument(), this);
+    if (iDrawingOwner* window = GetOwnerDocument())
+      window->DropObjectReferences(this);
   }
 }
 
@@ -575,7 +562,7 @@ void oGroup::RemoveZeroLengthLines()
 
 // ---- Repainting ----
 
-void oGroup::RefreshArea(const tTransform& transform, cDrawWindow* window)
+void oGroup::RefreshArea(const tTransform& transform, iDrawingOwner* window)
 {
   if (!window)
     window = GetOwnerDocument();
@@ -595,11 +582,7 @@ void oGroup::RefreshArea(const tTransform& transform, cDrawWindow* window)
     if (!area.IsEmpty())
       area = area.Transformed(transform);
   }
-  const tDrawingServices& services = DrawingServices();
-  if (!services.windowScreenDevice || !services.invalidateDeviceRect)
-    return;
-  if (AnyPlotDevice* device = services.windowScreenDevice(window))
-    services.invalidateDeviceRect(device, area);
+  window->InvalidateRect(area);
 }
 
 // ---- Marking for a move ----

@@ -117,7 +117,7 @@ public:
   bool ChangeLocked(bool locked) override;
   void Transform(const tTransform& transform, bool flag) override;
   void Optimize(const cBitSet& layers) override;
-  void RefreshArea(const tTransform& transform, cDrawWindow* window = nullptr) override;
+  void RefreshArea(const tTransform& transform, iDrawingOwner* window = nullptr) override;
   bool MarkForSelection(int32_t x, int32_t y, int value, cBitSet layers, bool alsoMarked) override;
   bool RepositionAttributes() override;
 
@@ -199,13 +199,3 @@ private:
   std::vector<std::unique_ptr<tLevel>> m_levels;
   oAny* m_current = nullptr;
 };
-
-// Services of later subsystems that selection groups use. Unregistered, a
-// group does without: no window is told, and no location table is made.
-namespace GroupSeams
-{
-// The owner window drops every reference it holds to the object (null: all).
-using tDropObjectReferencesFn = void (*)(cDrawWindow* window, oAny* object);
-void RegisterDropObjectReferences(tDropObjectReferencesFn fn);
-void DropObjectReferences(cDrawWindow* window, oAny* object);
-}  // namespace GroupSeams

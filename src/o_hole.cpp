@@ -1,10 +1,10 @@
 #include "o_hole.h"
 
+#include "decomposer.h"
 #include "o_circle.h"
 #include "o_drawin.h"
 #include "o_pad.h"
 #include "objectproperties.h"
-#include "objectseams.h"
 #include "objref.h"
 #include "objectxml.h"
 #include "parsexml.h"
@@ -119,7 +119,7 @@ void oHole::GetProperties(tObjectProperties& properties, bool) const
 
 bool oHole::Decompose(cDecomposer& decomposer, const tTransform& transform)
 {
-  if (!ObjectSeams::DecomposerVisit(decomposer, this, transform))
+  if (!decomposer.Visit(this, transform))
     return false;
   // Checks see the hole as a filled circle on the Dimension layer.
   oCircle circle;

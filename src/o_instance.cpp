@@ -23,7 +23,6 @@
 #include "o_text.h"
 #include "o_wire.h"
 #include "objectproperties.h"
-#include "objectseams.h"
 #include "objectxml.h"
 #include "objref.h"
 #include "optionvalues.h"
@@ -975,7 +974,7 @@ void oInstance::Draw(AnyPlotDevice* device, const cEditParameters* parameters, c
 bool oInstance::Decompose(cDecomposer& decomposer, const tTransform& transform)
 {
   oSymbol* symbol = GetSymbol();
-  if (!symbol || !ObjectSeams::DecomposerVisit(decomposer, this, transform))
+  if (!symbol || !decomposer.Visit(this, transform))
     return false;
   const cEditParameters* parameters = GetEditParameters();
   tInstanceContextScope context(this, parameters);
@@ -1017,7 +1016,7 @@ bool oInstance::Decompose(cDecomposer& decomposer, const tTransform& transform)
     {
       std::unique_ptr<oWire> wire(new oWire(this));
       wire->Set(lines[i].x, lines[i].y, lines[i + 1].x, lines[i + 1].y, width, INSTANCE_LAYER, 0);
-      ObjectSeams::DecomposerVisit(decomposer, wire.get(), transform);
+      decomposer.Visit(wire.get(), transform);
     }
   }
   return true;

@@ -1,10 +1,10 @@
 #include "o_junction.h"
 
+#include "decomposer.h"
 #include "o_drawin.h"
 #include "o_segment.h"
 #include "o_wire.h"
 #include "objectproperties.h"
-#include "objectseams.h"
 #include "objref.h"
 #include "objectxml.h"
 #include "parsexml.h"
@@ -119,7 +119,7 @@ const cBitSet& oJunction::GetSecondaryPropertyIds() const
 
 bool oJunction::Decompose(cDecomposer& decomposer, const tTransform& transform)
 {
-  return ObjectSeams::DecomposerVisit(decomposer, this, transform);
+  return decomposer.Visit(this, transform);
 }
 
 void oJunction::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const tTransform& transform)

@@ -118,43 +118,12 @@ bool LibraryInfoOf(const oAny* holder, LibraryAssetSeams::tLibraryInfo& info)
   return true;
 }
 
-// The library subsystem's services for the drawing and the file code.
+// The library's information for the library assets.
 struct tRegistration
 {
   tRegistration()
   {
     LibraryAssetSeams::RegisterLibraryInfo(&LibraryInfoOf);
-
-    tDrawingServices& drawing = DrawingServices();
-    if (!drawing.newLibrary)
-      drawing.newLibrary = [](oDrawing* parent) -> oAny* { return new oLibrary(parent); };
-    if (!drawing.libraryFileLocation)
-      drawing.libraryFileLocation = [](const oAny* library) {
-        const oLibrary* lib = library ? library->AsLibrary() : nullptr;
-        if (!lib)
-          return QString();
-        const tFileLocation& location = lib->GetLocation();
-        return location.IsManaged() ? location.Urn : location.Path;
-      };
-
-    tDrawingFileServices& files = DrawingFileServices();
-    if (!files.libraryLocation)
-      files.libraryLocation = [](const oAny* library) {
-        const oLibrary* lib = library ? library->AsLibrary() : nullptr;
-        return lib ? lib->GetLocation() : tFileLocation();
-      };
-    if (!files.setLibraryLocation)
-      files.setLibraryLocation = [](oAny* library, const tFileLocation& location) {
-        if (oLibrary* lib = library ? library->AsLibrary() : nullptr)
-          lib->SetLocation(location);
-      };
-    if (!files.libraryName)
-      files.libraryName = [](const oAny* library) { return library ? library->GetName() : QString(); };
-    if (!files.setLibraryName)
-      files.setLibraryName = [](oAny* library, const QString& name) {
-        if (library)
-          library->SetName(name);
-      };
   }
 };
 const tRegistration g_registration;

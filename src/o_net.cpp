@@ -9,7 +9,6 @@
 #include "o_segment.h"
 #include "o_sheet.h"
 #include "objectproperties.h"
-#include "objectseams.h"
 #include "objectxml.h"
 #include "parsexml.h"
 #include "talvoassert.h"

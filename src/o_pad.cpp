@@ -1,12 +1,12 @@
 #include "o_pad.h"
 
 #include "cstools.h"
+#include "decomposer.h"
 #include "drillsymbols.h"
 #include "messages.h"
 #include "o_drawin.h"
 #include "o_pseudo.h"
 #include "objectproperties.h"
-#include "objectseams.h"
 #include "objlist.h"
 #include "optionvalues.h"
 #include "objectxml.h"
@@ -229,7 +229,7 @@ bool oPad::SetProperties(tObjectProperties& properties)
 
 bool oPad::Decompose(cDecomposer& decomposer, const tTransform& transform)
 {
-  return ObjectSeams::DecomposerVisit(decomposer, this, transform);
+  return decomposer.Visit(this, transform);
 }
 
 bool oPad::IsEqual(const oAny& other) const

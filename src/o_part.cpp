@@ -366,7 +366,7 @@ bool oPart::IsEqual(const oAny& other) const
   return m_variants == part->m_variants;
 }
 
-void oPart::RefreshView(const tTransform& transform, cDrawWindow* window)
+void oPart::RefreshView(const tTransform& transform, iDrawingOwner* window)
 {
   RefreshArea(transform, window);
 }
@@ -541,7 +541,7 @@ const cBitSet& oPart::GetPropertyIds() const
   return ids;
 }
 
-void oPart::RefreshArea(const tTransform& transform, cDrawWindow* window)
+void oPart::RefreshArea(const tTransform& transform, iDrawingOwner* window)
 {
   if (!window)
     window = GetOwnerDocument();

@@ -107,7 +107,7 @@ public:
   void Draw(AnyPlotDevice* device, const cEditParameters* parameters, const tTransform& transform) override;
   oAny* Duplicate() const override;
   bool IsEqual(const oAny& other) const override;
-  void RefreshView(const tTransform& transform, cDrawWindow* window) override;
+  void RefreshView(const tTransform& transform, iDrawingOwner* window) override;
   void Exchange(oAny& other) override;
   cObjListBase* FindList(const oAny* child) override;
   tRect GetBoundingRect() const override;
@@ -122,7 +122,7 @@ public:
   void AfterRemoveChild(oAny* child) override;
   void AfterChange() override;
   const cBitSet& GetPropertyIds() const override;
-  void RefreshArea(const tTransform& transform, cDrawWindow* window = nullptr) override;
+  void RefreshArea(const tTransform& transform, iDrawingOwner* window = nullptr) override;
   // The <part> element.
   void WriteXml(cXmlWriter& writer) const override;
 

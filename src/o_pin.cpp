@@ -3,10 +3,10 @@
 #include "o_pin.h"
 
 #include "cstools.h"
+#include "decomposer.h"
 #include "messages.h"
 #include "o_drawin.h"
 #include "objectproperties.h"
-#include "objectseams.h"
 #include "objectxml.h"
 #include "parsexml.h"
 #include "picklist.h"
@@ -222,7 +222,7 @@ bool oPin::SetProperties(tObjectProperties& properties)
 bool oPin::Decompose(cDecomposer& decomposer, const tTransform& transform)
 {
   s_decomposedPin = this;
-  const bool result = ObjectSeams::DecomposerVisit(decomposer, this, transform);
+  const bool result = decomposer.Visit(this, transform);
   s_decomposedPin = nullptr;
   return result;
 }

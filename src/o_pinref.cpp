@@ -1,11 +1,11 @@
 #include "o_pinref.h"
 
 #include "cstools.h"
+#include "decomposer.h"
 #include "o_gate.h"
 #include "o_pin.h"
 #include "o_segment.h"
 #include "o_symbol.h"
-#include "objectseams.h"
 #include "objectxml.h"
 #include "parsexml.h"
 
@@ -76,7 +76,7 @@ void oReferenceBase::GetReferencePoint(int32_t& x, int32_t& y) const
 
 bool oReferenceBase::Decompose(cDecomposer& decomposer, const tTransform& transform)
 {
-  if (!ObjectSeams::DecomposerVisit(decomposer, this, transform))
+  if (!decomposer.Visit(this, transform))
     return false;
   if (m_connected)
     m_connected->Decompose(decomposer, ComposePlacement(transform));

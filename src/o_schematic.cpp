@@ -954,32 +954,3 @@ oSchematic* GetSchematic(const oAny* object)
       return schematic;
   return nullptr;
 }
-
-void RegisterSchematicDrawingServices()
-{
-  tDrawingServices& services = DrawingServices();
-  services.newSchematic = [](oDrawing* drawing) -> oAny* {
-    oSchematic* schematic = new oSchematic(drawing);
-    schematic->Sheets().Insert(new oSheet(schematic));
-    return schematic;
-  };
-  services.setXrefFormats = [](oAny* content, const QString& labelFormat, const QString& partFormat) {
-    if (oSchematic* schematic = content ? content->AsSchematic() : nullptr)
-    {
-      schematic->SetXrefLabelFormat(labelFormat);
-      schematic->SetXrefPartFormat(partFormat);
-    }
-  };
-  services.sheetOwner = [](const oAny* sheet) -> oAny* {
-    oAny* parent = sheet && sheet->AsSheet() ? sheet->GetParent() : nullptr;
-    return parent && parent->AsSchematicBase() ? parent : nullptr;
-  };
-}
-
-namespace
-{
-struct tSchematicRegistration
-{
-  tSchematicRegistration() { RegisterSchematicDrawingServices(); }
-} s_schematicRegistration;
-}  // namespace

@@ -385,8 +385,3 @@ private:
 // The first owner of the object (not the object itself) that is a schematic;
 // null when none.
 oSchematic* GetSchematic(const oAny* object);
-
-// Registers the drawing's services for schematics (tDrawingServices): a new
-// schematic with its first sheet, the cross-reference formats and the owner
-// of a sheet. Done when the program starts; calling it again changes nothing.
-void RegisterSchematicDrawingServices();

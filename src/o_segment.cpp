@@ -1,6 +1,7 @@
 #include "o_segment.h"
 
 #include "cstools.h"
+#include "decomposer.h"
 #include "geomutils2.h"
 #include "o_junction.h"
 #include "o_pin.h"
@@ -9,7 +10,6 @@
 #include "o_wire.h"
 #include "objectproperties.h"
 #include "objectreaders.h"
-#include "objectseams.h"
 #include "parsexml.h"
 #include "talvorc.h"
 #include "wireoptimize.h"
@@ -774,7 +774,7 @@ bool AnySegmentHasLabel(const cObjList<oAny*>& children)
 
 bool DecomposeSegmentOwner(oStructured* owner, cDecomposer& decomposer, const tTransform& transform)
 {
-  if (!ObjectSeams::DecomposerVisit(decomposer, owner, transform))
+  if (!decomposer.Visit(owner, transform))
     return false;
   cObjListIterator<oAny*> it;
   for (it.Begin(owner->Children()); it.Current(); it.Next())

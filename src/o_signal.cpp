@@ -1,10 +1,12 @@
 #include "o_signal.h"
 
 #include "cstools.h"
+#include "decomposer.h"
 #include "geomutils2.h"
 #include "messages.h"
 #include "nametableentries.h"
 #include "o_board.h"
+#include "o_contactref.h"
 #include "o_polygon.h"
 #include "o_pseudo.h"
 #include "o_schematic.h"
@@ -13,7 +15,6 @@
 #include "o_wire.h"
 #include "objectproperties.h"
 #include "objectreaders.h"
-#include "objectseams.h"
 #include "objectxml.h"
 #include "wireedit.h"
 #include "parsexml.h"
@@ -338,10 +339,8 @@ oSignal::~oSignal() = default;
 
 oContact* oSignal::ContactOf(const oAny* reference)
 {
-  if (!reference || !reference->AsContactRef())
-    return nullptr;
-  const oAny* contact = ObjectSeams::ContactOfReference(reference->AsContactRef());
-  return contact ? const_cast<oAny*>(contact)->AsContact() : nullptr;
+  const oContactRef* contactRef = reference ? reference->AsContactRef() : nullptr;
+  return contactRef ? contactRef->GetContact() : nullptr;
 }
 
 oAny* oSignal::Board() const
@@ -468,7 +467,7 @@ oAny* oSignal::CopyTransformed(const tTransform& transform)
 
 bool oSignal::Decompose(cDecomposer& decomposer, const tTransform& transform)
 {
-  if (!ObjectSeams::DecomposerVisit(decomposer, this, transform))
+  if (!decomposer.Visit(this, transform))
     return false;
   oBounded::Decompose(decomposer, transform);
   return true;
@@ -547,6 +546,21 @@ void oSignal::AddChild(oAny* child, oAny* before)
   }
   m_graph->EnterObject(child);
   oBounded::AddChild(child, before);
+}
+
+bool oSignal::ChildChangeBegins(oAny* child)
+{
+  if (!child)
+    return false;
+  if (m_graph->ConnectionKeys(child).isEmpty())
+    return child->GetObjectType() == OBJTYPE_AIRWIRE;
+  m_graph->RemoveObject(child);
+  return true;
+}
+
+void oSignal::ChildChangeEnds(oAny* child)
+{
+  m_graph->EnterObject(child);
 }
 
 oAny* oSignal::Take(oAny* child)

@@ -192,6 +192,10 @@ public:
   void GetProperties(tObjectProperties& properties, bool multiple = false) const override;
   void AddChild(oAny* child, oAny* before = nullptr) override;
   oAny* Take(oAny* child) override;
+  // The child's connections leave the graph for a change in place; an
+  // airwire is entered again even when it had none.
+  bool ChildChangeBegins(oAny* child) override;
+  void ChildChangeEnds(oAny* child) override;
   QString GetClassName() const override { return QStringLiteral("Signal"); }
   const cBitSet& GetPropertyIds() const override;
   const cBitSet& GetSecondaryPropertyIds() const override;

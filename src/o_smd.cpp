@@ -1,12 +1,12 @@
 #include "o_smd.h"
 
 #include "cstools.h"
+#include "decomposer.h"
 #include "messages.h"
 #include "o_drawin.h"
 #include "objectproperties.h"
 #include "o_pseudo.h"
 #include "o_wire.h"
-#include "objectseams.h"
 #include "objectxml.h"
 #include "parsexml.h"
 #include "polygonengine.h"
@@ -403,7 +403,7 @@ void oSmd::Exchange(oAny& other)
 
 bool oSmd::Decompose(cDecomposer& decomposer, const tTransform& transform)
 {
-  return ObjectSeams::DecomposerVisit(decomposer, this, transform);
+  return decomposer.Visit(this, transform);
 }
 
 int oSmd::GetEffectiveRoundness() const

@@ -11,7 +11,6 @@
 #include "o_pseudo.h"
 #include "o_text.h"
 #include "o_wire.h"
-#include "objectseams.h"
 #include "objectxml.h"
 #include "parsexml.h"
 #include "texthelpers.h"

@@ -1,12 +1,12 @@
 #include "o_via.h"
 
+#include "decomposer.h"
 #include "o_drawin.h"
 #include "o_grid.h"
 #include "o_pad.h"
 #include "o_signal.h"
 #include "o_wire.h"
 #include "objectproperties.h"
-#include "objectseams.h"
 #include "objlist.h"
 #include "objref.h"
 #include "optionvalues.h"
@@ -234,7 +234,7 @@ void oVia::GetProperties(tObjectProperties& properties, bool multiple) const
 
 bool oVia::Decompose(cDecomposer& decomposer, const tTransform& transform)
 {
-  return ObjectSeams::DecomposerVisit(decomposer, this, transform);
+  return decomposer.Visit(this, transform);
 }
 
 bool oVia::IsEqual(const oAny& other) const

@@ -2,12 +2,12 @@
 
 #include "o_wire.h"
 
+#include "decomposer.h"
 #include "dflayers.h"
 #include "messages.h"
 #include "o_drawin.h"
 #include "o_signal.h"
 #include "objectproperties.h"
-#include "objectseams.h"
 #include "objref.h"
 #include "objectxml.h"
 #include "parsexml.h"
@@ -937,7 +937,7 @@ bool oWire::ChangeGroupRefs(const QStringList& groupNames)
 
 bool oWire::Decompose(cDecomposer& decomposer, const tTransform& transform)
 {
-  return ObjectSeams::DecomposerVisit(decomposer, this, transform);
+  return decomposer.Visit(this, transform);
 }
 
 oAny* oWire::Duplicate() const { return new oWire(*this); }

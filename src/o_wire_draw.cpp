@@ -5,6 +5,7 @@
 
 #include "o_wire.h"
 
+#include "drawingowner.h"
 #include "o_drawin.h"
 #include "optionvalues.h"
 #include "plotdevice_seam.h"
@@ -50,8 +51,8 @@ AnyPlotDevice* ViewDevice(const oDrawing* drawing)
     return nullptr;
   if (drawing->GetDevice())
     return drawing->GetDevice();
-  if (drawing->GetOwner() && DrawingServices().windowScreenDevice)
-    return DrawingServices().windowScreenDevice(drawing->GetOwner());
+  if (iDrawingOwner* owner = drawing->GetOwner())
+    return owner->ScreenDevice();
   return nullptr;
 }
 }  // namespace

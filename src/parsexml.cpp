@@ -6,6 +6,7 @@
 
 #include "cstools.h"
 #include "o_any.h"
+#include "o_basegroup.h"
 #include "primitiv.h"
 #include "talvoassert.h"
 #include "texthelpers.h"
@@ -137,7 +138,6 @@ const char* const kFractionDigits[32] = {
   "5",     "53125", "5625",  "59375", "625",   "65625", "6875",  "71875",
   "75",    "78125", "8125",  "84375", "875",   "90625", "9375",  "96875"};
 
-tGroupNameFunction s_GroupNameFunction = nullptr;
 
 }  // namespace
 
@@ -640,11 +640,6 @@ QString XmlRotationAttribute(const char* name, const tRotation& rotation)
   return AttributeText(name, text);
 }
 
-void XmlSetGroupNameFunction(tGroupNameFunction function)
-{
-  s_GroupNameFunction = function;
-}
-
 QString XmlGroupRefsAttribute(const char* name, char separator, const oAny* object)
 {
   if (!object)
@@ -652,14 +647,11 @@ QString XmlGroupRefsAttribute(const char* name, char separator, const oAny* obje
   const tGroupRefSet& groups = object->GetGroupRefs();
   if (groups.isEmpty())
     return QString();
-  // Without a way to name the groups the attribute cannot be written.
-  if (!TALVO_ASSERT(s_GroupNameFunction != nullptr))
-    return QString();
   // The set has no order of its own: names are written sorted, so that the
   // same drawing is always written with the same bytes.
   QStringList sorted;
   for (const oBaseGroup* group : groups)
-    sorted << s_GroupNameFunction(group);
+    sorted << group->GetName();
   std::sort(sorted.begin(), sorted.end());
   return AttributeText(name, XmlEscapeAttribute(sorted.join(QLatin1Char(separator))));
 }

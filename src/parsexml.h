@@ -33,7 +33,6 @@
 #include <functional>
 
 class oAny;
-class oBaseGroup;
 class oContact;
 class oElement;
 class oGate;
@@ -290,12 +289,6 @@ QString XmlRotationAttribute(const char* name, const tRotation& rotation);
 // The names of the persistent groups the object belongs to, joined by the
 // separator; empty when it belongs to none.
 QString XmlGroupRefsAttribute(const char* name, char separator, const oAny* object);
-
-// How XmlGroupRefsAttribute names a persistent group: registered by the
-// persistent-group class. Until it is registered, objects that belong to
-// groups get no group-reference attribute and an assertion reports it.
-using tGroupNameFunction = QString (*)(const oBaseGroup* group);
-void XmlSetGroupNameFunction(tGroupNameFunction function);
 
 // ---- Number and text formatting ----
 

@@ -15,6 +15,7 @@
 #include "o_pin.h"
 #include "o_pinref.h"
 #include "o_sheet.h"
+#include "o_smd.h"
 #include "o_via.h"
 #include "objectproperties.h"
 #include "simtables.h"

@@ -170,15 +170,8 @@ void oDrawing::RebuildSpatialIndex()
   if (!board || !board->AsBoard())
     return;
   ClearSpatialIndex();
-  if (DrawingServices().boardObjects)
-  {
-    for (oAny* object : DrawingServices().boardObjects(board))
-      IndexObject(object);
-    return;
-  }
-  // Without the board's own ordering every object of its lists is entered
-  // (a signal enters its members).
-  ForEachChildObject(board, [this](oAny* object) { IndexObject(object); });
+  for (oAny* object : ObjectsOfBoard(board))
+    IndexObject(object);
 }
 
 void oDrawing::FindObjectsInRect(const tRect& rect, const cBitSet& layers, QVector<oAny*>& result) const

@@ -2,9 +2,9 @@
 
 #include "cstools.h"
 #include "decomposer.h"
+#include "drawingowner.h"
 #include "messages.h"
 #include "o_drawin.h"
-#include "objectseams.h"
 #include "objlist.h"
 #include "parsexml.h"
 #include "settings.h"
@@ -32,9 +32,8 @@ namespace
 oAny* EditedSchematicBase(const oDrawing& drawing)
 {
   oAny* edited = drawing.GetEditedObject();
-  if (!edited || !edited->AsSheet() || !DrawingServices().sheetOwner)
-    return nullptr;
-  return DrawingServices().sheetOwner(edited);
+  oAny* base = edited && edited->AsSheet() ? edited->GetParent() : nullptr;
+  return base && base->AsSchematicBase() ? base : nullptr;
 }
 
 QVector<oAny*> SheetsOf(const oAny* base)
@@ -55,8 +54,8 @@ QVector<oAny*> PartsOf(const oAny* base)
 // handler tells when it has one, the drawing's own flag otherwise.
 bool HasUnsavedChanges(const oDrawing& drawing)
 {
-  if (drawing.GetOwner())
-    if (cUndoHandler* handler = ObjectSeams::WindowUndoHandler(drawing.GetOwner()))
+  if (iDrawingOwner* owner = drawing.GetOwner())
+    if (cUndoHandler* handler = owner->UndoHandler())
       return !handler->IsAtSavedPosition();
   return drawing.IsChangedSinceSave();
 }

@@ -2,6 +2,7 @@
 
 #include "coreobjects.h"
 #include "cstools.h"
+#include "drawingowner.h"
 #include "o_any.h"
 #include "o_drawin.h"
 #include "optionvalues.h"
@@ -44,12 +45,6 @@ oDrawing* DrawingOf(oAny* object)
   return object ? object->GetDrawing() : nullptr;
 }
 }  // namespace
-
-tUndoServices& UndoServices()
-{
-  static tUndoServices services;
-  return services;
-}
 
 // ---------------------------------------------------------------------------
 // Entries and ages
@@ -107,10 +102,9 @@ cUndoEvent::~cUndoEvent()
     delete m_object;
 }
 
-void cUndoEvent::Execute(cDrawWindow* canvas)
+void cUndoEvent::Execute(iDrawingOwner* canvas)
 {
-  const tUndoServices& services = UndoServices();
-  oDrawing* drawing = canvas && services.canvasDrawing ? services.canvasDrawing(canvas) : nullptr;
+  oDrawing* drawing = canvas ? canvas->ShownDrawing() : nullptr;
   if (!drawing)
     drawing = (m_kind == MODIFIED || m_kind == MODIFIED_COPY) ? DrawingOf(m_second) : DrawingOf(m_object);
 
@@ -132,10 +126,10 @@ void cUndoEvent::Execute(cDrawWindow* canvas)
       }
       break;
     case MODIFIED:
-      ExchangeWithCopy(drawing, canvas, true);
+      ExchangeWithCopy(drawing);
       break;
     case MODIFIED_COPY:
-      ExchangeWithCopy(drawing, canvas, false);
+      ExchangeWithCopy(drawing);
       break;
     case REORDERED:
       if (oAny* parent = m_object ? m_object->GetParent() : nullptr)
@@ -157,14 +151,14 @@ void cUndoEvent::Execute(cDrawWindow* canvas)
         m_object->RefreshArea(Identity(), canvas);
       break;
     case SHOW_SHEET:
-      if (m_object && m_object->AsSheet() && DrawingOf(m_object) && canvas && services.showSheet)
-        services.showSheet(canvas, m_object);
+      if (m_object && m_object->AsSheet() && DrawingOf(m_object) && canvas)
+        canvas->ShowSheet(m_object);
       break;
     case SHEET_CHANGE:
       SheetChange(canvas);
       break;
     case VARIANT_SWITCH:
-      VariantSwitch(drawing, canvas);
+      VariantSwitch(drawing);
       break;
     case DRAWING_NOTIFICATION:
       if (oDrawing* notified = m_object ? m_object->AsDrawing() : nullptr)
@@ -179,7 +173,7 @@ void cUndoEvent::Execute(cDrawWindow* canvas)
   }
 }
 
-void cUndoEvent::ExchangeWithCopy(oDrawing* drawing, cDrawWindow* canvas, bool refreshLists)
+void cUndoEvent::ExchangeWithCopy(oDrawing* drawing)
 {
   oAny* changed = m_second;
   oAny* copy = m_object;
@@ -190,16 +184,9 @@ void cUndoEvent::ExchangeWithCopy(oDrawing* drawing, cDrawWindow* canvas, bool r
     drawing->ApplyChange(changed, copy, exchange);
   else
     exchange();
-  if (!refreshLists)
-    return;
-  const tUndoServices& services = UndoServices();
-  if ((changed->AsSchematic() || changed->AsBoard()) && services.remarkApprovedErrors)
-    services.remarkApprovedErrors(changed);
-  if (canvas && services.refreshSidePanel)
-    services.refreshSidePanel(canvas);
 }
 
-void cUndoEvent::MoveBack(oDrawing* drawing, cDrawWindow* canvas)
+void cUndoEvent::MoveBack(oDrawing* drawing, iDrawingOwner* canvas)
 {
   if (!m_object || !m_second || !drawing)
     return;
@@ -224,9 +211,8 @@ void cUndoEvent::MoveBack(oDrawing* drawing, cDrawWindow* canvas)
   }
 }
 
-void cUndoEvent::SheetChange(cDrawWindow* canvas)
+void cUndoEvent::SheetChange(iDrawingOwner* canvas)
 {
-  const tUndoServices& services = UndoServices();
   const bool beforeIsSheet = !m_object || m_object->AsSheet();
   const bool afterIsSheet = !m_second || m_second->AsSheet();
   if (beforeIsSheet && afterIsSheet)
@@ -236,33 +222,27 @@ void cUndoEvent::SheetChange(cDrawWindow* canvas)
     const oAny* second = nullptr;
     if (!m_object && m_second)
     {
-      if (services.ercSheetRemoved)
-        services.ercSheetRemoved(m_second);
       code = 1;
       first = m_second;
     }
     else if (m_object && !m_second)
     {
-      if (services.ercSheetInserted)
-        services.ercSheetInserted(m_object);
       code = 0;
       second = m_object;
     }
     else if (m_object && m_second)
     {
-      if (services.ercSheetMoved)
-        services.ercSheetMoved(m_second, m_object);
       code = 2;
       first = m_second;
       second = m_object;
     }
-    if (canvas && services.emitSheetOrganisation)
-      services.emitSheetOrganisation(canvas, code, first, second);
+    if (canvas)
+      canvas->SheetsReorganised(code, first, second);
   }
   std::swap(m_object, m_second);
 }
 
-void cUndoEvent::VariantSwitch(oDrawing* drawing, cDrawWindow* canvas)
+void cUndoEvent::VariantSwitch(oDrawing* drawing)
 {
   if (drawing)
   {
@@ -276,9 +256,6 @@ void cUndoEvent::VariantSwitch(oDrawing* drawing, cDrawWindow* canvas)
   }
   else if (m_object || m_second)
     std::swap(m_object, m_second);
-  const tUndoServices& services = UndoServices();
-  if (canvas && services.emitVariantOrganisation)
-    services.emitVariantOrganisation(canvas);
 }
 
 // ---------------------------------------------------------------------------
@@ -293,7 +270,7 @@ tUndoStep::~tUndoStep()
 // ---------------------------------------------------------------------------
 // cUndoHandler
 
-cUndoHandler::cUndoHandler(cDrawWindow* canvas)
+cUndoHandler::cUndoHandler(iDrawingOwner* canvas)
     : m_enabled(canvas != nullptr), m_recordingAllowed(canvas != nullptr ? 1 : 0), m_canvas(canvas)
 {
 }
@@ -615,8 +592,7 @@ int cUndoHandler::PopSubStepMark()
 
 oDrawing* cUndoHandler::CanvasDrawing() const
 {
-  const tUndoServices& services = UndoServices();
-  return m_canvas && services.canvasDrawing ? services.canvasDrawing(m_canvas) : nullptr;
+  return m_canvas ? m_canvas->ShownDrawing() : nullptr;
 }
 
 oDrawing* cUndoHandler::DrawingOfStep(const tUndoStep* step) const
@@ -715,33 +691,11 @@ void cUndoHandler::Jump(int steps)
 void cUndoHandler::RefreshAfterStep()
 {
   ResetNameGenerators();
-  const tUndoServices& services = UndoServices();
-  if (m_canvas && services.refreshEditorWindowCore)
-    services.refreshEditorWindowCore(m_canvas);
   oDrawing* drawing = CanvasDrawing();
   if (!drawing)
     return;
-  if (drawing->GetEditedDeviceSet() && services.refreshCanvasDevice)
-    services.refreshCanvasDevice(m_canvas);
-  const oAny* content = drawing->GetContent();
-  if (const oAny* schematic = content && content->AsSchematic() ? content : nullptr)
-  {
-    QString labelFormat;
-    QString partFormat;
-    if (services.schematicXrefFormats && services.schematicXrefFormats(schematic, labelFormat, partFormat))
-    {
-      if (labelFormat != g_XrefLabelFormat.GetValue())
-      {
-        g_XrefLabelFormat.SetValue(labelFormat);
-        cTalvoRc::Instance().SetString(QStringLiteral("Option.XrefLabelFormat"), labelFormat);
-      }
-      if (partFormat != g_XrefPartFormat.GetValue())
-      {
-        g_XrefPartFormat.SetValue(partFormat);
-        cTalvoRc::Instance().SetString(QStringLiteral("Option.XrefPartFormat"), partFormat);
-      }
-    }
-  }
+  if (drawing->GetEditedDeviceSet())
+    m_canvas->RefreshDevice();
   drawing->EditParameters().ClearLayerSets();
   if (partnerHandler)
     if (oDrawing* partnerDrawing = partnerHandler->CanvasDrawing())

@@ -27,46 +27,9 @@
 #include <cstdint>
 #include <functional>
 
-class cDrawWindow;
+class iDrawingOwner;
 class oAny;
 class oDrawing;
-
-// ---------------------------------------------------------------------------
-// Services of the editor window, the schematic and the rule checks that the
-// undo events and the handler use. Each is registered by its subsystem; an
-// unregistered service is skipped (the step still runs; only the window or
-// error-list refresh that the service stands for does not happen).
-struct tUndoServices
-{
-  // The drawing that a canvas shows.
-  std::function<oDrawing*(cDrawWindow*)> canvasDrawing;
-  // When the canvas's top-level window is an editor window: its
-  // slotRefreshEditorWindowCore(false).
-  std::function<void(cDrawWindow*)> refreshEditorWindowCore;
-  // The canvas's display device repaints the view.
-  std::function<void(cDrawWindow*)> refreshCanvasDevice;
-  // The editor window's side panel refreshes itself.
-  std::function<void(cDrawWindow*)> refreshSidePanel;
-  // A schematic re-marks the ERC errors from its approved list, a board the
-  // DRC errors from its approved list.
-  std::function<void(oAny* content)> remarkApprovedErrors;
-  // The schematic editor of the canvas's window switches to the sheet.
-  std::function<void(cDrawWindow*, oAny* sheet)> showSheet;
-  // ERC error-list bookkeeping when sheets come, go or move (sheets given as
-  // objects; their references are taken by the service).
-  std::function<void(const oAny* sheet)> ercSheetRemoved;
-  std::function<void(const oAny* sheet)> ercSheetInserted;
-  std::function<void(const oAny* from, const oAny* to)> ercSheetMoved;
-  // The editor window's sheet-organisation signal (code, first reference,
-  // second reference; a null sheet stands for the empty reference).
-  std::function<void(cDrawWindow*, int code, const oAny* first, const oAny* second)> emitSheetOrganisation;
-  // The editor window's variant-organisation signal.
-  std::function<void(cDrawWindow*)> emitVariantOrganisation;
-  // The cross-reference label and part formats of a schematic content.
-  std::function<bool(const oAny* schematic, QString& labelFormat, QString& partFormat)> schematicXrefFormats;
-};
-
-tUndoServices& UndoServices();
 
 // ---------------------------------------------------------------------------
 // One recorded elementary change.
@@ -103,7 +66,7 @@ public:
   // Runs the event against the drawing shown by the canvas (the drawing of
   // the event's objects when the canvas is null or shows nothing) and turns
   // it into its inverse.
-  void Execute(cDrawWindow* canvas);
+  void Execute(iDrawingOwner* canvas);
 
   int GetKind() const { return m_kind; }
   oAny* GetObject() const { return m_object; }
@@ -112,10 +75,10 @@ public:
   bool OwnsObject() const { return m_kind == MODIFIED || m_kind == REMOVED || m_kind == MODIFIED_COPY; }
 
 private:
-  void ExchangeWithCopy(oDrawing* drawing, cDrawWindow* canvas, bool refreshLists);
-  void MoveBack(oDrawing* drawing, cDrawWindow* canvas);
-  void SheetChange(cDrawWindow* canvas);
-  void VariantSwitch(oDrawing* drawing, cDrawWindow* canvas);
+  void ExchangeWithCopy(oDrawing* drawing);
+  void MoveBack(oDrawing* drawing, iDrawingOwner* canvas);
+  void SheetChange(iDrawingOwner* canvas);
+  void VariantSwitch(oDrawing* drawing);
 
   oAny* m_object;
   oAny* m_second;
@@ -157,7 +120,7 @@ class cUndoHandler : public QObject
 public:
   // A handler with a canvas is enabled; the one without (the fallback) is
   // not.
-  explicit cUndoHandler(cDrawWindow* canvas = nullptr);
+  explicit cUndoHandler(iDrawingOwner* canvas = nullptr);
   cUndoHandler(const cUndoHandler&) = delete;
   cUndoHandler& operator=(const cUndoHandler&) = delete;
   // Unlinks the partner, then deletes all steps.
@@ -175,7 +138,7 @@ public:
 
   void SetPartner(cUndoHandler* partner);
   cUndoHandler* GetPartner() const { return partnerHandler; }
-  cDrawWindow* GetCanvas() const { return m_canvas; }
+  iDrawingOwner* GetCanvas() const { return m_canvas; }
 
   void SetEnabled(bool on, bool thisOnly = false, bool clearWhenOff = false);
   bool IsEnabled() const { return m_enabled; }
@@ -273,7 +236,7 @@ private:
   bool m_lastCanUndo = false;
   bool m_lastCanRedo = false;
   bool m_lastModified = false;
-  cDrawWindow* m_canvas;
+  iDrawingOwner* m_canvas;
   cUndoHandler* partnerHandler = nullptr;
   char m_drawingKind = 'X';
   bool m_locked = false;

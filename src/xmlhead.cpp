@@ -42,18 +42,6 @@ const char* const VerticalTextWords[] = {"up", "down", nullptr};
 const char* const SeverityWords[] = {"info", "warning", "error", nullptr};
 constexpr int SEVERITY_ERROR = 2;
 
-// A content element whose reader is not registered: the drawing takes the
-// kind; inner elements are reported and skipped.
-void ReadUnhandledContent(cXmlReader& reader, oDrawing* drawing, int kind)
-{
-  XmlCheckAttributes(reader);
-  while (XmlReadNextInElement(reader))
-    if (reader.isStartElement())
-      XmlSkipElement(reader, true);
-  if (!drawing->GetContent())
-    drawing->EditParameters().SetDrawingKind(kind);
-}
-
 // Reads a list element (<settings>, <layers>, <filters>) whose children are
 // all named `child`.
 template <class F>
@@ -71,17 +59,42 @@ void ReadListElement(cXmlReader& reader, const char* child, F&& readChild)
   }
 }
 
+template <class T>
+QVector<oAny*> ObjectsOf(const cObjList<T*>& list)
+{
+  QVector<oAny*> objects;
+  cObjListIterator<T*> it;
+  for (it.Begin(list); it.Current(); it.Next())
+    objects.append(it.Current());
+  return objects;
+}
+
+// The objects of the content whose names fall into a category of
+// eReservedNameCategory: parts and nets of a schematic, elements and signals
+// of a board; none for a category the content does not have.
+QVector<oAny*> NamedObjects(oAny* content, int category)
+{
+  if (oBoard* board = content ? content->AsBoard() : nullptr)
+  {
+    if (category == RESERVED_ELEMENT_NAMES)
+      return ObjectsOf(board->Elements());
+    if (category == RESERVED_SIGNAL_NAMES)
+      return ObjectsOf(board->Signals());
+    return {};
+  }
+  return SchematicNamedObjects(content, category);
+}
+
 // Repairs names of files older than 6.50 that hold characters reserved
 // since (one category).
 void ReplaceReservedCharacters(cXmlReader& reader, oAny* content, int category, const QString& characters,
                                const QString& categoryName)
 {
-  tDesignFileServices& services = DesignFileServices();
-  if (!content || !services.namedObjects)
+  if (!content)
     return;
   const QString replacement = QStringLiteral("_");
   bool headed = false;
-  for (oAny* object : services.namedObjects(content, category))
+  for (oAny* object : NamedObjects(content, category))
   {
     if (!object)
       continue;
@@ -109,8 +122,8 @@ void ApplyVersionFixes(cXmlReader& reader, oDrawing* drawing)
   const int major = reader.FileMajor + (reader.FileMinor >= 50 ? 1 : 0);
   if (major < 7)
   {
-    // The content's subsystem answers the objects of each category (parts
-    // and nets of a schematic, elements and signals of a board).
+    // The content answers the objects of each category (parts and nets of a
+    // schematic, elements and signals of a board).
     oAny* content = drawing->GetContent();
     ReplaceReservedCharacters(reader, content, RESERVED_PART_NAMES, QStringLiteral(":&"), Tr("part names"));
     ReplaceReservedCharacters(reader, content, RESERVED_NET_NAMES, QStringLiteral(":"), Tr("net names"));
@@ -188,50 +201,9 @@ const char* const NoteWarning94 = "<note version=\"9.4\" severity=\"warning\">\n
 const char* const NoteWarning95 = "<note version=\"9.5\" severity=\"warning\">\n";
 }  // namespace
 
-namespace
-{
-template <class T>
-QVector<oAny*> ObjectsOf(const cObjList<T*>& list)
-{
-  QVector<oAny*> objects;
-  cObjListIterator<T*> it;
-  for (it.Begin(list); it.Current(); it.Next())
-    objects.append(it.Current());
-  return objects;
-}
-}  // namespace
-
-tDesignFileServices& DesignFileServices()
-{
-  static tDesignFileServices services = [] {
-    tDesignFileServices defaults;
-    defaults.readLibrary = [](cXmlReader& reader, oDrawing* drawing, const tFileLocation& location) {
-      XmlReadLibrary(reader, drawing, location);
-    };
-    defaults.readBoard = [](cXmlReader& reader, oDrawing* drawing) { ReadBoardXml(reader, drawing); };
-    defaults.readSchematic = [](cXmlReader& reader, oDrawing* drawing) { XmlReadSchematic(reader, drawing); };
-    defaults.namedObjects = [](oAny* content, int category) {
-      if (oBoard* board = content ? content->AsBoard() : nullptr)
-      {
-        QVector<oAny*> objects;
-        if (category == RESERVED_ELEMENT_NAMES)
-          objects = ObjectsOf(board->Elements());
-        else if (category == RESERVED_SIGNAL_NAMES)
-          objects = ObjectsOf(board->Signals());
-        return objects;
-      }
-      return SchematicNamedObjects(content, category);
-    };
-    return defaults;
-  }();
-  return services;
-}
-
 void ShowReportText(const QString& name, const QString& text)
 {
-  tDesignFileServices& services = DesignFileServices();
-  if (HaveGui() && services.showText && services.showText(name, text))
-    return;
+  Q_UNUSED(name);
   const QByteArray bytes = (text + QLatin1Char('\n')).toUtf8();
   std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
   std::fflush(stdout);
@@ -316,10 +288,6 @@ std::unique_ptr<oDrawing> ReadDrawingXml(cXmlReader& reader, const QString& titl
 
   if (drawing)
   {
-    tDesignFileServices& services = DesignFileServices();
-    oAny* content = drawing->GetContent();
-    if (content && content->AsSchematic() && services.schematicAfterLoad)
-      drawing->AddDeferredAction([content, after = services.schematicAfterLoad] { after(content); });
     drawing->RunDeferredActions();
   }
   return drawing;
@@ -339,7 +307,6 @@ std::unique_ptr<oDrawing> ReadDrawingElement(cXmlReader& reader, oAny* parent, c
 
   XmlCheckAttributes(reader);
 
-  tDesignFileServices& services = DesignFileServices();
   while (XmlReadNextInElement(reader))
   {
     if (!reader.isStartElement())
@@ -359,26 +326,17 @@ std::unique_ptr<oDrawing> ReadDrawingElement(cXmlReader& reader, oAny* parent, c
       ReadListElement(reader, "layer", [&] { ReadLayerXml(reader, drawing.get()); });
     else if (XmlIsStartElement(reader, "library"))
     {
-      if (services.readLibrary)
-        services.readLibrary(reader, drawing.get(), tFileLocation(location));
-      else
-        ReadUnhandledContent(reader, drawing.get(), oDrawing::KIND_LIBRARY);
+      XmlReadLibrary(reader, drawing.get(), tFileLocation(location));
     }
     else if (XmlIsStartElement(reader, "filters"))
       ReadListElement(reader, "filter", [&] { XmlReadFilter(reader, drawing.get()); });
     else if (XmlIsStartElement(reader, "board"))
     {
-      if (services.readBoard)
-        services.readBoard(reader, drawing.get());
-      else
-        ReadUnhandledContent(reader, drawing.get(), oDrawing::KIND_BOARD);
+      ReadBoardXml(reader, drawing.get());
     }
     else if (XmlIsStartElement(reader, "schematic"))
     {
-      if (services.readSchematic)
-        services.readSchematic(reader, drawing.get());
-      else
-        ReadUnhandledContent(reader, drawing.get(), oDrawing::KIND_SCHEMATIC);
+      XmlReadSchematic(reader, drawing.get());
     }
     else
       XmlSkipElement(reader, true);
@@ -564,8 +522,8 @@ void oDrawing::WriteXml(cXmlWriter& writer) const
     content->WriteXml(writer);
   else
   {
-    // No content object (its subsystem is not built in): the empty content
-    // element of the drawing's kind keeps the kind in the file.
+    // No content object: the empty content element of the drawing's kind
+    // keeps the kind in the file.
     switch (DrawingContentKind(*this))
     {
       case KIND_BOARD:

@@ -15,12 +15,9 @@
 //
 // Reading creates a new oDrawing from such a document, applies the repairs
 // that files of old versions need and produces the reading report; writing
-// gives back the same layout. The content elements belong to the library,
-// schematic and board readers, which register themselves in
-// DesignFileServices(); while a reader is not registered its content element
-// is read as an empty content of its kind (its inner elements are skipped
-// with warnings) and a drawing without content object writes an empty
-// element of its kind.
+// gives back the same layout. The content elements are read by the library,
+// schematic and board readers; a drawing without content object writes an
+// empty element of its kind.
 #pragma once
 
 #include "filelocation.h"
@@ -29,7 +26,6 @@
 #include <QVector>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 class cXmlReader;
@@ -51,32 +47,9 @@ enum eReservedNameCategory : int
   RESERVED_SIGNAL_NAMES = 3    // signals of the board (":")
 };
 
-// Services of the content subsystems and of the control panel used while
-// design files are read. Each is registered by its subsystem; an unset one
-// is unavailable and the head does without it.
-struct tDesignFileServices
-{
-  // Content readers: read the element at which the reader stands (to its
-  // end) and hand the new content to the drawing.
-  std::function<void(cXmlReader& reader, oDrawing* drawing, const tFileLocation& location)> readLibrary;
-  std::function<void(cXmlReader& reader, oDrawing* drawing)> readSchematic;
-  std::function<void(cXmlReader& reader, oDrawing* drawing)> readBoard;
-  // The schematic's operation after a file was loaded (deferred action).
-  std::function<void(oAny* schematic)> schematicAfterLoad;
-  // The objects of the drawing's content whose names fall into a category
-  // of eReservedNameCategory: parts and nets of a schematic, elements and
-  // signals of a board; none for a category the content does not have.
-  std::function<QVector<oAny*>(oAny* content, int category)> namedObjects;
-  // Shows a text in a text window of the control panel under the name;
-  // false when it could not be shown.
-  std::function<bool(const QString& name, const QString& text)> showText;
-};
-
-tDesignFileServices& DesignFileServices();
-
-// Shows a report: in the graphical program in a text window named `name`
-// (when the control panel shows texts), otherwise it is printed with a line
-// feed on the standard output.
+// Shows a report: it is printed with a line feed on the standard output
+// (text windows of the control panel are not available; `name` is the name
+// such a window would carry).
 void ShowReportText(const QString& name, const QString& text);
 
 // Reads a whole design document. `title` ("Loading" for opened files, empty

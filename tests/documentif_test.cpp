@@ -4,10 +4,10 @@
 #include "documentif.h"
 
 #include "o_drawin.h"
+#include "support/standinowner.h"
 
 #include <gtest/gtest.h>
 
-#include <QMap>
 #include <QStringList>
 
 #include <memory>
@@ -29,70 +29,38 @@ private:
   std::string m_name;
 };
 
-// The window and panel subsystems as the test sees them: every call is
-// written into a log.
-struct tFakeEditor
+std::string PanelName(ePanelKind kind)
 {
-  int kind = 0;
-  QStringList log;
-  std::vector<std::unique_ptr<cPanel>> panels;
-  QMap<QString, iDocumentView*> byName;
-  bool refuseInspector = false;
-
-  QMainWindow* Window() { return reinterpret_cast<QMainWindow*>(this); }
-
-  static std::string PanelName(ePanelKind kind)
+  switch (kind)
   {
-    switch (kind)
-    {
-    case PANEL_DESIGN_MANAGER:
-      return "DesignManager";
-    case PANEL_OBJECT_INSPECTOR:
-      return "Inspector";
-    case PANEL_SELECTION_FILTER:
-      return "SelectionFilter";
-    case PANEL_SHEETS:
-      return "Sheets";
-    }
-    return "?";
+  case PANEL_DESIGN_MANAGER:
+    return "DesignManager";
+  case PANEL_OBJECT_INSPECTOR:
+    return "Inspector";
+  case PANEL_SELECTION_FILTER:
+    return "SelectionFilter";
+  case PANEL_SHEETS:
+    return "Sheets";
   }
+  return "?";
+}
 
-  QString NameOf(iDocumentView* view) const { return QString::fromStdString(view->GetViewName()); }
-
-  void Register()
-  {
-    tDocumentPanelServices& services = DocumentPanelServices();
-    services.windowKind = [this](QMainWindow* w) { return reinterpret_cast<tFakeEditor*>(w)->kind; };
-    services.createPanel = [this](ePanelKind kind, DesignDocument*, QMainWindow*) -> iDocumentView* {
-      if (refuseInspector && kind == PANEL_OBJECT_INSPECTOR)
-        return nullptr;
-      panels.emplace_back(new cPanel(PanelName(kind)));
-      return panels.back().get();
-    };
-    services.addPanelToWindow = [this](QMainWindow*, iDocumentView* panel) { log << "dock " + NameOf(panel); };
-    services.connectParameterChanged = [this](QMainWindow*, iDocumentView* panel) {
-      log << "connect " + NameOf(panel);
-    };
-    services.tabifyPanels = [this](QMainWindow*, iDocumentView* first, iDocumentView* panel) {
-      log << "tab " + NameOf(first) + "+" + NameOf(panel);
-    };
-  }
-};
-
+// An editor window that makes named panels (all but a refused kind).
 class DocumentPanels : public testing::Test
 {
 protected:
   void SetUp() override
   {
-    editor.Register();
-    InstallDocumentPanels();
+    window.makePanel = [this](ePanelKind kind, DesignDocument*) -> iDocumentView* {
+      if (kind == refused)
+        return nullptr;
+      panels.emplace_back(new cPanel(PanelName(kind)));
+      return panels.back().get();
+    };
   }
-  void TearDown() override
-  {
-    DocumentPanelServices() = tDocumentPanelServices();
-    DrawingServices().createPanels = nullptr;
-  }
-  tFakeEditor editor;
+  TalvoTest::cStandInOwner window;
+  std::vector<std::unique_ptr<cPanel>> panels;
+  int refused = -1;
 };
 
 TEST_F(DocumentPanels, EachWindowKindGetsItsPanelsInOrder)
@@ -116,37 +84,40 @@ TEST_F(DocumentPanels, EachWindowKindGetsItsPanelsInOrder)
   for (const tCase& c : cases)
   {
     SCOPED_TRACE(c.kind);
-    editor.log.clear();
-    editor.kind = c.kind;
+    window.panelLog.clear();
+    window.editorKind = c.kind;
     oDrawing drawing;
-    drawing.CreatePanels(editor.Window());
-    EXPECT_EQ(editor.log, c.log);
+    drawing.SetOwnerDocument(&window);
+    EXPECT_EQ(drawing.CreatePanels(), PanelsForWindowKind(c.kind).size());
+    EXPECT_EQ(window.panelLog, c.log);
     // Every panel made is one of the document's views, in the order made.
     ASSERT_EQ(drawing.GetViewCount(), PanelsForWindowKind(c.kind).size());
     for (int i = 0; i < drawing.GetViewCount(); ++i)
-      EXPECT_EQ(drawing.GetView(i)->GetViewName(), tFakeEditor::PanelName(PanelsForWindowKind(c.kind)[i]));
+      EXPECT_EQ(drawing.GetView(i)->GetViewName(), PanelName(PanelsForWindowKind(c.kind)[i]));
+    drawing.SetOwnerDocument(nullptr);
   }
 }
 
 TEST_F(DocumentPanels, APanelThatCannotBeMadeIsLeftOut)
 {
-  editor.kind = EDITOR_KIND_LIBRARY;
-  editor.refuseInspector = true;
+  window.editorKind = EDITOR_KIND_LIBRARY;
+  refused = PANEL_OBJECT_INSPECTOR;
   oDrawing drawing;
-  EXPECT_EQ(CreateDocumentPanels(&drawing, editor.Window()), 1);
-  EXPECT_EQ(editor.log, QStringList{"dock SelectionFilter"});
+  EXPECT_EQ(CreateDocumentPanels(&drawing, &window), 1);
+  EXPECT_EQ(window.panelLog, QStringList{"dock SelectionFilter"});
   ASSERT_EQ(drawing.GetViewCount(), 1);
   EXPECT_NE(drawing.FindView("SelectionFilter"), nullptr);
 }
 
-TEST_F(DocumentPanels, WithoutThePanelServicesNothingIsMade)
+TEST_F(DocumentPanels, WithoutAWindowNothingIsMade)
 {
-  DocumentPanelServices().createPanel = nullptr;
+  window.editorKind = EDITOR_KIND_BOARD;
   oDrawing drawing;
-  EXPECT_EQ(CreateDocumentPanels(&drawing, editor.Window()), 0);
+  EXPECT_EQ(drawing.CreatePanels(), 0) << "the drawing has no owner";
   EXPECT_EQ(CreateDocumentPanels(&drawing, nullptr), 0);
+  EXPECT_EQ(CreateDocumentPanels(nullptr, &window), 0);
   EXPECT_EQ(drawing.GetViewCount(), 0);
-  EXPECT_TRUE(editor.log.isEmpty());
+  EXPECT_TRUE(window.panelLog.isEmpty());
 }
 
 TEST(DocumentViews, ViewListOfADocument)

@@ -177,11 +177,11 @@ TEST_F(DrawingFiles, BrokenFilesShowTheReportUnlessQuiet)
   ASSERT_TRUE(WriteFile(path, "<?xml version=\"1.0\"?>\n<talvo version=\"9.5.1\">\n<drawing>\n</talvo>\n"));
 
   testing::internal::CaptureStdout();
-  EXPECT_FALSE(ReadDrawingFile(path, tFileLocation(path), false, true));
+  EXPECT_FALSE(ReadDrawingFile(path, tFileLocation(path), true));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 
   testing::internal::CaptureStdout();
-  EXPECT_FALSE(ReadDrawingFile(path, tFileLocation(path), false, false));
+  EXPECT_FALSE(ReadDrawingFile(path, tFileLocation(path), false));
   const std::string shown = testing::internal::GetCapturedStdout();
   EXPECT_EQ(shown.rfind(S(QStringLiteral("Loading %1 ...\n\nError:\n\nline 4, column ").arg(path)), 0), 0u) << shown;
 }
@@ -419,85 +419,5 @@ TEST_F(DrawingFiles, RoundTripToolLoadsReportsAndSaves)
     {
       EXPECT_FALSE(QFileInfo::exists(c.args.at(1)));
     }
-  }
-}
-
-// ---- Default design rules ----
-
-namespace
-{
-// Records what the design-rule services are asked. The rules objects are
-// stand-ins that the services never look into.
-struct tRuleCalls
-{
-  QStringList loaded;
-  int copied = 0;
-  int setupsApplied = 0;
-  bool loadSucceeds = true;
-};
-tRuleCalls g_rules;
-char g_rulesStorage[1];
-
-void RegisterRuleServices()
-{
-  tDrawingServices& services = DrawingServices();
-  services.newDesignRules = [](oDrawing*) {
-    return std::shared_ptr<cDesignRules>(reinterpret_cast<cDesignRules*>(g_rulesStorage), [](cDesignRules*) {});
-  };
-  services.loadDesignRules = [](cDesignRules&, const QString& path) {
-    g_rules.loaded.append(path);
-    return g_rules.loadSucceeds;
-  };
-  services.copyDesignRules = [](cDesignRules&, const cDesignRules&) { ++g_rules.copied; };
-  services.layerSetupText = [](const cDesignRules&) { return QStringLiteral("(1*16)"); };
-  services.parseLayerSetup = [](const QString&, cEditParameters* parameters, QVector<int>*) {
-    if (!parameters)
-      ++g_rules.setupsApplied;  // the layer set-up of a board being applied
-    return true;
-  };
-}
-}  // namespace
-
-TEST_F(DrawingFiles, NewDrawingsTakeTheDefaultDesignRulesWhenPresent)
-{
-  const QString rulesDir = NewTempDir(QStringLiteral("dru"));
-  cTalvoRc::Instance().SetString(QStringLiteral("Directories.Dru"), rulesDir);
-  const QString rulesFile = rulesDir + QStringLiteral("/default.dru");
-  struct tUnregister
-  {
-    ~tUnregister() { DrawingServices() = tDrawingServices(); }
-  } unregister;
-  RegisterRuleServices();
-
-  const struct
-  {
-    const char* name;
-    int kind;
-    bool filePresent;
-    bool loadSucceeds;
-    bool copied;
-    bool setupApplied;
-  } cases[] = {
-      {"library with rules", oDrawing::KIND_LIBRARY, true, true, true, false},
-      {"schematic with rules", oDrawing::KIND_SCHEMATIC, true, true, true, false},
-      {"board with rules", oDrawing::KIND_BOARD, true, true, true, true},
-      {"no rules file", oDrawing::KIND_LIBRARY, false, true, false, false},
-      {"unreadable rules file", oDrawing::KIND_LIBRARY, true, false, false, false},
-  };
-  for (const auto& c : cases)
-  {
-    SCOPED_TRACE(c.name);
-    QFile::remove(rulesFile);
-    if (c.filePresent)
-    {
-      ASSERT_TRUE(WriteFile(rulesFile, "rules"));
-    }
-    g_rules = tRuleCalls();
-    g_rules.loadSucceeds = c.loadSucceeds;
-    std::unique_ptr<oDrawing> drawing = CreateNewDrawing(Path(QStringLiteral("n")), c.kind, true);
-    ASSERT_TRUE(drawing);
-    EXPECT_EQ(g_rules.loaded, c.filePresent ? QStringList{rulesFile} : QStringList());
-    EXPECT_EQ(g_rules.copied > 0, c.copied);
-    EXPECT_EQ(g_rules.setupsApplied > 0, c.setupApplied);
   }
 }

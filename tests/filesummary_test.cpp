@@ -143,20 +143,13 @@ TEST(FileSummary, DescriptionsOfDesignFiles)
   EXPECT_TRUE(ReadDrawingFileDescription(NewTempDir() + QStringLiteral("/missing.brd")).isEmpty());
 }
 
-TEST(FileSummary, LegacyLibrariesGoThroughTheConverter)
+TEST(FileSummary, LegacyLibrariesAreNotRead)
 {
-  LegacyLibraryServices().readDescription = [](const QString&) { return QStringLiteral("old &amp; binary"); };
-  LegacyLibraryServices().scan = [](const QString&, cLbrTocLibrary& toc) {
-    toc.SetDescription(QStringLiteral("scanned"));
-    return true;
-  };
   const QString path = WriteDesign(QStringLiteral("old.lbr"), QByteArray("\x10\x00", 2));
-  EXPECT_EQ(ReadDrawingFileDescription(path), QStringLiteral("old & binary"));
+  EXPECT_TRUE(ReadDrawingFileDescription(path).isEmpty());
   tRecordingToc toc;
-  EXPECT_TRUE(ScanLibraryFile(path, toc));
-  EXPECT_EQ(toc.log, QStringList{QStringLiteral("description scanned")});
-  LegacyLibraryServices() = tLegacyLibraryServices();
   EXPECT_FALSE(ScanLibraryFile(path, toc));
+  EXPECT_TRUE(toc.log.isEmpty());
 }
 
 TEST(FileSummary, LibraryTableOfContents)

@@ -15,8 +15,9 @@
 #include "o_signal.h"
 #include "o_smd.h"
 #include "o_wire.h"
-#include "objectseams.h"
+#include "scriptchain.h"
 #include "standinobjects.h"
+#include "support/standinowner.h"
 #include "undo.h"
 
 #include <gtest/gtest.h>
@@ -73,12 +74,6 @@ public:
   oDrawing* partner = nullptr;
 };
 
-cUndoHandler* g_Handler = nullptr;
-cUndoHandler* HandlerOfWindow(cDrawWindow*)
-{
-  return g_Handler;
-}
-
 oWire* NewWire(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer, int32_t width = 100)
 {
   auto* wire = new oWire;
@@ -102,8 +97,7 @@ public:
   {
     SetConsoleStreams(&m_in, &m_err, &m_out);
     SetMessageBoxSink(&m_sink);
-    ObjectSeams::RegisterWindowUndoHandler(HandlerOfWindow);
-    g_Handler = &m_handler;
+    m_owner.handler = &m_handler;
     m_board = new oBoard(&m_drawing);
     m_drawing.SetContent(m_board);
   }
@@ -119,7 +113,6 @@ public:
   {
     m_handler.Clear();
     m_drawing.SetOwnerDocument(nullptr);
-    g_Handler = nullptr;
     SetMessageBoxSink(nullptr);
     SetConsoleStreams(nullptr, nullptr, nullptr);
   }
@@ -160,8 +153,8 @@ public:
   std::ostringstream m_err;
   std::ostringstream m_out;
   tMessageSink m_sink;
-  long m_windowStorage = 0;
-  cDrawWindow* m_window = reinterpret_cast<cDrawWindow*>(&m_windowStorage);
+  TalvoTest::cStandInOwner m_owner;
+  iDrawingOwner* m_window = &m_owner;
   cUndoHandler m_handler{m_window};
   tPairedDrawing m_drawing;
   oBoard* m_board = nullptr;

@@ -1,10 +1,10 @@
 // The design-object root: serial numbers and copies, the tree operations
 // outside a drawing, flags, selection marks, owners with a property, change
 // notification up the parent chain and the fatal errors of a broken tree.
+#include "decomposer.h"
 #include "messages.h"
 #include "o_any.h"
 #include "o_drawin.h"
-#include "objectseams.h"
 #include "objlist.h"
 #include "settings.h"
 #include "talvorc.h"
@@ -405,23 +405,28 @@ TEST(ObjectRoot, PropertyWordsAreTheChangeWordsInIdOrder)
     EXPECT_EQ(PropertyWords().at(row.id), QLatin1String(row.word));
 }
 
-TEST(ObjectRoot, DecomposeHandsTheObjectToTheVisitorWhenThereIsOne)
+TEST(ObjectRoot, DecomposeHandsTheObjectToTheVisitor)
 {
+  // Records each object with the x offset it was handed over with.
+  struct tRecorder : cDecomposer
+  {
+    bool Visit(oAny* object, const tTransform& transform) override
+    {
+      visited = object;
+      visitedX = transform.TranslationX();
+      return answer;
+    }
+    const oAny* visited = nullptr;
+    int visitedX = 0;
+    bool answer = true;
+  };
   tThing thing;
-  auto& decomposer = *reinterpret_cast<cDecomposer*>(&thing);  // only passed through
-  EXPECT_FALSE(thing.Decompose(decomposer, tTransform::Identity())) << "no visitor registered";
-
-  static const oAny* visited = nullptr;
-  static int visitedX = 0;
-  ObjectSeams::RegisterDecomposerVisit([](cDecomposer&, oAny* object, const tTransform& transform) {
-    visited = object;
-    visitedX = transform.TranslationX();
-    return true;
-  });
-  EXPECT_TRUE(thing.Decompose(decomposer, tTransform(tRotation(), 77, 0)));
-  EXPECT_EQ(visited, &thing);
-  EXPECT_EQ(visitedX, 77);
-  ObjectSeams::RegisterDecomposerVisit(nullptr);
+  tRecorder recorder;
+  EXPECT_TRUE(thing.Decompose(recorder, tTransform(tRotation(), 77, 0)));
+  EXPECT_EQ(recorder.visited, &thing);
+  EXPECT_EQ(recorder.visitedX, 77);
+  recorder.answer = false;
+  EXPECT_FALSE(thing.Decompose(recorder, tTransform::Identity())) << "the visitor's answer is passed on";
 }
 
 // ---- inside a drawing ----

@@ -7,10 +7,10 @@
 #include "o_board.h"
 #include "o_drawin.h"
 #include "objectproperties.h"
-#include "objectseams.h"
 #include "parsexml.h"
 #include "settings.h"
 #include "standinobjects.h"
+#include "support/standinowner.h"
 #include "undo.h"
 
 #include <gtest/gtest.h>
@@ -91,12 +91,6 @@ public:
   }
 };
 
-cUndoHandler* g_Handler = nullptr;
-cUndoHandler* HandlerOfWindow(cDrawWindow*)
-{
-  return g_Handler;
-}
-
 // A board drawing shown in a stand-in window: board > groups G1..G4, texts
 // t1..t3, polygon P with three wires.
 class BaseGroupTest : public ::testing::Test
@@ -105,8 +99,7 @@ public:
   void SetUp() override
   {
     SetConsoleStreams(&m_in, &m_err, &m_out);
-    ObjectSeams::RegisterWindowUndoHandler(HandlerOfWindow);
-    g_Handler = &m_handler;
+    m_owner.handler = &m_handler;
     m_board = new oBoard(&m_drawing);
     m_drawing.SetContent(m_board);
     for (int i = 0; i < 4; ++i)
@@ -122,7 +115,6 @@ public:
   {
     m_handler.Clear();
     m_drawing.SetOwnerDocument(nullptr);
-    g_Handler = nullptr;
     SetConsoleStreams(nullptr, nullptr, nullptr);
   }
 
@@ -163,8 +155,8 @@ public:
   // The assertions reported on the console so far, as "file:line".
   QStringList Assertions() const { return TalvoTest::AssertionReports(m_err.str()); }
   std::ostringstream m_out;
-  long m_windowStorage = 0;
-  cDrawWindow* m_window = reinterpret_cast<cDrawWindow*>(&m_windowStorage);
+  TalvoTest::cStandInOwner m_owner;
+  iDrawingOwner* m_window = &m_owner;
   cUndoHandler m_handler{m_window};
   oDrawing m_drawing;
   oBoard* m_board = nullptr;

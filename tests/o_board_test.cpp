@@ -23,8 +23,9 @@
 #include "o_variant.h"
 #include "o_via.h"
 #include "o_wire.h"
-#include "objectseams.h"
 #include "qtprint.h"
+#include "support/standinowner.h"
+#include "talvorc.h"
 #include "testenv.h"
 #include "undo.h"
 
@@ -38,9 +39,6 @@
 namespace
 {
 constexpr int32_t MM = 320000;
-
-cUndoHandler* g_handler = nullptr;
-cUndoHandler* HandlerOfWindow(cDrawWindow*) { return g_handler; }
 
 // A board that records the notifications it sends up.
 class tRecordingBoard : public oBoard
@@ -74,16 +72,15 @@ public:
 // A drawing with a board, shown by a window whose undo handler records.
 struct tBoardFixture
 {
-  long windowStorage = 0;
-  cDrawWindow* window = reinterpret_cast<cDrawWindow*>(&windowStorage);
+  TalvoTest::cStandInOwner owner;
+  iDrawingOwner* window = &owner;
   cUndoHandler handler{window};
   oDrawing drawing;
   tRecordingBoard* board = nullptr;
 
   tBoardFixture()
   {
-    ObjectSeams::RegisterWindowUndoHandler(HandlerOfWindow);
-    g_handler = &handler;
+    owner.handler = &handler;
     drawing.SetOwnerDocument(window);
     board = new tRecordingBoard(&drawing);
     drawing.SetContent(board);
@@ -92,7 +89,6 @@ struct tBoardFixture
   {
     handler.Clear();
     drawing.SetOwnerDocument(nullptr);
-    g_handler = nullptr;
   }
 
   void Step(const std::function<void()>& change)
@@ -777,11 +773,10 @@ TEST(BoardReplacePackage, UndoRestoresPackageReferencesAndWireEndsInOneStep)
 {
   tReplaceFixture f;
   ASSERT_NE(f.board, nullptr) << f.loaded.report.toStdString();
-  long windowStorage = 0;
-  cDrawWindow* window = reinterpret_cast<cDrawWindow*>(&windowStorage);
+  TalvoTest::cStandInOwner owner;
+  iDrawingOwner* window = &owner;
   cUndoHandler handler(window);
-  ObjectSeams::RegisterWindowUndoHandler(HandlerOfWindow);
-  g_handler = &handler;
+  owner.handler = &handler;
   f.loaded.drawing->SetOwnerDocument(window);
 
   oPackage* old = f.r1->GetPackage();
@@ -799,7 +794,6 @@ TEST(BoardReplacePackage, UndoRestoresPackageReferencesAndWireEndsInOneStep)
 
   handler.Clear();
   f.loaded.drawing->SetOwnerDocument(nullptr);
-  g_handler = nullptr;
 }
 
 // ---- Persistent groups ----

@@ -6,7 +6,6 @@
 #include "decomposer.h"
 #include "o_drawin.h"
 #include "objectproperties.h"
-#include "objectseams.h"
 #include "parsexml.h"
 #include "picklist.h"
 #include "plotdevice_seam.h"

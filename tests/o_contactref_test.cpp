@@ -16,7 +16,6 @@
 #include "o_signal.h"
 #include "o_smd.h"
 #include "objectreaders.h"
-#include "objectseams.h"
 #include "parsexml.h"
 #include "plainobjects.h"
 #include "qtprint.h"
@@ -234,7 +233,7 @@ TEST_F(ContactRefTest, GeometryComesFromTheContact)
   // The contacts know their signal through the back link.
   EXPECT_EQ(Placed(r1, "2")->GetSignal(), s1);
   EXPECT_EQ(Placed(r1, "2")->GetContactRef(), bottom);
-  EXPECT_EQ(ObjectSeams::ContactOfReference(bottom), Placed(r1, "2"));
+  EXPECT_EQ(bottom->GetContact(), Placed(r1, "2"));
   EXPECT_EQ(oSignal::ContactOf(pad), Placed(r1, "3"));
 
   // Layer 19 finds any contact at its position; a pad is on every layer.

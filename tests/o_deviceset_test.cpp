@@ -13,10 +13,10 @@
 #include "o_pin.h"
 #include "o_pseudo.h"
 #include "o_symbol.h"
-#include "objectseams.h"
 #include "parsexml.h"
 #include "plotdevice_seam.h"
 #include "spicepinmap.h"
+#include "support/standinowner.h"
 #include "undo.h"
 
 #include "plainobjects.h"
@@ -513,19 +513,12 @@ TEST(DeviceSetDrawing, DrawingADeviceShowsItsContactsAtThePins)
   EXPECT_TRUE(DeviceSetPinPadNames(nullptr, nullptr).isEmpty());
 }
 
-namespace
-{
-cUndoHandler* g_handler = nullptr;
-cUndoHandler* HandlerOfWindow(cDrawWindow*) { return g_handler; }
-}  // namespace
-
 TEST(DeviceSetChanges, ChangesAreUndoableOneStepEach)
 {
-  long windowStorage = 0;
-  cDrawWindow* window = reinterpret_cast<cDrawWindow*>(&windowStorage);
+  TalvoTest::cStandInOwner owner;
+  iDrawingOwner* window = &owner;
   cUndoHandler handler(window);
-  ObjectSeams::RegisterWindowUndoHandler(HandlerOfWindow);
-  g_handler = &handler;
+  owner.handler = &handler;
   {
     oDrawing drawing;
     oLibrary* library = new oLibrary;
@@ -577,8 +570,6 @@ TEST(DeviceSetChanges, ChangesAreUndoableOneStepEach)
     handler.Clear();
     drawing.SetOwnerDocument(nullptr);
   }
-  g_handler = nullptr;
-  ObjectSeams::RegisterWindowUndoHandler(nullptr);
 }
 
 TEST(DeviceSetChanges, AfterChangeMarksTheSetForASelectionWrite)

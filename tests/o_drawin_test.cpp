@@ -10,8 +10,10 @@
 #include "o_grid.h"
 #include "o_layer.h"
 #include "settings.h"
+#include "support/standinowner.h"
 #include "talvorc.h"
 #include "testenv.h"
+#include "undo.h"
 
 #include <gtest/gtest.h>
 
@@ -318,6 +320,53 @@ TEST(Drawing, DocumentViews)
   EXPECT_EQ(drawing.GetDocumentText1(), "NOT IMPLEMENTED YET");
 }
 
+// The drawing tells its owner window what the window must know and takes
+// the window's device, view and undo handler; a drawing without owner tells
+// nobody and records into the fallback handler.
+TEST(Drawing, OwnerWindow)
+{
+  char deviceStorage = 0;
+  auto* device = reinterpret_cast<AnyPlotDevice*>(&deviceStorage);  // only passed through
+  cNamedView view("Canvas");
+  TalvoTest::cStandInOwner window;
+  cUndoHandler handler(&window);
+  window.handler = &handler;
+  window.device = device;
+  window.view = &view;
+
+  oDrawing drawing;
+  drawing.InitNewDrawing(QStringLiteral("b"), oDrawing::KIND_BOARD);
+  EXPECT_EQ(drawing.GetUndoHandler(), cUndoHandler::Fallback());
+  drawing.SetOwnerDocument(&window);
+  EXPECT_EQ(drawing.GetOwner(), &window);
+  EXPECT_EQ(drawing.GetDevice(), device);
+  EXPECT_EQ(drawing.FindView("Canvas"), &view);
+  EXPECT_EQ(window.currentBoardWindow, 1) << "a board drawing makes its window the current board window";
+  EXPECT_EQ(drawing.GetUndoHandler(), &handler);
+  EXPECT_EQ(drawing.GetBoard()->GetUndoHandler(), &handler) << "objects reach the window's handler";
+
+  // Each edited object tells the window whether the drawing is board-like
+  // (a board drawing always is).
+  drawing.SetEditedObject(nullptr);
+  drawing.SetEditedObject(drawing.GetBoard());
+  EXPECT_EQ(window.boardLike, (QVector<bool>{true, true}));
+
+  // Repainting the drawing invalidates the whole range of the window.
+  drawing.RefreshArea(tTransform::Identity());
+  ASSERT_EQ(window.invalidated.size(), 1);
+  EXPECT_EQ(window.invalidated[0].x1, -640000000);
+  EXPECT_EQ(window.invalidated[0].y2, 640000000);
+
+  // Leaving the window takes the window's view out of the document.
+  drawing.SetOwnerDocument(nullptr);
+  EXPECT_EQ(drawing.FindView("Canvas"), nullptr);
+  EXPECT_EQ(drawing.GetDevice(), nullptr);
+  EXPECT_EQ(drawing.GetUndoHandler(), cUndoHandler::Fallback());
+  window.invalidated.clear();
+  drawing.RefreshArea(tTransform::Identity());
+  EXPECT_TRUE(window.invalidated.isEmpty());
+}
+
 TEST(Drawing, DeferredActionsRunInOrderAndStay)
 {
   oDrawing drawing;
@@ -376,7 +425,6 @@ TEST(Drawing, SmallAnswers)
   EXPECT_EQ(drawing.FindQueryFilter(QString()), nullptr);
   EXPECT_TRUE(drawing.GetQueryFilterNames().isEmpty());
   EXPECT_FALSE(drawing.RemoveQueryFilter(nullptr));
-  EXPECT_TRUE(drawing.GetVariantNames(false).isEmpty());
   EXPECT_TRUE(drawing.SetCurrentVariant(QString(), false, true, true));
   EXPECT_EQ(drawing.GetChildLists().size(), 3);
 

@@ -6,9 +6,11 @@
 #include "messages.h"
 #include "o_any.h"
 #include "o_drawin.h"
-#include "o_drawin_undo.h"
-#include "objectseams.h"
+#include "o_signal.h"
+#include "o_wire.h"
 #include "objlist.h"
+#include "scriptchain.h"
+#include "support/standinowner.h"
 #include "undo.h"
 
 #include <gtest/gtest.h>
@@ -87,12 +89,6 @@ public:
   int rulesChanged = 0;
 };
 
-cUndoHandler* g_Handler = nullptr;
-cUndoHandler* HandlerOfWindow(cDrawWindow*)
-{
-  return g_Handler;
-}
-
 // A drawing holding "holder" with "keep" and the box "mid", which holds
 // "leaf"; shown in a stand-in window whose handler records the changes.
 class DrawingUndoTest : public ::testing::Test
@@ -102,8 +98,7 @@ protected:
   {
     g_Log.clear();
     SetConsoleStreams(&m_in, &m_err, &m_out);
-    ObjectSeams::RegisterWindowUndoHandler(HandlerOfWindow);
-    g_Handler = &m_handler;
+    m_owner.handler = &m_handler;
     m_drawing.GetObserverManager()->SetEnabled(true);
     m_drawing.AddObserver(&m_observer);
     Build();
@@ -125,8 +120,6 @@ protected:
   {
     m_handler.Clear();
     m_drawing.RemoveObserver(&m_observer);
-    g_Handler = nullptr;
-    DrawingChangeServices() = tDrawingChangeServices();
     SetConsoleStreams(nullptr, nullptr, nullptr);
   }
 
@@ -137,8 +130,8 @@ protected:
   // The assertions reported on the console so far, as "file:line".
   QStringList Assertions() const { return TalvoTest::AssertionReports(m_err.str()); }
   std::ostringstream m_out;
-  long m_windowStorage = 0;
-  cDrawWindow* m_window = reinterpret_cast<cDrawWindow*>(&m_windowStorage);
+  TalvoTest::cStandInOwner m_owner;
+  iDrawingOwner* m_window = &m_owner;
   oDrawing m_drawing;
   cUndoHandler m_handler{m_window};
   tStepObserver m_observer;
@@ -268,29 +261,43 @@ TEST_F(DrawingUndoTest, DrawingSettingsChangeThroughTheDrawingAndTellTheRules)
   EXPECT_EQ(m_drawing.GetAlwaysVectorFont(), changed);
 }
 
-TEST_F(DrawingUndoTest, ConnectionsAreTakenOutAndEnteredAroundTheAction)
+TEST_F(DrawingUndoTest, TheSignalGraphFollowsAWireChangedInPlace)
 {
+  // The vertex keys of a wire in its signal's graph, as "x,y,layer".
+  const auto keysOf = [](const oSignal& signal, const oAny* wire) {
+    QStringList keys;
+    for (const tVertexKey& key : signal.Graph().ConnectionKeys(wire))
+      keys << QStringLiteral("%1,%2,%3").arg(key.x).arg(key.y).arg(key.layer);
+    return keys;
+  };
+  const auto newWire = [](oSignal& signal, const tRect& ends, int layer) {
+    auto* wire = new oWire(&signal);
+    wire->Set(ends.x1, ends.y1, ends.x2, ends.y2, 0, layer, WIRE_STYLE_CONTINUOUS);
+    signal.AddChild(wire);
+    return wire;
+  };
   const struct
   {
-    bool takenOut;
-    bool coincidentEnds;
-    QStringList log;
+    const char* name;
+    int layer;
+    tRect before;
+    tRect after;
   } cases[] = {
-      {true, false, {"disconnect", "action", "reconnect"}},
-      {false, true, {"disconnect", "action", "reconnect"}},  // ends at one point: entered even so
-      {false, false, {"disconnect", "action"}},
+      {"routed wire", 1, tRect(0, 0, 100, 0), tRect(0, 50, 200, 50)},
+      {"airwire", 19, tRect(0, 0, 100, 0), tRect(10, 10, 100, 0)},
   };
   for (const auto& c : cases)
   {
-    g_Log.clear();
-    DrawingChangeServices().disconnectFromSignal = [&](oAny*) {
-      g_Log << QStringLiteral("disconnect");
-      return c.takenOut;
-    };
-    DrawingChangeServices().needsReconnect = [&](const oAny*) { return c.coincidentEnds; };
-    DrawingChangeServices().reconnectToSignal = [](oAny*) { g_Log << QStringLiteral("reconnect"); };
-    m_drawing.ApplyChange(m_leaf, nullptr, [] { g_Log << QStringLiteral("action"); });
-    EXPECT_EQ(g_Log, c.log);
+    SCOPED_TRACE(c.name);
+    oSignal signal;
+    oWire* wire = newWire(signal, c.before, c.layer);
+    oSignal reference;
+    const QStringList expected = keysOf(reference, newWire(reference, c.after, c.layer));
+    ASSERT_FALSE(expected.isEmpty());
+    m_drawing.ApplyChange(wire, nullptr, [wire, &c] {
+      wire->Set(c.after.x1, c.after.y1, c.after.x2, c.after.y2, 0, c.layer, WIRE_STYLE_CONTINUOUS);
+    });
+    EXPECT_EQ(keysOf(signal, wire), expected);
   }
 }
 

@@ -9,7 +9,6 @@
 #include "o_text.h"
 #include "o_wire.h"
 #include "objectproperties.h"
-#include "objectseams.h"
 #include "parsexml.h"
 #include "picklist.h"
 #include "plotdevice_seam.h"

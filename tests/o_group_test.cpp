@@ -5,8 +5,8 @@
 #include "o_drawin.h"
 #include "o_group.h"
 #include "o_wire.h"
-#include "objectseams.h"
 #include "standinobjects.h"
+#include "support/standinowner.h"
 #include "undo.h"
 
 #include <gtest/gtest.h>
@@ -284,7 +284,6 @@ TEST_F(GroupTest, OwnerMarkWalksIntoBoxes)
   EXPECT_EQ(Names(group), (QStringList{"inner", "last"}));
 }
 
-
 // Members removed from their lists during a walk do not disturb it.
 TEST_F(GroupTest, WalkSurvivesRemovalOfTheCurrentMember)
 {
@@ -468,18 +467,10 @@ TEST_F(GroupTest, MarkingSkipsMembersAlreadyMarkedInAnObjectGroup)
   EXPECT_EQ(g_Calls, QStringList{"mark selected 1"});
 }
 
-tRect g_Invalidated;
-int g_Invalidations = 0;
-
 TEST_F(GroupTest, RepaintCoversTheWholeRangeForDimensionAndMillingLayers)
 {
-  long windowStorage = 0;
-  auto* window = reinterpret_cast<cDrawWindow*>(&windowStorage);
-  DrawingServices().windowScreenDevice = [](cDrawWindow*) { return reinterpret_cast<AnyPlotDevice*>(1); };
-  DrawingServices().invalidateDeviceRect = [](AnyPlotDevice*, const tRect& rect) {
-    g_Invalidated = rect;
-    ++g_Invalidations;
-  };
+  TalvoTest::cStandInOwner owner;
+  iDrawingOwner* window = &owner;
   struct tCase
   {
     int layer;
@@ -495,23 +486,21 @@ TEST_F(GroupTest, RepaintCoversTheWholeRangeForDimensionAndMillingLayers)
     auto* piece = Add(&board, new tPiece("p", 0x80, c.layer));
     oGroup group(&board, true);
     piece->SetFlags(0x1);
-    g_Invalidations = 0;
+    owner.invalidated.clear();
     group.RefreshArea(tTransform(tRotation(), 5, 0), window);
-    EXPECT_EQ(g_Invalidations, 1);
-    EXPECT_EQ(g_Invalidated.x1, c.expected.x1);
-    EXPECT_EQ(g_Invalidated.x2, c.expected.x2);
-    EXPECT_EQ(g_Invalidated.y2, c.expected.y2);
+    ASSERT_EQ(owner.invalidated.size(), 1);
+    EXPECT_EQ(owner.invalidated[0].x1, c.expected.x1);
+    EXPECT_EQ(owner.invalidated[0].x2, c.expected.x2);
+    EXPECT_EQ(owner.invalidated[0].y2, c.expected.y2);
   }
   // Without a window nothing is repainted.
   tBox board;
   Add(&board, new tPiece("p"))->SetFlags(0x1);
   oGroup group(&board, true);
-  g_Invalidations = 0;
+  owner.invalidated.clear();
   group.RefreshArea(tTransform::Identity(), nullptr);
-  EXPECT_EQ(g_Invalidations, 0);
-  DrawingServices() = tDrawingServices();
+  EXPECT_TRUE(owner.invalidated.isEmpty());
 }
-
 
 // A segment whose pin references stand at the points given.
 class tSegmentBox : public tBox
@@ -552,19 +541,11 @@ TEST_F(GroupTest, ZeroLengthNetLinesAreRemovedOnASheet)
   }
 }
 
-
-cDrawWindow* g_DroppedWindow = nullptr;
-oAny* g_DroppedObject = nullptr;
-
 // A group that goes tells its drawing's window to drop every reference to it.
 TEST_F(GroupTest, EndOfAGroupIsToldToTheWindow)
 {
-  GroupSeams::RegisterDropObjectReferences([](cDrawWindow* window, oAny* object) {
-    g_DroppedWindow = window;
-    g_DroppedObject = object;
-  });
-  long windowStorage = 0;
-  auto* window = reinterpret_cast<cDrawWindow*>(&windowStorage);
+  TalvoTest::cStandInOwner owner;
+  iDrawingOwner* window = &owner;
   oDrawing drawing;
   drawing.SetOwnerDocument(window);
   auto* board = new tBox;
@@ -574,20 +555,12 @@ TEST_F(GroupTest, EndOfAGroupIsToldToTheWindow)
   auto* group = new oGroup(board, true);
   piece->SetFlags(0x1 | 0x10);
   delete group;
-  EXPECT_EQ(g_DroppedWindow, window);
-  EXPECT_EQ(g_DroppedObject, group);
+  EXPECT_EQ(owner.droppedReferences, QVector<oAny*>{group});
   EXPECT_EQ(piece->GetFlags() & 0xFFF, 0u);
-  GroupSeams::RegisterDropObjectReferences(nullptr);
   drawing.SetOwnerDocument(nullptr);
 }
 
 // ---- Undo ----
-
-cUndoHandler* g_Handler = nullptr;
-cUndoHandler* HandlerOfWindow(cDrawWindow*)
-{
-  return g_Handler;
-}
 
 struct tPieceState
 {
@@ -601,11 +574,10 @@ struct tPieceState
 // back exactly its former state.
 TEST_F(GroupTest, GroupOperationsAreOneUndoStep)
 {
-  long windowStorage = 0;
-  auto* window = reinterpret_cast<cDrawWindow*>(&windowStorage);
+  TalvoTest::cStandInOwner owner;
+  iDrawingOwner* window = &owner;
   cUndoHandler handler(window);
-  g_Handler = &handler;
-  ObjectSeams::RegisterWindowUndoHandler(HandlerOfWindow);
+  owner.handler = &handler;
 
   struct tOperation
   {
@@ -661,7 +633,5 @@ TEST_F(GroupTest, GroupOperationsAreOneUndoStep)
     drawing->SetOwnerDocument(nullptr);
     boardOwner.reset();
   }
-  g_Handler = nullptr;
-  ObjectSeams::RegisterWindowUndoHandler(nullptr);
 }
 }  // namespace

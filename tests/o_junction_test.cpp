@@ -1,6 +1,7 @@
 // Junctions: the <junction> element, comparison, picking, the bounding
 // rectangle, area selection, drawing and the marking for a group move.
 
+#include "o_boardgroup.h"
 #include "o_drawin.h"
 #include "o_junction.h"
 #include "o_segment.h"
@@ -246,10 +247,9 @@ TEST(Junction, GroupReferencesAreWrittenUnlessLeftOut)
   tNet* net = new tNet(&drawing);
   oSegment* segment = new oSegment(net);
   net->AddChild(segment);
-  static const char* const names[] = {"A", "B"};
-  XmlSetGroupNameFunction([](const oBaseGroup* group) {
-    return QString::fromLatin1(*reinterpret_cast<const char* const*>(group));
-  });
+  oBoardGroup groups[2];
+  groups[0].SetName(QStringLiteral("A"));
+  groups[1].SetName(QStringLiteral("B"));
 
   cXmlReader reader("<junction x=\"1\" y=\"0\" grouprefs=\"A B\"/>");
   reader.readNextStartElement();
@@ -261,7 +261,7 @@ TEST(Junction, GroupReferencesAreWrittenUnlessLeftOut)
   EXPECT_EQ(Write(junction), "<junction x=\"1\" y=\"0\"/>\n");  // no group yet
 
   for (int i = 0; i < 2; ++i)
-    junction->InsertToGroupsList(reinterpret_cast<oBaseGroup*>(const_cast<char**>(&names[i])));
+    junction->InsertToGroupsList(&groups[i]);
   QString text;
   {
     cXmlWriter writer(&text, false);
@@ -282,6 +282,5 @@ TEST(Junction, GroupReferencesAreWrittenUnlessLeftOut)
     EXPECT_FALSE(writer.WroteGroupRefs);
   }
   junction->ClearGroupRefs();
-  XmlSetGroupNameFunction(nullptr);
   delete net;
 }

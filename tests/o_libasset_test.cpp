@@ -6,8 +6,8 @@
 #include "o_symbol.h"
 #include "o_wire.h"
 #include "parsexml.h"
-#include "objectseams.h"
 #include "settings.h"
+#include "support/standinowner.h"
 #include "undo.h"
 
 #include <gtest/gtest.h>
@@ -368,22 +368,12 @@ TEST_F(LibraryAssetTest, CopyIntoLibraryRecordsOriginAndPlacesTheCopy)
   }
 }
 
-namespace
-{
-cUndoHandler* g_handler = nullptr;
-cUndoHandler* HandlerOfWindow(cDrawWindow*)
-{
-  return g_handler;
-}
-}  // namespace
-
 TEST(LibraryAssetChanges, ChangesAreUndoableAndEqualValuesRecordNothing)
 {
-  long windowStorage = 0;
-  cDrawWindow* window = reinterpret_cast<cDrawWindow*>(&windowStorage);
+  TalvoTest::cStandInOwner owner;
+  iDrawingOwner* window = &owner;
   cUndoHandler handler(window);
-  ObjectSeams::RegisterWindowUndoHandler(HandlerOfWindow);
-  g_handler = &handler;
+  owner.handler = &handler;
   {
     oDrawing drawing;
     tLibrary* library = new tLibrary(true);
@@ -429,6 +419,4 @@ TEST(LibraryAssetChanges, ChangesAreUndoableAndEqualValuesRecordNothing)
     handler.Clear();
     drawing.SetOwnerDocument(nullptr);
   }
-  g_handler = nullptr;
-  ObjectSeams::RegisterWindowUndoHandler(nullptr);
 }

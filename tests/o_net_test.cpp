@@ -11,9 +11,9 @@
 #include "o_pinref.h"
 #include "o_segment.h"
 #include "objectproperties.h"
-#include "objectseams.h"
 #include "parsexml.h"
 #include "schematic_testobjects.h"
+#include "support/standinowner.h"
 #include "undo.h"
 
 #include <gtest/gtest.h>
@@ -103,27 +103,22 @@ public:
   QVector<oAny*> objects;
 };
 
-cUndoHandler* g_UndoHandler = nullptr;
-cUndoHandler* UndoHandlerOfWindow(cDrawWindow*) { return g_UndoHandler; }
-
 // A schematic drawing whose window has an undo handler.
 struct tUndoFixture : tSchematicFixture
 {
-  long windowStorage = 0;
-  cDrawWindow* window = reinterpret_cast<cDrawWindow*>(&windowStorage);
+  TalvoTest::cStandInOwner owner;
+  iDrawingOwner* window = &owner;
   cUndoHandler handler{window};
 
   tUndoFixture()
   {
-    ObjectSeams::RegisterWindowUndoHandler(UndoHandlerOfWindow);
-    g_UndoHandler = &handler;
+    owner.handler = &handler;
     drawing.SetOwnerDocument(window);
   }
   ~tUndoFixture()
   {
     handler.Clear();
     drawing.SetOwnerDocument(nullptr);
-    g_UndoHandler = nullptr;
   }
 };
 

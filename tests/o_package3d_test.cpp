@@ -8,7 +8,7 @@
 #include "o_package.h"
 #include "o_package3d.h"
 #include "parsexml.h"
-#include "objectseams.h"
+#include "support/standinowner.h"
 #include "undo.h"
 
 #include <functional>
@@ -255,19 +255,12 @@ TEST(Package3d, CopyToBoardTwiceInsertsOnce)
   EXPECT_EQ(board->Libraries().First()->Packages3d().Items().size(), 1);
 }
 
-namespace
-{
-cUndoHandler* g_handler = nullptr;
-cUndoHandler* HandlerOfWindow(cDrawWindow*) { return g_handler; }
-}  // namespace
-
 TEST(Package3d, SettersChangeOnlyWhatDiffersAndUndo)
 {
-  long windowStorage = 0;
-  cDrawWindow* window = reinterpret_cast<cDrawWindow*>(&windowStorage);
+  TalvoTest::cStandInOwner owner;
+  iDrawingOwner* window = &owner;
   cUndoHandler handler(window);
-  ObjectSeams::RegisterWindowUndoHandler(HandlerOfWindow);
-  g_handler = &handler;
+  owner.handler = &handler;
   {
     oDrawing drawing;
     oLibrary* library = new oLibrary(&drawing);
@@ -317,8 +310,6 @@ TEST(Package3d, SettersChangeOnlyWhatDiffersAndUndo)
     handler.Clear();
     drawing.SetOwnerDocument(nullptr);
   }
-  g_handler = nullptr;
-  ObjectSeams::RegisterWindowUndoHandler(nullptr);
 }
 
 TEST(Package3d, Exchange)

@@ -6,12 +6,12 @@
 #include "messages.h"
 #include "o_drawin.h"
 #include "objectproperties.h"
-#include "objectseams.h"
 #include "optionvalues.h"
 #include "parsexml.h"
 #include "plotdevice_seam.h"
 #include "polygonengine.h"
 #include "standinobjects.h"
+#include "support/standinowner.h"
 #include "undo.h"
 
 #include "plainobjects.h"
@@ -330,21 +330,17 @@ namespace
 
 namespace
 {
-cUndoHandler* g_Handler = nullptr;
-cUndoHandler* HandlerOfWindow(cDrawWindow*) { return g_Handler; }
-
 TEST(PadUndo, SettingFirstClearsItOnTheOtherPadsInTheSameStep)
 {
   std::istringstream in(std::string(20, '\n'));
   std::ostringstream err, out;
   SetConsoleStreams(&in, &err, &out);
-  long windowStorage = 0;
-  cDrawWindow* window = reinterpret_cast<cDrawWindow*>(&windowStorage);
-  ObjectSeams::RegisterWindowUndoHandler(HandlerOfWindow);
+  TalvoTest::cStandInOwner owner;
+  iDrawingOwner* window = &owner;
   {
     oDrawing drawing;
     cUndoHandler handler(window);
-    g_Handler = &handler;
+    owner.handler = &handler;
     drawing.SetOwnerDocument(window);
     std::unique_ptr<Standin::tPackage> package(new Standin::tPackage(&drawing));
     oPad* one = package->Add(new oPad(package.get()));
@@ -365,9 +361,7 @@ TEST(PadUndo, SettingFirstClearsItOnTheOtherPadsInTheSameStep)
     handler.Clear();
     drawing.SetOwnerDocument(nullptr);
     package.reset();
-    g_Handler = nullptr;
   }
-  ObjectSeams::RegisterWindowUndoHandler(nullptr);
   SetConsoleStreams(nullptr, nullptr, nullptr);
 }
 }  // namespace

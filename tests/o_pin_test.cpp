@@ -6,9 +6,9 @@
 #include "o_pin.h"
 #include "o_symbol.h"
 #include "objectproperties.h"
-#include "objectseams.h"
 #include "parsexml.h"
 #include "plotdevice_seam.h"
+#include "support/standinowner.h"
 #include "undo.h"
 
 #include <gtest/gtest.h>
@@ -484,19 +484,12 @@ TEST(PinDrawing, PadNameSitsAtTheLengthAnchor)
   EXPECT_TRUE(device.texts.empty());
 }
 
-namespace
-{
-cUndoHandler* g_Handler = nullptr;
-cUndoHandler* HandlerOfWindow(cDrawWindow*) { return g_Handler; }
-}  // namespace
-
 TEST(PinChanges, OneUndoStepRestoresThePin)
 {
-  long windowStorage = 0;
-  cDrawWindow* window = reinterpret_cast<cDrawWindow*>(&windowStorage);
+  TalvoTest::cStandInOwner owner;
+  iDrawingOwner* window = &owner;
   cUndoHandler handler(window);
-  ObjectSeams::RegisterWindowUndoHandler(HandlerOfWindow);
-  g_Handler = &handler;
+  owner.handler = &handler;
   {
     oDrawing drawing;
     drawing.SetOwnerDocument(window);
@@ -526,7 +519,6 @@ TEST(PinChanges, OneUndoStepRestoresThePin)
     drawing.SetOwnerDocument(nullptr);
     delete symbol;
   }
-  g_Handler = nullptr;
 }
 
 TEST(PinGeometry, BoundingRectanglesFollowLengthAndTexts)

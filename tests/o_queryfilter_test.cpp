@@ -7,8 +7,8 @@
 
 #include "o_drawin.h"
 #include "o_queryfilter.h"
+#include "support/standinowner.h"
 #include "undo.h"
-#include "objectseams.h"
 #include "parsexml.h"
 #include "queryfiltereval.h"
 #include "talvorc.h"
@@ -71,7 +71,7 @@ public:
   QString GetName() const override { return QStringLiteral("GND"); }
   bool Decompose(cDecomposer& decomposer, const tTransform& transform) override
   {
-    if (!ObjectSeams::DecomposerVisit(decomposer, this, transform))
+    if (!decomposer.Visit(this, transform))
       return false;
     return Standin::tSignal::Decompose(decomposer, transform);
   }
@@ -398,17 +398,14 @@ TEST_F(QueryFilterBoard, ObjectOperations)
   EXPECT_EQ(copy->GetName(), QStringLiteral("TWO"));
 }
 
-cUndoHandler* g_UndoHandler = nullptr;
-
 TEST(QueryFilterUndo, RenamingIsOneUndoStep)
 {
-  long windowStorage = 0;
-  cDrawWindow* window = reinterpret_cast<cDrawWindow*>(&windowStorage);
-  ObjectSeams::RegisterWindowUndoHandler([](cDrawWindow*) { return g_UndoHandler; });
+  TalvoTest::cStandInOwner owner;
+  iDrawingOwner* window = &owner;
   {
     oDrawing drawing;
     cUndoHandler handler(window);
-    g_UndoHandler = &handler;
+    owner.handler = &handler;
     drawing.InitNewDrawing(QStringLiteral("b"), oDrawing::KIND_BOARD);
     auto* filter = new oQueryFilter(&drawing, QStringLiteral("(Name = A)"));
     filter->SetName(QStringLiteral("OLD"));
@@ -431,9 +428,7 @@ TEST(QueryFilterUndo, RenamingIsOneUndoStep)
     EXPECT_EQ(drawing.ToXmlString(), after);
     handler.Clear();
     drawing.SetOwnerDocument(nullptr);
-    g_UndoHandler = nullptr;
   }
-  ObjectSeams::RegisterWindowUndoHandler(nullptr);
 }
 
 // ---------------------------------------------------------------- design files

@@ -5,7 +5,6 @@
 
 #include "o_drawin.h"
 #include "objectproperties.h"
-#include "objectseams.h"
 #include "parsexml.h"
 #include "picklist.h"
 #include "plotdevice_seam.h"

@@ -6,6 +6,7 @@
 
 #include "o_library.h"
 #include "o_net.h"
+#include "optionvalues.h"
 #include "settings.h"
 #include "schematic_testobjects.h"
 
@@ -451,24 +452,17 @@ TEST(Schematic, NameAttributesAndFormats)
   EXPECT_EQ(f.schematic->GetSimulateDialog(), nullptr);
 }
 
-TEST(Schematic, DrawingServicesMakeANewSchematicWithOneSheet)
+TEST(Schematic, ANewSchematicDrawingHasOneSheetAndTheOptionsXrefFormats)
 {
-  const tDrawingServices saved = DrawingServices();
-  RegisterSchematicDrawingServices();
   oDrawing drawing;
-  oAny* content = DrawingServices().newSchematic(&drawing);
-  ASSERT_NE(content, nullptr);
-  drawing.SetContent(content);
-  oSchematic* schematic = content->AsSchematic();
+  drawing.InitNewDrawing(QStringLiteral("s"), oDrawing::KIND_SCHEMATIC);
+  oSchematic* schematic = drawing.GetSchematic();
   ASSERT_NE(schematic, nullptr);
   EXPECT_EQ(schematic->SheetCount(), 1);
-  DrawingServices().setXrefFormats(schematic, "%S", "/%S");
-  EXPECT_EQ(schematic->XrefLabelFormat(), "%S");
-  EXPECT_EQ(schematic->XrefPartFormat(), "/%S");
+  EXPECT_EQ(schematic->XrefLabelFormat(), g_XrefLabelFormat.GetValue());
+  EXPECT_EQ(schematic->XrefPartFormat(), g_XrefPartFormat.GetValue());
   oSheet* sheet = schematic->SheetVector().first();
-  EXPECT_EQ(DrawingServices().sheetOwner(sheet), schematic);
-  EXPECT_EQ(DrawingServices().sheetOwner(schematic), nullptr);
-  DrawingServices() = saved;
+  EXPECT_EQ(sheet->GetSchematicBaseOwner(), schematic);
 }
 
 TEST(Schematic, SelectableObjectsOfEverySheet)

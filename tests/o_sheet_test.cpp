@@ -7,8 +7,8 @@
 #include "o_pin.h"
 #include "o_text.h"
 #include "settings.h"
-#include "objectseams.h"
 #include "schematic_testobjects.h"
+#include "support/standinowner.h"
 #include "undo.h"
 
 #include <gtest/gtest.h>
@@ -21,27 +21,22 @@ using namespace SchematicTest;
 
 namespace
 {
-cUndoHandler* g_UndoHandler = nullptr;
-cUndoHandler* UndoHandlerOfWindow(cDrawWindow*) { return g_UndoHandler; }
-
 // A schematic drawing whose window has an undo handler.
 struct tUndoFixture : tSchematicFixture
 {
-  long windowStorage = 0;
-  cDrawWindow* window = reinterpret_cast<cDrawWindow*>(&windowStorage);
+  TalvoTest::cStandInOwner owner;
+  iDrawingOwner* window = &owner;
   cUndoHandler handler{window};
 
   tUndoFixture()
   {
-    ObjectSeams::RegisterWindowUndoHandler(UndoHandlerOfWindow);
-    g_UndoHandler = &handler;
+    owner.handler = &handler;
     drawing.SetOwnerDocument(window);
   }
   ~tUndoFixture()
   {
     handler.Clear();
     drawing.SetOwnerDocument(nullptr);
-    g_UndoHandler = nullptr;
   }
 };
 // A leaf that may join persistent groups.

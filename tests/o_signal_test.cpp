@@ -6,6 +6,7 @@
 #include "drawingpair.h"
 #include "messages.h"
 #include "nametableentries.h"
+#include "o_contactref.h"
 #include "o_drawin.h"
 #include "o_net.h"
 #include "o_sheet.h"
@@ -14,10 +15,10 @@
 #include "o_via.h"
 #include "o_wire.h"
 #include "objectproperties.h"
-#include "objectseams.h"
 #include "parsexml.h"
 #include "qtprint.h"
 #include "standinobjects.h"
+#include "support/standinowner.h"
 #include "undo.h"
 
 #include <gtest/gtest.h>
@@ -51,12 +52,11 @@ public:
   QStringList takenNames;
 };
 
-// A contact reference: names one contact.
-class tContactRef : public oAny
+// A contact reference that names one contact (without element).
+class tContactRef : public oContactRef
 {
 public:
-  explicit tContactRef(oContact* contact_) : contact(contact_) {}
-  STANDIN_KIND(ContactRef)
+  explicit tContactRef(oContact* contact_) : contact(contact_) { Assign(nullptr, contact_, QString()); }
   oAny* Duplicate() const override { return new tContactRef(*this); }
   void Exchange(oAny&) override {}
   QString GetClassName() const override { return QStringLiteral("ContactRef"); }
@@ -93,13 +93,6 @@ public:
 class SignalTest : public testing::Test
 {
 protected:
-  static void SetUpTestSuite()
-  {
-    ObjectSeams::RegisterContactOfReference([](const oContactRef* reference) -> const oAny* {
-      return reinterpret_cast<const tContactRef*>(reference)->contact;
-    });
-  }
-
   oSignal* NewSignal(const QString& name, int netClass = 0)
   {
     oSignal* signal = new oSignal(&board);
@@ -349,20 +342,13 @@ TEST(SignalRename, InADrawingATakenNameAsksToConnect)
   EXPECT_EQ(a->GetName(), "A");
 }
 
-cUndoHandler* g_UndoHandler = nullptr;
-cUndoHandler* UndoHandlerOfWindow(cDrawWindow*)
-{
-  return g_UndoHandler;
-}
-
 TEST(SignalUndo, NameClassAndSwitchChangesUndoAsOneStepEach)
 {
   oDrawing drawing;
-  long windowStorage = 0;
-  cDrawWindow* window = reinterpret_cast<cDrawWindow*>(&windowStorage);
+  TalvoTest::cStandInOwner owner;
+  iDrawingOwner* window = &owner;
   cUndoHandler handler(window);
-  ObjectSeams::RegisterWindowUndoHandler(UndoHandlerOfWindow);
-  g_UndoHandler = &handler;
+  owner.handler = &handler;
   drawing.SetOwnerDocument(window);
   {
     tBoard board(&drawing);
@@ -399,7 +385,6 @@ TEST(SignalUndo, NameClassAndSwitchChangesUndoAsOneStepEach)
     handler.Clear();
   }
   drawing.SetOwnerDocument(nullptr);
-  g_UndoHandler = nullptr;
 }
 
 TEST_F(SignalTest, DiffPairPartners)

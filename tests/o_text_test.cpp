@@ -7,7 +7,7 @@
 #include "o_text.h"
 #include "o_wire.h"
 #include "objectproperties.h"
-#include "objectseams.h"
+#include "support/standinowner.h"
 #include "undo.h"
 #include "parsexml.h"
 #include "plotdevice_seam.h"
@@ -759,19 +759,12 @@ TEST(TextFont, DevicesThatForceTheVectorFont)
   f.drawing.SetDevice(nullptr);
 }
 
-namespace
-{
-cUndoHandler* g_TextUndoHandler = nullptr;
-cUndoHandler* TextUndoHandlerOfWindow(cDrawWindow*) { return g_TextUndoHandler; }
-}  // namespace
-
 TEST(TextChanges, EachChangeIsOneUndoStep)
 {
-  long windowStorage = 0;
-  cDrawWindow* window = reinterpret_cast<cDrawWindow*>(&windowStorage);
+  TalvoTest::cStandInOwner owner;
+  iDrawingOwner* window = &owner;
   cUndoHandler handler(window);
-  ObjectSeams::RegisterWindowUndoHandler(TextUndoHandlerOfWindow);
-  g_TextUndoHandler = &handler;
+  owner.handler = &handler;
 
   const struct
   {
@@ -817,7 +810,6 @@ TEST(TextChanges, EachChangeIsOneUndoStep)
     handler.Clear();
     f.drawing.SetOwnerDocument(nullptr);
   }
-  g_TextUndoHandler = nullptr;
 }
 
 TEST(TextXml, SelectedOnlyWriterSkipsUnmarkedTexts)

@@ -6,7 +6,7 @@
 #include "o_deviceset.h"
 #include "o_drawin.h"
 #include "o_element.h"
-#include "objectseams.h"
+#include "support/standinowner.h"
 #include "undo.h"
 #include "partfixture.h"
 
@@ -319,22 +319,12 @@ TEST(VariantCompare, EqualityAndExchange)
   EXPECT_EQ(a.GetClassName(), "VariantDef");
 }
 
-namespace
-{
-cUndoHandler* g_Handler = nullptr;
-cUndoHandler* HandlerOfWindow(cDrawWindow*)
-{
-  return g_Handler;
-}
-}  // namespace
-
 TEST(VariantUndo, ValueChangesAndBindingsUndoAndRedo)
 {
-  long windowStorage = 0;
-  cDrawWindow* window = reinterpret_cast<cDrawWindow*>(&windowStorage);
+  TalvoTest::cStandInOwner owner;
+  iDrawingOwner* window = &owner;
   cUndoHandler handler(window);
-  ObjectSeams::RegisterWindowUndoHandler(HandlerOfWindow);
-  g_Handler = &handler;
+  owner.handler = &handler;
   {
     tVariantFixture f("<part name=\"R1\" library=\"lib\" deviceset=\"R\" device=\"\" value=\"1k\">"
                       "<variant name=\"Lite\" value=\"2k\"/></part>");
@@ -366,8 +356,6 @@ TEST(VariantUndo, ValueChangesAndBindingsUndoAndRedo)
     handler.Clear();
     f.drawing.SetOwnerDocument(nullptr);
   }
-  g_Handler = nullptr;
-  ObjectSeams::RegisterWindowUndoHandler(nullptr);
 }
 
 namespace

@@ -15,9 +15,9 @@
 #include "parsexml.h"
 #include "plotdevice_seam.h"
 #include "settings.h"
-#include "objectseams.h"
 #include "objref.h"
 #include "standinobjects.h"
+#include "support/standinowner.h"
 #include "undo.h"
 #include "wireedit.h"
 
@@ -897,16 +897,12 @@ TEST(WireProperties, RecordOfStraightWiresArcsAndAirwires)
       << "an airwire's geometry is not the user's to change";
 }
 
-cUndoHandler* g_Handler = nullptr;
-cUndoHandler* HandlerOfWindow(cDrawWindow*) { return g_Handler; }
-
 TEST(WireProperties, ApplyingARecordIsOneUndoStep)
 {
-  long windowStorage = 0;
-  cDrawWindow* window = reinterpret_cast<cDrawWindow*>(&windowStorage);
+  TalvoTest::cStandInOwner owner;
+  iDrawingOwner* window = &owner;
   cUndoHandler handler(window);
-  ObjectSeams::RegisterWindowUndoHandler(HandlerOfWindow);
-  g_Handler = &handler;
+  owner.handler = &handler;
   MoveServices().makeSingleObjectGroup = [](oAny* object) -> oAny* { return new oGroup(object, false); };
   std::istringstream in(std::string(100, '\n'));
   std::ostringstream err;
@@ -986,16 +982,14 @@ TEST(WireProperties, ApplyingARecordIsOneUndoStep)
   }
   SetConsoleStreams(nullptr, nullptr, nullptr);
   MoveServices() = tMoveServices();
-  g_Handler = nullptr;
 }
 
 TEST(WireChanges, OneUndoStepRestoresTheWireExactly)
 {
-  long windowStorage = 0;
-  cDrawWindow* window = reinterpret_cast<cDrawWindow*>(&windowStorage);
+  TalvoTest::cStandInOwner owner;
+  iDrawingOwner* window = &owner;
   cUndoHandler handler(window);
-  ObjectSeams::RegisterWindowUndoHandler(HandlerOfWindow);
-  g_Handler = &handler;
+  owner.handler = &handler;
   {
     tWireFixture f;
     f.drawing.SetOwnerDocument(window);
@@ -1029,6 +1023,5 @@ TEST(WireChanges, OneUndoStepRestoresTheWireExactly)
     handler.Clear();
     f.drawing.SetOwnerDocument(nullptr);
   }
-  g_Handler = nullptr;
 }
 }  // namespace

@@ -5,10 +5,10 @@
 #include "o_boardgroup.h"
 #include "o_drawin.h"
 #include "o_wire.h"
-#include "objectseams.h"
 #include "objref.h"
 #include "settings.h"
 #include "standinobjects.h"
+#include "support/standinowner.h"
 #include "undo.h"
 
 #include <gtest/gtest.h>
@@ -74,16 +74,12 @@ TEST(ObjectRef, UndoableReferencesOutsideADrawingApplyAtOnce)
   EXPECT_TRUE(y.GetReferencingObjects().isEmpty());
 }
 
-cUndoHandler* g_Handler = nullptr;
-cUndoHandler* HandlerOfWindow(cDrawWindow*) { return g_Handler; }
-
 TEST(ObjectRef, UndoableReferencesAreOneStepThatUndoRestores)
 {
-  long windowStorage = 0;
-  cDrawWindow* window = reinterpret_cast<cDrawWindow*>(&windowStorage);
+  TalvoTest::cStandInOwner owner;
+  iDrawingOwner* window = &owner;
   cUndoHandler handler(window);
-  ObjectSeams::RegisterWindowUndoHandler(HandlerOfWindow);
-  g_Handler = &handler;
+  owner.handler = &handler;
   {
     oDrawing drawing;
     drawing.SetOwnerDocument(window);
@@ -119,7 +115,6 @@ TEST(ObjectRef, UndoableReferencesAreOneStepThatUndoRestores)
     handler.Clear();
     drawing.SetOwnerDocument(nullptr);
   }
-  g_Handler = nullptr;
 }
 
 TEST(ObjectRef, GroupRefNamesAreLookedUpOneByOne)

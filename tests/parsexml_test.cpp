@@ -3,6 +3,7 @@
 #include "parsexml.h"
 
 #include "o_any.h"
+#include "o_boardgroup.h"
 #include "primitiv.h"
 #include "support/testenv.h"
 
@@ -14,6 +15,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 extern "C" {
@@ -85,15 +87,12 @@ public:
   tGroupRefSet groups;
 };
 
-// Persistent groups are only keys here; their names come from this table.
-QHash<const oBaseGroup*, QString> s_GroupNames;
-QString GroupName(const oBaseGroup* group)
+// A persistent group with its name.
+std::unique_ptr<oBoardGroup> NamedGroup(const QString& name)
 {
-  return s_GroupNames.value(group);
-}
-oBaseGroup* GroupKey(uintptr_t n)
-{
-  return reinterpret_cast<oBaseGroup*>(n * 16);
+  std::unique_ptr<oBoardGroup> group(new oBoardGroup());
+  group->SetName(name);
+  return group;
 }
 
 }  // namespace
@@ -679,17 +678,17 @@ TEST(ParseXmlWriter, SelectedOnlyWritesMarkedObjects)
 
 TEST(ParseXmlWriter, GroupReferencesNameEveryGroup)
 {
-  XmlSetGroupNameFunction(&GroupName);
-  s_GroupNames = {{GroupKey(1), "G1"}, {GroupKey(2), "A&B"}};
+  const std::unique_ptr<oBoardGroup> g1 = NamedGroup(QStringLiteral("G1"));
+  const std::unique_ptr<oBoardGroup> ab = NamedGroup(QStringLiteral("A&B"));
 
   oProbeObject object;
   object.x = -320000;
   EXPECT_EQ(XmlGroupRefsAttribute("grouprefs", ' ', &object), QString());
 
-  object.groups = {GroupKey(1)};
+  object.groups = {g1.get()};
   EXPECT_EQ(XmlGroupRefsAttribute("grouprefs", ' ', &object), QString(" grouprefs=\"G1\""));
 
-  object.groups = {GroupKey(1), GroupKey(2)};
+  object.groups = {g1.get(), ab.get()};
   const QString text = XmlGroupRefsAttribute("grouprefs", ' ', &object);
   // Sorted, whatever the order of the set: the same drawing gives the same bytes.
   EXPECT_EQ(text, QString(" grouprefs=\"A&amp;B G1\""));
@@ -710,5 +709,4 @@ TEST(ParseXmlWriter, GroupReferencesNameEveryGroup)
     reader.readNext();
   wellFormed = !reader.hasError();
   EXPECT_TRUE(wellFormed);
-  XmlSetGroupNameFunction(nullptr);
 }

@@ -279,7 +279,7 @@ public:
     ++g_Log->optimizes;
     g_Log->optimizedLayers = layers;
   }
-  void RefreshView(const tTransform&, cDrawWindow*) override { ++g_Log->refreshes; }
+  void RefreshView(const tTransform&, iDrawingOwner*) override { ++g_Log->refreshes; }
   bool MarkForSelection(int32_t, int32_t, int, cBitSet, bool) override
   {
     ++g_Log->marks;

@@ -6,8 +6,10 @@
 #include "testenv.h"
 
 #include "filtertables.h"
+#include "o_contactref.h"
 #include "o_drawin.h"
 #include "o_grid.h"
+#include "o_pad.h"
 #include "o_queryfilter.h"
 #include "o_wire.h"
 #include "objectproperties.h"

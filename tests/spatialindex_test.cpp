@@ -8,7 +8,6 @@
 #include "o_element.h"
 #include "o_signal.h"
 #include "o_wire.h"
-#include "o_drawin_undo.h"
 #include "locator.h"
 #include "o_layer.h"
 #include "spatialindex.h"
@@ -259,10 +258,6 @@ TEST_F(SpatialIndexTest, InsertingThroughTheDrawingKeepsTheIndexInStep)
 
 TEST_F(SpatialIndexTest, AirwireRoutedThroughAnUndoableChangeEntersTheIndex)
 {
-  tDrawingChangeServices& services = DrawingChangeServices();
-  const tDrawingChangeServices saved = services;
-  services.isAirwire = [](const oAny* object) { return object->GetObjectType() == OBJTYPE_AIRWIRE; };
-
   auto* signal = new oSignal;
   board->InsertObject(signal);
   oWire* wire = NewWire(tRect(0, 0, 10, 10), 19);
@@ -273,5 +268,4 @@ TEST_F(SpatialIndexTest, AirwireRoutedThroughAnUndoableChangeEntersTheIndex)
   QVector<oAny*> found;
   drawing.FindObjectsAt(5, 5, cBitSet{1, cBitSet::BSE}, found);
   EXPECT_EQ(found, QVector<oAny*>({wire}));
-  services = saved;
 }

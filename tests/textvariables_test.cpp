@@ -30,6 +30,15 @@ public:
   oAny* Duplicate() const override { return new tSheet(*this); }
 };
 
+// The schematic that owns the sheets.
+class tSchematicBase : public tBox
+{
+public:
+  using tBox::tBox;
+  STANDIN_KIND(SchematicBase)
+  oAny* Duplicate() const override { return new tSchematicBase(*this); }
+};
+
 class tPolygonLeaf : public tLeaf
 {
 public:
@@ -84,7 +93,6 @@ protected:
   {
     SetMessageBoxSink(nullptr);
     DesignCheckServices() = tDesignCheckServices();
-    DrawingServices().sheetOwner = nullptr;
   }
 
   // Marks a layer for output.
@@ -210,13 +218,12 @@ protected:
     sheet1 = content->Add(new tSheet);
     sheet2 = content->Add(new tSheet);
     drawing.SetEditedObject(sheet1);
-    DrawingServices().sheetOwner = [this](const oAny*) -> oAny* { return content; };
     DesignCheckServices().schematicSheets = [this](const oAny*) { return QVector<oAny*>{sheet1, sheet2}; };
     DesignCheckServices().sheetNets = [this](const oAny* sheet) { return nets.value(sheet); };
     DesignCheckServices().schematicParts = [this](const oAny*) { return parts; };
   }
   oDrawing drawing;
-  tBox* content = new tBox;
+  tSchematicBase* content = new tSchematicBase;
   tSheet* sheet1 = nullptr;
   tSheet* sheet2 = nullptr;
   QMap<const oAny*, QVector<oAny*>> nets;

@@ -1,18 +1,17 @@
 // Undo handler and undo events: steps, nesting, continued steps, sub-step
 // marks, partner handlers, the modified state, history texts and ages, and
 // each event kind run in both directions against a real drawing.
-#include "assertionreports.h"
 #include "drawobservers.h"
 #include "messages.h"
 #include "o_any.h"
 #include "o_drawin.h"
-#include "objectseams.h"
 #include "objlist.h"
+#include "assertionreports.h"
+#include "support/standinowner.h"
 #include "undo.h"
 
 #include <gtest/gtest.h>
 
-#include <QHash>
 #include <QStringList>
 
 #include <memory>
@@ -91,22 +90,6 @@ public:
   void Beep() override {}
 };
 
-QHash<cDrawWindow*, cUndoHandler*>& Handlers()
-{
-  static QHash<cDrawWindow*, cUndoHandler*> handlers;
-  return handlers;
-}
-QHash<cDrawWindow*, oDrawing*>& Drawings()
-{
-  static QHash<cDrawWindow*, oDrawing*> drawings;
-  return drawings;
-}
-
-cUndoHandler* HandlerOfWindow(cDrawWindow* window)
-{
-  return Handlers().value(window);
-}
-
 int64_t g_Now = 1000000;
 int64_t TestClock()
 {
@@ -117,11 +100,10 @@ int64_t TestClock()
 // box "root" with the items a, b, c.
 struct tShownDrawing
 {
-  explicit tShownDrawing(char kind)
-      : canvas(reinterpret_cast<cDrawWindow*>(&canvasStorage)), handler(canvas), root(new tBox(QStringLiteral("root")))
+  explicit tShownDrawing(char kind) : handler(canvas), root(new tBox(QStringLiteral("root")))
   {
-    Handlers().insert(canvas, &handler);
-    Drawings().insert(canvas, &drawing);
+    owner.handler = &handler;
+    owner.shown = &drawing;
     drawing.SetOwnerDocument(canvas);
     handler.SetDrawingKindChar(kind);
     root->SetParent(&drawing);
@@ -133,15 +115,10 @@ struct tShownDrawing
     }
     drawing.GetObserverManager()->SetEnabled(true);
   }
-  ~tShownDrawing()
-  {
-    Handlers().remove(canvas);
-    Drawings().remove(canvas);
-  }
   tItem* Child(int index) const { return static_cast<tItem*>(root->Children().ToVector().value(index)); }
 
-  long canvasStorage = 0;
-  cDrawWindow* canvas;
+  TalvoTest::cStandInOwner owner;
+  iDrawingOwner* canvas = &owner;
   oDrawing drawing;
   cUndoHandler handler;
   std::unique_ptr<tBox> root;
@@ -152,8 +129,6 @@ class UndoTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    ObjectSeams::RegisterWindowUndoHandler(HandlerOfWindow);
-    UndoServices().canvasDrawing = [](cDrawWindow* window) { return Drawings().value(window); };
     SetMessageBoxSink(&m_boxes);
     SetConsoleStreams(&m_in, &m_err, &m_out);
     cUndoHandler::SetClock(TestClock);
@@ -517,7 +492,8 @@ TEST_F(UndoTest, PartnersRecordUndoAndRedoInStep)
   board.handler.Clear();
   EXPECT_EQ(schematic.handler.GetStepCount(), 0);
   {
-    cUndoHandler transient(reinterpret_cast<cDrawWindow*>(&g_Now));
+    TalvoTest::cStandInOwner window;
+    cUndoHandler transient(&window);
     transient.SetPartner(&schematic.handler);
     schematic.handler.SetPartner(&transient);
   }
@@ -526,8 +502,10 @@ TEST_F(UndoTest, PartnersRecordUndoAndRedoInStep)
 
 TEST_F(UndoTest, PairingAtAHigherLevelIsReportedAndTakesThePartnersLevel)
 {
-  cUndoHandler first(reinterpret_cast<cDrawWindow*>(&g_Now));
-  cUndoHandler second(reinterpret_cast<cDrawWindow*>(&g_Alive));
+  TalvoTest::cStandInOwner firstWindow;
+  TalvoTest::cStandInOwner secondWindow;
+  cUndoHandler first(&firstWindow);
+  cUndoHandler second(&secondWindow);
   first.BeginRecording(QStringLiteral("x"));
   first.SetPartner(&second);
   EXPECT_EQ(Assertions().size(), 1);
@@ -716,9 +694,6 @@ TEST_F(UndoTest, DrawingNotificationIsSentOnlyWhenUndone)
 TEST_F(UndoTest, SheetAndVariantEventsExchangeTheirObjects)
 {
   tShownDrawing shown('S');
-  int calls = 0;
-  UndoServices().emitSheetOrganisation = [&](cDrawWindow*, int, const oAny*, const oAny*) { ++calls; };
-  UndoServices().showSheet = [&](cDrawWindow*, oAny*) { ++calls; };
   tItem* a = shown.Child(0);
   tItem* b = shown.Child(1);
   // Objects that are not sheets: only the exchange happens.
@@ -728,14 +703,12 @@ TEST_F(UndoTest, SheetAndVariantEventsExchangeTheirObjects)
   EXPECT_EQ(sheetChange.GetSecond(), a);
   cUndoEvent showSheet(cUndoEvent::SHOW_SHEET, a, nullptr);
   showSheet.Execute(shown.canvas);
-  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(shown.owner.reorganisations.isEmpty());
+  EXPECT_TRUE(shown.owner.shownSheets.isEmpty());
   // Neither sheet: the window hears the reset code.
-  int code = -1;
-  UndoServices().emitSheetOrganisation = [&](cDrawWindow*, int c, const oAny*, const oAny*) { code = c; };
   cUndoEvent reset(cUndoEvent::SHEET_CHANGE, nullptr, nullptr);
   reset.Execute(shown.canvas);
-  EXPECT_EQ(code, 4);
-  UndoServices().emitSheetOrganisation = nullptr;
-  UndoServices().showSheet = nullptr;
+  ASSERT_EQ(shown.owner.reorganisations.size(), 1);
+  EXPECT_EQ(shown.owner.reorganisations[0].code, 4);
 }
 }  // namespace

@@ -6,9 +6,9 @@
 #include "o_drawin.h"
 #include "o_multip.h"
 #include "o_wire.h"
-#include "objectseams.h"
 #include "qtprint.h"
 #include "scriptchain.h"
+#include "support/standinowner.h"
 #include "talvorc.h"
 #include "undo.h"
 #include "wireoptimize.h"
@@ -307,24 +307,17 @@ TEST_F(WireOptimizeTest, TwoAirwiresOfASignalJoinIntoOne)
 
 // ---- Undo ----
 
-cUndoHandler* g_Handler = nullptr;
-cUndoHandler* HandlerOfWindow(cDrawWindow*)
-{
-  return g_Handler;
-}
-
 TEST_F(WireOptimizeTest, JoinInADrawingIsOneUndoableStep)
 {
   std::istringstream in(std::string(100, '\n'));
   std::ostringstream err, out;
   SetConsoleStreams(&in, &err, &out);
-  long windowStorage = 0;
-  auto* window = reinterpret_cast<cDrawWindow*>(&windowStorage);
+  TalvoTest::cStandInOwner owner;
+  iDrawingOwner* window = &owner;
   oDrawing drawing;
   {
     cUndoHandler handler(window);
-    g_Handler = &handler;
-    ObjectSeams::RegisterWindowUndoHandler(HandlerOfWindow);
+    owner.handler = &handler;
 
     // Built before the drawing holds it, outside the history.
     auto box = std::make_unique<tContainer>(nullptr);
@@ -347,8 +340,6 @@ TEST_F(WireOptimizeTest, JoinInADrawingIsOneUndoableStep)
     EXPECT_EQ(Wires(*box), (QStringList{"0,0>250,0 w10 L1"}));
     handler.Clear();
     drawing.SetOwnerDocument(nullptr);
-    g_Handler = nullptr;
-    ObjectSeams::RegisterWindowUndoHandler(nullptr);
   }
   SetConsoleStreams(nullptr, nullptr, nullptr);
 }

@@ -5,6 +5,7 @@
 
 #include "o_drawin.h"
 #include "parsexml.h"
+#include "support/testenv.h"
 #include "xmlhead.h"
 
 #include <gtest/gtest.h>
@@ -467,87 +468,42 @@ TEST(DesignFileHead, UnexpectedTagsAndAttributesAreWarnedAboutAndSkipped)
 
 namespace
 {
-class tNamedThing : public oAny
+// A round-trip fixture turned into a file of the version with names replaced
+// (each given with the quotes of its attribute) and without its
+// compatibility notes.
+QString OldFixture(const char* file, const QString& version, const QVector<QPair<QString, QString>>& names)
 {
-public:
-  tNamedThing(oAny* parent, const QString& name) : oAny(parent), m_name(name) {}
-  QString GetName() const override { return m_name; }
-  void SetName(const QString& name) override { m_name = name; }
-  oAny* Duplicate() const override { return new tNamedThing(*this); }
-  void Exchange(oAny& other) override { std::swap(m_name, static_cast<tNamedThing&>(other).m_name); }
-  QString GetClassName() const override { return QStringLiteral("NamedThing"); }
-  void WriteXml(cXmlWriter&) const override {}
+  QString text = QString::fromUtf8(
+      TalvoTest::ReadFile(QStringLiteral(TALVO_TEST_DATA_DIR) + QLatin1Char('/') + QLatin1String(file)));
+  text.replace(QStringLiteral("<talvo version=\"9.5.1\">"), QStringLiteral("<talvo version=\"%1\">").arg(version));
+  text.remove(QRegularExpression(QStringLiteral("<compatibility>.*</compatibility>\n"),
+                                 QRegularExpression::DotMatchesEverythingOption));
+  for (const auto& name : names)
+    text.replace(name.first, name.second);
+  return text;
+}
 
-private:
-  QString m_name;
-};
-
-// A content with named things in categories, read from
-// <schematic><thing category="0" name="..."/>...</schematic>.
-class tTestContent : public oAny
+QString OldSchematic(const QString& version)
 {
-public:
-  explicit tTestContent(oAny* parent) : oAny(parent) {}
-  oAny* Duplicate() const override { return nullptr; }
-  void Exchange(oAny&) override {}
-  QString GetClassName() const override { return QStringLiteral("TestContent"); }
-  void WriteXml(cXmlWriter& writer) const override
-  {
-    writer << "<schematic>\n";
-    for (const auto& thing : things)
-      writer << "<thing category=\"" << thing.first << "\" name=\"" << thing.second->GetName() << "\"/>\n";
-    writer << "</schematic>\n";
-  }
-  std::vector<std::pair<int, std::unique_ptr<tNamedThing>>> things;
-};
+  return OldFixture("schematic/roundtrip.sch", version,
+                    {{QStringLiteral("\"R1\""), QStringLiteral("\"A:1\"")},
+                     {QStringLiteral("\"R2\""), QStringLiteral("\"B&amp;2\"")},
+                     {QStringLiteral("\"N$1\""), QStringLiteral("\"N:2\"")}});
+}
 
-class DesignFileHeadRepairs : public ::testing::Test
+QString OldBoard(const QString& version)
 {
-protected:
-  void SetUp() override
-  {
-    tDesignFileServices& services = DesignFileServices();
-    services.readSchematic = [](cXmlReader& reader, oDrawing* drawing) {
-      auto* content = new tTestContent(drawing);
-      while (XmlReadNextInElement(reader))
-        if (reader.isStartElement())
-        {
-          const QXmlStreamAttributes a = reader.attributes();
-          content->things.emplace_back(a.value(QStringLiteral("category")).toInt(),
-                                       std::make_unique<tNamedThing>(content, a.value(QStringLiteral("name")).toString()));
-          reader.skipCurrentElement();
-        }
-      drawing->SetContent(content);
-    };
-    services.namedObjects = [](oAny* content, int category) {
-      QVector<oAny*> result;
-      auto* test = dynamic_cast<tTestContent*>(content);
-      if (test)
-        for (const auto& thing : test->things)
-          if (thing.first == category)
-            result.append(thing.second.get());
-      return result;
-    };
-  }
-  void TearDown() override { DesignFileServices() = tDesignFileServices(); }
-
-  static QString Things()
-  {
-    return QStringLiteral(
-        "<schematic>\n"
-        "<thing category=\"0\" name=\"A:1\"/>\n<thing category=\"0\" name=\"B&amp;2\"/>\n"
-        "<thing category=\"0\" name=\"OK\"/>\n"
-        "<thing category=\"1\" name=\"N&amp;1\"/>\n<thing category=\"1\" name=\"N:2\"/>\n"
-        "<thing category=\"2\" name=\"E:&amp;\"/>\n<thing category=\"3\" name=\"S&amp;:\"/>\n"
-        "</schematic>\n");
-  }
-};
+  // The element keeps no contact reference, and the signal keeps its name:
+  // the board reader refuses reserved characters in those.
+  return OldFixture("board/roundtrip.brd", version,
+                    {{QStringLiteral("<contactref element=\"R1\" pad=\"2\"/>\n"), QString()},
+                     {QStringLiteral("<element name=\"R1\""), QStringLiteral("<element name=\"E:&amp;\"")}});
+}
 }  // namespace
 
-TEST_F(DesignFileHeadRepairs, NamesWithReservedCharactersInOldFilesAreRenamedAndReported)
+TEST(DesignFileHeadRepairs, PartAndNetNamesOfOldSchematicsAreRepairedAndReported)
 {
-  TalvoTest::tLoadedDrawing loaded =
-      DrawingFromText(Document(QStringLiteral("6.4"), QString(), QString(), Things()), QStringLiteral("old.sch"));
+  TalvoTest::tLoadedDrawing loaded = DrawingFromText(OldSchematic(QStringLiteral("6.4")), QStringLiteral("old.sch"));
   ASSERT_TRUE(loaded.drawing) << S(loaded.report);
   EXPECT_EQ(S(loaded.report), "Loading old.sch ...\n\n"
                               "Warning(s):\n\n"
@@ -555,25 +511,36 @@ TEST_F(DesignFileHeadRepairs, NamesWithReservedCharactersInOldFilesAreRenamedAnd
                               " 'A:1' -> 'A_1'\n"
                               " 'B&2' -> 'B_2'\n"
                               "Following net names contained reserved characters that have been replaced by '_':\n\n"
-                              " 'N:2' -> 'N_2'\n"
-                              "Following element names contained reserved characters that have been replaced by "
-                              "'_':\n\n"
-                              " 'E:&' -> 'E__'\n"
-                              "Following signal names contained reserved characters that have been replaced by "
-                              "'_':\n\n"
-                              " 'S&:' -> 'S&_'\n\n");
+                              " 'N:2' -> 'N_2'\n\n");
   const QString written = DrawingToText(*loaded.drawing);
-  EXPECT_TRUE(written.contains(QStringLiteral("name=\"A_1\"")));
-  EXPECT_TRUE(written.contains(QStringLiteral("name=\"N&1\"")));  // nets keep "&"
+  EXPECT_TRUE(written.contains(QStringLiteral("<part name=\"A_1\"")));
+  EXPECT_TRUE(written.contains(QStringLiteral("<part name=\"B_2\"")));
+  EXPECT_TRUE(written.contains(QStringLiteral("<net name=\"N_2\"")));
 }
 
-TEST_F(DesignFileHeadRepairs, NamesInFilesOfVersionSixFiftyAndLaterStay)
+TEST(DesignFileHeadRepairs, ElementNamesOfOldBoardsAreRepairedAndReported)
+{
+  TalvoTest::tLoadedDrawing loaded = DrawingFromText(OldBoard(QStringLiteral("6.4")), QStringLiteral("old.brd"));
+  ASSERT_TRUE(loaded.drawing) << S(loaded.report);
+  EXPECT_EQ(S(loaded.report), "Loading old.brd ...\n\n"
+                              "Warning(s):\n\n"
+                              "Following element names contained reserved characters that have been replaced by "
+                              "'_':\n\n"
+                              " 'E:&' -> 'E__'\n\n");
+  EXPECT_TRUE(DrawingToText(*loaded.drawing).contains(QStringLiteral("<element name=\"E__\"")));
+}
+
+TEST(DesignFileHeadRepairs, NamesInFilesOfVersionSixFiftyAndLaterAreNotRepaired)
 {
   for (const QString& version : {QStringLiteral("6.50"), QStringLiteral("7.0"), QStringLiteral("9.5.1")})
   {
-    TalvoTest::tLoadedDrawing loaded =
-        DrawingFromText(Document(version, QString(), QString(), Things()), QStringLiteral("new.sch"));
-    ASSERT_TRUE(loaded.drawing) << S(loaded.report);
-    EXPECT_EQ(S(loaded.report), "") << S(version);
+    SCOPED_TRACE(S(version));
+    // Such names are refused by the readers of newer files; nothing is
+    // renamed.
+    for (const QString& text : {OldSchematic(version), OldBoard(version)})
+    {
+      const TalvoTest::tLoadedDrawing loaded = DrawingFromText(text, QStringLiteral("new.sch"));
+      EXPECT_FALSE(loaded.report.contains(QStringLiteral("reserved characters"))) << S(loaded.report);
+    }
   }
 }

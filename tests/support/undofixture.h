@@ -13,12 +13,11 @@
 #include "drawingtext.h"
 
 #include "o_drawin.h"
-#include "objectseams.h"
+#include "standinowner.h"
 #include "undo.h"
 
 #include <gtest/gtest.h>
 
-#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -27,38 +26,23 @@
 
 namespace TalvoTest
 {
-namespace UndoDetail
-{
-// The undo handler of each stand-in window of the running tests.
-inline QHash<const cDrawWindow*, cUndoHandler*>& Handlers()
-{
-  static QHash<const cDrawWindow*, cUndoHandler*> handlers;
-  return handlers;
-}
-inline cUndoHandler* HandlerOfWindow(cDrawWindow* window)
-{
-  return Handlers().value(window, nullptr);
-}
-}  // namespace UndoDetail
-
 // For its lifetime the drawing belongs to a stand-in window whose undo
 // handler records every change; afterwards the history is gone and the
 // drawing has no window again. Nests: each recording has its own window.
 class tUndoRecording
 {
  public:
-  explicit tUndoRecording(oDrawing& drawing) : drawing(drawing), handler(Window())
+  explicit tUndoRecording(oDrawing& drawing) : drawing(drawing), handler(&owner)
   {
-    ObjectSeams::RegisterWindowUndoHandler(UndoDetail::HandlerOfWindow);
-    UndoDetail::Handlers().insert(Window(), &handler);
+    owner.handler = &handler;
+    owner.shown = &drawing;
     m_previousOwner = drawing.GetOwner();
-    drawing.SetOwnerDocument(Window());
+    drawing.SetOwnerDocument(&owner);
   }
   ~tUndoRecording()
   {
     handler.Clear();
     drawing.SetOwnerDocument(m_previousOwner);
-    UndoDetail::Handlers().remove(Window());
   }
   tUndoRecording(const tUndoRecording&) = delete;
   tUndoRecording& operator=(const tUndoRecording&) = delete;
@@ -99,14 +83,12 @@ class tUndoRecording
   }
 
   oDrawing& drawing;
+  cStandInOwner owner;  // the window that shows the drawing meanwhile
   cUndoHandler handler;
   std::function<QString()> text;  // null: the whole drawing
 
  private:
-  cDrawWindow* Window() { return reinterpret_cast<cDrawWindow*>(&m_windowStorage); }
-
-  long m_windowStorage = 0;  // the stand-in window is only an address
-  cDrawWindow* m_previousOwner = nullptr;
+  iDrawingOwner* m_previousOwner = nullptr;
 };
 
 // A drawing of its own (empty with the default board layers, or one loaded

@@ -27,7 +27,7 @@ int main(int argc, char** argv)
   const QString in = args.at(1);
   const QString out = args.at(2);
 
-  std::unique_ptr<oDrawing> drawing = ReadDrawingFile(in, tFileLocation(in), false, false);
+  std::unique_ptr<oDrawing> drawing = ReadDrawingFile(in, tFileLocation(in), false);
   std::fflush(stdout);
   if (!drawing)
     return 1;
