@@ -1,3 +1,4 @@
+#include "restoresettings.h"
 #include "talvorc.h"
 #include "testenv.h"
 #include "u_icons.h"
@@ -168,6 +169,7 @@ TEST(ProxyStyle, InstalledUnlessSingleClickIsWantedOnAnotherStyle)
       {"fusion", 1, true, false, true},
       {"windows", 1, false, false, false},
   };
+  TalvoTest::tRestoreSettingsOnExit keep({QStringLiteral("Option.ActivateItemOnSingleClick")});
   for (const auto& c : cases) {
     QApplication::setStyle(QStyleFactory::create(QString::fromLatin1(c.style)));
     ASSERT_EQ(QApplication::style()->objectName(), QLatin1String(c.style));
