@@ -1,3 +1,4 @@
+#include "restore.h"
 #include "restoresettings.h"
 #include "talvorc.h"
 #include "testenv.h"
@@ -217,6 +218,8 @@ TEST(StyleSheets, EmbeddedSheetsCarryTheirRules)
 TEST(StyleSheets, ApplicationAndWindowSheets)
 {
   InstallUserInterfaceServices();
+  auto sheet = TalvoTest::RestoreOnExit([] { return qApp->styleSheet(); },
+                                        [](const QString& text) { qApp->setStyleSheet(text); });
   ApplyApplicationStyleSheet(qApp);
   EXPECT_EQ(qApp->styleSheet(), LoadMasterStyleSheet() + LoadWindowsStyleSheet());
 
@@ -226,7 +229,6 @@ TEST(StyleSheets, ApplicationAndWindowSheets)
   EXPECT_EQ(cUiResourcesTools::MainWindowStyleSheet(1.0),
             LoadMasterStyleSheet() + LoadWindowsStyleSheet());
   EXPECT_FALSE(cUiResourcesTools::MainWindowStyleSheet(1.0).contains("padding-left: 30px"));
-  qApp->setStyleSheet(QString());
 }
 
 TEST(StyleSheets, ReadUpToTheFirstNulByte)
