@@ -62,6 +62,19 @@ QSettings PlatformSettings()
                    Application::PlatformSettingsApplication());
 }
 
+// A value of the platform settings, put back (or removed again) when the
+// scope ends.
+TalvoTest::tRestoreThroughSetter<QVariant> KeepPlatformValue(const QString& key)
+{
+  return TalvoTest::RestoreOnExit([key] { return PlatformSettings().value(key); },
+                                  [key](const QVariant& value) {
+                                    if (value.isValid())
+                                      PlatformSettings().setValue(key, value);
+                                    else
+                                      PlatformSettings().remove(key);
+                                  });
+}
+
 // What a graphical run saw while its event loop ran.
 struct tLoopRecord
 {
@@ -116,8 +129,11 @@ protected:
     closerAdded = true;
   }
   // Message boxes are closed while the test runs; the options of the
-  // environment and the numeric locale are put back afterwards.
+  // environment, the numeric locale and the display flags of the platform
+  // settings are put back afterwards.
   TalvoTest::tRestoreOnExit<bool> m_Close{CloseMessageBoxes, true};
+  TalvoTest::tRestoreThroughSetter<QVariant> m_HighDpi = KeepPlatformValue("EnableHDPIScaling");
+  TalvoTest::tRestoreThroughSetter<QVariant> m_ScreenScale = KeepPlatformValue("AutoScreenScaleFactor");
   TalvoTest::tRestoreEnvOnExit m_Options{"TALVO", QByteArray()};
   TalvoTest::tRestoreThroughSetter<std::string> m_Locale{
       [] { return std::string(std::setlocale(LC_NUMERIC, nullptr)); },
