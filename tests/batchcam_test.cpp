@@ -2,6 +2,7 @@
 // folder, the board, the processor that is not available, and the exit codes
 // through the real programs.
 #include "batchcam.h"
+#include "messagerecorder.h"
 #include "messages.h"
 #include "talvoopt.h"
 #include "testenv.h"
@@ -37,7 +38,6 @@ class BatchCam : public testing::Test
 protected:
   void SetUp() override
   {
-    SetConsoleStreams(&in, &err, &out);
     dir = NewTempDir("batch");
     board = dir + "/board.brd";
     ASSERT_TRUE(QFile::copy(QStringLiteral(TALVO_TEST_DATA_DIR "/board/roundtrip.brd"), board));
@@ -45,12 +45,10 @@ protected:
     ASSERT_TRUE(QDir().mkpath(dir + "/out"));
     ASSERT_TRUE(WriteFile(dir + "/job.json", kJob));
   }
-  void TearDown() override { SetConsoleStreams(nullptr, nullptr, nullptr); }
 
   static constexpr const char* kJob = "{\"outputs\": [[\"a.gbr\", \"sub/deep/b.gbr\"], [\"c.txt\"]]}";
-  std::istringstream in;
-  std::ostringstream err;
-  std::ostringstream out;
+  TalvoTest::tConsoleDialogue console{std::string()};
+  std::ostringstream& err = console.err;
   QString dir;
   QString board;
 };

@@ -1,7 +1,10 @@
 // Messages in the console run mode (core application object, no widgets):
 // the dialogue on the standard streams, -N, the confirm mode, script
 // prefixes, FatalError, the status facade and the version texts.
+#include "messagerecorder.h"
 #include "messages.h"
+#include "restore.h"
+#include "restoresettings.h"
 #include "scriptchain.h"
 #include "status.h"
 #include "talvoopt.h"
@@ -19,35 +22,27 @@ int talvo_test_app_kind = 1;
 
 namespace
 {
-// Drives the console dialogue with a given input and collects what it writes.
+// Drives the console dialogue with a given input and collects what it
+// writes; prompts, confirm mode and the running script start off and are put
+// back at the end.
 class ConsoleFixture : public ::testing::Test
 {
  protected:
+  void Input(const std::string& text) { m_Console.Replies(text); }
+  std::string Err() const { return m_Console.Err(); }
+  void ClearOutput() { m_Console.err.str(std::string()); }
+
+  TalvoTest::tRestoreThroughSetter<bool> m_Prompts{NoCommandLinePrompts, SetNoCommandLinePrompts};
+  TalvoTest::tRestoreThroughSetter<int> m_Confirm{GetConfirmMode, SetConfirmMode};
+  TalvoTest::tRestoreThroughSetter<tRunningScript*> m_Script{GetRunningScriptChain, SetRunningScriptChain};
+  TalvoTest::tConsoleDialogue m_Console{std::string()};
+
   void SetUp() override
   {
     SetNoCommandLinePrompts(false);
     SetConfirmMode(0);
     SetRunningScriptChain(nullptr);
-    SetConsoleStreams(&m_In, &m_Err, &m_Out);
   }
-  void TearDown() override
-  {
-    SetConsoleStreams(nullptr, nullptr, nullptr);
-    SetNoCommandLinePrompts(false);
-    SetConfirmMode(0);
-    SetRunningScriptChain(nullptr);
-  }
-  void Input(const std::string& text)
-  {
-    m_In.clear();
-    m_In.str(text);
-  }
-  std::string Err() const { return m_Err.str(); }
-  void ClearOutput() { m_Err.str(std::string()); }
-
-  std::istringstream m_In;
-  std::ostringstream m_Err;
-  std::ostringstream m_Out;
 };
 
 int CountOf(const std::string& haystack, const std::string& needle)
@@ -129,7 +124,7 @@ TEST_F(ConsoleFixture, StandardOutputIsFlushedBeforeTheQuestion)
     }
   } buffer;
   std::ostream out(&buffer);
-  SetConsoleStreams(&m_In, &m_Err, &out);
+  SetConsoleStreams(&m_Console.in, &m_Console.err, &out);
   Input("\n");
   ShowMessage(MSG_OK, QStringLiteral("x"));
   EXPECT_GE(buffer.syncs, 1);
@@ -142,12 +137,12 @@ TEST_F(ConsoleFixture, NoPromptsAnswersCancelSilently)
   {
     Input("y\n");
     EXPECT_EQ(ShowMessage(flags, QStringLiteral("Question?")), MSG_CANCEL) << flags;
-    EXPECT_EQ(m_In.tellg(), 0) << "no input may be read";
+    EXPECT_EQ(m_Console.in.tellg(), 0) << "no input may be read";
   }
   EXPECT_EQ(ShowError(QStringLiteral("bad")), MSG_CANCEL);
   EXPECT_FALSE(ConfirmOkCancel(QStringLiteral("go?")));
   EXPECT_TRUE(Err().empty()) << Err();
-  EXPECT_TRUE(m_Out.str().empty());
+  EXPECT_TRUE(m_Console.Out().empty());
 }
 
 TEST_F(ConsoleFixture, OptionNFromTheCommandLineSilencesQuestions)
@@ -156,10 +151,12 @@ TEST_F(ConsoleFixture, OptionNFromTheCommandLineSilencesQuestions)
                   QStringLiteral("[filename [layer...]]"), QStringLiteral("TALVO"));
   ASSERT_TRUE(args.Parse());
   ASSERT_TRUE(args.NoPrompts);
-  SetTalvoArgs(&args);
-  Input("y\n");
-  EXPECT_EQ(ShowMessage(MSG_YES | MSG_NO, QStringLiteral("Question?")), MSG_CANCEL);
-  SetTalvoArgs(nullptr);
+  {
+    auto options = TalvoTest::RestoreOnExit(TalvoArgs, SetTalvoArgs);
+    SetTalvoArgs(&args);
+    Input("y\n");
+    EXPECT_EQ(ShowMessage(MSG_YES | MSG_NO, QStringLiteral("Question?")), MSG_CANCEL);
+  }
   EXPECT_TRUE(Err().empty()) << Err();
   Input("y\n");
   EXPECT_EQ(ShowMessage(MSG_YES | MSG_NO, QStringLiteral("Question?")), MSG_YES);
@@ -298,7 +295,7 @@ TEST_F(ConsoleFixture, ShortFormsUseTheirFlagWords)
 
 TEST_F(ConsoleFixture, BeepFollowsTheSetting)
 {
-  cTalvoRc::Instance().SetString(QStringLiteral("Option.Beep"), QString());
+  TalvoTest::tRestoreSettingsOnExit keep({QStringLiteral("Option.Beep")}, QString());
   BeepIfEnabled();
   EXPECT_EQ(Err(), "\a");
   EXPECT_EQ(cTalvoRc::Instance().GetString(QStringLiteral("Option.Beep")), QStringLiteral("1"))
@@ -307,7 +304,6 @@ TEST_F(ConsoleFixture, BeepFollowsTheSetting)
   cTalvoRc::Instance().SetString(QStringLiteral("Option.Beep"), QStringLiteral("0"));
   BeepIfEnabled();
   EXPECT_EQ(Err(), "");
-  cTalvoRc::Instance().SetString(QStringLiteral("Option.Beep"), QStringLiteral("1"));
 }
 
 // ---------------------------------------------------------------- FatalError
@@ -337,79 +333,53 @@ TEST(FatalErrorDeathTest, ExitsWithOneAlsoWithoutPrompts)
 
 // ---------------------------------------------------------------- status facade
 
-// The current main window's status line, recording what reaches it.
-struct tStatusRecorder : cStatusSink
-{
-  std::vector<std::string> calls;
-  bool answer = true;
-  bool HasCurrentMainWindow() override { return true; }
-  bool SetStatusText(const QString& text) override
-  {
-    calls.push_back(std::string("text:") + (text.isNull() ? "<null>" : text.toStdString()));
-    return answer;
-  }
-  void SetStatusPrefix(const QString& text) override { calls.push_back("prefix:" + text.toStdString()); }
-  void UpdateProgress(int total, int done) override
-  {
-    calls.push_back("progress:" + std::to_string(total) + "/" + std::to_string(done));
-  }
-};
-
-struct tWindowRecorder : cStatusSink
-{
-  bool current = true;
-  std::vector<int> posted;
-  bool HasCurrentMainWindow() override { return current; }
-  bool UserCanCancel() override { return false; }
-  void slotCancelCommand() override {}
-  void PostEvent(int kind) override { posted.push_back(kind); }
-};
-
 TEST(StatusFacade, ForwardsToTheStatusLine)
 {
-  std::ostringstream console;
-  SetStatusOutputStream(&console);
-  ResetConsoleStatus();
-  tStatusRecorder rec;
-  SetStatusSink(&rec);
-  EXPECT_TRUE(ShowStatus(QStringLiteral("Loading")));
-  EXPECT_TRUE(ShowStatusNow(QStringLiteral("Now")));
-  rec.answer = false;
-  EXPECT_FALSE(ClearStatus()) << "the window's answer whether to go on";
-  ClearStatusAndProgress();
-  SetStatusPrefix(QStringLiteral("CAM"));
-  ShowProgressValue(10, 3);
+  TalvoTest::tConsoleStatus console;
+  auto script = TalvoTest::RestoreOnExit(GetRunningScriptChain, SetRunningScriptChain);
+  std::vector<std::string> calls;
+  {
+    TalvoTest::tWindowRecorder rec;
+    EXPECT_TRUE(ShowStatus(QStringLiteral("Loading")));
+    EXPECT_TRUE(ShowStatusNow(QStringLiteral("Now")));
+    rec.goOn = false;
+    EXPECT_FALSE(ClearStatus()) << "the window's answer whether to go on";
+    ClearStatusAndProgress();
+    SetStatusPrefix(QStringLiteral("CAM"));
+    ShowProgressValue(10, 3);
 
-  FILE* f = std::tmpfile();
-  tRunningScript script;
-  script.file = f;
-  script.fileName = QStringLiteral("s.scr");
-  SetRunningScriptChain(&script);
-  ShowStatusNow(QStringLiteral("InScript"));
-  SetRunningScriptChain(nullptr);
-  std::fclose(f);
+    FILE* f = std::tmpfile();
+    tRunningScript running;
+    running.file = f;
+    running.fileName = QStringLiteral("s.scr");
+    SetRunningScriptChain(&running);
+    ShowStatusNow(QStringLiteral("InScript"));
+    SetRunningScriptChain(nullptr);
+    std::fclose(f);
+    calls = rec.statusLine;
+  }
 
   const std::vector<std::string> expected = {
     "text:Loading", "progress:0/0", "text:Now",      "text:<null>",   "progress:0/0",
     "text:",        "prefix:CAM: ", "progress:10/3", "text:InScript",
   };
-  EXPECT_EQ(rec.calls, expected);
+  EXPECT_EQ(calls, expected);
   EXPECT_TRUE(ConsoleStatusText().isEmpty()) << "texts for the window stay off the console";
-  SetStatusSink(nullptr);
   EXPECT_TRUE(ClearStatus()) << "without a status line work goes on";
-  SetStatusOutputStream(nullptr);
 }
 
 TEST(StatusFacade, PostWindowEventNeedsACurrentWindow)
 {
-  PostWindowEvent(7);  // nothing registered: nothing happens
-  tWindowRecorder win;
-  SetStatusSink(&win);
-  PostWindowEvent(7);
-  win.current = false;
-  PostWindowEvent(8);
-  SetStatusSink(nullptr);
-  EXPECT_EQ(win.posted, std::vector<int>{7});
+  PostWindowEvent(7);  // no status sink: nothing happens
+  std::vector<int> posted;
+  {
+    TalvoTest::tWindowRecorder win;
+    PostWindowEvent(7);
+    win.current = false;
+    PostWindowEvent(8);
+    posted = win.posted;
+  }
+  EXPECT_EQ(posted, std::vector<int>{7});
 }
 
 // ---------------------------------------------------------------- versions

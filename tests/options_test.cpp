@@ -2,6 +2,7 @@
 // the environment variable, source levels, the registry and the usage
 // listing.
 #include "options.h"
+#include "restore.h"
 #include "testenv.h"
 
 #include <gtest/gtest.h>
@@ -74,20 +75,6 @@ tParse RunParse(cArguments& args)
   result.out = testing::internal::GetCapturedStdout();
   return result;
 }
-
-// Sets an environment variable for the life of the object.
-class cEnvGuard
-{
-public:
-  cEnvGuard(const char* name, const QByteArray& value) : name(name)
-  {
-    setenv(name, value.constData(), 1);
-  }
-  ~cEnvGuard() { unsetenv(name); }
-
-private:
-  const char* name;
-};
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -312,7 +299,7 @@ TEST(OptionParser, EnvironmentVariableComesFirstWithLevelOne)
   const QString dir = NewTempDir("envlevel");
   ASSERT_TRUE(WriteFile(dir + "/env.txt", "-s2"));
   ASSERT_TRUE(WriteFile(dir + "/cmd.txt", "-h3"));
-  cEnvGuard env("TALVO_OPTIONS_TEST", ("-X -dfromenv @" + dir + "/env.txt env.brd").toLocal8Bit());
+  TalvoTest::tRestoreEnvOnExit env("TALVO_OPTIONS_TEST", ("-X -dfromenv @" + dir + "/env.txt env.brd").toLocal8Bit());
   cTestArgs args(Argv({"-c-", "@" + dir + "/cmd.txt", "cmd.brd"}), "TALVO_OPTIONS_TEST");
   const tParse r = RunParse(args);
   ASSERT_TRUE(r.ok) << r.err;
@@ -335,7 +322,7 @@ TEST(OptionParser, EnvironmentVariableComesFirstWithLevelOne)
 
 TEST(OptionParser, EmptyEnvironmentVariableIsIgnored)
 {
-  cEnvGuard env("TALVO_OPTIONS_TEST", "");
+  TalvoTest::tRestoreEnvOnExit env("TALVO_OPTIONS_TEST", "");
   cTestArgs args(Argv({"-X"}), "TALVO_OPTIONS_TEST");
   EXPECT_TRUE(RunParse(args).ok);
   EXPECT_EQ(args.FindOption('X')->Level(), 3);
@@ -343,7 +330,7 @@ TEST(OptionParser, EmptyEnvironmentVariableIsIgnored)
 
 TEST(OptionParser, ErrorsInTheEnvironmentVariableFail)
 {
-  cEnvGuard env("TALVO_OPTIONS_TEST", "-d \"open");
+  TalvoTest::tRestoreEnvOnExit env("TALVO_OPTIONS_TEST", "-d \"open");
   cTestArgs args(Argv({"-X"}), "TALVO_OPTIONS_TEST");
   const tParse r = RunParse(args);
   EXPECT_FALSE(r.ok);
@@ -372,7 +359,7 @@ TEST(OptionRegistry, ThresholdDecidesWhichSourcesAreReplaced)
   for (const tCase& c : cases)
   {
     SCOPED_TRACE(testing::Message() << c.threshold << "/" << c.offeredLevel);
-    cEnvGuard env("TALVO_OPTIONS_TEST", "-dfromenv");
+    TalvoTest::tRestoreEnvOnExit env("TALVO_OPTIONS_TEST", "-dfromenv");
     cTestArgs args(Argv({"-s5"}), "TALVO_OPTIONS_TEST");
     ASSERT_TRUE(RunParse(args).ok);
     args.SetThreshold(c.threshold);

@@ -3,7 +3,9 @@
 // test request for each kind of answer, the timeout, and the password that
 // goes to the keyring and never into the settings.
 #include "UI/Options/optionsproxysettings.h"
+#include "messagerecorder.h"
 #include "messages.h"
+#include "restoresettings.h"
 #include "talvorc.h"
 
 #include <gtest/gtest.h>
@@ -89,36 +91,22 @@ struct tFakeStore : iProxyPasswordStore
   }
 };
 
-struct tMessages : cMessageBoxSink
-{
-  QStringList texts;
-  int ShowMessageBox(int, const QString& text, bool) override
-  {
-    texts.append(text);
-    return MSG_OK;
-  }
-  void Beep() override {}
-};
-
 class ProxyDialogTest : public ::testing::Test
 {
 protected:
   void SetUp() override
   {
     SetProxyPasswordStore(&store);
-    SetMessageBoxSink(&messages);
     rc().RemoveKeysWithPrefix(QStringLiteral("System.Proxy."));
   }
-  void TearDown() override
-  {
-    SetProxyPasswordStore(nullptr);
-    SetMessageBoxSink(nullptr);
-  }
+  void TearDown() override { SetProxyPasswordStore(nullptr); }
   static cTalvoRc& rc() { return cTalvoRc::Instance(); }
   static QString Get(const char* key) { return rc().GetString(QString::fromLatin1(key)); }
 
+  TalvoTest::tRestoreSettingsOnExit proxySettings =
+      TalvoTest::tRestoreSettingsOnExit::WithPrefix(QStringLiteral("System.Proxy."));
   tFakeStore store;
-  tMessages messages;
+  TalvoTest::tMessageRecorder messages{MSG_OK};
 };
 
 TEST_F(ProxyDialogTest, OpensFromSettingsAndStoresPortDefault)

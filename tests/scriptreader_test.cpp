@@ -3,6 +3,7 @@
 
 #include "scriptreader.h"
 
+#include "messagerecorder.h"
 #include "messages.h"
 #include "testenv.h"
 
@@ -143,6 +144,7 @@ TEST(ScriptReader, ClosedScriptReopensWhereItStopped)
 
 TEST(ScriptReader, MissingFileEndsTheScript)
 {
+  TalvoTest::tConsoleDialogue console;  // the message about the file
   tScriptFile missing(NewTempDir() + QStringLiteral("/none.scr"), 0);
   EXPECT_TRUE(ReadScriptLine(missing, 0).isNull());
   tScriptFile unnamed(QString(), 0);

@@ -1,6 +1,7 @@
 // Edit parameters: defaults, the parameter kinds of the tool bar, the
 // individual setters with their ranges and messages, pad options, copying
 // and the object-kind sets.
+#include "messagerecorder.h"
 #include "messages.h"
 #include "settings.h"
 #include "status.h"
@@ -14,22 +15,6 @@ namespace
 {
 constexpr int MIL = 8128;
 
-struct tRecorder : cMessageBoxSink, cStatusSink
-{
-  QStringList messages;
-  std::vector<int> events;
-  int ShowMessageBox(int, const QString& text, bool) override
-  {
-    messages.append(text);
-    return MSG_OK;
-  }
-  void Beep() override {}
-  bool HasCurrentMainWindow() override { return true; }
-  bool UserCanCancel() override { return false; }
-  void slotCancelCommand() override {}
-  void PostEvent(int kind) override { events.push_back(kind); }
-};
-
 // Net classes as the design rules would provide them.
 struct tClasses : iNetClassTable
 {
@@ -41,22 +26,15 @@ struct tClasses : iNetClassTable
 class EditParametersTest : public ::testing::Test
 {
 protected:
-  void SetUp() override
-  {
-    SetMessageBoxSink(&rec);
-    SetStatusSink(&rec);
-  }
-  void TearDown() override
-  {
-    SetMessageBoxSink(nullptr);
-    SetStatusSink(nullptr);
-  }
   void Clear()
   {
-    rec.messages.clear();
-    rec.events.clear();
+    messages.Clear();
+    window.posted.clear();
   }
-  tRecorder rec;
+  // The messages shown (each answered Ok) and the events posted to the
+  // current main window.
+  TalvoTest::tMessageRecorder messages{MSG_OK};
+  TalvoTest::tWindowRecorder window;
 };
 
 TEST_F(EditParametersTest, ConstructorDefaults)
@@ -97,7 +75,7 @@ TEST_F(EditParametersTest, ConstructorDefaults)
   EXPECT_EQ(schematic.GetAllowedWireBendStyles(), 31u);
   EXPECT_EQ(schematic.GetSettingsPrefix(), QStringLiteral("Sch."));
   EXPECT_EQ(SettingsPrefixForDrawingKind(DRAWING_SYMBOL), QStringLiteral("Lbr."));
-  EXPECT_TRUE(rec.events.empty()) << "building a record posts nothing";
+  EXPECT_TRUE(window.posted.empty()) << "building a record posts nothing";
 }
 
 TEST_F(EditParametersTest, DrawingKindSetsStylesAndRankOnlyTheFirstTime)
@@ -217,16 +195,16 @@ TEST_F(EditParametersTest, SetParameterByKind)
     EXPECT_EQ(p.SetParameter(c.kind, QString::fromLatin1(c.text)), c.ok);
     EXPECT_EQ(c.read(p), c.expected);
     if (*c.message) {
-      ASSERT_EQ(rec.messages.size(), 1);
-      EXPECT_EQ(rec.messages[0], QString::fromLatin1(c.message));
+      ASSERT_EQ(messages.texts.size(), 1);
+      EXPECT_EQ(messages.texts[0], QString::fromLatin1(c.message));
     } else {
-      EXPECT_TRUE(rec.messages.isEmpty()) << rec.messages.join('|').toStdString();
+      EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
     }
     const bool handled = c.kind != PA_TEXT && c.kind != 99;
     if (handled) {
-      EXPECT_FALSE(rec.events.empty()) << "accepted and refused texts both post event 7";
+      EXPECT_FALSE(window.posted.empty()) << "accepted and refused texts both post event 7";
     }
-    for (int e : rec.events)
+    for (int e : window.posted)
       EXPECT_EQ(e, 7);
   }
 }
@@ -251,7 +229,7 @@ TEST_F(EditParametersTest, DiameterAndDrillKindsFillEachList)
   EXPECT_EQ(p.HoleDrills().GetValue(0), 256000);
   Clear();
   EXPECT_FALSE(p.SetParameter(PA_DRILL, QStringLiteral("0")));
-  EXPECT_EQ(rec.messages.size(), 1) << "the first refusal ends it";
+  EXPECT_EQ(messages.texts.size(), 1) << "the first refusal ends it";
   EXPECT_EQ(p.ViaDrills().GetValue(0), 256000);
 
   EXPECT_TRUE(p.SetParameter(PA_VIA_DRILL, QStringLiteral("0.3mm")));
@@ -305,9 +283,9 @@ TEST_F(EditParametersTest, Orientation)
     EXPECT_EQ(p.SetParameter(PA_ORIENTATION, QString::fromLatin1(c.text)), c.ok);
     EXPECT_EQ(p.GetOrientation(), c.expected);
     if (*c.message)
-      EXPECT_EQ(rec.messages.value(0), QString::fromLatin1(c.message));
+      EXPECT_EQ(messages.texts.value(0), QString::fromLatin1(c.message));
     else
-      EXPECT_TRUE(rec.messages.isEmpty());
+      EXPECT_TRUE(messages.texts.isEmpty());
   }
 }
 
@@ -316,7 +294,7 @@ TEST_F(EditParametersTest, ViaLayersConsultTheSpanTable)
   cEditParameters p(DRAWING_BOARD);
   Clear();
   EXPECT_FALSE(p.SetViaLayers(QStringLiteral("1-16"))) << "nothing is allowed until the layer setup fills the table";
-  EXPECT_EQ(rec.messages.value(0), QStringLiteral("Invalid via layers: '1-16'"));
+  EXPECT_EQ(messages.texts.value(0), QStringLiteral("Invalid via layers: '1-16'"));
 
   p.ViaSpanTable().Allow(1, 16, 0, MakeViaSpan(1, 16));
   p.ViaSpanTable().Allow(2, 3, 0, MakeViaSpan(2, 5));  // the setup widens 2-3 to 2-5
@@ -332,7 +310,7 @@ TEST_F(EditParametersTest, ViaLayersConsultTheSpanTable)
     SCOPED_TRACE(bad);
     Clear();
     EXPECT_FALSE(p.SetViaLayers(QString::fromLatin1(bad)));
-    EXPECT_EQ(rec.messages.value(0), QStringLiteral("Invalid via layers: '%1'").arg(QString::fromLatin1(bad)));
+    EXPECT_EQ(messages.texts.value(0), QStringLiteral("Invalid via layers: '%1'").arg(QString::fromLatin1(bad)));
     EXPECT_EQ(p.GetViaLayerSpan(), MakeViaSpan(2, 5));
   }
 }
@@ -359,7 +337,7 @@ TEST_F(EditParametersTest, NetClassByNameNumberAndRules)
     EXPECT_EQ(p.SetNetClass(QString::fromLatin1(c.text), &rules), c.ok);
     EXPECT_EQ(p.GetNetClass(), c.expected);
     if (!c.ok) {
-      EXPECT_EQ(rec.messages.value(0), QStringLiteral("Unknown net class: '%1'").arg(QString::fromLatin1(c.text)));
+      EXPECT_EQ(messages.texts.value(0), QStringLiteral("Unknown net class: '%1'").arg(QString::fromLatin1(c.text)));
     }
   }
   EXPECT_FALSE(p.SetNetClass(QStringLiteral("0"), nullptr));
@@ -401,7 +379,7 @@ TEST_F(EditParametersTest, DimensionUnitAndWidthsReportWhatWasSet)
   EXPECT_EQ(flags, 32);
   EXPECT_EQ(p.ExtensionLineWidths().GetValue(0), 96000);
   EXPECT_EQ(p.ExtensionLineLengths().GetValue(0), 0);
-  EXPECT_EQ(rec.messages.size(), 1);
+  EXPECT_EQ(messages.texts.size(), 1);
 }
 
 TEST_F(EditParametersTest, WordSettersAcceptAbbreviations)
@@ -434,8 +412,8 @@ TEST_F(EditParametersTest, WordSettersAcceptAbbreviations)
     Clear();
     EXPECT_EQ(c.set(p, QString::fromLatin1(c.text)), c.ok);
     EXPECT_EQ(c.read(p), c.expected);
-    EXPECT_EQ(rec.events.size(), c.ok ? 1u : 0u);
-    EXPECT_TRUE(rec.messages.isEmpty());
+    EXPECT_EQ(window.posted.size(), c.ok ? 1u : 0u);
+    EXPECT_TRUE(messages.texts.isEmpty());
   }
 }
 
@@ -452,8 +430,8 @@ TEST_F(EditParametersTest, PadShapeAndViaOnlyFlag)
   EXPECT_FALSE(p.SetPadShape(QStringLiteral("off"), true));
   EXPECT_EQ(p.GetPadShape(), PAD_OFFSET);
   EXPECT_EQ(p.GetViaShape(), PAD_OCTAGON);
-  EXPECT_TRUE(rec.events.empty());
-  EXPECT_TRUE(rec.messages.isEmpty());
+  EXPECT_TRUE(window.posted.empty());
+  EXPECT_TRUE(messages.texts.isEmpty());
   EXPECT_FALSE(p.SetPadShape(QStringLiteral("triangle")));
 }
 
@@ -462,11 +440,11 @@ TEST_F(EditParametersTest, PadOptions)
   cEditParameters p(DRAWING_BOARD);
   Clear();
   EXPECT_TRUE(p.SetPadOption(QStringLiteral("NoCream"), false));
-  EXPECT_EQ(rec.messages.value(0), QStringLiteral("'NoCream' is only valid for smds"));
+  EXPECT_EQ(messages.texts.value(0), QStringLiteral("'NoCream' is only valid for smds"));
   EXPECT_TRUE(p.GetCream());
   Clear();
   EXPECT_TRUE(p.SetPadOption(QStringLiteral("f"), true));
-  EXPECT_EQ(rec.messages.value(0), QStringLiteral("'First' is only valid for pads"));
+  EXPECT_EQ(messages.texts.value(0), QStringLiteral("'First' is only valid for pads"));
   EXPECT_FALSE(p.GetFirst());
   EXPECT_TRUE(p.SetPadOption(QStringLiteral("nocr"), true));
   EXPECT_TRUE(p.SetPadOption(QStringLiteral("nos"), false));

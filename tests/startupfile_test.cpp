@@ -3,6 +3,8 @@
 #include "application/talvoapp_private.h"
 #include "application/talvosplashscreen.h"
 #include "messages.h"
+#include "restore.h"
+#include "restoresettings.h"
 #include "talvoopt.h"
 #include "talvorc.h"
 #include "testenv.h"
@@ -39,27 +41,24 @@ cArgsTalvo* Args()
   return TalvoArgs();
 }
 
+// A fresh folder as the current folder, the project settings pointing into
+// it; the current folder, the settings and the file argument of before come
+// back at the end.
 class StartupFile : public ::testing::Test
 {
  protected:
   void SetUp() override
   {
-    m_Root = TalvoTest::NewTempDir("startup");
-    m_OldCurrent = QDir::currentPath();
-    QDir::setCurrent(m_Root);
     cTalvoRc::Instance().SetString("Project.Dir", "unchanged");
     cTalvoRc::Instance().SetString("Directories.Tpj", m_Root + "/search");
     cTalvoRc::Instance().SetString("Directories.UseSystemDirs", "0");
   }
-  void TearDown() override
-  {
-    QDir::setCurrent(m_OldCurrent);
-    Args()->FileName = QString();
-  }
   void Touch(const QString& relative) { ASSERT_TRUE(TalvoTest::WriteFile(m_Root + "/" + relative, "")); }
 
-  QString m_Root;
-  QString m_OldCurrent;
+  QString m_Root = TalvoTest::NewTempDir("startup");
+  TalvoTest::tRestoreCurrentDirOnExit m_Current{m_Root};
+  TalvoTest::tRestoreSettingsOnExit m_Settings{{"Project.Dir", "Directories.Tpj", "Directories.UseSystemDirs"}};
+  TalvoTest::tRestoreOnExit<QString> m_FileName{Args()->FileName};
 };
 }  // namespace
 
@@ -101,7 +100,7 @@ TEST(FileOpenRequests, TheLastRequestBecomesTheFileArgument)
 {
   cTalvoAppPrivate* app = NewAppPrivate();
   InstallFileOpenFilter(app, QCoreApplication::instance());
-  Args()->FileName = "from-command-line.brd";
+  TalvoTest::tRestoreOnExit<QString> fileName(Args()->FileName, "from-command-line.brd");
 
   QFileOpenEvent first("/f/first.brd");
   QFileOpenEvent second("/f/second.sch");
@@ -114,7 +113,6 @@ TEST(FileOpenRequests, TheLastRequestBecomesTheFileArgument)
   QEvent other(QEvent::User);
   cDelayedFileOpenEventFilter filter(app);
   EXPECT_FALSE(filter.eventFilter(qApp, &other));
-  Args()->FileName = QString();
 }
 
 TEST(SplashScreen, ShowsLoadingWithoutAPictureAndIgnoresClicks)

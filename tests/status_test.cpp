@@ -1,4 +1,5 @@
 // Status texts and progress without a window: the console line.
+#include "messagerecorder.h"
 #include "messages.h"
 #include "status.h"
 
@@ -23,13 +24,7 @@ std::string Bar(int length) { return std::string(length, '=') + std::string(leng
 class ConsoleStatus : public ::testing::Test
 {
  protected:
-  void SetUp() override
-  {
-    ResetConsoleStatus();
-    SetStatusOutputStream(&m_Out);
-  }
-  void TearDown() override { SetStatusOutputStream(nullptr); }
-  std::ostringstream m_Out;
+  TalvoTest::tConsoleStatus m_Status;
 };
 }  // namespace
 
@@ -55,9 +50,9 @@ TEST_F(ConsoleStatus, ProgressIsOneLineRedrawnOnlyWhenTheBarChanges)
   {
     SCOPED_TRACE(c.name);
     ResetConsoleStatus();
-    m_Out.str("");
+    m_Status.Clear();
     c.reports();
-    EXPECT_EQ(m_Out.str(), c.expected);
+    EXPECT_EQ(m_Status.Text(), c.expected);
   }
 }
 

@@ -5,8 +5,10 @@
 #include "application/talvoapp.h"
 #include "application/talvoapp_private.h"
 #include "assertionreports.h"
+#include "messagerecorder.h"
 #include "messages.h"
 #include "paths.h"
+#include "restore.h"
 #include "talvorc.h"
 #include "testenv.h"
 #include "u_style.h"
@@ -60,6 +62,19 @@ QSettings PlatformSettings()
                    Application::PlatformSettingsApplication());
 }
 
+// A value of the platform settings, put back (or removed again) when the
+// scope ends.
+TalvoTest::tRestoreThroughSetter<QVariant> KeepPlatformValue(const QString& key)
+{
+  return TalvoTest::RestoreOnExit([key] { return PlatformSettings().value(key); },
+                                  [key](const QVariant& value) {
+                                    if (value.isValid())
+                                      PlatformSettings().setValue(key, value);
+                                    else
+                                      PlatformSettings().remove(key);
+                                  });
+}
+
 // What a graphical run saw while its event loop ran.
 struct tLoopRecord
 {
@@ -96,24 +111,33 @@ QString IconErrorFor(const QString& programDir)
          "/bin/icons/'.\nSubstitutes are taken from the non-scalable 'Classic icons'.";
 }
 
+// What the console of a run showed: its messages and its output.
+std::string ConsoleText(const TalvoTest::tConsoleDialogue& console)
+{
+  return console.Err() + console.Out();
+}
+
 class TalvoAppRun : public ::testing::Test
 {
 protected:
   void SetUp() override
   {
     MessageBoxes.clear();
-    CloseMessageBoxes = true;
     static bool closerAdded = false;
     if (!closerAdded)
       qAddPreRoutine(StartMessageBoxCloser);
     closerAdded = true;
   }
-  void TearDown() override
-  {
-    CloseMessageBoxes = false;
-    SetConsoleStreams(nullptr, nullptr);
-    qunsetenv("TALVO");
-  }
+  // Message boxes are closed while the test runs; the options of the
+  // environment, the numeric locale and the display flags of the platform
+  // settings are put back afterwards.
+  TalvoTest::tRestoreOnExit<bool> m_Close{CloseMessageBoxes, true};
+  TalvoTest::tRestoreThroughSetter<QVariant> m_HighDpi = KeepPlatformValue("EnableHDPIScaling");
+  TalvoTest::tRestoreThroughSetter<QVariant> m_ScreenScale = KeepPlatformValue("AutoScreenScaleFactor");
+  TalvoTest::tRestoreEnvOnExit m_Options{"TALVO", QByteArray()};
+  TalvoTest::tRestoreThroughSetter<std::string> m_Locale{
+      [] { return std::string(std::setlocale(LC_NUMERIC, nullptr)); },
+      [](const std::string& locale) { std::setlocale(LC_NUMERIC, locale.c_str()); }};
 };
 }  // namespace
 
@@ -159,8 +183,8 @@ TEST(TalvoAppModes, WebEngineSwitchesAreAddedOnlyWhenNotChosenAlready)
 
 TEST_F(TalvoAppRun, GraphicalRunStartsRunsTheLoopAndShutsDown)
 {
-  qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-  qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
+  TalvoTest::tRestoreEnvOnExit webEngineFlags("QTWEBENGINE_CHROMIUM_FLAGS", QByteArray());
+  TalvoTest::tRestoreEnvOnExit screenScale("QT_AUTO_SCREEN_SCALE_FACTOR", QByteArray());
   PlatformSettings().setValue("EnableHDPIScaling", "false");
   std::setlocale(LC_NUMERIC, "");
 
@@ -245,15 +269,13 @@ TEST_F(TalvoAppRun, HostedRunHasNoLoopNoWindowAndKeepsUserChoices)
   PlatformSettings().setValue("AutoScreenScaleFactor", "false");
 
   QString tempFolder;
-  std::istringstream answers("o\n");
-  std::ostringstream console;
-  SetConsoleStreams(&answers, &console, &console);
+  TalvoTest::tConsoleDialogue console("o\n");
   {
     tArgv args({"host"});
     cTalvoApp app(args.argc, args.argv(), cTalvoApp::amHosted);
     // Without a widget application object the icon error goes to the console.
     EXPECT_TRUE(MessageBoxes.isEmpty());
-    EXPECT_TRUE(QString::fromStdString(console.str()).contains(IconErrorFor(app.GetProgramDir())));
+    EXPECT_TRUE(QString::fromStdString(ConsoleText(console)).contains(IconErrorFor(app.GetProgramDir())));
     EXPECT_TRUE(app.IsWithoutApplicationObject());
     EXPECT_EQ(QCoreApplication::instance(), nullptr);
     // The command option clears the project to reopen.
@@ -275,16 +297,14 @@ TEST_F(TalvoAppRun, HostedRunHasNoLoopNoWindowAndKeepsUserChoices)
 TEST_F(TalvoAppRun, ASecondApplicationObjectTakesOverUntilItGoes)
 {
   qputenv("TALVO", "-Cquit");
-  std::istringstream answers("o\no\no\no\n");
-  std::ostringstream console;
-  SetConsoleStreams(&answers, &console, &console);
+  TalvoTest::tConsoleDialogue console("o\no\no\no\n");
 
   tArgv args({"host"});
   auto* first = new cTalvoApp(args.argc, args.argv(), cTalvoApp::amHosted);
-  EXPECT_TRUE(TalvoTest::AssertionReports(console.str()).isEmpty());
+  EXPECT_TRUE(TalvoTest::AssertionReports(ConsoleText(console)).isEmpty());
   auto* second = new cTalvoApp(args.argc, args.argv(), cTalvoApp::amHosted);
   // The second object is reported, and it takes over.
-  const QStringList hits = TalvoTest::AssertionReports(console.str());
+  const QStringList hits = TalvoTest::AssertionReports(ConsoleText(console));
   ASSERT_EQ(hits.size(), 1);
   EXPECT_TRUE(hits.first().startsWith("application/talvoapp_private:")) << hits.first().toStdString();
   EXPECT_EQ(cTalvoApp::Instance(), second);
@@ -293,7 +313,7 @@ TEST_F(TalvoAppRun, ASecondApplicationObjectTakesOverUntilItGoes)
   EXPECT_EQ(cTalvoApp::Instance(), second);
   delete second;
   EXPECT_EQ(cTalvoApp::Instance(), nullptr);
-  EXPECT_EQ(TalvoTest::AssertionReports(console.str()).size(), 1);
+  EXPECT_EQ(TalvoTest::AssertionReports(ConsoleText(console)).size(), 1);
 }
 
 TEST_F(TalvoAppRun, RejectedOptionsEndStartUpWithCodeTwo)
@@ -311,9 +331,7 @@ TEST_F(TalvoAppRun, RejectedOptionsEndStartUpWithCodeTwo)
 
 TEST_F(TalvoAppRun, DashXPromotesToTheConsoleRunWithoutIconsStyleOrWindow)
 {
-  std::istringstream answers("o\no\no\n");
-  std::ostringstream console;
-  SetConsoleStreams(&answers, &console, &console);
+  TalvoTest::tConsoleDialogue console("o\no\no\n");
   tArgv args({QFileInfo("/proc/self/exe").symLinkTarget(), "-X"});
   {
     cTalvoApp app(args.argc, args.argv(), cTalvoApp::amGraphical);
@@ -321,7 +339,7 @@ TEST_F(TalvoAppRun, DashXPromotesToTheConsoleRunWithoutIconsStyleOrWindow)
     ASSERT_NE(QCoreApplication::instance(), nullptr);
     EXPECT_EQ(qobject_cast<QApplication*>(QCoreApplication::instance()), nullptr);
     // No icon set is loaded beside the test program, so no icon error.
-    EXPECT_FALSE(QString::fromStdString(console.str()).contains("SVG icons")) << console.str();
+    EXPECT_FALSE(QString::fromStdString(ConsoleText(console)).contains("SVG icons")) << ConsoleText(console);
     EXPECT_TRUE(MessageBoxes.isEmpty());
     // Batch work took the run over: its code, no event loop.
     EXPECT_EQ(app.Execute(), 2);

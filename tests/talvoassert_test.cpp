@@ -1,7 +1,9 @@
 // The assertion reporter in the console run mode: what it shows, and that the
 // program goes on.
 #include "assertionreports.h"
+#include "messagerecorder.h"
 #include "messages.h"
+#include "restore.h"
 #include "talvoassert.h"
 
 #include <gtest/gtest.h>
@@ -16,22 +18,17 @@ int talvo_test_app_kind = 1;
 
 namespace
 {
+// The console dialogue on texts, with prompts on; the prompt option of
+// before comes back at the end.
 class AssertFixture : public ::testing::Test
 {
  protected:
-  void SetUp() override
-  {
-    SetNoCommandLinePrompts(false);
-    SetConsoleStreams(&m_In, &m_Err, &m_Out);
-  }
-  void TearDown() override
-  {
-    SetNoCommandLinePrompts(false);
-    SetConsoleStreams(nullptr, nullptr, nullptr);
-  }
-  std::istringstream m_In;
-  std::ostringstream m_Err;
-  std::ostringstream m_Out;
+  void SetUp() override { SetNoCommandLinePrompts(false); }
+  TalvoTest::tRestoreThroughSetter<bool> m_Prompts{NoCommandLinePrompts, SetNoCommandLinePrompts};
+  TalvoTest::tConsoleDialogue m_Console{std::string()};
+  std::istringstream& m_In = m_Console.in;
+  std::ostringstream& m_Err = m_Console.err;
+  std::ostringstream& m_Out = m_Console.out;
 };
 
 const char* const kIntro =

@@ -2,7 +2,9 @@
 // of older settings.
 #include "talvorc.h"
 
+#include "messagerecorder.h"
 #include "messages.h"
+#include "privileges.h"
 #include "testenv.h"
 
 #include <gtest/gtest.h>
@@ -260,10 +262,7 @@ TEST(TalvoRcWrite, UnreadableSettingsFileIsNeverReplaced)
   };
   const tCase cases[] = {
     {"not readable",
-     [](const QString& p, const QString&) {
-       // Permissions do not stop root; the case is then skipped.
-       return geteuid() != 0 && QFile::setPermissions(p, QFileDevice::WriteOwner);
-     },
+     [](const QString& p, const QString&) { return QFile::setPermissions(p, QFileDevice::WriteOwner); },
      [](const QString& p) {
        QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
        return ReadFile(p) == "Important = \"user value\"\n";
@@ -282,14 +281,30 @@ TEST(TalvoRcWrite, UnreadableSettingsFileIsNeverReplaced)
     const QString d = NewTempDir();
     const QString file = d + "/talvorc";
     ASSERT_TRUE(WriteFile(file, original));
-    if (!c.spoil(file, d))
-      continue;
-    cTalvoRc store(false);
-    EXPECT_FALSE(store.Load(file));
-    EXPECT_TRUE(store.LoadFailed());
-    store.SetString("Other", "x");
-    EXPECT_FALSE(store.Save());
-    EXPECT_FALSE(QFileInfo::exists(d + "/talvorc.~~~"));
+    ASSERT_TRUE(c.spoil(file, d));
+    // The store meets the file's permissions as an ordinary user does, also
+    // when the tests run as the super-user: it works in a child that gave up
+    // the permission override, which reports what differed.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+          QStringList differences;
+          if (!DropPermissionOverride())
+            differences << "capabilities kept";
+          cTalvoRc store(false);
+          if (store.Load(file))
+            differences << "the load succeeded";
+          if (!store.LoadFailed())
+            differences << "LoadFailed is false";
+          store.SetString("Other", "x");
+          if (store.Save())
+            differences << "the save succeeded";
+          if (QFileInfo::exists(d + "/talvorc.~~~"))
+            differences << "a temporary file was left";
+          std::fprintf(stderr, "%s\n", differences.join(", ").toLocal8Bit().constData());
+          std::_Exit(differences.isEmpty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
     EXPECT_TRUE(c.intact(file));
   }
 }
@@ -450,42 +465,27 @@ void WriteVersionFolder(const tFolders& f, const QString& name, const QByteArray
   ASSERT_TRUE(WriteFile(f.settings + "/" + name + "/talvorc", content));
 }
 
-// The console question that offers the import, answered Ok or Cancel.
-// Reset prepares the answer and catches what is asked; Remove restores the
-// standard streams.
+// The console question that offers the import, answered Ok or Cancel, for
+// the chooser's lifetime. Reset prepares the answer and forgets what was
+// asked; Collect catches what was asked since.
 struct tChooser
 {
-  static int calls;    // questions asked since Reset
-  static QString text; // what was asked
-  static void Reset(bool accept)
+  int calls = 0; // questions asked since Reset
+  QString text;  // what was asked
+  void Reset(bool accept)
   {
-    in().clear();
-    in().str(accept ? "o\n" : "c\n");
-    err().str("");
-    SetConsoleStreams(&in(), &err(), &err());
+    console.Replies(accept ? "o\n" : "c\n");
+    console.ClearOutput();
     calls = 0;
     text.clear();
   }
-  // Reads what the question wrote since Reset.
-  static void Collect()
+  void Collect()
   {
-    text = QString::fromStdString(err().str());
+    text = QString::fromStdString(console.Err() + console.Out());
     calls = text.count(QStringLiteral("Your settings can be imported from a previous TALVO version.\n Choose"));
   }
-  static void Remove() { SetConsoleStreams(nullptr, nullptr, nullptr); }
-  static std::istringstream& in()
-  {
-    static std::istringstream stream;
-    return stream;
-  }
-  static std::ostringstream& err()
-  {
-    static std::ostringstream stream;
-    return stream;
-  }
+  TalvoTest::tConsoleDialogue console{std::string()};
 };
-int tChooser::calls = 0;
-QString tChooser::text;
 }  // namespace
 
 TEST(LoadSettingsTest, ImportCandidatesAreListedByVersion)
@@ -559,6 +559,7 @@ TEST(LoadSettingsTest, FirstStartImportsTheOfferedSettings)
     {"9.3.5", true, false},
     {"9.4.0", true, true},
   };
+  tChooser chooser;
   for (const tCase& c : cases)
   {
     SCOPED_TRACE(c.version);
@@ -570,12 +571,12 @@ TEST(LoadSettingsTest, FirstStartImportsTheOfferedSettings)
                                   "Interface.MouseButtonReleaseTimeout = \"300\"\n"
                                   "Interface.IconSize = \"32\"\n"
                                   "Imported = \"yes\"\n"));
-    tChooser::Reset(true);
+    chooser.Reset(true);
     cTalvoRc store(false);
     LoadSettingsInto(store, QString(), QString(), f.settings, true);
-    tChooser::Collect();
-    EXPECT_EQ(tChooser::calls, 1);
-    EXPECT_TRUE(tChooser::text.contains(QStringLiteral("\n\nTALVO ") + c.version + "\n")) << tChooser::text.toStdString();
+    chooser.Collect();
+    EXPECT_EQ(chooser.calls, 1);
+    EXPECT_TRUE(chooser.text.contains(QStringLiteral("\n\nTALVO ") + c.version + "\n")) << chooser.text.toStdString();
     EXPECT_EQ(store.GetString("Imported"), "yes");
     EXPECT_EQ(store.Contains("Directories.Lbr"), c.directoriesKept);
     EXPECT_EQ(store.Contains("DirectoriesX"), c.directoriesKept);
@@ -588,15 +589,14 @@ TEST(LoadSettingsTest, FirstStartImportsTheOfferedSettings)
     // The first save creates the per-user file; the next start reads it and
     // offers nothing.
     ASSERT_TRUE(store.Save());
-    tChooser::Reset(true);
+    chooser.Reset(true);
     cTalvoRc second(false);
     LoadSettingsInto(second, QString(), QString(), f.settings, true);
-    tChooser::Collect();
-    EXPECT_EQ(tChooser::calls, 0);
+    chooser.Collect();
+    EXPECT_EQ(chooser.calls, 0);
     EXPECT_EQ(second.GetString("Imported"), "yes");
     EXPECT_FALSE(second.Contains("Directories.UseDefault") && c.directoriesKept);
   }
-  tChooser::Remove();
 }
 
 TEST(LoadSettingsTest, DefaultsWhenNothingIsImported)
@@ -611,24 +611,26 @@ TEST(LoadSettingsTest, DefaultsWhenNothingIsImported)
     {"console mode offers nothing", false, true},
     {"cancelled", true, false},
   };
-  for (const tCase& c : cases)
   {
-    SCOPED_TRACE(c.name);
-    const tFolders f = MakeFolders();
-    WriteVersionFolder(f, "9.3.0", "Imported = \"yes\"\n");
-    ASSERT_TRUE(WriteFile(f.programFile, "Installed = \"default\"\nShared = \"program\"\n"));
-    QFile::remove(LegacyUserSettingsPath());
-    tChooser::Reset(c.dialogAccepts);
-    cTalvoRc store(false);
-    LoadSettingsInto(store, QString(), f.programFile, f.settings, c.offer);
-    tChooser::Collect();
-    EXPECT_EQ(tChooser::calls, c.offer ? 1 : 0);
-    EXPECT_FALSE(store.Contains("Imported"));
-    EXPECT_EQ(store.GetString("Directories.UseDefault"), "1");
-    EXPECT_EQ(store.GetString("Installed"), "default");
-    EXPECT_EQ(store.FileName(), f.userFile);
+    tChooser chooser;
+    for (const tCase& c : cases)
+    {
+      SCOPED_TRACE(c.name);
+      const tFolders f = MakeFolders();
+      WriteVersionFolder(f, "9.3.0", "Imported = \"yes\"\n");
+      ASSERT_TRUE(WriteFile(f.programFile, "Installed = \"default\"\nShared = \"program\"\n"));
+      QFile::remove(LegacyUserSettingsPath());
+      chooser.Reset(c.dialogAccepts);
+      cTalvoRc store(false);
+      LoadSettingsInto(store, QString(), f.programFile, f.settings, c.offer);
+      chooser.Collect();
+      EXPECT_EQ(chooser.calls, c.offer ? 1 : 0);
+      EXPECT_FALSE(store.Contains("Imported"));
+      EXPECT_EQ(store.GetString("Directories.UseDefault"), "1");
+      EXPECT_EQ(store.GetString("Installed"), "default");
+      EXPECT_EQ(store.FileName(), f.userFile);
+    }
   }
-  tChooser::Remove();
 
   // Without anything to offer no question is asked.
   const tFolders f = MakeFolders();
@@ -645,15 +647,15 @@ TEST(LoadSettingsTest, UserFileOverridesProgramFile)
   const tFolders f = MakeFolders();
   ASSERT_TRUE(WriteFile(f.programFile, "Installed = \"default\"\nShared = \"program\"\n"));
   ASSERT_TRUE(WriteFile(f.userFile, "Shared = \"user\"\n"));
-  tChooser::Reset(true);
+  tChooser chooser;
+  chooser.Reset(true);
   cTalvoRc store(false);
   LoadSettingsInto(store, QString(), f.programFile, f.settings, true);
-  tChooser::Collect();
-  EXPECT_EQ(tChooser::calls, 0);
+  chooser.Collect();
+  EXPECT_EQ(chooser.calls, 0);
   EXPECT_EQ(store.GetString("Shared"), "user");
   EXPECT_EQ(store.GetString("Installed"), "default");
   EXPECT_FALSE(store.Contains("Directories.UseDefault"));
-  tChooser::Remove();
 }
 
 TEST(LoadSettingsTest, SettingsFileOption)

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 QStringList g_warnings;
@@ -41,6 +43,28 @@ void ClearAllIcons()
   for (const tSvgIconFile& row : SvgIconFiles)
     *row.icon = QIcon();
 }
+
+// The process-wide icons of the set are put back as they were when the
+// scope ends.
+class tKeepIcons
+{
+ public:
+  tKeepIcons()
+  {
+    for (const tSvgIconFile& row : SvgIconFiles)
+      m_saved.push_back(*row.icon);
+  }
+  ~tKeepIcons()
+  {
+    for (int i = 0; i < SVG_ICON_FILE_COUNT; ++i)
+      *SvgIconFiles[i].icon = m_saved[size_t(i)];
+  }
+  tKeepIcons(const tKeepIcons&) = delete;
+  tKeepIcons& operator=(const tKeepIcons&) = delete;
+
+ private:
+  std::vector<QIcon> m_saved;
+};
 
 // An installation folder whose bin/icons holds the built set minus the
 // named files.
@@ -184,6 +208,7 @@ TEST(SvgIcons, MissingFilesAreCountedAndReportedAtMostFiveTimes)
       {"whole folder", {}, true, SVG_ICON_FILE_COUNT,
        {"Add.svg", "AlignBottom.svg", "AlignBottom_D.svg", "AlignGrid.svg", "..."}},
   };
+  tKeepIcons keep;
   for (const auto& c : cases) {
     ClearAllIcons();
     const QString root = c.folderMissing ? TalvoTest::NewTempDir(QStringLiteral("empty"))
@@ -212,6 +237,7 @@ TEST(SvgIcons, MissingFilesAreCountedAndReportedAtMostFiveTimes)
 
 TEST(SvgIcons, ModeImagesComeFromTheirOwnFiles)
 {
+  tKeepIcons keep;
   ClearAllIcons();
   const QString root = InstallationWithout({});
   const QString icons = root + QStringLiteral("/bin/icons/");

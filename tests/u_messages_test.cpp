@@ -1,6 +1,8 @@
 // The message box of the graphical program: buttons, default and escape
 // buttons, and the Cancel that a cancellable window adds.
+#include "messagerecorder.h"
 #include "messages.h"
+#include "restore.h"
 #include "scriptchain.h"
 #include "status.h"
 #include "u_messages.h"
@@ -95,16 +97,8 @@ void ClickWhenShown(QMessageBox::StandardButton which, QString* seenText = nullp
   });
 }
 
-struct tCancellableWindow : cStatusSink
-{
-  bool canCancel = true;
-  int cancels = 0;
-  bool HasCurrentMainWindow() override { return true; }
-  bool UserCanCancel() override { return canCancel; }
-  void slotCancelCommand() override { ++cancels; }
-  void PostEvent(int) override {}
-};
-
+// The program's message boxes without confirm mode; the message box and the
+// confirm mode of before come back at the end.
 class GuiFixture : public ::testing::Test
 {
  protected:
@@ -113,12 +107,8 @@ class GuiFixture : public ::testing::Test
     InstallMessageBoxes();
     SetConfirmMode(0);
   }
-  void TearDown() override
-  {
-    SetStatusSink(nullptr);
-    SetMessageBoxSink(nullptr);
-    SetConfirmMode(0);
-  }
+  TalvoTest::tRestoreThroughSetter<cMessageBoxSink*> m_Sink{GetMessageBoxSink, SetMessageBoxSink};
+  TalvoTest::tRestoreThroughSetter<int> m_Confirm{GetConfirmMode, SetConfirmMode};
 };
 
 TEST_F(GuiFixture, ShowMessageReturnsTheClickedButton)
@@ -133,8 +123,8 @@ TEST_F(GuiFixture, ShowMessageReturnsTheClickedButton)
 
 TEST_F(GuiFixture, CancelAddedForACancellableWindowCancelsItsWork)
 {
-  tCancellableWindow win;
-  SetStatusSink(&win);
+  TalvoTest::tWindowRecorder win;
+  win.canCancel = true;
   ClickWhenShown(QMessageBox::Cancel);
   EXPECT_EQ(ShowMessage(MSG_INFO | MSG_OK, QStringLiteral("Progress")), MSG_CANCEL);
   EXPECT_EQ(win.cancels, 1);

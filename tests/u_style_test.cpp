@@ -1,3 +1,5 @@
+#include "restore.h"
+#include "restoresettings.h"
 #include "talvorc.h"
 #include "testenv.h"
 #include "u_icons.h"
@@ -168,6 +170,7 @@ TEST(ProxyStyle, InstalledUnlessSingleClickIsWantedOnAnotherStyle)
       {"fusion", 1, true, false, true},
       {"windows", 1, false, false, false},
   };
+  TalvoTest::tRestoreSettingsOnExit keep({QStringLiteral("Option.ActivateItemOnSingleClick")});
   for (const auto& c : cases) {
     QApplication::setStyle(QStyleFactory::create(QString::fromLatin1(c.style)));
     ASSERT_EQ(QApplication::style()->objectName(), QLatin1String(c.style));
@@ -215,6 +218,8 @@ TEST(StyleSheets, EmbeddedSheetsCarryTheirRules)
 TEST(StyleSheets, ApplicationAndWindowSheets)
 {
   InstallUserInterfaceServices();
+  auto sheet = TalvoTest::RestoreOnExit([] { return qApp->styleSheet(); },
+                                        [](const QString& text) { qApp->setStyleSheet(text); });
   ApplyApplicationStyleSheet(qApp);
   EXPECT_EQ(qApp->styleSheet(), LoadMasterStyleSheet() + LoadWindowsStyleSheet());
 
@@ -224,7 +229,6 @@ TEST(StyleSheets, ApplicationAndWindowSheets)
   EXPECT_EQ(cUiResourcesTools::MainWindowStyleSheet(1.0),
             LoadMasterStyleSheet() + LoadWindowsStyleSheet());
   EXPECT_FALSE(cUiResourcesTools::MainWindowStyleSheet(1.0).contains("padding-left: 30px"));
-  qApp->setStyleSheet(QString());
 }
 
 TEST(StyleSheets, ReadUpToTheFirstNulByte)

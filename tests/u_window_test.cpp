@@ -1,9 +1,12 @@
 // The base main window: numbers, menus, titles, settings, closing, the
 // global window functions, the status line of a window and the recent-files
 // menu.
+#include "messagerecorder.h"
 #include "messages.h"
 #include "paths.h"
 #include "recentfiles.h"
+#include "restore.h"
+#include "restoresettings.h"
 #include "status.h"
 #include "talvorc.h"
 #include "u_services.h"
@@ -99,19 +102,6 @@ class tDock : public QDockWidget, public iDockWidgetSettings
   }
 };
 
-// The message boxes shown, answered with OK.
-class tMessageRecorder : public cMessageBoxSink
-{
- public:
-  int ShowMessageBox(int, const QString& text, bool) override
-  {
-    m_Texts << text;
-    return MSG_OK;
-  }
-  void Beep() override {}
-  QStringList m_Texts;
-};
-
 // Windows made by a test are deleted at its end.
 class Windows : public ::testing::Test
 {
@@ -123,23 +113,25 @@ class Windows : public ::testing::Test
     return w;
   }
   // The program's user-interface services, with the message boxes replaced
-  // by a recorder so that no box waits for a click.
+  // by a recorder (answering Ok) so that no box waits for a click.
   void SetUp() override
   {
     InstallUserInterfaceServices();
-    m_OldMessages = GetMessageBoxSink();
-    SetMessageBoxSink(&m_Messages);
+    m_Messages.reset(new TalvoTest::tMessageRecorder(MSG_OK));
   }
   void TearDown() override
   {
     for (auto& w : m_Windows)
       delete w.data();
     SetControlPanelWindow(nullptr);
-    SetMessageBoxSink(m_OldMessages);
   }
+  // The services, message box and window settings of before come back at the end.
+  TalvoTest::tRestoreThroughSetter<cMessageBoxSink*> m_KeepMessageBox{GetMessageBoxSink, SetMessageBoxSink};
+  TalvoTest::tRestoreThroughSetter<cStatusSink*> m_KeepStatusSink{GetStatusSink, SetStatusSink};
+  TalvoTest::tRestoreSettingsOnExit m_KeepSettings =
+      TalvoTest::tRestoreSettingsOnExit::WithPrefix(QStringLiteral("Window."));
   std::vector<QPointer<tWindow>> m_Windows;
-  tMessageRecorder m_Messages;
-  cMessageBoxSink* m_OldMessages = nullptr;
+  std::unique_ptr<TalvoTest::tMessageRecorder> m_Messages;
 };
 
 QStringList MenuTexts(QMenu* menu)
@@ -294,11 +286,11 @@ TEST_F(Windows, HelpSaysItIsUnavailableAndDocumentationOpensTheFolder)
   w->Help(0);
   w->Help(7);
   w->Help(-1);
-  EXPECT_EQ(m_Messages.m_Texts, (QStringList{unavailable, unavailable}));
-  m_Messages.m_Texts.clear();
+  EXPECT_EQ(m_Messages->texts, (QStringList{unavailable, unavailable}));
+  m_Messages->texts.clear();
   tWindow* noContext = Make("N", cBaseWindow::wkBrd, 0);
   noContext->Help(0);
-  EXPECT_TRUE(m_Messages.m_Texts.isEmpty()) << "no topic of its own: nothing asked";
+  EXPECT_TRUE(m_Messages->texts.isEmpty()) << "no topic of its own: nothing asked";
   // The menu entries: General and Context ask for help, Documentation opens
   // only the folder.
   tUrlRecorder urls;
@@ -307,7 +299,7 @@ TEST_F(Windows, HelpSaysItIsUnavailableAndDocumentationOpensTheFolder)
     if (!a->isSeparator() && a->text() != "&About Talvo")
       a->trigger();
   QDesktopServices::unsetUrlHandler("file");
-  EXPECT_EQ(m_Messages.m_Texts, (QStringList{unavailable, unavailable}));
+  EXPECT_EQ(m_Messages->texts, (QStringList{unavailable, unavailable}));
   ASSERT_EQ(urls.urls.size(), 1);
   EXPECT_EQ(urls.urls[0].toLocalFile(), ExpandPath("$TALVODIR/doc"));
 }
@@ -638,6 +630,7 @@ class tReceiver : public QObject
 
 TEST(RecentMenu, ShowsTheListOrADisabledEmptyEntryAndReportsTheChoice)
 {
+  auto keep = TalvoTest::tRestoreSettingsOnExit::WithPrefix(QStringLiteral("Recent."));
   cTalvoRc::Instance().RemoveKeysWithPrefix("Recent.");
   tReceiver receiver;
   cFileOpenRecentMenu menu("Open &recent", nullptr, ".brd", &receiver);

@@ -1,6 +1,8 @@
 #include "ul_constants.h"
 
 #include "messages.h"
+#include "restore.h"
+#include "restoresettings.h"
 #include "talvorc.h"
 
 #include <gtest/gtest.h>
@@ -96,7 +98,7 @@ TEST(UlStringConstants, FirstBuildFillsOnceAndProjectFileFollowsTheSetting)
   EXPECT_EQ(rows[3].value, nullptr);
 
   cTalvoRc& rc = cTalvoRc::Instance();
-  rc.SetString("Project.Dir", "");
+  TalvoTest::tRestoreSettingsOnExit project({"Project.Dir"}, "");
   CompleteUlStringConstants();
   EXPECT_STREQ(FindUlStringConstant("talvo_tpj"), "");
   ASSERT_NE(FindUlStringConstant("TALVO_HOME"), nullptr);
@@ -106,10 +108,9 @@ TEST(UlStringConstants, FirstBuildFillsOnceAndProjectFileFollowsTheSetting)
   EXPECT_TRUE(QByteArray(FindUlStringConstant("TALVO_PATH")).startsWith(FindUlStringConstant("TALVO_DIR")));
 
   rc.SetString("Project.Dir", "/work/projects/amp");
-  qputenv("TALVO_HOME", "/somewhere/else");
+  TalvoTest::tRestoreEnvOnExit otherHome("TALVO_HOME", "/somewhere/else");
   CompleteUlStringConstants();
   EXPECT_STREQ(FindUlStringConstant("talvo_tpj"), "/work/projects/amp/talvo.tpj");
   EXPECT_EQ(QByteArray(FindUlStringConstant("TALVO_HOME")), home);
-  rc.SetString("Project.Dir", "");
 }
 }  // namespace

@@ -12,6 +12,9 @@
 //
 //   TalvoTest::tConsoleDialogue console("n\n");        // the console form
 //   EXPECT_NE(console.Err().find("[Yes No]"), std::string::npos);
+//
+//   TalvoTest::tConsoleStatus status;                  // the console status line
+//   EXPECT_EQ(status.Text(), "");
 #pragma once
 
 #include "messages.h"
@@ -77,8 +80,8 @@ class tMessageRecorder : public cMessageBoxSink
   cMessageBoxSink* m_previous;
 };
 
-// A current main window that records the events posted to it and the
-// cancellations asked of it.
+// A current main window that records the events posted to it, the
+// cancellations asked of it and what reached its status line.
 class tWindowRecorder : public cStatusSink
 {
  public:
@@ -91,11 +94,25 @@ class tWindowRecorder : public cStatusSink
   bool UserCanCancel() override { return canCancel; }
   void slotCancelCommand() override { ++cancels; }
   void PostEvent(int kind) override { posted.push_back(kind); }
+  bool SetStatusText(const QString& text) override
+  {
+    statusLine.push_back("text:" + (text.isNull() ? std::string("<null>") : text.toStdString()));
+    return goOn;
+  }
+  void SetStatusPrefix(const QString& prefix) override { statusLine.push_back("prefix:" + prefix.toStdString()); }
+  void UpdateProgress(int total, int done) override
+  {
+    statusLine.push_back("progress:" + std::to_string(total) + "/" + std::to_string(done));
+  }
 
   bool current = true;     // whether there is a current main window
   bool canCancel = false;  // its UserCanCancel
+  bool goOn = true;        // its answer to a status text: whether work goes on
   int cancels = 0;         // slotCancelCommand calls
   std::vector<int> posted; // the kinds posted, in order
+  // What reached the status line, in order: "text:<text>" ("<null>" for a
+  // null text), "prefix:<prefix>", "progress:<total>/<done>".
+  std::vector<std::string> statusLine;
 
  private:
   cStatusSink* m_previous;
@@ -131,6 +148,27 @@ class tConsoleDialogue
 
   std::istringstream in;
   std::ostringstream err;
+  std::ostringstream out;
+};
+
+// The console status line and progress bar (used while there is no current
+// main window), written to a text from a fresh start; at the end they go to
+// the standard output again.
+class tConsoleStatus
+{
+ public:
+  tConsoleStatus()
+  {
+    ResetConsoleStatus();
+    SetStatusOutputStream(&out);
+  }
+  ~tConsoleStatus() { SetStatusOutputStream(nullptr); }
+  tConsoleStatus(const tConsoleStatus&) = delete;
+  tConsoleStatus& operator=(const tConsoleStatus&) = delete;
+
+  std::string Text() const { return out.str(); }
+  void Clear() { out.str(std::string()); }
+
   std::ostringstream out;
 };
 }  // namespace TalvoTest
