@@ -19,7 +19,6 @@ constexpr double kTwoPi = 2 * kPi;
 constexpr int kArcRoomUsable = MPAF_ARC_ROOM_WORDS - 2;
 
 bool s_TableReady = false;
-tPlotSplineOutlineFn s_SplineOutline = nullptr;
 
 // Fills the table before main runs.
 struct tCircleTableInit
@@ -551,22 +550,12 @@ tMpafPolygon* tMpafPolygon::AddOctagonPad(int x, int y, int diameter, int growth
 // ---------------------------------------------------------------------------
 // Splines and rounded offsets
 
-void SetPlotSplineOutlineService(tPlotSplineOutlineFn service)
-{
-  s_SplineOutline = service;
-}
-
-tPlotSplineOutlineFn PlotSplineOutlineService()
-{
-  return s_SplineOutline;
-}
-
 tMpafPolygon* AddMpafThickBezier(tMpafPolygon* buffer, const tPoint controlPoints[4], int width, int precisionClass)
 {
-  (void)precisionClass; // the outline service chooses its own resolution
+  (void)controlPoints;
+  (void)width;
+  (void)precisionClass;
   WriteEndHeader(buffer);
-  if (s_SplineOutline && !s_SplineOutline(controlPoints, width, buffer, nullptr))
-    WriteEndHeader(buffer);
   return buffer;
 }
 

@@ -43,19 +43,12 @@ void AddMpafArcPoints(tMpafPolygon* contour, double x, double y, double r, doubl
 tMpafPolygon* AddMpafEllipseArc(tMpafPolygon* contour, double x, double y, double rx, double ry, double startAngle,
                                 double sweep, int precisionClass);
 
-// The outline of a cubic Bezier curve drawn with a width, computed by the
-// plot items' spline outline service; the buffer is left empty when the
-// service fails or is not available. Answers the buffer.
+// The outline of a cubic Bezier curve drawn with a width. Widened splines
+// have no outline in this program yet: the buffer is emptied and stays
+// empty. Answers the buffer.
 tMpafPolygon* AddMpafThickBezier(tMpafPolygon* buffer, const tPoint controlPoints[4], int width, int precisionClass);
 
 // Grows a closed clockwise contour by the radius with round corners, written
 // into the target; answers the target.
 tMpafPolygon* AddMpafRoundedOffset(const tMpafPolygon* source, tMpafPolygon* target, double radius);
 
-// The spline outline service of the plot items: writes into the buffer
-// (emptied first) the closed outline of the curve widened by the width, or
-// leaves it empty and answers false. The plot items register it.
-using tPlotSplineOutlineFn = bool (*)(const tPoint controlPoints[4], int width, tMpafPolygon* out,
-                                      const tTransform* transform);
-void SetPlotSplineOutlineService(tPlotSplineOutlineFn service);
-tPlotSplineOutlineFn PlotSplineOutlineService();

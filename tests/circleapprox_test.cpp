@@ -569,44 +569,11 @@ TEST(MpafShapes, RoundedOffsetGrowsAClockwiseSquare)
   EXPECT_TRUE(out->IsEnd());
 }
 
-namespace
-{
-bool FailingOutline(const tPoint[4], int, tMpafPolygon* out, const tTransform*)
-{
-  out->count = 1; // partial output that must not survive
-  out->Point(0) = {1, 1};
-  return false;
-}
-
-bool TriangleOutline(const tPoint cp[4], int width, tMpafPolygon* out, const tTransform* transform)
-{
-  EXPECT_EQ(transform, nullptr);
-  out->count = 0;
-  out->flags = 3;
-  out->AddPoint(cp[0]);
-  out->AddPoint(cp[3].x, cp[3].y + width);
-  out->AddPoint(cp[3]);
-  out->CloseContour(-1);
-  return true;
-}
-} // namespace
-
-TEST(MpafShapes, ThickBezierGoesThroughTheOutlineService)
+TEST(MpafShapes, ThickBezierLeavesNoStaleOutline)
 {
   const tPoint cp[4] = {{0, 0}, {10, 50}, {90, 50}, {100, 0}};
-  struct Case
-  {
-    tPlotSplineOutlineFn service;
-    int expectedCount;
-  };
-  const Case cases[] = {{nullptr, 0}, {&FailingOutline, 0}, {&TriangleOutline, 4}};
-  for (const Case& c : cases)
-  {
-    SetPlotSplineOutlineService(c.service);
-    tBuffer b = NewBuffer();
-    b->count = 7; // stale content
-    EXPECT_EQ(AddMpafThickBezier(b.get(), cp, 20, -1), b.get());
-    EXPECT_EQ(b->count, c.expectedCount);
-  }
-  SetPlotSplineOutlineService(nullptr);
+  tBuffer b = NewBuffer();
+  b->count = 7; // stale content
+  EXPECT_EQ(AddMpafThickBezier(b.get(), cp, 20, -1), b.get());
+  EXPECT_EQ(b->count, 0);
 }
