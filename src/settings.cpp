@@ -297,7 +297,6 @@ cEditParameters& cEditParameters::operator=(const cEditParameters& other)
   m_miterStyle = other.m_miterStyle;
   m_addLevel = other.m_addLevel;
   m_replaceMode = other.m_replaceMode;
-  m_selectionFilter = other.m_selectionFilter;
   return *this;
 }
 

@@ -25,7 +25,6 @@
 #include <cstdint>
 #include <memory>
 
-class cSelectionFilter;
 
 // The window event that announces changed edit parameters.
 constexpr int EVENT_PARAMETERS_CHANGED = 7;
@@ -393,7 +392,6 @@ public:
   const cSnapGrid& SnapGrid() const { return m_snapGrid; }
   tViaSpanTable& ViaSpanTable() { return *m_viaSpanTable; }
   tLayerAttributeTable& LayerAttributes() { return m_layerAttributes; }
-  const std::shared_ptr<cSelectionFilter>& SelectionFilter() const { return m_selectionFilter; }
   cBitSet& LayerSet() { return m_layerSet; }
 
   // Routing tool options, kept for the parameter tool bar's routing buttons.
@@ -438,7 +436,6 @@ private:
   QVector<int32_t> m_integerCache;
   tDrawingMembers m_drawingMembers;
   tLayerAttributeTable m_layerAttributes;
-  std::shared_ptr<cSelectionFilter> m_selectionFilter;
   int32_t m_attributeDisplay = 1;
   int32_t m_nameValueDisplay = 0;
   tRoutingOptions m_routingOptions;

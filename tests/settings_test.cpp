@@ -511,7 +511,6 @@ TEST_F(EditParametersTest, AssignmentCopiesChoicesButNotDrawingState)
   EXPECT_EQ(b.GetWireBendSetNumber(), 0);
   EXPECT_EQ(b.GetDrawingKind(), DRAWING_SCHEMATIC);
   EXPECT_EQ(b.SnapGrid().DisplayUnit(), UNIT_MIL);
-  EXPECT_EQ(b.SelectionFilter(), a.SelectionFilter());
 }
 
 TEST_F(EditParametersTest, ObjectKindSets)
