@@ -947,7 +947,7 @@ void oInstance::Draw(AnyPlotDevice* device, const cEditParameters* parameters, c
   tInstanceContextScope context(this, parameters);
   const tTransform placement = ComposePlacement(transform);
 
-  if (g_ShowPartOrigins && ContainerSeams::DeviceOutputKind(device) == 0 &&
+  if (g_ShowPartOrigins && device && device->OutputKind() == 0 &&
       LayerFullyVisible(parameters, INSTANCE_LAYER))
   {
     device->WideLine(ox - INSTANCE_ORIGIN_SIZE, oy, ox + INSTANCE_ORIGIN_SIZE, oy, 0, INSTANCE_LAYER);
