@@ -91,6 +91,11 @@ private:
 
 // The variable context an instance raised for the drawing; null when none.
 const oAny* InstanceVariableContext(const oDrawing* drawing);
+// Whether an instance is drawing the image of another gate's contacts with
+// these parameters (texts stay away), and whether the instance being drawn
+// wants no origin marks. Neither without parameters.
+bool InstanceDrawsContactImage(const cEditParameters* parameters);
+bool InstanceSuppressesOriginMarks(const cEditParameters* parameters);
 
 class oInstance : public oBounded
 {

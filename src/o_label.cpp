@@ -132,17 +132,6 @@ QString RowText(int row)
     text.prepend(QChar('A' + (n - 1) % 26));
   return text;
 }
-// A label carries the simulation-result mark when it is a fixed-text label.
-bool IsResultLabel(const oAny* object)
-{
-  const oLabel* label = object ? object->AsLabel() : nullptr;
-  return label && label->IsFixedText();
-}
-
-const bool g_SegmentSeamsRegistered = [] {
-  SegmentSeams::Services().isResultLabel = &IsResultLabel;
-  return true;
-}();
 }  // namespace
 
 // ---- construction ----
@@ -366,7 +355,7 @@ void oLabel::DrawXrefFrame(AnyPlotDevice* device, const cEditParameters* paramet
                         GetLineAdvance(), device->LayerColor(layer));
   const tTextServices& services = TextServices();
   const int kind = services.deviceOutputKind ? services.deviceOutputKind(device) : 0;
-  const bool noMarks = parameters && services.noOriginMarks && services.noOriginMarks(parameters);
+  const bool noMarks = InstanceSuppressesOriginMarks(parameters);
   if (g_ShowTextOrigins && kind == 0 && !noMarks)
   {
     const int32_t m = std::min<int32_t>(GetSize() / 2, TEXT_ORIGIN_MARGIN);

@@ -4,16 +4,19 @@
 #include "o_part.h"
 
 #include "cstools.h"
+#include "o_attribute.h"
 #include "o_basegroup.h"
 #include "o_device.h"
 #include "o_deviceset.h"
 #include "o_drawin.h"
 #include "o_gate.h"
+#include "o_instance.h"
 #include "o_libasset.h"
 #include "o_library.h"
 #include "o_package.h"
 #include "o_package3d.h"
-#include "o_pinref.h"
+#include "o_schematic.h"
+#include "o_sheet.h"
 #include "o_variant.h"
 #include "parsexml.h"
 #include "spicepinmap.h"
@@ -41,16 +44,32 @@ QString Tr(const char* text)
 // The empty rectangle the part's measurement starts from.
 const tRect kEmptyRect(640000000, 640000000, -640000000, -640000000);
 
+// The gate instances of the part: on every sheet of its schematic (with
+// those of its modules), each sheet's instances in order.
 QVector<oAny*> AllInstances(const oPart* part)
 {
-  const auto fn = PartSeams::Services().partInstances;
-  return fn ? fn(part) : QVector<oAny*>();
+  QVector<oAny*> result;
+  const oAny* owner = part ? part->GetParent() : nullptr;
+  const oSchematicBase* container = owner ? owner->AsSchematicBase() : nullptr;
+  if (!container)
+    return result;
+  QVector<oSheet*> sheets = container->SheetVector();
+  if (const oSchematic* top = container->AsSchematic())
+    sheets = top->GetAllSheets();
+  for (oSheet* sheet : sheets)
+  {
+    cObjListIterator<oInstance*> it;
+    for (it.Begin(sheet->Instances()); it.Current(); it.Next())
+      if (it.Current()->GetPart() == part)
+        result.append(it.Current());
+  }
+  return result;
 }
 
-const oGate* GateOfInstance(const oAny* instance)
+const oGate* GateOfInstance(const oAny* object)
 {
-  const auto fn = PinRefSeams::Services().instanceGate;
-  return fn && instance ? fn(instance) : nullptr;
+  const oInstance* instance = object ? object->AsInstance() : nullptr;
+  return instance ? instance->GetGate() : nullptr;
 }
 
 // The first ancestor of the object that is a schematic (not a module).
@@ -68,9 +87,15 @@ const oAny* SchematicOf(const oAny* object)
 
 tAttributeMap GlobalAttributesOf(const oAny* object)
 {
-  const oAny* schematic = SchematicOf(object);
-  const auto fn = PartSeams::Services().globalAttributes;
-  return schematic && fn ? fn(schematic) : tAttributeMap();
+  tAttributeMap result;
+  const oAny* owner = SchematicOf(object);
+  const oSchematic* schematic = owner ? owner->AsSchematic() : nullptr;
+  if (!schematic)
+    return result;
+  const QHash<QString, QString>& globals = schematic->GlobalAttributes();
+  for (auto it = globals.cbegin(); it != globals.cend(); ++it)
+    result.insert(it.key(), it.value());
+  return result;
 }
 
 // The text between the last ':' and the version '/', without a suffix that
@@ -457,9 +482,8 @@ QString oPart::GetAttributeValue(const QString& name, const QString& value, int 
         if (gate && gate->GetAddLevel() == GATE_ADD_MUST)
         {
           const oAny* instance = FindInstance(gate);
-          const auto fn = PartSeams::Services().instanceXref;
-          if (instance && fn)
-            text = fn(instance);
+          if (const oInstance* placed = instance ? instance->AsInstance() : nullptr)
+            text = placed->GetXrefText();
           break;
         }
       }
@@ -697,19 +721,16 @@ bool oPart::SetAttributeValue(const QString& name, const QString& value)
 
 bool oPart::RemoveAttribute(const QString& name)
 {
-  const auto find = PartSeams::Services().instanceAttribute;
-  if (find)
+  for (oAny* object : AllInstances(this))
   {
-    for (oAny* instance : AllInstances(this))
+    oInstance* instance = object->AsInstance();
+    oAny* previous = nullptr;
+    while (oAny* attribute = instance ? instance->FindAttribute(name, false) : nullptr)
     {
-      oAny* previous = nullptr;
-      while (oAny* attribute = find(instance, name))
-      {
-        if (attribute == previous)
-          break;  // the instance did not give it up
-        instance->RemoveChild(attribute, true);
-        previous = attribute;
-      }
+      if (attribute == previous)
+        break;  // the instance did not give it up
+      instance->RemoveChild(attribute, true);
+      previous = attribute;
     }
   }
   if (!name.isEmpty())

@@ -45,18 +45,6 @@ namespace PartSeams
 {
 struct tServices
 {
-  // The gate instances of the part on every sheet of its schematic or
-  // module: sheets in order (the container's own, then, for a schematic,
-  // those of its modules), each sheet's instances in order. Not registered:
-  // none (the part then draws, refreshes and measures nothing).
-  QVector<oAny*> (*partInstances)(const oPart* part) = nullptr;
-  // The attribute text of the name shown at a gate instance; null when
-  // none. Not registered: none.
-  oAny* (*instanceAttribute)(oAny* instance, const QString& name) = nullptr;
-  // The cross-reference text of a gate instance. Not registered: a null text.
-  QString (*instanceXref)(const oAny* instance) = nullptr;
-  // The global attributes of a schematic. Not registered: none.
-  tAttributeMap (*globalAttributes)(const oAny* schematic) = nullptr;
   // The element of the paired board that mirrors the part; null when the
   // schematic has no partner or the board no such element. Not registered:
   // none.

@@ -413,21 +413,6 @@ TEST_F(Instances, RenamingToAUsedNameIsRefused)
   SetConsoleStreams(nullptr, nullptr, nullptr);
 }
 
-TEST_F(Instances, PinReferencesFindTheirInstanceOnTheSheet)
-{
-  oPart* r1 = AddPart("R1", "R");
-  oInstance* instance = Place(sheet, r1, "G$1");
-  const PinRefSeams::tServices& services = PinRefSeams::Services();
-  ASSERT_TRUE(services.findInstance && services.instancePartName && services.instanceGate);
-  oSegment segment(sheet);
-  EXPECT_EQ(services.findInstance(&segment, "R1", "G$1"), instance);
-  EXPECT_EQ(services.findInstance(&segment, "R1", "G$2"), nullptr);
-  oSegment elsewhere(second);
-  EXPECT_EQ(services.findInstance(&elsewhere, "R1", "G$1"), nullptr);
-  EXPECT_EQ(services.instancePartName(instance), QString("R1"));
-  EXPECT_EQ(services.instanceGate(instance), instance->GetGate());
-}
-
 TEST_F(Instances, CopiesCompareEqualAndExchange)
 {
   oPart* r1 = AddPart("R1", "R");
