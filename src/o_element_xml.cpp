@@ -62,23 +62,6 @@ QString LibraryRefAttributes(const tLibraryId& id, const char* prefix, bool omit
   return text;
 }
 
-// Sets the value and populate flag of an element from a variant entry that
-// the variant reader applies at once.
-void SetElementVariantValues(oAny* object, const QString& value, bool populate)
-{
-  oElement* element = object ? object->AsElement() : nullptr;
-  if (!element)
-    return;
-  if (!value.isNull())
-    element->SetValue(value);
-  element->SetPopulate(populate);
-}
-
-const bool kVariantServiceRegistered = [] {
-  VariantSeams::Services().setElementValues = &SetElementVariantValues;
-  return true;
-}();
-
 // Children in ascending order of their names (plain string comparison).
 QVector<oAny*> SortedByName(const QVector<oAny*>& children)
 {

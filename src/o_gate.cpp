@@ -179,9 +179,8 @@ void oGate::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const
   }
 
   const PinDrawSeams::tQueries& queries = PinDrawSeams::Queries();
-  const bool suppressed = queries.detailsSuppressed && queries.detailsSuppressed(parameters);
   // Without the canvas and text-size queries the level texts are left out.
-  if (suppressed || !queries.editorCanvas || !queries.smallestTextSize)
+  if (!queries.editorCanvas || !queries.smallestTextSize)
     return;
   if (queries.editorCanvas(device) || queries.smallestTextSize(device) > LEVEL_TEXT_SIZE ||
       !IsLayerShown(parameters, LAYER_PINS))
@@ -189,8 +188,7 @@ void oGate::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const
   const tRect box = GetBoundingRect();
   const int32_t left = box.x1;
   const int32_t top = box.y2;
-  const bool vector = queries.vectorFont && queries.vectorFont(device);
-  const int font = vector ? 0 : 1;
+  const int font = 1;  // proportional
   auto text = [&](int32_t y, const QString& value) {
     int px = left, py = y;
     transform.TransformPoint(px, py);

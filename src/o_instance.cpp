@@ -367,20 +367,11 @@ QString oInstance::GetAttributeValueMode(const QString& name, int& mode, bool ow
   }
   else if (name == QLatin1String("SPICEMODEL") && m_part)
   {
-    QString generated;
-    const std::shared_ptr<oSpicePinMapping> mapping = m_part->GetSpicePinMapping();
-    const InstanceSeams::tServices& services = InstanceSeams::Services();
-    if (mapping && !mapping->IsUserMap() && services.spiceModelText)
-      generated = services.spiceModelText(m_part);
-    const QString attribute = m_part->GetAttributeValue(name, false, false);
-    if (generated.isEmpty() && attribute.isEmpty())
+    // No model text is generated from the pin mapping: only the part's
+    // attribute gives one.
+    if (m_part->GetAttributeValue(name, false, false).isEmpty())
     {
       result = QString(QLatin1String(""));
-      decided = true;
-    }
-    else if (!generated.isEmpty() && attribute.isEmpty())
-    {
-      result = generated;
       decided = true;
     }
   }
@@ -1210,19 +1201,6 @@ bool oInstance::MarkForSelection(int32_t x, int32_t y, int value, cBitSet layers
     return false;
   oAny::MarkForSelection(x, y, value, layers, alsoMarked);
   oBounded::MarkForSelection(x, y, value, layers, alsoMarked);
-  const InstanceSeams::tServices& services = InstanceSeams::Services();
-  oSheet* sheet = GetOwnerSheet();
-  if (sheet && services.markConnectedPin)
-  {
-    const tTransform placement = GetPlacement();
-    for (const oPin* pin : GetPins())
-    {
-      int32_t px = 0, py = 0;
-      pin->GetReferencePoint(px, py);
-      placement.TransformPoint(px, py);
-      services.markConnectedPin(sheet, this, pin, px, py);
-    }
-  }
   return true;
 }
 

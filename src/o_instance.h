@@ -58,13 +58,6 @@ struct tServices
   // The frame cell (column, row; 0 when outside) of a point on the sheet.
   // Not registered: 0, 0.
   void (*frameCell)(const oSheet* sheet, int32_t x, int32_t y, int& column, int& row) = nullptr;
-  // The generated SPICE model text of the part (empty when none). Not
-  // registered: empty.
-  QString (*spiceModelText)(const oPart* part) = nullptr;
-  // Whether the segment on the sheet holding a pin reference to the
-  // instance's pin marks what lies at the point (wire ends follow a moved
-  // symbol). Not registered: nothing marked.
-  void (*markConnectedPin)(oSheet* sheet, const oAny* instance, const oPin* pin, int32_t x, int32_t y) = nullptr;
 };
 tServices& Services();
 }  // namespace InstanceSeams

@@ -26,15 +26,6 @@
 
 const char* const DefaultXrefLabelFormat = "%F%N/%S.%C%R";
 
-namespace LabelSeams
-{
-tServices& Services()
-{
-  static tServices services;
-  return services;
-}
-}  // namespace LabelSeams
-
 namespace
 {
 // Depth of bounding-rectangle requests that a label passes to its segment.
@@ -49,9 +40,6 @@ int32_t Clamp32(int64_t value)
 // escaped by a backslash toggles it.
 bool OverlineOpenAtEnd(const QString& name)
 {
-  const LabelSeams::tServices& services = LabelSeams::Services();
-  if (services.overlineOpenAtEnd)
-    return services.overlineOpenAtEnd(name);
   bool open = false;
   for (int i = 0; i < name.size(); ++i)
   {
@@ -98,17 +86,12 @@ bool FirstNetPoint(const oAny* net, int32_t& x, int32_t& y)
 }
 
 // The frame cell of the net found on another sheet; kind 0 for a following
-// sheet, 1 for a previous one (the nets' frame-location tables).
+// sheet, 1 for a previous one (the nets' frame-location tables); without
+// them, the frame cell of the net's first wire point.
 void NetFrameCell(const oSheet* sheet, const oAny* net, int kind, int& column, int& row)
 {
   column = 0;
   row = 0;
-  const LabelSeams::tServices& services = LabelSeams::Services();
-  if (services.netFrameCell)
-  {
-    services.netFrameCell(sheet, net, column, row);
-    return;
-  }
   const NetSeams::tServices& netServices = NetSeams::Services();
   if (netServices.frameLocation && net->AsNet())
   {

@@ -126,15 +126,6 @@ void WriteList(cXmlWriter& writer, const cObjListBase& list)
 }
 }  // namespace
 
-namespace SchematicXmlSeams
-{
-tServices& Services()
-{
-  static tServices services;
-  return services;
-}
-}  // namespace SchematicXmlSeams
-
 // ---- approved error hashes ----
 
 QString EncodeErrorHash(const QString& hash)
@@ -181,7 +172,6 @@ void XmlReadSchematic(cXmlReader& reader, oDrawing* drawing)
 {
   oSchematic* schematic = new oSchematic(drawing);
   const tBoardServices& boardServices = BoardServices();
-  const SchematicXmlSeams::tServices& services = SchematicXmlSeams::Services();
   const bool netClassesRead = drawing && drawing->GetDesignRules() && boardServices.readNetClass &&
                               boardServices.writeNetClasses;
 
@@ -208,19 +198,9 @@ void XmlReadSchematic(cXmlReader& reader, oDrawing* drawing)
     if (XmlIsStartElement(reader, "parts"))
       ReadContainer(reader, "part", [&] { XmlReadPart(reader, schematic); });
     else if (XmlIsStartElement(reader, "attributes"))
-      ReadContainer(reader, "attribute", [&] {
-        if (services.readGlobalAttribute)
-          services.readGlobalAttribute(reader, schematic);
-        else
-          ReadGlobalAttribute(reader, schematic->GlobalAttributes());
-      });
+      ReadContainer(reader, "attribute", [&] { ReadGlobalAttribute(reader, schematic->GlobalAttributes()); });
     else if (XmlIsStartElement(reader, "groups"))
-      ReadContainer(reader, "schematic_group", [&] {
-        if (services.readSchematicGroup)
-          services.readSchematicGroup(reader, schematic);
-        else
-          XmlSkipElement(reader, true);
-      });
+      ReadContainer(reader, "schematic_group", [&] { XmlSkipElement(reader, true); });
     else if (XmlIsStartElement(reader, "variantdefs"))
       ReadContainer(reader, "variantdef", [&] { XmlReadVariantDef(reader, schematic); });
     else if (XmlIsStartElement(reader, "libraries"))
@@ -238,23 +218,13 @@ void XmlReadSchematic(cXmlReader& reader, oDrawing* drawing)
       }
     }
     else if (XmlIsStartElement(reader, "modules"))
-      ReadContainer(reader, "module", [&] {
-        if (services.readModule)
-          services.readModule(reader, schematic);
-        else
-          XmlSkipElement(reader, true);
-      });
+      ReadContainer(reader, "module", [&] { XmlSkipElement(reader, true); });
     else if (XmlIsStartElement(reader, "errors"))
       ReadContainer(reader, "approved", [&] { ReadApproved(reader, schematic); });
     else if (XmlIsStartElement(reader, "description"))
       schematic->SetDescription(XmlReadElementText(reader));
     else if (XmlIsStartElement(reader, "norvexteam"))
-    {
-      if (services.readTeamModel && services.writeTeamModel)
-        services.readTeamModel(schematic, reader);
-      else
-        rawTeam = XmlCaptureContent(reader, true);
-    }
+      rawTeam = XmlCaptureContent(reader, true);
     else
       XmlSkipElement(reader, true);
   }
@@ -272,7 +242,6 @@ void XmlReadSchematic(cXmlReader& reader, oDrawing* drawing)
 
 void oSchematic::WriteXml(cXmlWriter& writer) const
 {
-  const SchematicXmlSeams::tServices& services = SchematicXmlSeams::Services();
   const tBoardServices& boardServices = BoardServices();
   const oDrawing* drawing = GetDrawing();
 
@@ -281,9 +250,7 @@ void oSchematic::WriteXml(cXmlWriter& writer) const
   if (!Description().isEmpty())
     writer << "<description>" << XmlEscape(Description()) << "</description>\n";
 
-  if (services.readTeamModel && services.writeTeamModel)
-    services.writeTeamModel(this, writer);
-  else if (!m_rawTeam.isEmpty() && !writer.OmitTeamModel)
+  if (!m_rawTeam.isEmpty() && !writer.OmitTeamModel)
   {
     writer << m_rawTeam;
     writer.WroteTeamModel = true;
@@ -336,13 +303,6 @@ void oSchematic::WriteXml(cXmlWriter& writer) const
   WriteList(writer, Sheets());
   writer << "</sheets>\n";
 
-  // The approved errors of the error list replace the ones read.
-  if (services.approvedErrorHashes)
-  {
-    QStringList hashes;
-    if (services.approvedErrorHashes(this, hashes))
-      const_cast<oSchematic*>(this)->m_approvedErrors = hashes;
-  }
   if (!m_approvedErrors.isEmpty())
   {
     writer << "<errors>\n";

@@ -671,12 +671,7 @@ void XmlReadSegment(cXmlReader& reader, oAny* owner)
     else if (name == QLatin1String("junction"))
       XmlReadJunction(reader, segment);
     else if (name == QLatin1String("label"))
-    {
-      if (tObjectReaderFn readLabel = ObjectReader(QStringLiteral("label")))
-        readLabel(reader, segment);
-      else
-        XmlSkipElement(reader, true);
-    }
+      XmlReadLabel(reader, segment);
     else if (name == QLatin1String("probe"))
       XmlReadProbe(reader, segment);
     else if (name == QLatin1String("portref"))

@@ -2,6 +2,8 @@
 
 #include "o_variant.h"
 
+#include "o_element.h"
+
 #include "cstools.h"
 #include "o_device.h"
 #include "o_deviceset.h"
@@ -13,22 +15,8 @@
 #include <memory>
 #include <utility>
 
-namespace VariantSeams
-{
-tServices& Services()
-{
-  static tServices services;
-  return services;
-}
-}  // namespace VariantSeams
-
 namespace
 {
-QString Tr(const char* text)
-{
-  return TranslateInContext("o_variant", text);
-}
-
 void SendEntryNotification(oAny* entry)
 {
   tNotification notification(NOTIFY_VARIANT_CHANGED, entry);
@@ -193,11 +181,7 @@ void oVariant::SetAll(bool populate, const QString& value, const QString& techno
   oPart* part = GetPart();
   if (part && technology != m_technology)
   {
-    const QMap<QString, QString> oldAttributes =
-        part->GetDevice() ? part->GetDevice()->GetAttributes(m_technology, false, false) : QMap<QString, QString>();
     ChangeWithUndo([this, technology]() { m_technology = technology; });
-    if (const auto update = VariantSeams::Services().updateAttributesFromDevice)
-      update(part, oldAttributes, false, this);
   }
   NotifyChanged(nullptr);
   if (handler && owner)
@@ -361,17 +345,17 @@ void XmlReadVariant(cXmlReader& reader, oAny* owner)
     return;
   }
 
-  if (owner && owner->AsElement())
+  if (oElement* element = owner ? owner->AsElement() : nullptr)
   {
     if (!entry->GetTechnology().isEmpty())
       XmlWarnIgnoredAttribute(reader, XmlAttribute("technology", entry->GetTechnology()));
     const oDrawing* drawing = owner->GetDrawing();
     if (drawing && name.compare(drawing->GetVariantName(), Qt::CaseInsensitive) == 0)
     {
-      if (const auto set = VariantSeams::Services().setElementValues)
-        set(owner, entry->GetValue(), entry->GetPopulate());
-      else
-        XmlAddWarning(reader, Tr("assembly variant '%1' can't be applied to this element").arg(name), true);
+      // The variant being shown applies to the element at once.
+      if (!entry->GetValue().isNull())
+        element->SetValue(entry->GetValue());
+      element->SetPopulate(entry->GetPopulate());
     }
     return;  // elements keep no entries
   }

@@ -19,23 +19,6 @@ class cXmlReader;
 class cXmlWriter;
 class oDevice;
 
-namespace VariantSeams
-{
-struct tServices
-{
-  // Sets a board element's value (a null value leaves it) and populate flag
-  // directly, without undo. Not registered: the element stays unchanged and
-  // the reader warns that the variant could not be applied.
-  void (*setElementValues)(oAny* element, const QString& value, bool populate) = nullptr;
-  // The part's attributes follow a change of an entry's technology (the
-  // device's attribute map of the entry's old technology, constants from the
-  // device, the entry). Not registered: the attributes stay as they are.
-  void (*updateAttributesFromDevice)(oPart* part, const QMap<QString, QString>& oldAttributes,
-                                     bool constantsFromDevice, oVariant* entry) = nullptr;
-};
-tServices& Services();
-}  // namespace VariantSeams
-
 // Notification kinds of this module.
 enum eVariantNotification : int
 {

@@ -28,25 +28,6 @@ class oSheet;
 // The visited mark of the connectivity walk on net segments.
 constexpr uint32_t SEGMENT_VISITED_MARK = 0x1000;
 
-namespace SheetLookupSeams
-{
-struct tServices
-{
-  // The ports of the module that a module instance places, in port-list
-  // order. Not registered: none (no port is ever found at a point).
-  QVector<oAny*> (*modInstPorts)(const oAny* moduleInstance) = nullptr;
-  // The attribute text of the name shown at a module instance and whether it
-  // is displayed. Not registered: none.
-  oAny* (*modInstAttribute)(const oAny* moduleInstance, const QString& name, bool& visible) = nullptr;
-  // Whether an attribute text is displayed. Not registered: when its display
-  // mode is not off.
-  bool (*attributeDisplayed)(const oAny* attribute) = nullptr;
-  // Whether the part's simulation model declares a digital model. Not
-  // registered: no part has one.
-  bool (*partHasDigitalModel)(const oPart* part) = nullptr;
-};
-tServices& Services();
-}  // namespace SheetLookupSeams
 
 // The object a name typed as a command parameter stands for on the sheet: a
 // gate instance by full name, a sheet group, a module instance, or an

@@ -4,6 +4,7 @@
 #include "o_device.h"
 #include "o_deviceset.h"
 #include "o_drawin.h"
+#include "o_element.h"
 #include "objectseams.h"
 #include "undo.h"
 #include "partfixture.h"
@@ -23,31 +24,9 @@ namespace
 const QString kLib = LibraryText("lib", "");
 
 // A board element as the variant reader sees it.
-class tElement : public oAny
-{
-public:
-  explicit tElement(oAny* parent) : oAny(parent) {}
-  const oElement* AsElement() const override { return reinterpret_cast<const oElement*>(this); }
-  oElement* AsElement() override { return reinterpret_cast<oElement*>(this); }
-  oAny* Duplicate() const override { return nullptr; }
-  void Exchange(oAny&) override {}
-  QString GetClassName() const override { return "Element"; }
-  void WriteXml(cXmlWriter&) const override {}
-  QString value = "orig";
-  bool populate = true;
-};
-
-void SetElementValues(oAny* element, const QString& value, bool populate)
-{
-  auto* e = static_cast<tElement*>(element);
-  if (!value.isNull())
-    e->value = value;
-  e->populate = populate;
-}
-
 // Reads the variantdef elements into the board and the variant children
 // of one <element> into the element.
-tRead ReadElement(oAny& board, tElement& element, const QString& text, const QString& version = "9.6.2")
+tRead ReadElement(oAny& board, oElement& element, const QString& text, const QString& version = "9.6.2")
 {
   tRead result;
   cXmlReader reader(QStringLiteral("<x>") + text + QStringLiteral("</x>"));
@@ -125,7 +104,7 @@ TEST(VariantDefXml, FaultsStopTheReading)
   }
   // A board does not check for a second definition of a name.
   tBoard board(nullptr);
-  tElement element(&board);
+  oElement element(&board);
   const tRead read = ReadElement(board, element, "<variantdef name=\"A\"/><variantdef name=\"A\"/>");
   EXPECT_TRUE(read.error.isEmpty());
   EXPECT_EQ(board.definitions.Count(), 2);
@@ -200,7 +179,6 @@ TEST(VariantXml, NamesTechnologiesAndFaults)
 
 TEST(VariantXml, BoardElementsTakeTheCurrentVariantAndKeepNoEntry)
 {
-  VariantSeams::Services().setElementValues = SetElementValues;
   const struct
   {
     const char* current;
@@ -213,16 +191,16 @@ TEST(VariantXml, BoardElementsTakeTheCurrentVariantAndKeepNoEntry)
     oDrawing drawing;
     drawing.SetVariantName(c.current);
     tBoard board(&drawing);
-    tElement element(&board);
+    oElement element(&board);
+    element.SetValue("orig");
     const tRead read = ReadElement(board, element,
                                    "<variantdef name=\"Full\"/><variantdef name=\"Lite\"/><element>"
                                    "<variant name=\"Full\" populate=\"no\" value=\"22k\" technology=\"T\"/></element>");
     EXPECT_TRUE(read.error.isEmpty()) << read.error.toStdString();
     EXPECT_EQ(read.warnings, QStringList{"line 1: ignoring attribute  technology=\"T\" in tag <variant>"});
-    EXPECT_EQ(element.value, QString::fromUtf8(c.value));
-    EXPECT_EQ(element.populate, c.populate);
+    EXPECT_EQ(element.GetValue(), QString::fromUtf8(c.value));
+    EXPECT_EQ(element.GetPopulate(), c.populate);
   }
-  VariantSeams::Services() = VariantSeams::tServices();
 }
 
 namespace
