@@ -57,16 +57,6 @@ int UrnVersion(const QString& urn)
 }
 }  // namespace
 
-namespace GateSeams
-{
-namespace
-{
-tSymbolCopyFn s_symbolCopy = nullptr;
-}
-void RegisterSymbolCopy(tSymbolCopyFn fn) { s_symbolCopy = fn; }
-tSymbolCopyFn SymbolCopy() { return s_symbolCopy; }
-}  // namespace GateSeams
-
 oGate::oGate(oAny* parent) : oAny(parent) {}
 
 oGate::~oGate() = default;
@@ -387,17 +377,13 @@ oGate* oGate::CopyToDeviceSet(oAny* target) const
         return gate;
     }
   }
-  oSymbol* symbol = nullptr;
+  // Symbols are not copied between libraries, so only a gate without a
+  // symbol can be copied.
   if (m_symbol)
-  {
-    const GateSeams::tSymbolCopyFn copy = GateSeams::SymbolCopy();
-    symbol = copy ? copy(m_symbol, target) : nullptr;
-    if (!symbol)
-      return nullptr;
-  }
+    return nullptr;
   oGate* gate = static_cast<oGate*>(Duplicate());
   gate->SetParent(nullptr);
-  gate->m_symbol = symbol;
+  gate->m_symbol = nullptr;
   target->InsertObject(gate);
   return gate;
 }

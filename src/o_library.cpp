@@ -106,25 +106,11 @@ oAny* FindByUrn(const cObjListBase& list, const QString& urn, bool exact)
   return FindInList(list, [&](oAny* object) { return AssetUrnMatches(object, urn, exact); });
 }
 
-// The library information that assets ask for.
-bool LibraryInfoOf(const oAny* holder, LibraryAssetSeams::tLibraryInfo& info)
-{
-  const oLibrary* library = holder ? holder->AsLibrary() : nullptr;
-  if (!library)
-    return false;
-  info.hasId = !library->StoredLibraryId().IsEmpty();
-  info.version = library->GetVersion();
-  info.locallyModified = library->IsLocationEdited();
-  return true;
-}
-
 // The library subsystem's services for the drawing and the file code.
 struct tRegistration
 {
   tRegistration()
   {
-    LibraryAssetSeams::RegisterLibraryInfo(&LibraryInfoOf);
-
     tDrawingServices& drawing = DrawingServices();
     if (!drawing.newLibrary)
       drawing.newLibrary = [](oDrawing* parent) -> oAny* { return new oLibrary(parent); };
