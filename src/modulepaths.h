@@ -12,7 +12,7 @@
 // notifications, changes of the schematic). The hierarchy has no cycles.
 //
 // Module instances are made by the module subsystem; this file reaches their
-// module, offset and selected variant through ModuleSeams. Until that
+// module and offset through ModuleSeams. Until that
 // subsystem registers, no module instance leads anywhere and the schematic
 // has no paths.
 #pragma once
@@ -58,9 +58,6 @@ struct tServices
   oSchematicBase* (*moduleOf)(const oAny* moduleInstance) = nullptr;
   // The part-number offset of a module instance (below 1: none).
   int (*offsetOf)(const oAny* moduleInstance) = nullptr;
-  // The part's variant entry for the assembly variant that a module
-  // instance selects; null when it selects none or the part has no entry.
-  oVariant* (*variantEntry)(const oAny* moduleInstance, const oPart* part) = nullptr;
 };
 tServices& Services();
 // Null (and 0 offset) while the module subsystem has not registered.
