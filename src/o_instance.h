@@ -48,9 +48,8 @@ constexpr int32_t INSTANCE_UNPOPULATED_WIDTH = 128000;
 // Horizontal room of a contact image (10 mm).
 constexpr int32_t INSTANCE_CONTACT_ROOM = 3200000;
 
-// What the instances ask of the part, the sheet and the schematic beyond the
-// headers they include. Registered by those classes; while a service is not
-// registered the instance does without it as described.
+// The frame cell of a point on a sheet; while no frame-cell lookup is
+// installed every point lies in no cell.
 namespace InstanceSeams
 {
 struct tServices

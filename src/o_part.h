@@ -15,8 +15,8 @@
 // (oPart::ApplyVariant, oPart::BindOwnValues). The binding is kept as a
 // pointer to the bound entry, so copies made for undo keep it.
 //
-// What only the sheets, the gate instances, the schematic and the paired
-// board know is asked through PartSeams::Services().
+// The element of the paired board is reached through PartSeams::Services();
+// the sheets, gate instances and the schematic are called directly.
 #pragma once
 
 #include "o_any.h"

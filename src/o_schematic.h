@@ -279,8 +279,8 @@ public:
   QStringList& ApprovedErrors() { return m_approvedErrors; }
   const QStringList& ApprovedErrors() const { return m_approvedErrors; }
 
-  // Content kept as read while the subsystem that understands it is not
-  // registered: the <classes> children and the <norvexteam> element.
+  // Content kept as read and written back unchanged: the <classes> children
+  // (without design rules to read them into) and the <norvexteam> element.
   const QString& RawClasses() const { return m_rawClasses; }
   const QString& RawTeam() const { return m_rawTeam; }
   void SetRawContent(const QString& classes, const QString& team)

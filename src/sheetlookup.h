@@ -9,9 +9,8 @@
 // SHOW command) are the free functions below; the sheet answers the
 // editable container's FindObjectByName and FindMatchingObjects with them.
 //
-// All lookups only read the sheet. Module instances, ports and the digital
-// simulation models of parts are reached through the services below; while
-// one is not registered the lookups do without it as described there.
+// All lookups only read the sheet. Modules are not read, so module instances
+// show no ports and no attributes.
 #pragma once
 
 #include <QString>
