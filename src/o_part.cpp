@@ -25,15 +25,6 @@
 #include <memory>
 #include <utility>
 
-namespace PartSeams
-{
-tServices& Services()
-{
-  static tServices services;
-  return services;
-}
-}  // namespace PartSeams
-
 namespace
 {
 QString Tr(const char* text)
@@ -197,7 +188,7 @@ oPart* oPart::DuplicateWithoutVariants() const
 {
   oPart* copy = static_cast<oPart*>(Duplicate());
   copy->DetachVariantList();
-  copy->ApplyVariant(nullptr, true, true);
+  copy->ApplyVariant(nullptr, true);
   return copy;
 }
 
@@ -228,7 +219,7 @@ oAny* oPart::CopyTransformed(const tTransform& transform)
     entry->SetParent(copy);
     copy->InsertObject(entry);
   }
-  copy->ApplyVariant(nullptr, false, true);
+  copy->ApplyVariant(nullptr, false);
   return copy;
 }
 
@@ -523,7 +514,7 @@ void oPart::AfterInsertChild(oAny* child)
   if (!entry)
     return;
   if (IsCurrentVariantEntry(entry))
-    ApplyVariant(entry->GetDefinition(), true, true);
+    ApplyVariant(entry->GetDefinition(), true);
   SendNotification(NOTIFY_VARIANT_CHANGED, QString(), QString(), QString(), entry);
 }
 
@@ -535,7 +526,7 @@ void oPart::BeforeRemoveChild(oAny* child)
   // An entry that leaves the part may not stay bound (the part would show
   // the values of an entry it no longer has).
   if (IsCurrentVariantEntry(entry) || m_boundValue == entry || m_boundTechnology == entry)
-    ApplyVariant(nullptr, true, true);
+    ApplyVariant(nullptr, true);
 }
 
 void oPart::AfterRemoveChild(oAny* child)
@@ -848,15 +839,9 @@ bool oPart::GetVariantPopulate(const oVariant* entry) const
   return entry ? entry->GetPopulate() : GetPopulate();
 }
 
-void oPart::ApplyVariant(const oVariantDef* definition, bool undoable, bool forward)
+void oPart::ApplyVariant(const oVariantDef* definition, bool undoable)
 {
   tRecordingPause pause(GetUndoHandler(), !undoable);
-
-  const QString oldTechnology = GetTechnology();
-  const QString oldValue = GetDisplayText();
-  const bool oldPopulate = GetPopulate();
-  const tAttributeMap oldAttributes =
-      m_device ? m_device->GetAttributes(oldTechnology, false, false) : tAttributeMap();
 
   oVariant* entry = definition ? FindVariantByDef(definition) : nullptr;
   if (entry)
@@ -872,53 +857,6 @@ void oPart::ApplyVariant(const oVariantDef* definition, bool undoable, bool forw
       ChangeWithUndo([this]() { BindOwnValues(); });
     else
       BindOwnValues();
-  }
-
-  if (!forward)
-    return;
-  const auto partnerElement = PartSeams::Services().partnerElement;
-  oAny* element = partnerElement ? partnerElement(this) : nullptr;
-  if (!element)
-    return;
-  tRecordingPause partnerPause(element->GetUndoHandler(), !undoable);
-
-  const QString value = GetDisplayText();
-  const bool populate = GetPopulate();
-  if (value != oldValue || populate != oldPopulate)
-  {
-    SendNotification(tNotification::SUSPEND_ANNOTATION);
-    if (value != oldValue)
-      element->ChangeValue(value);
-    if (populate != oldPopulate)
-      element->ChangePopulate(populate ? 1 : 0);
-    SendNotification(tNotification::RESUME_ANNOTATION);
-  }
-  const QString technology = GetTechnology();
-  if (technology != oldTechnology)
-  {
-    SendNotification(tNotification::SUSPEND_ANNOTATION);
-    const PartSeams::tServices& services = PartSeams::Services();
-    const tAttributeMap newAttributes =
-        m_device ? m_device->GetAttributes(technology, false, false) : tAttributeMap();
-    for (auto it = oldAttributes.cbegin(); it != oldAttributes.cend(); ++it)
-      if (!newAttributes.contains(it.key()) && services.elementRemoveAttribute)
-        services.elementRemoveAttribute(element, it.key());
-    for (auto it = newAttributes.cbegin(); it != newAttributes.cend(); ++it)
-    {
-      const auto old = oldAttributes.constFind(it.key());
-      if (old != oldAttributes.cend())
-      {
-        if (*old == it.value())
-          continue;
-        oAny* shown = services.elementAttribute ? services.elementAttribute(element, it.key()) : nullptr;
-        const QString partValue = GetAttributeValue(it.key(), false, false);
-        if (shown && shown->GetDisplayText() != partValue)
-          shown->ChangeValue(partValue);
-      }
-      else if (services.elementSetAttribute)
-        services.elementSetAttribute(element, it.key(), it.value());
-    }
-    SendNotification(tNotification::RESUME_ANNOTATION);
   }
 }
 

@@ -224,7 +224,7 @@ TEST(PartValues, ChangingTheValueUnderAVariantChangesThatEntryAndEqualOnes)
              "<variant name=\"V3\" value=\"3k\"/></part>");
   ASSERT_TRUE(f.read.error.isEmpty()) << f.read.error.toStdString();
   oPart* part = f.Part("R1");
-  part->ApplyVariant(f.schematic.Definition("V1"), false, false);
+  part->ApplyVariant(f.schematic.Definition("V1"), false);
   EXPECT_EQ(part->GetDisplayText(), "2k");
   EXPECT_TRUE(part->ChangeValue("4k7"));
   EXPECT_EQ(part->FindVariant("v1")->GetValue(), "4k7");
@@ -235,11 +235,11 @@ TEST(PartValues, ChangingTheValueUnderAVariantChangesThatEntryAndEqualOnes)
   // A definition without an entry of the part binds the own values again.
   oVariantDef other;
   other.SetName("V9");
-  part->ApplyVariant(&other, false, false);
+  part->ApplyVariant(&other, false);
   EXPECT_EQ(part->GetDisplayText(), "1k");
   EXPECT_EQ(part->GetBoundEntry(), nullptr);
   // The own value and technology are written, never those of the applied entry.
-  part->ApplyVariant(f.schematic.Definition("V3"), false, false);
+  part->ApplyVariant(f.schematic.Definition("V3"), false);
   EXPECT_TRUE(Write(*part).startsWith("<part name=\"R1\" library=\"lib\" deviceset=\"R\" device=\"\" value=\"1k\">"));
 }
 
@@ -429,7 +429,7 @@ TEST(PartCopies, DuplicatesWithoutVariantsHaveTheirOwnEmptyList)
   tFixture f("<part name=\"R1\" library=\"lib\" deviceset=\"R\" device=\"\" value=\"1k\">"
              "<variant name=\"V1\" value=\"2k\"/></part>");
   oPart* part = f.Part("R1");
-  part->ApplyVariant(f.schematic.Definition("V1"), false, false);
+  part->ApplyVariant(f.schematic.Definition("V1"), false);
   std::unique_ptr<oPart> undoCopy(static_cast<oPart*>(part->Duplicate()));
   EXPECT_TRUE(undoCopy->Variants().SharesBlockWith(part->Variants()));
   EXPECT_EQ(undoCopy->GetDisplayText(), "2k");  // keeps the binding
