@@ -32,7 +32,6 @@ constexpr int LAYER_SYMBOLS = 94;
 constexpr int LAYER_NAMES = 95;
 
 std::atomic<const oPin*> s_decomposedPin{nullptr};
-std::atomic<oPin::tSuffixQuery> s_suffixQuery{nullptr};
 
 tRect MapRect(const tTransform& transform, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
@@ -229,7 +228,6 @@ bool oPin::Decompose(cDecomposer& decomposer, const tTransform& transform)
 
 const oPin* oPin::CurrentDecomposedPin() { return s_decomposedPin; }
 
-void oPin::SetSuffixQuery(tSuffixQuery query) { s_suffixQuery = query; }
 
 oAny* oPin::Duplicate() const { return new oPin(*this); }
 
@@ -413,13 +411,7 @@ void oPin::Rotate(tRotation rotation)
 
 QString oPin::GetPinName() const
 {
-  const tSuffixQuery query = s_suffixQuery;
-  if (query && query(this))
-  {
-    const int at = m_name.indexOf(QLatin1Char('@'));
-    if (at >= 0)
-      return m_name.left(at);
-  }
+  // Names are shown as stored, an "@" suffix included.
   return m_name;
 }
 

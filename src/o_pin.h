@@ -162,12 +162,6 @@ public:
   // The pin currently handed to a decomposer (null outside Decompose).
   static const oPin* CurrentDecomposedPin();
 
-  // Whether pin names are cut at "@" for the drawing that holds the pin
-  // (the drawing's edit parameters own the flag). Unset: names are shown
-  // as stored.
-  using tSuffixQuery = bool (*)(const oPin* pin);
-  static void SetSuffixQuery(tSuffixQuery query);
-
 private:
   QString m_name;
   int32_t m_x = 0;
