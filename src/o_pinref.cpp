@@ -313,7 +313,7 @@ void XmlReadPortRef(cXmlReader& reader, oAny*)
   if (port.isEmpty())
     return XmlRaiseInvalidAttribute(reader, QStringLiteral("port"));
 
-  // Module instances and their ports are not read from files yet, so no
-  // port reference can name an existing module instance.
+  // Module instances and their ports are not read from files, so no port
+  // reference can name an existing module instance.
   XmlRaiseUndefinedReference(reader, QStringLiteral("moduleinst"), moduleInstance);
 }
