@@ -31,11 +31,6 @@ int OffsetOf(const oAny* moduleInstance)
 
 namespace
 {
-oVariant* VariantEntry(const oAny* moduleInstance, const oPart* part)
-{
-  return ModuleSeams::Services().variantEntry ? ModuleSeams::Services().variantEntry(moduleInstance, part) : nullptr;
-}
-
 // The module that the innermost instance of the path instantiates.
 oSchematicBase* InnermostModule(const tModulePath& path)
 {
@@ -143,7 +138,8 @@ int oSchematic::CollectHierarchicalParts(tHierarchicalParts& parts, const oSchem
       if (part && it.Current() != part)
         continue;
       parts.insert(HierarchicalPartName(path, it.Current()->GetName()),
-                   qMakePair(it.Current(), VariantEntry(path.first(), it.Current())));
+                   // Module instances select no assembly variant: no entry.
+                   qMakePair(it.Current(), static_cast<oVariant*>(nullptr)));
     }
   }
   return cache.paths.size();

@@ -11,10 +11,9 @@
 // on first request and rebuilt after it was marked dirty (module-instance
 // notifications, changes of the schematic). The hierarchy has no cycles.
 //
-// Module instances are made by the module subsystem; this file reaches their
-// module, offset and selected variant through ModuleSeams. Until that
-// subsystem registers, no module instance leads anywhere and the schematic
-// has no paths.
+// This file reaches the module and offset of a module instance through
+// ModuleSeams; while no lookup is installed no module instance leads
+// anywhere and the schematic has no paths.
 #pragma once
 
 #include <QHash>
@@ -58,12 +57,9 @@ struct tServices
   oSchematicBase* (*moduleOf)(const oAny* moduleInstance) = nullptr;
   // The part-number offset of a module instance (below 1: none).
   int (*offsetOf)(const oAny* moduleInstance) = nullptr;
-  // The part's variant entry for the assembly variant that a module
-  // instance selects; null when it selects none or the part has no entry.
-  oVariant* (*variantEntry)(const oAny* moduleInstance, const oPart* part) = nullptr;
 };
 tServices& Services();
-// Null (and 0 offset) while the module subsystem has not registered.
+// Null (and 0 offset) while no lookup is installed.
 oSchematicBase* ModuleOf(const oAny* moduleInstance);
 int OffsetOf(const oAny* moduleInstance);
 }  // namespace ModuleSeams

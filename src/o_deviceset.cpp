@@ -133,7 +133,7 @@ void oDeviceSet::Draw(AnyPlotDevice* device, const cEditParameters* parameters, 
   else
   {
     state.device = FindDevice(state.deviceName);
-    const bool restricted = ContainerSeams::DeviceRestrictsDrawing(device);
+    const bool restricted = device && device->RestrictsDrawing();
     ForEachGate(Children(), [&](oGate* gate) {
       if (restricted && gate->HasFlags(OBJ_PICK_MARKS) && (gate->GetPickCategory() & 0x80))
         return;

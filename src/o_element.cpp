@@ -467,7 +467,7 @@ void oElement::DrawOriginMarker(AnyPlotDevice* device, const cEditParameters* pa
   int32_t x = m_x, y = m_y;
   if (!m_locked || CopyPasteCounter() > 0)
     transform.TransformPoint(x, y);
-  if (ContainerSeams::DeviceOutputKind(device) == 0 && !device->IsRectVisible(x - h, y - h, x + h, y + h, 0))
+  if (device->OutputKind() == 0 && !device->IsRectVisible(x - h, y - h, x + h, y + h, 0))
     return;
   if (!m_locked)
   {
@@ -489,7 +489,7 @@ void oElement::DrawMember(oAny* object, AnyPlotDevice* device, const cEditParame
     return;
   tCurrentElementScope scope(this);
   const tHiddenLayers hidden(parameters,
-                             m_populate ? cBitSet() : UnpopulatedLayers(ContainerSeams::DeviceOutputKind(device)));
+                             m_populate ? cBitSet() : UnpopulatedLayers(device ? device->OutputKind() : 3));
   object->Draw(device, parameters, transform);
 }
 
@@ -498,10 +498,10 @@ void oElement::Draw(AnyPlotDevice* device, const cEditParameters* parameters, co
   tRect rect = GetBoundingRect();
   if (!rect.IsEmpty() && (!m_locked || CopyPasteCounter() > 0))
     rect.Transform(transform);
-  const int mode = ContainerSeams::DeviceOutputKind(device);
+  const int mode = device ? device->OutputKind() : 3;
   if (mode == 0)
   {
-    const tRect clip = ContainerSeams::DeviceClipWindow(device);
+    const tRect clip = device->ClipWindow();
     if (!(clip.x2 >= rect.x1 && rect.x2 >= clip.x1 && clip.y2 >= rect.y1 && rect.y2 >= clip.y1))
       return;
   }

@@ -57,16 +57,6 @@ int UrnVersion(const QString& urn)
 }
 }  // namespace
 
-namespace GateSeams
-{
-namespace
-{
-tSymbolCopyFn s_symbolCopy = nullptr;
-}
-void RegisterSymbolCopy(tSymbolCopyFn fn) { s_symbolCopy = fn; }
-tSymbolCopyFn SymbolCopy() { return s_symbolCopy; }
-}  // namespace GateSeams
-
 oGate::oGate(oAny* parent) : oAny(parent) {}
 
 oGate::~oGate() = default;
@@ -179,9 +169,8 @@ void oGate::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const
   }
 
   const PinDrawSeams::tQueries& queries = PinDrawSeams::Queries();
-  const bool suppressed = queries.detailsSuppressed && queries.detailsSuppressed(parameters);
   // Without the canvas and text-size queries the level texts are left out.
-  if (suppressed || !queries.editorCanvas || !queries.smallestTextSize)
+  if (!queries.editorCanvas || !queries.smallestTextSize)
     return;
   if (queries.editorCanvas(device) || queries.smallestTextSize(device) > LEVEL_TEXT_SIZE ||
       !IsLayerShown(parameters, LAYER_PINS))
@@ -189,8 +178,7 @@ void oGate::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const
   const tRect box = GetBoundingRect();
   const int32_t left = box.x1;
   const int32_t top = box.y2;
-  const bool vector = queries.vectorFont && queries.vectorFont(device);
-  const int font = vector ? 0 : 1;
+  const int font = 1;  // proportional
   auto text = [&](int32_t y, const QString& value) {
     int px = left, py = y;
     transform.TransformPoint(px, py);
@@ -389,17 +377,13 @@ oGate* oGate::CopyToDeviceSet(oAny* target) const
         return gate;
     }
   }
-  oSymbol* symbol = nullptr;
+  // Symbols are not copied between libraries, so only a gate without a
+  // symbol can be copied.
   if (m_symbol)
-  {
-    const GateSeams::tSymbolCopyFn copy = GateSeams::SymbolCopy();
-    symbol = copy ? copy(m_symbol, target) : nullptr;
-    if (!symbol)
-      return nullptr;
-  }
+    return nullptr;
   oGate* gate = static_cast<oGate*>(Duplicate());
   gate->SetParent(nullptr);
-  gate->m_symbol = symbol;
+  gate->m_symbol = nullptr;
   target->InsertObject(gate);
   return gate;
 }

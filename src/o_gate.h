@@ -24,17 +24,6 @@ enum eGateAddLevel : int
   GATE_ADD_ALWAYS = 4
 };
 
-namespace GateSeams
-{
-// Copies a symbol into the library that holds the target device set and
-// answers the copy there (an existing equal symbol or a new one); null when
-// it cannot. Registered by the library classes; until then copying a gate
-// into another device set is unavailable.
-using tSymbolCopyFn = oSymbol* (*)(oSymbol* symbol, oAny* targetDeviceSet);
-void RegisterSymbolCopy(tSymbolCopyFn fn);
-tSymbolCopyFn SymbolCopy();
-}  // namespace GateSeams
-
 // "must", "can", "next", "request", "always"; null-terminated.
 extern const char* const GateAddLevelWords[];
 
@@ -86,9 +75,8 @@ public:
   virtual bool IsEqualWith(const oAny& other, const tSymbolComparator& compare) const;
 
   // The target's gate of the same name, else a duplicate of this gate
-  // inserted into the target with this gate's symbol copied into the
-  // target's library. Null when the symbol cannot be copied (nothing is
-  // inserted then).
+  // inserted into the target. Symbols are not copied between libraries: a
+  // gate with a symbol gives null (nothing is inserted then).
   oGate* CopyToDeviceSet(oAny* target) const;
 
   // Composes the gate origin (orientation R0) onto the transformation.

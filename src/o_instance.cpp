@@ -104,94 +104,6 @@ bool FlagRaised(const cEditParameters* parameters, int tDrawFlags::*flag)
 
 const oInstance* InstanceOf(const oAny* object) { return object ? object->AsInstance() : nullptr; }
 
-// The text and pin-reference services that instances answer. Earlier
-// registrations stay reachable: an answer that is not about an instance goes
-// to them.
-bool RegisterServices()
-{
-  tTextServices& text = TextServices();
-  {
-    auto previous = text.variableContext;
-    text.variableContext = [previous](const oDrawing* drawing) -> oAny* {
-      if (const oAny* context = InstanceVariableContext(drawing))
-        return const_cast<oAny*>(context);
-      if (previous)
-        return previous(drawing);
-      return drawing ? drawing->GetEditedObject() : nullptr;
-    };
-  }
-  {
-    auto previous = text.variableValue;
-    text.variableValue = [previous](const oAny* context, const QString& name, int& mode) -> QString {
-      if (const oInstance* instance = InstanceOf(context))
-        return instance->GetAttributeValueMode(name, mode, false);
-      if (previous)
-        return previous(context, name, mode);
-      return context ? context->GetAttributeValue(name, QString(), 0) : QString();
-    };
-  }
-  {
-    auto previous = text.noOriginMarks;
-    text.noOriginMarks = [previous](const cEditParameters* parameters) {
-      return FlagRaised(parameters, &tDrawFlags::noOriginMarks) || (previous && previous(parameters));
-    };
-  }
-  {
-    auto previous = text.contactImage;
-    text.contactImage = [previous](const cEditParameters* parameters) {
-      return FlagRaised(parameters, &tDrawFlags::contactImage) || (previous && previous(parameters));
-    };
-  }
-
-  PinRefSeams::tServices& pinRefs = PinRefSeams::Services();
-  pinRefs.findInstance = [](const oAny* where, const QString& part, const QString& gate) -> oAny* {
-    for (const oAny* object = where; object; object = object->GetParent())
-      if (const oSheet* sheet = object->AsSheet())
-        return sheet->FindInstanceByNames(part, gate);
-    return nullptr;
-  };
-  pinRefs.instancePartName = [](const oAny* object) -> QString {
-    const oInstance* instance = InstanceOf(object);
-    return instance && instance->GetPart() ? instance->GetPart()->GetName() : QString();
-  };
-  pinRefs.instanceGate = [](const oAny* object) -> const oGate* {
-    const oInstance* instance = InstanceOf(object);
-    return instance ? instance->GetGate() : nullptr;
-  };
-
-  PartSeams::tServices& part = PartSeams::Services();
-  part.instanceAttribute = [](oAny* object, const QString& name) -> oAny* {
-    oInstance* instance = object ? object->AsInstance() : nullptr;
-    return instance ? instance->FindAttribute(name, false) : nullptr;
-  };
-  part.instanceXref = [](const oAny* object) -> QString {
-    const oInstance* instance = InstanceOf(object);
-    return instance ? instance->GetXrefText() : QString();
-  };
-  if (!part.partInstances)
-  {
-    part.partInstances = [](const oPart* p) -> QVector<oAny*> {
-      QVector<oAny*> result;
-      const oAny* owner = p ? p->GetParent() : nullptr;
-      const oSchematicBase* container = owner ? owner->AsSchematicBase() : nullptr;
-      if (!container)
-        return result;
-      QVector<oSheet*> sheets = container->SheetVector();
-      if (const oSchematic* top = container->AsSchematic())
-        sheets = top->GetAllSheets();
-      for (oSheet* sheet : sheets)
-      {
-        cObjListIterator<oInstance*> it;
-        for (it.Begin(sheet->Instances()); it.Current(); it.Next())
-          if (it.Current()->GetPart() == p)
-            result.append(it.Current());
-      }
-      return result;
-    };
-  }
-  return true;
-}
-const bool g_servicesRegistered = RegisterServices();
 
 bool LayerFullyVisible(const cEditParameters* parameters, int layer)
 {
@@ -290,6 +202,16 @@ const oAny* InstanceVariableContext(const oDrawing* drawing)
   return Contexts().value(drawing, nullptr);
 }
 
+bool InstanceDrawsContactImage(const cEditParameters* parameters)
+{
+  return FlagRaised(parameters, &tDrawFlags::contactImage);
+}
+
+bool InstanceSuppressesOriginMarks(const cEditParameters* parameters)
+{
+  return FlagRaised(parameters, &tDrawFlags::noOriginMarks);
+}
+
 tInstanceContextScope::tInstanceContextScope(const oInstance* instance, const cEditParameters* parameters)
     : m_parameters(parameters), m_previousContext(nullptr)
 {
@@ -332,7 +254,7 @@ tInstanceContextScope::~tInstanceContextScope()
 
 // ---- construction ----
 
-oInstance::oInstance(oAny* owner) : oBounded(owner) { (void)g_servicesRegistered; }
+oInstance::oInstance(oAny* owner) : oBounded(owner) {}
 
 oInstance::~oInstance() = default;
 
@@ -444,20 +366,11 @@ QString oInstance::GetAttributeValueMode(const QString& name, int& mode, bool ow
   }
   else if (name == QLatin1String("SPICEMODEL") && m_part)
   {
-    QString generated;
-    const std::shared_ptr<oSpicePinMapping> mapping = m_part->GetSpicePinMapping();
-    const InstanceSeams::tServices& services = InstanceSeams::Services();
-    if (mapping && !mapping->IsUserMap() && services.spiceModelText)
-      generated = services.spiceModelText(m_part);
-    const QString attribute = m_part->GetAttributeValue(name, false, false);
-    if (generated.isEmpty() && attribute.isEmpty())
+    // No model text is generated from the pin mapping: only the part's
+    // attribute gives one.
+    if (m_part->GetAttributeValue(name, false, false).isEmpty())
     {
       result = QString(QLatin1String(""));
-      decided = true;
-    }
-    else if (!generated.isEmpty() && attribute.isEmpty())
-    {
-      result = generated;
       decided = true;
     }
   }
@@ -946,7 +859,7 @@ void oInstance::Draw(AnyPlotDevice* device, const cEditParameters* parameters, c
   tInstanceContextScope context(this, parameters);
   const tTransform placement = ComposePlacement(transform);
 
-  if (g_ShowPartOrigins && ContainerSeams::DeviceOutputKind(device) == 0 &&
+  if (g_ShowPartOrigins && device && device->OutputKind() == 0 &&
       LayerFullyVisible(parameters, INSTANCE_LAYER))
   {
     device->WideLine(ox - INSTANCE_ORIGIN_SIZE, oy, ox + INSTANCE_ORIGIN_SIZE, oy, 0, INSTANCE_LAYER);
@@ -1287,19 +1200,6 @@ bool oInstance::MarkForSelection(int32_t x, int32_t y, int value, cBitSet layers
     return false;
   oAny::MarkForSelection(x, y, value, layers, alsoMarked);
   oBounded::MarkForSelection(x, y, value, layers, alsoMarked);
-  const InstanceSeams::tServices& services = InstanceSeams::Services();
-  oSheet* sheet = GetOwnerSheet();
-  if (sheet && services.markConnectedPin)
-  {
-    const tTransform placement = GetPlacement();
-    for (const oPin* pin : GetPins())
-    {
-      int32_t px = 0, py = 0;
-      pin->GetReferencePoint(px, py);
-      placement.TransformPoint(px, py);
-      services.markConnectedPin(sheet, this, pin, px, py);
-    }
-  }
   return true;
 }
 

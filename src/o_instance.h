@@ -48,9 +48,8 @@ constexpr int32_t INSTANCE_UNPOPULATED_WIDTH = 128000;
 // Horizontal room of a contact image (10 mm).
 constexpr int32_t INSTANCE_CONTACT_ROOM = 3200000;
 
-// What the instances ask of the part, the sheet and the schematic beyond the
-// headers they include. Registered by those classes; while a service is not
-// registered the instance does without it as described.
+// The frame cell of a point on a sheet; while no frame-cell lookup is
+// installed every point lies in no cell.
 namespace InstanceSeams
 {
 struct tServices
@@ -58,13 +57,6 @@ struct tServices
   // The frame cell (column, row; 0 when outside) of a point on the sheet.
   // Not registered: 0, 0.
   void (*frameCell)(const oSheet* sheet, int32_t x, int32_t y, int& column, int& row) = nullptr;
-  // The generated SPICE model text of the part (empty when none). Not
-  // registered: empty.
-  QString (*spiceModelText)(const oPart* part) = nullptr;
-  // Whether the segment on the sheet holding a pin reference to the
-  // instance's pin marks what lies at the point (wire ends follow a moved
-  // symbol). Not registered: nothing marked.
-  void (*markConnectedPin)(oSheet* sheet, const oAny* instance, const oPin* pin, int32_t x, int32_t y) = nullptr;
 };
 tServices& Services();
 }  // namespace InstanceSeams
@@ -91,6 +83,11 @@ private:
 
 // The variable context an instance raised for the drawing; null when none.
 const oAny* InstanceVariableContext(const oDrawing* drawing);
+// Whether an instance is drawing the image of another gate's contacts with
+// these parameters (texts stay away), and whether the instance being drawn
+// wants no origin marks. Neither without parameters.
+bool InstanceDrawsContactImage(const cEditParameters* parameters);
+bool InstanceSuppressesOriginMarks(const cEditParameters* parameters);
 
 class oInstance : public oBounded
 {

@@ -131,7 +131,7 @@ void oJunction::Draw(AnyPlotDevice* device, const cEditParameters* parameters, c
   int x = m_x, y = m_y;
   transform.TransformPoint(x, y);
   // Off-screen images and recorded pictures draw without the visibility test.
-  const int kind = ContainerSeams::DeviceOutputKind(device);
+  const int kind = device->OutputKind();
   if (kind != 1 && device->ClipMode() == 0 && !device->IsCircleVisible(x, y, JUNCTION_VISIBLE_DIAMETER))
     return;
   device->Circle(x, y, JUNCTION_DIAMETER / 2, 0, m_layer);

@@ -26,15 +26,6 @@
 
 const char* const DefaultXrefLabelFormat = "%F%N/%S.%C%R";
 
-namespace LabelSeams
-{
-tServices& Services()
-{
-  static tServices services;
-  return services;
-}
-}  // namespace LabelSeams
-
 namespace
 {
 // Depth of bounding-rectangle requests that a label passes to its segment.
@@ -49,9 +40,6 @@ int32_t Clamp32(int64_t value)
 // escaped by a backslash toggles it.
 bool OverlineOpenAtEnd(const QString& name)
 {
-  const LabelSeams::tServices& services = LabelSeams::Services();
-  if (services.overlineOpenAtEnd)
-    return services.overlineOpenAtEnd(name);
   bool open = false;
   for (int i = 0; i < name.size(); ++i)
   {
@@ -98,17 +86,12 @@ bool FirstNetPoint(const oAny* net, int32_t& x, int32_t& y)
 }
 
 // The frame cell of the net found on another sheet; kind 0 for a following
-// sheet, 1 for a previous one (the nets' frame-location tables).
+// sheet, 1 for a previous one (the nets' frame-location tables); without
+// them, the frame cell of the net's first wire point.
 void NetFrameCell(const oSheet* sheet, const oAny* net, int kind, int& column, int& row)
 {
   column = 0;
   row = 0;
-  const LabelSeams::tServices& services = LabelSeams::Services();
-  if (services.netFrameCell)
-  {
-    services.netFrameCell(sheet, net, column, row);
-    return;
-  }
   const NetSeams::tServices& netServices = NetSeams::Services();
   if (netServices.frameLocation && net->AsNet())
   {
@@ -132,17 +115,6 @@ QString RowText(int row)
     text.prepend(QChar('A' + (n - 1) % 26));
   return text;
 }
-// A label carries the simulation-result mark when it is a fixed-text label.
-bool IsResultLabel(const oAny* object)
-{
-  const oLabel* label = object ? object->AsLabel() : nullptr;
-  return label && label->IsFixedText();
-}
-
-const bool g_SegmentSeamsRegistered = [] {
-  SegmentSeams::Services().isResultLabel = &IsResultLabel;
-  return true;
-}();
 }  // namespace
 
 // ---- construction ----
@@ -366,7 +338,7 @@ void oLabel::DrawXrefFrame(AnyPlotDevice* device, const cEditParameters* paramet
                         GetLineAdvance(), device->LayerColor(layer));
   const tTextServices& services = TextServices();
   const int kind = services.deviceOutputKind ? services.deviceOutputKind(device) : 0;
-  const bool noMarks = parameters && services.noOriginMarks && services.noOriginMarks(parameters);
+  const bool noMarks = InstanceSuppressesOriginMarks(parameters);
   if (g_ShowTextOrigins && kind == 0 && !noMarks)
   {
     const int32_t m = std::min<int32_t>(GetSize() / 2, TEXT_ORIGIN_MARGIN);

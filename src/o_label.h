@@ -27,25 +27,6 @@ class cXmlReader;
 
 // The default cross-reference label format.
 extern const char* const DefaultXrefLabelFormat;
-// What labels ask of the neighbouring subsystems. While a service is not
-// registered the label does without it as described.
-namespace LabelSeams
-{
-struct tServices
-{
-  // The frame column and row (1-based, 0 when outside a frame) of the net
-  // on its sheet. Not registered: the nets' frame-location service (table
-  // kind 0 for a following sheet, 1 for a previous one); without that, the
-  // frame cell of the net's first wire point as the instances' frame-cell
-  // service gives it (0, 0 without one).
-  void (*netFrameCell)(const oSheet* sheet, const oAny* net, int& column, int& row) = nullptr;
-  // Whether an overline is left open at the end of the name (drawing
-  // devices). Not registered: each '!' not escaped by '\' toggles it.
-  bool (*overlineOpenAtEnd)(const QString& name) = nullptr;
-};
-tServices& Services();
-}  // namespace LabelSeams
-
 // The pick category of labels.
 constexpr uint32_t LABEL_PICK_CATEGORY = 416;
 // Line width of the cross-reference frame (0.254 mm).

@@ -1,14 +1,11 @@
 #include "o_libasset.h"
 
 #include "o_drawin.h"
+#include "o_library.h"
 #include "parsexml.h"
-
-#include <atomic>
 
 namespace
 {
-std::atomic<LibraryAssetSeams::tLibraryInfoFn> g_libraryInfo{nullptr};
-
 // The URN without its version part (the text before the last "/").
 QString UrnWithoutVersion(const QString& urn)
 {
@@ -17,16 +14,16 @@ QString UrnWithoutVersion(const QString& urn)
 }
 }  // namespace
 
-void LibraryAssetSeams::RegisterLibraryInfo(tLibraryInfoFn fn)
-{
-  g_libraryInfo.store(fn);
-}
-
-bool LibraryAssetSeams::LibraryInfo(const oAny* holder, tLibraryInfo& info)
+bool LibraryInfoOf(const oAny* holder, tLibraryInfo& info)
 {
   info = tLibraryInfo();
-  const tLibraryInfoFn fn = g_libraryInfo.load();
-  return holder && fn && fn(holder, info);
+  const oLibrary* library = holder ? holder->AsLibrary() : nullptr;
+  if (!library)
+    return false;
+  info.hasId = !library->StoredLibraryId().IsEmpty();
+  info.version = library->GetVersion();
+  info.locallyModified = library->IsLocationEdited();
+  return true;
 }
 
 // ---- URNs ----
@@ -80,16 +77,16 @@ int oLibraryAsset::GetLibraryVersion() const
 {
   if (m_libraryVersion != -1)
     return m_libraryVersion;
-  LibraryAssetSeams::tLibraryInfo info;
-  return LibraryAssetSeams::LibraryInfo(GetParent(), info) ? info.version : -1;
+  tLibraryInfo info;
+  return LibraryInfoOf(GetParent(), info) ? info.version : -1;
 }
 
 bool oLibraryAsset::GetLibraryLocallyModified() const
 {
   if (m_libraryVersion != -1)
     return m_libraryLocallyModified;
-  LibraryAssetSeams::tLibraryInfo info;
-  return LibraryAssetSeams::LibraryInfo(GetParent(), info) && info.locallyModified;
+  tLibraryInfo info;
+  return LibraryInfoOf(GetParent(), info) && info.locallyModified;
 }
 
 // ---- changes ----
@@ -116,8 +113,8 @@ void oLibraryAsset::NotifyChanged(const oAny* source)
   oEditable::NotifyChanged(source);
   if (m_copying || !GetParent())
     return;
-  LibraryAssetSeams::tLibraryInfo info;
-  if (LibraryAssetSeams::LibraryInfo(GetParent(), info) && !info.hasId)
+  tLibraryInfo info;
+  if (LibraryInfoOf(GetParent(), info) && !info.hasId)
     m_locallyModified = true;
 }
 
@@ -164,8 +161,8 @@ oLibraryAsset* oLibraryAsset::CopyIntoLibrary(oAny* library, oAny* position, boo
     return nullptr;
   }
   copy->SetParent(nullptr);
-  LibraryAssetSeams::tLibraryInfo target;
-  const bool isLibrary = LibraryAssetSeams::LibraryInfo(library, target);
+  tLibraryInfo target;
+  const bool isLibrary = LibraryInfoOf(library, target);
   if (isLibrary && target.hasId)
   {
     copy->m_libraryVersion = GetLibraryVersion();

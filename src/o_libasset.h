@@ -16,8 +16,6 @@ class cXmlReader;
 class cXmlWriter;
 class tTransform;
 
-namespace LibraryAssetSeams
-{
 // What an asset needs to know of the library that holds it.
 struct tLibraryInfo
 {
@@ -25,11 +23,9 @@ struct tLibraryInfo
   int version = -1;                // the library's managed version
   bool locallyModified = false;    // the edited mark of its location
 };
-// Answers true and fills the record when `holder` is a library.
-using tLibraryInfoFn = bool (*)(const oAny* holder, tLibraryInfo& info);
-void RegisterLibraryInfo(tLibraryInfoFn fn);
-bool LibraryInfo(const oAny* holder, tLibraryInfo& info);
-}  // namespace LibraryAssetSeams
+// Answers true and fills the record when `holder` is a library; otherwise
+// false with the record reset.
+bool LibraryInfoOf(const oAny* holder, tLibraryInfo& info);
 
 class oLibraryAsset : public oEditable
 {

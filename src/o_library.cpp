@@ -106,27 +106,6 @@ oAny* FindByUrn(const cObjListBase& list, const QString& urn, bool exact)
   return FindInList(list, [&](oAny* object) { return AssetUrnMatches(object, urn, exact); });
 }
 
-// The library information that assets ask for.
-bool LibraryInfoOf(const oAny* holder, LibraryAssetSeams::tLibraryInfo& info)
-{
-  const oLibrary* library = holder ? holder->AsLibrary() : nullptr;
-  if (!library)
-    return false;
-  info.hasId = !library->StoredLibraryId().IsEmpty();
-  info.version = library->GetVersion();
-  info.locallyModified = library->IsLocationEdited();
-  return true;
-}
-
-// The library's information for the library assets.
-struct tRegistration
-{
-  tRegistration()
-  {
-    LibraryAssetSeams::RegisterLibraryInfo(&LibraryInfoOf);
-  }
-};
-const tRegistration g_registration;
 }  // namespace
 
 // What the library asks of device sets, devices and 3D packages.

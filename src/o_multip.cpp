@@ -3,17 +3,14 @@
 #include "wireoptimize.h"
 
 #include "o_drawin.h"
+#include "o_text.h"
 #include "picklist.h"
 #include "undo.h"
 
 #include <limits>
 
-// ---- Services of the devices and text objects ----
-
 namespace
 {
-ContainerSeams::tDeviceQueries g_DeviceQueries;
-ContainerSeams::tTextOfFn g_TextOf = nullptr;
 
 // The process-wide bounding generation: 0 at start, only ever increased.
 int32_t g_BoundingGeneration = 0;
@@ -26,48 +23,6 @@ void AdjustRecording(cUndoHandler* handler, int delta)
     handler->ChangeRecordingAllowed(delta);
 }
 }  // namespace
-
-namespace ContainerSeams
-{
-void RegisterDeviceQueries(const tDeviceQueries& queries)
-{
-  g_DeviceQueries = queries;
-}
-
-bool DeviceRestrictsDrawing(const AnyPlotDevice* device)
-{
-  return device && g_DeviceQueries.restrictedDrawing ? g_DeviceQueries.restrictedDrawing(device) : false;
-}
-
-int DeviceOutputKind(const AnyPlotDevice* device)
-{
-  return device && g_DeviceQueries.outputKind ? g_DeviceQueries.outputKind(device) : 3;
-}
-
-tRect DeviceClipWindow(const AnyPlotDevice* device)
-{
-  if (device && g_DeviceQueries.clipWindow)
-    return g_DeviceQueries.clipWindow(device);
-  return tRect(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min(),
-               std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max());
-}
-
-void RegisterTextOf(tTextOfFn fn)
-{
-  g_TextOf = fn;
-}
-
-bool TextOf(const oText* text, QString& result)
-{
-  if (!text || !g_TextOf)
-  {
-    result.clear();
-    return false;
-  }
-  result = g_TextOf(text);
-  return true;
-}
-}  // namespace ContainerSeams
 
 // ---- oMultiple ----
 
@@ -118,7 +73,7 @@ bool oMultiple::Decompose(cDecomposer& decomposer, const tTransform& transform)
 
 void oMultiple::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const tTransform& transform)
 {
-  const bool restricted = ContainerSeams::DeviceRestrictsDrawing(device);
+  const bool restricted = device && device->RestrictsDrawing();
   ForEachChild([&](oAny* child) {
     if (restricted && child->HasFlags(OBJ_PICK_MARKS) && (child->GetPickCategory() & 0x80))
       return;
@@ -398,8 +353,7 @@ oText* oStructured::FindChildByName(const QString& text) const
     oText* child = it.Current()->AsText();
     if (!child)
       continue;
-    QString childText;
-    if (ContainerSeams::TextOf(child, childText) && childText.compare(text, Qt::CaseInsensitive) == 0)
+    if (child->GetText().compare(text, Qt::CaseInsensitive) == 0)
       return child;
   }
   return nullptr;
@@ -468,10 +422,10 @@ void oBounded::Draw(AnyPlotDevice* device, const cEditParameters* parameters, co
   const tRect rect = oBounded::GetBoundingRect();
   if (rect.IsEmpty())
     return;
-  if (ContainerSeams::DeviceOutputKind(device) == 0)
+  if (device && device->OutputKind() == 0)
   {
     const tRect mapped = rect.Transformed(transform);
-    const tRect clip = ContainerSeams::DeviceClipWindow(device);
+    const tRect clip = device->ClipWindow();
     if (!(clip.x2 >= mapped.x1 && mapped.x2 >= clip.x1 && clip.y2 >= mapped.y1 && mapped.y2 >= clip.y1))
       return;
   }

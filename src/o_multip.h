@@ -27,36 +27,6 @@
 class cOptimizePointIndex;
 class oContainer;
 
-// ---- Services of the drawing devices and of the text objects ----
-// The containers read three properties of the output device they draw on and
-// the raw text of text objects. The device and text subsystems register them;
-// until they do, a device behaves as the base device (output kind 3, no
-// restricted drawing, the whole coordinate range as clip window) and a text
-// object has no text, so that no lookup finds it.
-namespace ContainerSeams
-{
-struct tDeviceQueries
-{
-  // The device's restricted-drawing flag.
-  bool (*restrictedDrawing)(const AnyPlotDevice* device) = nullptr;
-  // 0 for a screen device drawing on a widget or into an image, 1 pixmap,
-  // 2 printer, 3 any other device.
-  int (*outputKind)(const AnyPlotDevice* device) = nullptr;
-  // The clip window in drawing coordinates.
-  tRect (*clipWindow)(const AnyPlotDevice* device) = nullptr;
-};
-void RegisterDeviceQueries(const tDeviceQueries& queries);
-bool DeviceRestrictsDrawing(const AnyPlotDevice* device);
-int DeviceOutputKind(const AnyPlotDevice* device);
-tRect DeviceClipWindow(const AnyPlotDevice* device);
-
-// The text of a text object (oText::GetText).
-using tTextOfFn = QString (*)(const oText* text);
-void RegisterTextOf(tTextOfFn fn);
-// Null text (and false) while no text service is registered.
-bool TextOf(const oText* text, QString& result);
-}  // namespace ContainerSeams
-
 // ---- oMultiple ----
 
 class oMultiple : public oAny

@@ -164,10 +164,8 @@ cObjListBase* oNet::FindList(const oAny* child) { return child && child->AsSegme
 
 QString oNet::GetInfoText()
 {
-  NetSeams::tServices& services = NetSeams::Services();
-  const QString className = services.netClassName ? services.netClassName(this, m_netClass) : QString();
-  return QStringLiteral("Net: ") + m_name +
-         QStringLiteral(", Class: %1 %2").arg(QString::number(m_netClass), className);
+  // The net classes have no names: the number stands alone.
+  return QStringLiteral("Net: ") + m_name + QStringLiteral(", Class: %1 ").arg(QString::number(m_netClass));
 }
 
 void oNet::GetProperties(tObjectProperties& properties, bool) const
@@ -229,45 +227,6 @@ void oNet::WriteXml(cXmlWriter& writer) const
   for (it.Begin(Children()); it.Current(); it.Next())
     it.Current()->WriteXml(writer);
   writer << "</net>\n";
-}
-
-bool oNet::CheckAnalogDigital(bool& digital, bool& analog) const
-{
-  NetSeams::tServices& services = NetSeams::Services();
-  QSet<const oAny*> visited;
-  cObjListIterator<oAny*> segments;
-  for (segments.Begin(Children()); segments.Current(); segments.Next())
-  {
-    const oSegment* segment = segments.Current()->AsSegment();
-    if (!segment)
-      continue;
-    cObjListIterator<oAny*> it;
-    for (it.Begin(segment->Children()); it.Current(); it.Next())
-    {
-      oAny* item = it.Current();
-      if (item->AsPortRef())
-      {
-        oNet* inner = services.portNet ? services.portNet(item) : nullptr;
-        if (inner && inner != this)
-          inner->CheckAnalogDigital(digital, analog);
-      }
-      else if (const oPinRef* reference = item->AsPinRef())
-      {
-        const oAny* instance = reference->GetInstanceObject();
-        if (instance && !visited.contains(instance))
-        {
-          if (services.instanceIsDigital && services.instanceIsDigital(instance))
-            digital = true;
-          if (services.instanceIsAnalog && services.instanceIsAnalog(instance))
-            analog = true;
-          visited.insert(instance);
-        }
-      }
-      if (digital && analog)
-        return false;
-    }
-  }
-  return !(digital && analog);
 }
 
 oSheet* oNet::OwnerSheet() const { return GetParent() ? GetParent()->AsSheet() : nullptr; }

@@ -21,24 +21,13 @@
 class cXmlReader;
 class cXmlWriter;
 
-// ---- Services of neighbouring subsystems ----
-// Each is registered by its subsystem; while one is not registered the net
-// does without it as described.
+// ---- The frame-location tables ----
+// The frame cells of nets are looked up in the drawing's frame-location
+// tables; while no tables are installed no net is in any table.
 namespace NetSeams
 {
 struct tServices
 {
-  // Whether a gate instance's part is marked digital, or analog, for the
-  // simulation. Not registered: neither.
-  bool (*instanceIsDigital)(const oAny* instance) = nullptr;
-  bool (*instanceIsAnalog)(const oAny* instance) = nullptr;
-  // The net behind a port reference: the net of the port's name on the
-  // first sheet of the referenced instance's module that has one, when the
-  // port is no bus port. Not registered (or none): null.
-  oNet* (*portNet)(const oAny* portReference) = nullptr;
-  // The name of the net class of that number in the drawing's design rules.
-  // Not registered: empty.
-  QString (*netClassName)(const oNet* net, int netClass) = nullptr;
   // The frame cell of the net in the drawing's frame-location table of the
   // kind (0 next-sheet, 1 previous-sheet, 2 and 3 the covered range); the
   // service builds the tables first when they are stale. False when the net
@@ -119,9 +108,6 @@ public:
   // Renames the net in every bus that lists it (except `skip`) after the
   // user agreed; true when the rename may go on.
   bool RenameInBusses(const QString& oldName, const QString& newName, const oAny* skip);
-  // ORs the net's analog and digital parts into the flags (also through
-  // module ports); false when both are set.
-  bool CheckAnalogDigital(bool& digital, bool& analog) const;
   // The frame cell of table kind 0..3; column and row 0 when not known.
   void GetFrameLocation(uint8_t& column, uint8_t& row, int kind) const;
   // The next (previous) sheet of the same schematic or module with a net of

@@ -147,16 +147,16 @@ int oPackage3d::GetLibraryVersion() const
 {
   if (m_libraryVersion != -1)
     return m_libraryVersion;
-  LibraryAssetSeams::tLibraryInfo info;
-  return LibraryAssetSeams::LibraryInfo(GetParent(), info) ? info.version : -1;
+  tLibraryInfo info;
+  return LibraryInfoOf(GetParent(), info) ? info.version : -1;
 }
 
 bool oPackage3d::GetLibraryLocallyModified() const
 {
   if (m_libraryVersion != -1)
     return m_libraryLocallyModified;
-  LibraryAssetSeams::tLibraryInfo info;
-  return LibraryAssetSeams::LibraryInfo(GetParent(), info) && info.locallyModified;
+  tLibraryInfo info;
+  return LibraryInfoOf(GetParent(), info) && info.locallyModified;
 }
 
 // ---- comparison ----
@@ -231,8 +231,8 @@ oPackage3d* oPackage3d::CopyIntoLibrary(oAny* library, oAny* before)
   std::unique_ptr<oPackage3d> copy(new oPackage3d(*this));
   copy->SetParent(nullptr);
   copy->ClearFlags(OBJ_UNLINK_MASK);
-  LibraryAssetSeams::tLibraryInfo target;
-  if (LibraryAssetSeams::LibraryInfo(library, target) && target.hasId)
+  tLibraryInfo target;
+  if (LibraryInfoOf(library, target) && target.hasId)
   {
     copy->m_libraryVersion = GetLibraryVersion();
     copy->m_libraryLocallyModified = GetLibraryLocallyModified();

@@ -4,16 +4,19 @@
 #include "o_part.h"
 
 #include "cstools.h"
+#include "o_attribute.h"
 #include "o_basegroup.h"
 #include "o_device.h"
 #include "o_deviceset.h"
 #include "o_drawin.h"
 #include "o_gate.h"
+#include "o_instance.h"
 #include "o_libasset.h"
 #include "o_library.h"
 #include "o_package.h"
 #include "o_package3d.h"
-#include "o_pinref.h"
+#include "o_schematic.h"
+#include "o_sheet.h"
 #include "o_variant.h"
 #include "parsexml.h"
 #include "spicepinmap.h"
@@ -21,15 +24,6 @@
 
 #include <memory>
 #include <utility>
-
-namespace PartSeams
-{
-tServices& Services()
-{
-  static tServices services;
-  return services;
-}
-}  // namespace PartSeams
 
 namespace
 {
@@ -41,16 +35,32 @@ QString Tr(const char* text)
 // The empty rectangle the part's measurement starts from.
 const tRect kEmptyRect(640000000, 640000000, -640000000, -640000000);
 
+// The gate instances of the part: on every sheet of its schematic (with
+// those of its modules), each sheet's instances in order.
 QVector<oAny*> AllInstances(const oPart* part)
 {
-  const auto fn = PartSeams::Services().partInstances;
-  return fn ? fn(part) : QVector<oAny*>();
+  QVector<oAny*> result;
+  const oAny* owner = part ? part->GetParent() : nullptr;
+  const oSchematicBase* container = owner ? owner->AsSchematicBase() : nullptr;
+  if (!container)
+    return result;
+  QVector<oSheet*> sheets = container->SheetVector();
+  if (const oSchematic* top = container->AsSchematic())
+    sheets = top->GetAllSheets();
+  for (oSheet* sheet : sheets)
+  {
+    cObjListIterator<oInstance*> it;
+    for (it.Begin(sheet->Instances()); it.Current(); it.Next())
+      if (it.Current()->GetPart() == part)
+        result.append(it.Current());
+  }
+  return result;
 }
 
-const oGate* GateOfInstance(const oAny* instance)
+const oGate* GateOfInstance(const oAny* object)
 {
-  const auto fn = PinRefSeams::Services().instanceGate;
-  return fn && instance ? fn(instance) : nullptr;
+  const oInstance* instance = object ? object->AsInstance() : nullptr;
+  return instance ? instance->GetGate() : nullptr;
 }
 
 // The first ancestor of the object that is a schematic (not a module).
@@ -68,9 +78,15 @@ const oAny* SchematicOf(const oAny* object)
 
 tAttributeMap GlobalAttributesOf(const oAny* object)
 {
-  const oAny* schematic = SchematicOf(object);
-  const auto fn = PartSeams::Services().globalAttributes;
-  return schematic && fn ? fn(schematic) : tAttributeMap();
+  tAttributeMap result;
+  const oAny* owner = SchematicOf(object);
+  const oSchematic* schematic = owner ? owner->AsSchematic() : nullptr;
+  if (!schematic)
+    return result;
+  const QHash<QString, QString>& globals = schematic->GlobalAttributes();
+  for (auto it = globals.cbegin(); it != globals.cend(); ++it)
+    result.insert(it.key(), it.value());
+  return result;
 }
 
 // The text between the last ':' and the version '/', without a suffix that
@@ -172,7 +188,7 @@ oPart* oPart::DuplicateWithoutVariants() const
 {
   oPart* copy = static_cast<oPart*>(Duplicate());
   copy->DetachVariantList();
-  copy->ApplyVariant(nullptr, true, true);
+  copy->ApplyVariant(nullptr, true);
   return copy;
 }
 
@@ -203,7 +219,7 @@ oAny* oPart::CopyTransformed(const tTransform& transform)
     entry->SetParent(copy);
     copy->InsertObject(entry);
   }
-  copy->ApplyVariant(nullptr, false, true);
+  copy->ApplyVariant(nullptr, false);
   return copy;
 }
 
@@ -457,9 +473,8 @@ QString oPart::GetAttributeValue(const QString& name, const QString& value, int 
         if (gate && gate->GetAddLevel() == GATE_ADD_MUST)
         {
           const oAny* instance = FindInstance(gate);
-          const auto fn = PartSeams::Services().instanceXref;
-          if (instance && fn)
-            text = fn(instance);
+          if (const oInstance* placed = instance ? instance->AsInstance() : nullptr)
+            text = placed->GetXrefText();
           break;
         }
       }
@@ -499,7 +514,7 @@ void oPart::AfterInsertChild(oAny* child)
   if (!entry)
     return;
   if (IsCurrentVariantEntry(entry))
-    ApplyVariant(entry->GetDefinition(), true, true);
+    ApplyVariant(entry->GetDefinition(), true);
   SendNotification(NOTIFY_VARIANT_CHANGED, QString(), QString(), QString(), entry);
 }
 
@@ -511,7 +526,7 @@ void oPart::BeforeRemoveChild(oAny* child)
   // An entry that leaves the part may not stay bound (the part would show
   // the values of an entry it no longer has).
   if (IsCurrentVariantEntry(entry) || m_boundValue == entry || m_boundTechnology == entry)
-    ApplyVariant(nullptr, true, true);
+    ApplyVariant(nullptr, true);
 }
 
 void oPart::AfterRemoveChild(oAny* child)
@@ -697,19 +712,16 @@ bool oPart::SetAttributeValue(const QString& name, const QString& value)
 
 bool oPart::RemoveAttribute(const QString& name)
 {
-  const auto find = PartSeams::Services().instanceAttribute;
-  if (find)
+  for (oAny* object : AllInstances(this))
   {
-    for (oAny* instance : AllInstances(this))
+    oInstance* instance = object->AsInstance();
+    oAny* previous = nullptr;
+    while (oAny* attribute = instance ? instance->FindAttribute(name, false) : nullptr)
     {
-      oAny* previous = nullptr;
-      while (oAny* attribute = find(instance, name))
-      {
-        if (attribute == previous)
-          break;  // the instance did not give it up
-        instance->RemoveChild(attribute, true);
-        previous = attribute;
-      }
+      if (attribute == previous)
+        break;  // the instance did not give it up
+      instance->RemoveChild(attribute, true);
+      previous = attribute;
     }
   }
   if (!name.isEmpty())
@@ -827,15 +839,9 @@ bool oPart::GetVariantPopulate(const oVariant* entry) const
   return entry ? entry->GetPopulate() : GetPopulate();
 }
 
-void oPart::ApplyVariant(const oVariantDef* definition, bool undoable, bool forward)
+void oPart::ApplyVariant(const oVariantDef* definition, bool undoable)
 {
   tRecordingPause pause(GetUndoHandler(), !undoable);
-
-  const QString oldTechnology = GetTechnology();
-  const QString oldValue = GetDisplayText();
-  const bool oldPopulate = GetPopulate();
-  const tAttributeMap oldAttributes =
-      m_device ? m_device->GetAttributes(oldTechnology, false, false) : tAttributeMap();
 
   oVariant* entry = definition ? FindVariantByDef(definition) : nullptr;
   if (entry)
@@ -851,53 +857,6 @@ void oPart::ApplyVariant(const oVariantDef* definition, bool undoable, bool forw
       ChangeWithUndo([this]() { BindOwnValues(); });
     else
       BindOwnValues();
-  }
-
-  if (!forward)
-    return;
-  const auto partnerElement = PartSeams::Services().partnerElement;
-  oAny* element = partnerElement ? partnerElement(this) : nullptr;
-  if (!element)
-    return;
-  tRecordingPause partnerPause(element->GetUndoHandler(), !undoable);
-
-  const QString value = GetDisplayText();
-  const bool populate = GetPopulate();
-  if (value != oldValue || populate != oldPopulate)
-  {
-    SendNotification(tNotification::SUSPEND_ANNOTATION);
-    if (value != oldValue)
-      element->ChangeValue(value);
-    if (populate != oldPopulate)
-      element->ChangePopulate(populate ? 1 : 0);
-    SendNotification(tNotification::RESUME_ANNOTATION);
-  }
-  const QString technology = GetTechnology();
-  if (technology != oldTechnology)
-  {
-    SendNotification(tNotification::SUSPEND_ANNOTATION);
-    const PartSeams::tServices& services = PartSeams::Services();
-    const tAttributeMap newAttributes =
-        m_device ? m_device->GetAttributes(technology, false, false) : tAttributeMap();
-    for (auto it = oldAttributes.cbegin(); it != oldAttributes.cend(); ++it)
-      if (!newAttributes.contains(it.key()) && services.elementRemoveAttribute)
-        services.elementRemoveAttribute(element, it.key());
-    for (auto it = newAttributes.cbegin(); it != newAttributes.cend(); ++it)
-    {
-      const auto old = oldAttributes.constFind(it.key());
-      if (old != oldAttributes.cend())
-      {
-        if (*old == it.value())
-          continue;
-        oAny* shown = services.elementAttribute ? services.elementAttribute(element, it.key()) : nullptr;
-        const QString partValue = GetAttributeValue(it.key(), false, false);
-        if (shown && shown->GetDisplayText() != partValue)
-          shown->ChangeValue(partValue);
-      }
-      else if (services.elementSetAttribute)
-        services.elementSetAttribute(element, it.key(), it.value());
-    }
-    SendNotification(tNotification::RESUME_ANNOTATION);
   }
 }
 

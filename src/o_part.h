@@ -7,16 +7,12 @@
 // assembly-variant entries. It has no position and no graphics of its own:
 // its gates are placed on sheets as gate instances, and whatever the part
 // shows, refreshes or measures is done through them. The part reports its
-// changes as notifications up the parent chain, from where the pairing of a
-// schematic with its board forwards them to the element of the same name.
+// changes as notifications up the parent chain.
 //
 // Technology, value and populate flag are read through the part's current
 // binding: either the part's own values or those of one variant entry
 // (oPart::ApplyVariant, oPart::BindOwnValues). The binding is kept as a
 // pointer to the bound entry, so copies made for undo keep it.
-//
-// What only the sheets, the gate instances, the schematic and the paired
-// board know is asked through PartSeams::Services().
 #pragma once
 
 #include "o_any.h"
@@ -40,36 +36,6 @@ class oSpicePinMapping;
 
 // Attribute name to value.
 using tAttributeMap = QMap<QString, QString>;
-
-namespace PartSeams
-{
-struct tServices
-{
-  // The gate instances of the part on every sheet of its schematic or
-  // module: sheets in order (the container's own, then, for a schematic,
-  // those of its modules), each sheet's instances in order. Not registered:
-  // none (the part then draws, refreshes and measures nothing).
-  QVector<oAny*> (*partInstances)(const oPart* part) = nullptr;
-  // The attribute text of the name shown at a gate instance; null when
-  // none. Not registered: none.
-  oAny* (*instanceAttribute)(oAny* instance, const QString& name) = nullptr;
-  // The cross-reference text of a gate instance. Not registered: a null text.
-  QString (*instanceXref)(const oAny* instance) = nullptr;
-  // The global attributes of a schematic. Not registered: none.
-  tAttributeMap (*globalAttributes)(const oAny* schematic) = nullptr;
-  // The element of the paired board that mirrors the part; null when the
-  // schematic has no partner or the board no such element. Not registered:
-  // none.
-  oAny* (*partnerElement)(oPart* part) = nullptr;
-  // The attribute text of a board element; null when none.
-  oAny* (*elementAttribute)(oAny* element, const QString& name) = nullptr;
-  // Sets (creating it when missing) an attribute of a board element.
-  void (*elementSetAttribute)(oAny* element, const QString& name, const QString& value) = nullptr;
-  // Removes an attribute of a board element (undoable).
-  void (*elementRemoveAttribute)(oAny* element, const QString& name) = nullptr;
-};
-tServices& Services();
-}  // namespace PartSeams
 
 // Notification kinds the part sends (tNotification::objects[0] is the part
 // or, for kind 39, the entry).
@@ -202,8 +168,8 @@ public:
   cObjList<oVariant*>& Variants() { return m_variants; }
   const cObjList<oVariant*>& Variants() const { return m_variants; }
   // Binds the part to its entry of the definition (own values without one
-  // or without an entry); the partner board's element follows when asked.
-  void ApplyVariant(const oVariantDef* definition, bool undoable, bool forward);
+  // or without an entry).
+  void ApplyVariant(const oVariantDef* definition, bool undoable);
   void BindOwnValues();
   // Binding used by oVariant::BindPart.
   void BindToEntry(oVariant* entry, bool technology);

@@ -32,7 +32,6 @@ constexpr int LAYER_SYMBOLS = 94;
 constexpr int LAYER_NAMES = 95;
 
 std::atomic<const oPin*> s_decomposedPin{nullptr};
-std::atomic<oPin::tSuffixQuery> s_suffixQuery{nullptr};
 
 tRect MapRect(const tTransform& transform, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
@@ -229,7 +228,6 @@ bool oPin::Decompose(cDecomposer& decomposer, const tTransform& transform)
 
 const oPin* oPin::CurrentDecomposedPin() { return s_decomposedPin; }
 
-void oPin::SetSuffixQuery(tSuffixQuery query) { s_suffixQuery = query; }
 
 oAny* oPin::Duplicate() const { return new oPin(*this); }
 
@@ -413,13 +411,7 @@ void oPin::Rotate(tRotation rotation)
 
 QString oPin::GetPinName() const
 {
-  const tSuffixQuery query = s_suffixQuery;
-  if (query && query(this))
-  {
-    const int at = m_name.indexOf(QLatin1Char('@'));
-    if (at >= 0)
-      return m_name.left(at);
-  }
+  // Names are shown as stored, an "@" suffix included.
   return m_name;
 }
 
@@ -494,10 +486,9 @@ void oPin::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const 
   if (!device)
     return;
   const PinDrawSeams::tQueries& queries = PinDrawSeams::Queries();
-  const bool vector = queries.vectorFont && queries.vectorFont(device);
-  const int font = vector ? TEXT_FONT_VECTOR : TEXT_FONT_PROPORTIONAL;
+  const int font = TEXT_FONT_PROPORTIONAL;
   const QString name = GetPinName();
-  const int32_t nameWidth = queries.textWidth ? queries.textWidth(name, NAME_SIZE, TEXT_RATIO, vector) : 0;
+  const int32_t nameWidth = queries.textWidth ? queries.textWidth(name, NAME_SIZE, TEXT_RATIO, false) : 0;
 
   int ox = m_x, oy = m_y;
   transform.TransformPoint(ox, oy);
@@ -529,8 +520,7 @@ void oPin::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const 
   const bool textsAvailable = queries.editorCanvas && queries.smallestTextSize;
   const bool drawTexts = textsAvailable && (!culling || !queries.editorCanvas(device));
   const int32_t smallest = queries.smallestTextSize ? queries.smallestTextSize(device) : 0;
-  const bool suppressed = queries.detailsSuppressed && queries.detailsSuppressed(parameters);
-  const bool mirrorTexts = queries.textMirror && queries.textMirror(device);
+  const bool mirrorTexts = false;
 
   if (drawTexts)
   {
@@ -543,7 +533,7 @@ void oPin::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const 
                           device->LayerColor(LAYER_NAMES));
     }
     tTransform placement;
-    if (!suppressed && smallest <= INFO_SIZE && IsLayerShown(parameters, LAYER_PINS) &&
+    if (smallest <= INFO_SIZE && IsLayerShown(parameters, LAYER_PINS) &&
         PinTextPlacement(frame, mirrorTexts, -TEXT_INSET, TEXT_INSET, placement))
       device->ColoredText(INFO_SIZE, TEXT_RATIO, font, placement,
                           QStringLiteral("%1 %2").arg(WordOf(PinDirectionWords, 9, m_direction)).arg(m_swapLevel),
@@ -579,7 +569,7 @@ void oPin::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const 
     }
   }
 
-  if (!suppressed && IsLayerShown(parameters, LAYER_PINS))
+  if (IsLayerShown(parameters, LAYER_PINS))
     device->Circle(ox, oy, DOT_RADIUS, 0, LAYER_PINS);
 
   if (drawTexts && smallest <= NAME_SIZE && (m_visible & PIN_VISIBLE_PAD) && IsLayerShown(parameters, LAYER_NAMES) &&

@@ -29,17 +29,10 @@ struct tQueries
   // The width of a text at a size and ratio, in the vector or the
   // proportional font.
   int32_t (*textWidth)(const QString& text, int32_t size, int ratio, bool vectorFont) = nullptr;
-  // Whether the device draws every text in the vector font.
-  bool (*vectorFont)(const AnyPlotDevice* device) = nullptr;
   // Whether the device is the editor canvas.
   bool (*editorCanvas)(const AnyPlotDevice* device) = nullptr;
   // The smallest text size the device still draws.
   int32_t (*smallestTextSize)(const AnyPlotDevice* device) = nullptr;
-  // The device's text-mirror setting.
-  bool (*textMirror)(const AnyPlotDevice* device) = nullptr;
-  // Whether the parameters suppress the pin details (information text and
-  // connection mark).
-  bool (*detailsSuppressed)(const cEditParameters* parameters) = nullptr;
   // The pad names of the pin in the device and gate the parameters carry
   // while a placed gate is drawn; empty without a device.
   QString (*padNames)(const cEditParameters* parameters, const oPin* pin) = nullptr;
@@ -168,12 +161,6 @@ public:
 
   // The pin currently handed to a decomposer (null outside Decompose).
   static const oPin* CurrentDecomposedPin();
-
-  // Whether pin names are cut at "@" for the drawing that holds the pin
-  // (the drawing's edit parameters own the flag). Unset: names are shown
-  // as stored.
-  using tSuffixQuery = bool (*)(const oPin* pin);
-  static void SetSuffixQuery(tSuffixQuery query);
 
 private:
   QString m_name;

@@ -3,38 +3,41 @@
 #include "cstools.h"
 #include "decomposer.h"
 #include "o_gate.h"
+#include "o_instance.h"
+#include "o_part.h"
 #include "o_pin.h"
 #include "o_segment.h"
+#include "o_sheet.h"
 #include "o_symbol.h"
 #include "objectxml.h"
 #include "parsexml.h"
 
 #include <memory>
 
-namespace PinRefSeams
-{
-tServices& Services()
-{
-  static tServices services;
-  return services;
-}
-}  // namespace PinRefSeams
-
 namespace
 {
 // The group-selection marks of the flag word.
 constexpr uint32_t GROUP_MARKS = 0x0F;
 
-QString PartNameOf(const oAny* instance)
+QString PartNameOf(const oAny* object)
 {
-  const PinRefSeams::tServices& services = PinRefSeams::Services();
-  return instance && services.instancePartName ? services.instancePartName(instance) : QString();
+  const oInstance* instance = object ? object->AsInstance() : nullptr;
+  return instance && instance->GetPart() ? instance->GetPart()->GetName() : QString();
 }
 
-const oGate* GateOf(const oAny* instance)
+const oGate* GateOf(const oAny* object)
 {
-  const PinRefSeams::tServices& services = PinRefSeams::Services();
-  return instance && services.instanceGate ? services.instanceGate(instance) : nullptr;
+  const oInstance* instance = object ? object->AsInstance() : nullptr;
+  return instance ? instance->GetGate() : nullptr;
+}
+
+// The sheet that holds the object, walking up its owners.
+const oSheet* SheetOf(const oAny* object)
+{
+  for (; object; object = object->GetParent())
+    if (const oSheet* sheet = object->AsSheet())
+      return sheet;
+  return nullptr;
 }
 
 QString NameOf(const oAny* object) { return object ? object->GetName() : QString(); }
@@ -256,8 +259,8 @@ void XmlReadPinRef(cXmlReader& reader, oAny* segment)
   if (part.isEmpty())
     return XmlRaiseInvalidAttribute(reader, QStringLiteral("part"));
 
-  const PinRefSeams::tServices& services = PinRefSeams::Services();
-  oAny* instance = services.findInstance ? services.findInstance(segment, part, gate) : nullptr;
+  const oSheet* sheet = SheetOf(segment);
+  oAny* instance = sheet ? sheet->FindInstanceByNames(part, gate) : nullptr;
   if (!instance)
   {
     XmlRaiseError(reader, TranslateInContext("o_pinref",
@@ -286,9 +289,8 @@ void XmlReadPinRef(cXmlReader& reader, oAny* segment)
     segment->AddChild(reference.release());
 }
 
-void XmlReadPortRef(cXmlReader& reader, oAny* segment)
+void XmlReadPortRef(cXmlReader& reader, oAny*)
 {
-  std::unique_ptr<oPortRef> reference(new oPortRef(segment));
   QString moduleInstance, port;
 
   XmlReadAttributes(reader, [&](const QStringRef& key, const QStringRef& value, bool& valid) {
@@ -311,15 +313,7 @@ void XmlReadPortRef(cXmlReader& reader, oAny* segment)
   if (port.isEmpty())
     return XmlRaiseInvalidAttribute(reader, QStringLiteral("port"));
 
-  const PinRefSeams::tServices& services = PinRefSeams::Services();
-  oAny* instance = services.findModInst ? services.findModInst(segment, moduleInstance) : nullptr;
-  if (!instance)
-    return XmlRaiseUndefinedReference(reader, QStringLiteral("moduleinst"), moduleInstance);
-  oAny* portObject = services.findPort ? services.findPort(instance, port) : nullptr;
-  if (!portObject)
-    return XmlRaiseUndefinedReference(reader, QStringLiteral("port"), port);
-
-  reference->Set(instance, portObject);
-  if (segment)
-    segment->AddChild(reference.release());
+  // Module instances and their ports are not read from files, so no port
+  // reference can name an existing module instance.
+  XmlRaiseUndefinedReference(reader, QStringLiteral("moduleinst"), moduleInstance);
 }

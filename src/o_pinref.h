@@ -10,10 +10,9 @@
 //
 // The instance and module-instance pointers are kept as the design objects
 // that answer the instance casts (AsInstance, AsModInst); their placement is
-// their orientation (GetRotation) and their reference point. What only the
-// sheet and the instances know (finding an instance on the sheet, the part
-// and gate of a gate instance, the ports of a module) is asked through the
-// services below.
+// their orientation (GetRotation) and their reference point. Reading a pin
+// reference finds the gate instance on the segment's sheet by part and gate
+// name.
 #pragma once
 
 #include "o_any.h"
@@ -24,28 +23,6 @@
 
 class cXmlReader;
 class oGate;
-
-namespace PinRefSeams
-{
-struct tServices
-{
-  // The gate instance of the part and gate on the sheet that holds the
-  // object (a segment, walking up its owners). Not registered: none.
-  oAny* (*findInstance)(const oAny* where, const QString& part, const QString& gate) = nullptr;
-  // The name of the part of a gate instance. Not registered: empty.
-  QString (*instancePartName)(const oAny* instance) = nullptr;
-  // The gate (with its symbol) that a gate instance places. Not registered:
-  // none.
-  const oGate* (*instanceGate)(const oAny* instance) = nullptr;
-  // The module instance of the name on the sheet that holds the object. Not
-  // registered: none.
-  oAny* (*findModInst)(const oAny* where, const QString& name) = nullptr;
-  // The port of the name in the module that a module instance places. Not
-  // registered: none.
-  oAny* (*findPort)(const oAny* moduleInstance, const QString& name) = nullptr;
-};
-tServices& Services();
-}  // namespace PinRefSeams
 
 // The pick category of both references.
 constexpr uint32_t REFERENCE_PICK_CATEGORY = 512;

@@ -17,15 +17,6 @@
 
 #include <algorithm>
 
-namespace SchematicSeams
-{
-tServices& Services()
-{
-  static tServices services;
-  return services;
-}
-}  // namespace SchematicSeams
-
 namespace
 {
 enum eTableKind
@@ -156,7 +147,6 @@ oSchematicBase::oSchematicBase(const oSchematicBase& other)
       m_groups(other.m_groups),
       m_sheets(other.m_sheets),
       m_variantDefs(other.m_variantDefs),
-      m_simulateDialog(other.m_simulateDialog),
       m_notifyGuard(other.m_notifyGuard)
 {
 }
@@ -171,7 +161,6 @@ oSchematicBase& oSchematicBase::operator=(const oSchematicBase& other)
   m_groups = other.m_groups;
   m_sheets = other.m_sheets;
   m_variantDefs = other.m_variantDefs;
-  m_simulateDialog = other.m_simulateDialog;
   m_notifyGuard = other.m_notifyGuard;
   return *this;
 }
@@ -196,7 +185,6 @@ void oSchematicBase::ExchangeBase(oSchematicBase& other)
   const cObjList<oVariantDef*> variantDefs = m_variantDefs;
   m_variantDefs = other.m_variantDefs;
   other.m_variantDefs = variantDefs;
-  std::swap(m_simulateDialog, other.m_simulateDialog);
 }
 
 // ---- oSchematicBase: name tables ----
@@ -473,7 +461,6 @@ bool oSchematicBase::Notify(tNotification& notification)
     return true;
   m_notifyGuard = true;
   oAny* object = notification.objects[0];
-  SchematicSeams::tServices& services = SchematicSeams::Services();
   switch (notification.kind)
   {
     case 21:
@@ -507,8 +494,7 @@ bool oSchematicBase::Notify(tNotification& notification)
       }
       break;
     case 19:
-      if (object && object->AsNet() &&
-          !(services.isNetRenameInProgress && services.isNetRenameInProgress(object)))
+      if (object && object->AsNet())
       {
         const QString oldName = notification.texts[0];
         const QString newName = object->GetName();
@@ -580,14 +566,11 @@ QString oSchematicBase::GetClassName() const { return QStringLiteral("SchematicB
 oSchematic::oSchematic(oAny* parent)
     : oSchematicBase(parent), m_globalAttributes(std::make_shared<QHash<QString, QString>>())
 {
-  if (SchematicSeams::Services().createTeamModel)
-    m_teamModel = SchematicSeams::Services().createTeamModel(this);
   m_modulePaths.owner = this;
 }
 
 oSchematic::oSchematic(const oSchematic& other)
     : oSchematicBase(other),
-      m_teamModel(other.m_teamModel),
       m_globalAttributes(other.m_globalAttributes),
       m_libraries(other.m_libraries),
       m_modules(other.m_modules),
@@ -605,7 +588,6 @@ oSchematic& oSchematic::operator=(const oSchematic& other)
   if (this == &other)
     return *this;
   oSchematicBase::operator=(other);
-  m_teamModel = other.m_teamModel;
   m_globalAttributes = other.m_globalAttributes;
   m_libraries = other.m_libraries;
   m_modules = other.m_modules;
@@ -798,7 +780,6 @@ void oSchematic::Exchange(oAny& other)
   if (!schematic || schematic == this)
     return;
   ExchangeBase(*schematic);
-  std::swap(m_teamModel, schematic->m_teamModel);
   std::swap(m_globalAttributes, schematic->m_globalAttributes);
   const cObjList<oLibrary*> libraries = m_libraries;
   m_libraries = schematic->m_libraries;
@@ -875,13 +856,6 @@ bool oSchematic::ChangeXrefPartFormat(const QString& format)
     return false;
   ChangeWithUndo([this, &format] { m_xrefPartFormat = format; });
   return true;
-}
-
-cSimulateDialog* oSchematic::GetSimulateDialog()
-{
-  if (!m_simulateDialog && SchematicSeams::Services().createSimulateDialog)
-    m_simulateDialog = SchematicSeams::Services().createSimulateDialog(this);
-  return m_simulateDialog;
 }
 
 QVector<oSheet*> oSchematic::GetAllSheets() const

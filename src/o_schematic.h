@@ -39,7 +39,6 @@
 #include <memory>
 
 class cNameTable;
-class cSimulateDialog;
 class oBus;
 class oGate;
 class oInstance;
@@ -47,7 +46,6 @@ class oLibrary;
 class oModInst;
 class oModule;
 class oNet;
-class oNorvexTeamModel;
 class oPart;
 class oSchematicGroup;
 class oSegment;
@@ -66,25 +64,6 @@ struct tNameConflict
   oAny* moduleInstance = nullptr;
   QString name;  // the name the new name would have inside the module
 };
-
-// ---- Services of later subsystems ----
-// The simulation dialog and the cloud team model are made by their own
-// subsystems; until they register, a schematic has neither.
-namespace SchematicSeams
-{
-struct tServices
-{
-  // A new simulation dialog of the schematic (simulation mode 7, undo text
-  // "SIM"); null when the simulation is not available.
-  cSimulateDialog* (*createSimulateDialog)(oSchematic* schematic) = nullptr;
-  // A new cloud team model owned by the schematic.
-  std::shared_ptr<oNorvexTeamModel> (*createTeamModel)(oSchematic* schematic) = nullptr;
-  // Whether the schematic/board pairing is renaming a net right now (a net
-  // rename notification then leaves the other sheets alone).
-  bool (*isNetRenameInProgress)(const oAny* object) = nullptr;
-};
-tServices& Services();
-}  // namespace SchematicSeams
 
 // ---- oSchematicBase ----
 
@@ -221,7 +200,6 @@ private:
   cObjList<oSchematicGroup*> m_groups;
   cObjList<oSheet*> m_sheets;
   cObjList<oVariantDef*> m_variantDefs;
-  cSimulateDialog* m_simulateDialog = nullptr;
   bool m_notifyGuard = false;
 
   friend class oSchematic;
@@ -301,8 +279,8 @@ public:
   QStringList& ApprovedErrors() { return m_approvedErrors; }
   const QStringList& ApprovedErrors() const { return m_approvedErrors; }
 
-  // Content kept as read while the subsystem that understands it is not
-  // registered: the <classes> children and the <norvexteam> element.
+  // Content kept as read and written back unchanged: the <classes> children
+  // (without design rules to read them into) and the <norvexteam> element.
   const QString& RawClasses() const { return m_rawClasses; }
   const QString& RawTeam() const { return m_rawTeam; }
   void SetRawContent(const QString& classes, const QString& team)
@@ -310,10 +288,6 @@ public:
     m_rawClasses = classes;
     m_rawTeam = team;
   }
-  // The simulation dialog, made on first use; null when the simulation is
-  // not available.
-  cSimulateDialog* GetSimulateDialog();
-  std::shared_ptr<oNorvexTeamModel> GetNorvexTeamModel() const { return m_teamModel; }
 
   // ---- hierarchy ----
 
@@ -370,7 +344,6 @@ public:
   bool IsNetClassUsed(int netClass) const;
 
 private:
-  std::shared_ptr<oNorvexTeamModel> m_teamModel;
   std::shared_ptr<QHash<QString, QString>> m_globalAttributes;
   cObjList<oLibrary*> m_libraries;
   cObjList<oModule*> m_modules;

@@ -125,15 +125,6 @@ void WriteList(cXmlWriter& writer, const cObjListBase& list)
 }
 }  // namespace
 
-namespace SchematicXmlSeams
-{
-tServices& Services()
-{
-  static tServices services;
-  return services;
-}
-}  // namespace SchematicXmlSeams
-
 // ---- approved error hashes ----
 
 QString EncodeErrorHash(const QString& hash)
@@ -179,7 +170,6 @@ QString DecodeErrorHash(const QString& text)
 void XmlReadSchematic(cXmlReader& reader, oDrawing* drawing)
 {
   oSchematic* schematic = new oSchematic(drawing);
-  const SchematicXmlSeams::tServices& services = SchematicXmlSeams::Services();
 
   const QXmlStreamAttributes attributes = reader.attributes();
   for (int i = attributes.size() - 1; i >= 0; --i)
@@ -194,7 +184,7 @@ void XmlReadSchematic(cXmlReader& reader, oDrawing* drawing)
       XmlWarnUnknownAttribute(reader, key);
   }
 
-  // Content kept as read while its subsystem is not registered.
+  // Sections this program does not interpret yet are kept as read.
   QString rawClasses;
   QString rawTeam;
   while (XmlReadNextInElement(reader))
@@ -204,19 +194,9 @@ void XmlReadSchematic(cXmlReader& reader, oDrawing* drawing)
     if (XmlIsStartElement(reader, "parts"))
       ReadContainer(reader, "part", [&] { XmlReadPart(reader, schematic); });
     else if (XmlIsStartElement(reader, "attributes"))
-      ReadContainer(reader, "attribute", [&] {
-        if (services.readGlobalAttribute)
-          services.readGlobalAttribute(reader, schematic);
-        else
-          ReadGlobalAttribute(reader, schematic->GlobalAttributes());
-      });
+      ReadContainer(reader, "attribute", [&] { ReadGlobalAttribute(reader, schematic->GlobalAttributes()); });
     else if (XmlIsStartElement(reader, "groups"))
-      ReadContainer(reader, "schematic_group", [&] {
-        if (services.readSchematicGroup)
-          services.readSchematicGroup(reader, schematic);
-        else
-          XmlSkipElement(reader, true);
-      });
+      ReadContainer(reader, "schematic_group", [&] { XmlSkipElement(reader, true); });
     else if (XmlIsStartElement(reader, "variantdefs"))
       ReadContainer(reader, "variantdef", [&] { XmlReadVariantDef(reader, schematic); });
     else if (XmlIsStartElement(reader, "libraries"))
@@ -229,23 +209,13 @@ void XmlReadSchematic(cXmlReader& reader, oDrawing* drawing)
       rawClasses += XmlCaptureContent(reader, false);
     }
     else if (XmlIsStartElement(reader, "modules"))
-      ReadContainer(reader, "module", [&] {
-        if (services.readModule)
-          services.readModule(reader, schematic);
-        else
-          XmlSkipElement(reader, true);
-      });
+      ReadContainer(reader, "module", [&] { XmlSkipElement(reader, true); });
     else if (XmlIsStartElement(reader, "errors"))
       ReadContainer(reader, "approved", [&] { ReadApproved(reader, schematic); });
     else if (XmlIsStartElement(reader, "description"))
       schematic->SetDescription(XmlReadElementText(reader));
     else if (XmlIsStartElement(reader, "norvexteam"))
-    {
-      if (services.readTeamModel && services.writeTeamModel)
-        services.readTeamModel(schematic, reader);
-      else
-        rawTeam = XmlCaptureContent(reader, true);
-    }
+      rawTeam = XmlCaptureContent(reader, true);
     else
       XmlSkipElement(reader, true);
   }
@@ -263,16 +233,13 @@ void XmlReadSchematic(cXmlReader& reader, oDrawing* drawing)
 
 void oSchematic::WriteXml(cXmlWriter& writer) const
 {
-  const SchematicXmlSeams::tServices& services = SchematicXmlSeams::Services();
 
   writer << "<schematic" << XmlAttribute("xreflabel", m_xrefLabelFormat, QStringLiteral(""))
          << XmlAttribute("xrefpart", m_xrefPartFormat, QStringLiteral("")) << ">\n";
   if (!Description().isEmpty())
     writer << "<description>" << XmlEscape(Description()) << "</description>\n";
 
-  if (services.readTeamModel && services.writeTeamModel)
-    services.writeTeamModel(this, writer);
-  else if (!m_rawTeam.isEmpty() && !writer.OmitTeamModel)
+  if (!m_rawTeam.isEmpty() && !writer.OmitTeamModel)
   {
     writer << m_rawTeam;
     writer.WroteTeamModel = true;
@@ -322,13 +289,6 @@ void oSchematic::WriteXml(cXmlWriter& writer) const
   WriteList(writer, Sheets());
   writer << "</sheets>\n";
 
-  // The approved errors of the error list replace the ones read.
-  if (services.approvedErrorHashes)
-  {
-    QStringList hashes;
-    if (services.approvedErrorHashes(this, hashes))
-      const_cast<oSchematic*>(this)->m_approvedErrors = hashes;
-  }
   if (!m_approvedErrors.isEmpty())
   {
     writer << "<errors>\n";

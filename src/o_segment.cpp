@@ -4,6 +4,7 @@
 #include "decomposer.h"
 #include "geomutils2.h"
 #include "o_junction.h"
+#include "o_label.h"
 #include "o_pin.h"
 #include "o_pinref.h"
 #include "o_probe.h"
@@ -16,21 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-namespace SegmentSeams
-{
-iConnectionPointCache*& ConnectionPointCache()
-{
-  static iConnectionPointCache* cache = nullptr;
-  return cache;
-}
-
-tServices& Services()
-{
-  static tServices services;
-  return services;
-}
-}  // namespace SegmentSeams
 
 namespace
 {
@@ -55,10 +41,11 @@ tPoint ReferencePointOf(const oAny* object)
   return tPoint{x, y};
 }
 
+// A label carries the simulation-result mark when it is a fixed-text label.
 bool IsResultLabel(const oAny* object)
 {
-  const SegmentSeams::tServices& services = SegmentSeams::Services();
-  return object && object->AsLabel() && services.isResultLabel && services.isResultLabel(object);
+  const oLabel* label = object ? object->AsLabel() : nullptr;
+  return label && label->IsFixedText();
 }
 
 bool WireEndsAt(const oWire* wire, int32_t x, int32_t y) { return wire->EndIndexAt(x, y) >= 0; }
@@ -289,26 +276,17 @@ bool oSegment::HasConnectionAt(int32_t x, int32_t y, int layer, int skip) const
 {
   if (skip)
     return false;
-  iConnectionPointCache* cache = SegmentSeams::ConnectionPointCache();
-  if (cache && cache->BelongsTo(this))
-    return cache->Contains(x, y, layer);
-  bool found = false;
+  (void)layer;
   cObjListIterator<oAny*> it;
   for (it.Begin(Children()); it.Current(); it.Next())
   {
     if (!IsReference(it.Current()))
       continue;
     const tPoint point = ReferencePointOf(it.Current());
-    if (cache)
-      cache->Add(point.x, point.y, LAYER_NETS);
     if (point.x == x && point.y == y)
-    {
-      found = true;
-      if (!cache)
-        break;
-    }
+      return true;
   }
-  return found;
+  return false;
 }
 
 void oSegment::AddConnectionPoints(iPointTable& table)
@@ -569,20 +547,6 @@ void oSegment::RemoveUnusedReferencesAt(int32_t x, int32_t y, bool& supply)
     RemoveChild(port, true);
 }
 
-void oSegment::SplitIfDisconnected(bool supply)
-{
-  oAny* sheet = nullptr;
-  for (oAny* object = GetParent(); object && !object->AsDrawing(); object = object->GetParent())
-    if (object->AsSheet())
-    {
-      sheet = object;
-      break;
-    }
-  const SegmentSeams::tServices& services = SegmentSeams::Services();
-  if (services.splitDisconnectedSegment)
-    services.splitDisconnectedSegment(sheet, this, supply);
-}
-
 bool oSegment::DeleteObject(oAny* child, int whole)
 {
   if (whole)
@@ -610,11 +574,9 @@ bool oSegment::DeleteObject(oAny* child, int whole)
         if (GetNet())
           UpdateJunction(end.x, end.y, JUNCTION_REMOVE_ONLY, true);
       }
+      // A segment that falls apart stays one segment.
       if (!Empty(0))
-      {
         Optimize(cBitSet{layer});
-        SplitIfDisconnected(supply);
-      }
     }
   }
   else if (const oJunction* junction = child->AsJunction())
@@ -634,11 +596,7 @@ bool oSegment::DeleteObject(oAny* child, int whole)
       if (wasOff)
         settings.SetString(kOptimizingKey, "0");
       if (!Empty(0))
-      {
         RemoveUnusedReferencesAt(point.x, point.y, supply);
-        if (!Empty(0))
-          SplitIfDisconnected(supply);
-      }
     }
   }
   else
@@ -713,12 +671,7 @@ void XmlReadSegment(cXmlReader& reader, oAny* owner)
     else if (name == QLatin1String("junction"))
       XmlReadJunction(reader, segment);
     else if (name == QLatin1String("label"))
-    {
-      if (tObjectReaderFn readLabel = ObjectReader(QStringLiteral("label")))
-        readLabel(reader, segment);
-      else
-        XmlSkipElement(reader, true);
-    }
+      XmlReadLabel(reader, segment);
     else if (name == QLatin1String("probe"))
       XmlReadProbe(reader, segment);
     else if (name == QLatin1String("portref"))

@@ -9,9 +9,7 @@
 // can be joined again, segments that fall apart) and the automatic placing
 // of junction dots.
 //
-// The sheet, the labels and the connectivity code are reached through the
-// services below; each does nothing (or answers "none") while the subsystem
-// that provides it has not registered it.
+// A segment that falls apart after a deletion stays one segment.
 #pragma once
 
 #include "o_multip.h"
@@ -23,22 +21,6 @@
 
 class cXmlReader;
 
-// ---- Services of neighbouring subsystems ----
-
-// The process-wide cache of (x, y, layer) connection points that a group
-// operation on a sheet or board installs for its duration. It belongs to one
-// object at a time.
-class iConnectionPointCache
-{
-public:
-  virtual ~iConnectionPointCache() = default;
-  // Whether the cache was filled for the object; otherwise it clears itself
-  // and belongs to the object from now on.
-  virtual bool BelongsTo(const oAny* object) = 0;
-  virtual bool Contains(int32_t x, int32_t y, int layer) const = 0;
-  virtual void Add(int32_t x, int32_t y, int layer) = 0;
-};
-
 // The point table of the connectivity code.
 class iPointTable
 {
@@ -49,24 +31,6 @@ public:
   // Marks the entries at the point whose layer is in the set.
   virtual void MarkPoint(int32_t x, int32_t y, const cBitSet& layers) = 0;
 };
-
-namespace SegmentSeams
-{
-// The installed connection-point cache, null while none is installed.
-iConnectionPointCache*& ConnectionPointCache();
-
-struct tServices
-{
-  // Whether a label carries the simulation-result mark. Not registered: no
-  // label is a simulation result.
-  bool (*isResultLabel)(const oAny* label) = nullptr;
-  // The sheet's split of a segment that fell apart after a deletion
-  // (SplitDisconnectedSegment with the supply flag). Not registered: the
-  // segment stays as it is.
-  void (*splitDisconnectedSegment)(oAny* sheet, oSegment* segment, bool supply) = nullptr;
-};
-tServices& Services();
-}  // namespace SegmentSeams
 
 // Modes of oSegment::UpdateJunction.
 enum eJunctionMode : int
@@ -158,7 +122,6 @@ private:
   // uses; sets supply when a removed pin reference was a supply pin of the
   // net's own name.
   void RemoveUnusedReferencesAt(int32_t x, int32_t y, bool& supply);
-  void SplitIfDisconnected(bool supply);
 };
 
 // Reads one <segment> element into a new segment of the owner (a net or a

@@ -224,7 +224,6 @@ public:
   bool IsNetInAnyBus(const QString& netName) const;
   bool NetTouchesBus(const oNet* net, const oBus* bus) const;
   oBus* FindBusWithNamesake() const;
-  bool UsesDigitalModels() const;
   bool CanPlaceNetPoints(const QVector<tPoint>& points) const;
 
 private:

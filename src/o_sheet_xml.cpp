@@ -70,7 +70,6 @@ void XmlReadSheet(cXmlReader& reader, oAny* owner)
 {
   oSheet* sheet = new oSheet(owner);
   XmlCheckAttributes(reader);
-  const SchematicXmlSeams::tServices& services = SchematicXmlSeams::Services();
   while (XmlReadNextInElement(reader))
   {
     if (!reader.isStartElement())
@@ -82,12 +81,7 @@ void XmlReadSheet(cXmlReader& reader, oAny* owner)
     else if (XmlIsStartElement(reader, "instances"))
       ReadContainer(reader, "instance", [&] { XmlReadInstance(reader, sheet); });
     else if (XmlIsStartElement(reader, "moduleinsts"))
-      ReadContainer(reader, "moduleinst", [&] {
-        if (services.readModuleInstance)
-          services.readModuleInstance(reader, sheet);
-        else
-          XmlSkipElement(reader, true);
-      });
+      ReadContainer(reader, "moduleinst", [&] { XmlSkipElement(reader, true); });
     else if (XmlIsStartElement(reader, "plain"))
     {
       XmlCheckAttributes(reader);

@@ -2,21 +2,22 @@
 
 #include "o_symbol.h"
 
-#include "objectreaders.h"
-
 #include "cstools.h"
 #include "messages.h"
+#include "o_circle.h"
+#include "o_dimension.h"
 #include "o_drawin.h"
+#include "o_frame.h"
 #include "o_pin.h"
+#include "o_polygon.h"
 #include "o_pseudo.h"
+#include "o_rectangle.h"
 #include "o_text.h"
 #include "o_wire.h"
 #include "objectxml.h"
 #include "parsexml.h"
 #include "texthelpers.h"
 
-#include <QMutex>
-#include <QMutexLocker>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -26,18 +27,6 @@ namespace
 {
 constexpr uint32_t LIBRARY_CHANGED_FLAG = 1024;
 constexpr uint32_t ASSET_EDIT_FLAG = 0x400;
-
-struct tChildReaders
-{
-  QMutex mutex;
-  QHash<QString, SymbolSeams::tChildReaderFn> readers;
-};
-
-tChildReaders& ChildReaders()
-{
-  static tChildReaders readers;
-  return readers;
-}
 
 template <class Function>
 void ForEachPin(const oSymbol& symbol, Function function)
@@ -49,30 +38,6 @@ void ForEachPin(const oSymbol& symbol, Function function)
         return;
 }
 }  // namespace
-
-namespace SymbolSeams
-{
-void RegisterChildReader(const QString& element, tChildReaderFn fn)
-{
-  tChildReaders& readers = ChildReaders();
-  QMutexLocker lock(&readers.mutex);
-  if (fn)
-    readers.readers.insert(element, fn);
-  else
-    readers.readers.remove(element);
-}
-
-tChildReaderFn ChildReader(const QString& element)
-{
-  tChildReaders& readers = ChildReaders();
-  {
-    QMutexLocker lock(&readers.mutex);
-    if (tChildReaderFn fn = readers.readers.value(element, nullptr))
-      return fn;
-  }
-  return ObjectReader(element);
-}
-}  // namespace SymbolSeams
 
 oSymbol::oSymbol(oAny* parent) : oLibraryAsset(parent) {}
 
@@ -320,13 +285,16 @@ void ReadSymbolXml(cXmlReader& reader, oAny* library)
       XmlReadText(reader, symbol.get());
     else if (tag == QLatin1String("description"))
       symbol->SetDescription(XmlReadElementText(reader));
-    else if (SymbolSeams::tChildReaderFn read =
-                 (tag == QLatin1String("circle") || tag == QLatin1String("rectangle") ||
-                  tag == QLatin1String("polygon") || tag == QLatin1String("frame") ||
-                  tag == QLatin1String("dimension"))
-                     ? SymbolSeams::ChildReader(tag)
-                     : nullptr)
-      read(reader, symbol.get());
+    else if (tag == QLatin1String("circle"))
+      ReadCircleXml(reader, symbol.get());
+    else if (tag == QLatin1String("rectangle"))
+      ReadRectangleXml(reader, symbol.get());
+    else if (tag == QLatin1String("polygon"))
+      ReadPolygonXml(reader, symbol.get());
+    else if (tag == QLatin1String("frame"))
+      ReadFrameXml(reader, symbol.get());
+    else if (tag == QLatin1String("dimension"))
+      ReadDimensionXml(reader, symbol.get());
     else
       XmlSkipElement(reader, true);
   }

@@ -13,18 +13,6 @@
 class cXmlReader;
 class oPin;
 
-namespace SymbolSeams
-{
-// Readers of the body elements that other object classes own (circle,
-// rectangle, polygon, frame, dimension): each reads the element at which the
-// reader stands and hands the new object to the owner. An element without a
-// registered reader falls back to the object readers (objectreaders.h); one
-// that neither knows is skipped with a warning.
-using tChildReaderFn = void (*)(cXmlReader& reader, oAny* owner);
-void RegisterChildReader(const QString& element, tChildReaderFn fn);
-tChildReaderFn ChildReader(const QString& element);
-}  // namespace SymbolSeams
-
 class oSymbol : public oLibraryAsset
 {
 public:

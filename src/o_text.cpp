@@ -7,6 +7,7 @@
 #include "geomutils.h"
 #include "o_attribute.h"
 #include "o_drawin.h"
+#include "o_instance.h"
 #include "o_wire.h"
 #include "objectproperties.h"
 #include "objref.h"
@@ -148,8 +149,10 @@ QString oText::GetDisplayText() const
   const oDrawing* drawing = GetDrawing();
   if (!drawing)
     return m_text;
-  const tTextServices& services = TextServices();
-  const oAny* context = services.variableContext ? services.variableContext(drawing) : drawing->GetEditedObject();
+  // The instance being drawn, else the edited sheet, board, package or symbol.
+  const oAny* context = InstanceVariableContext(drawing);
+  if (!context)
+    context = drawing->GetEditedObject();
   if (!context)
     return m_text;
 
@@ -165,8 +168,9 @@ QString oText::GetDisplayText() const
     name.chop(1);
   }
 
-  const QString value = services.variableValue ? services.variableValue(context, name, mode)
-                                               : context->GetAttributeValue(name, QString(), 0);
+  const oInstance* instance = context->AsInstance();
+  const QString value = instance ? instance->GetAttributeValueMode(name, mode, false)
+                                 : context->GetAttributeValue(name, QString(), 0);
   if (value.isNull())
     return m_text;
 
@@ -355,22 +359,20 @@ bool oText::InsideElement() const
 
 bool oText::NoOriginMarks(const cEditParameters* parameters) const
 {
-  const tTextServices& services = TextServices();
-  return parameters && services.noOriginMarks && services.noOriginMarks(parameters);
+  return InstanceSuppressesOriginMarks(parameters);
 }
 
 void oText::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const tTransform& givenTransform)
 {
   if (!device)
     return;
-  const tTextServices& services = TextServices();
-  if (parameters && services.contactImage && services.contactImage(parameters))
+  if (InstanceDrawsContactImage(parameters))
     return;
   // A locked text of a locked owner that the running operation marked stays
   // where it is, unless a copy, paste or property change is running.
   const oAny* owner = GetParent();
   const bool pinned = owner && owner->IsLocked() && owner->HasFlags(0x0F) && !HasFlags(OBJ_PICK_CANDIDATE) &&
-                      m_locked && !(services.copyInProgress && services.copyInProgress());
+                      m_locked;
   const tTransform& transform = pinned ? tTransform::Identity() : givenTransform;
   int layer = m_layer;
   if (transform.IsMirrored())
@@ -765,9 +767,7 @@ void oText::Pick(int32_t x, int32_t y, cPickList& pickList)
 void oText::Transform(const tTransform& transform, bool)
 {
   const oAny* owner = GetParent();
-  const tTextServices& services = TextServices();
-  if (owner && owner->IsLocked() && owner->HasFlags(0x0F) && !HasFlags(OBJ_PICK_CANDIDATE) &&
-      !(services.copyInProgress && services.copyInProgress()))
+  if (owner && owner->IsLocked() && owner->HasFlags(0x0F) && !HasFlags(OBJ_PICK_CANDIDATE))
     return;
   ChangeWithUndo([this, transform] { TransformPoints(transform); });
 }

@@ -72,22 +72,6 @@ struct tTextServices
   // the screen without the setting.
   std::function<int(const AnyPlotDevice* device)> deviceOutputKind;
   std::function<bool(const AnyPlotDevice* device)> deviceAlwaysVectorFont;
-  // The value of a variable of a context object; may rewrite the display
-  // mode. A null string means the name is unknown. Not registered: the
-  // object's GetAttributeValue, the mode unchanged.
-  std::function<QString(const oAny* context, const QString& name, int& mode)> variableValue;
-  // The object whose variables a text of the drawing shows (the edited sheet,
-  // board, package or symbol, or the part being drawn). Not registered: the
-  // drawing's edited object.
-  std::function<oAny*(const oDrawing* drawing)> variableContext;
-  // Flags of the edit parameters while drawing: the image of another gate's
-  // contacts is drawn (texts stay away), and origin marks are not wanted.
-  // Not registered: neither.
-  std::function<bool(const cEditParameters* parameters)> contactImage;
-  std::function<bool(const cEditParameters* parameters)> noOriginMarks;
-  // Whether a copy, paste or element-property change is running. Not
-  // registered: none is.
-  std::function<bool()> copyInProgress;
   // The device's text operation (drawing devices): strokes the text onto
   // the device through its WideLine and Arc. Not registered: a decomposed
   // text yields no strokes.

@@ -2,6 +2,8 @@
 
 #include "o_variant.h"
 
+#include "o_element.h"
+
 #include "cstools.h"
 #include "o_device.h"
 #include "o_deviceset.h"
@@ -13,15 +15,6 @@
 
 #include <memory>
 #include <utility>
-
-namespace VariantSeams
-{
-tServices& Services()
-{
-  static tServices services;
-  return services;
-}
-}  // namespace VariantSeams
 
 namespace
 {
@@ -189,11 +182,7 @@ void oVariant::SetAll(bool populate, const QString& value, const QString& techno
   oPart* part = GetPart();
   if (part && technology != m_technology)
   {
-    const QMap<QString, QString> oldAttributes =
-        part->GetDevice() ? part->GetDevice()->GetAttributes(m_technology, false, false) : QMap<QString, QString>();
     ChangeWithUndo([this, technology]() { m_technology = technology; });
-    if (const auto update = VariantSeams::Services().updateAttributesFromDevice)
-      update(part, oldAttributes, false, this);
   }
   NotifyChanged(nullptr);
   if (handler && owner)
@@ -357,14 +346,14 @@ void XmlReadVariant(cXmlReader& reader, oAny* owner)
     return;
   }
 
-  if (owner && owner->AsElement())
+  if (oElement* element = owner ? owner->AsElement() : nullptr)
   {
     if (!entry->GetTechnology().isEmpty())
       XmlWarnIgnoredAttribute(reader, XmlAttribute("technology", entry->GetTechnology()));
     const oDrawing* drawing = owner->GetDrawing();
     if (drawing && name.compare(drawing->GetVariantName(), Qt::CaseInsensitive) == 0)
     {
-      oElement* element = owner->AsElement();
+      // The variant being shown applies to the element at once.
       if (!entry->GetValue().isNull())
         element->SetValue(entry->GetValue());
       element->SetPopulate(entry->GetPopulate());

@@ -19,19 +19,6 @@ class cXmlReader;
 class cXmlWriter;
 class oDevice;
 
-namespace VariantSeams
-{
-struct tServices
-{
-  // The part's attributes follow a change of an entry's technology (the
-  // device's attribute map of the entry's old technology, constants from the
-  // device, the entry). Not registered: the attributes stay as they are.
-  void (*updateAttributesFromDevice)(oPart* part, const QMap<QString, QString>& oldAttributes,
-                                     bool constantsFromDevice, oVariant* entry) = nullptr;
-};
-tServices& Services();
-}  // namespace VariantSeams
-
 // Notification kinds of this module.
 enum eVariantNotification : int
 {

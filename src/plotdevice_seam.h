@@ -5,7 +5,8 @@
 // text decomposition); the devices themselves belong to the drawing-device
 // subsystem. This header declares the operations that wires and wire styles
 // use, with the behaviour of the base device: it draws nothing, clips
-// nothing (clip mode 3), has no board-like view, a pixel size of one unit,
+// nothing (clip mode 3, output kind 3, no restricted drawing, the whole
+// coordinate range as clip window), has no board-like view, a pixel size of one unit,
 // and answers black for every layer colour.
 //
 // cContourCollector receives the outlines that objects add for polygon
@@ -29,6 +30,13 @@ public:
   // 0: the device clips against its window; any other value: everything is
   // visible.
   virtual int ClipMode() const { return 3; }
+  // 0 for a screen device drawing on a widget or into an image, 1 pixmap,
+  // 2 printer, 3 any other device.
+  virtual int OutputKind() const { return 3; }
+  // Whether the device draws only what is not marked for picking.
+  virtual bool RestrictsDrawing() const { return false; }
+  // The clip window in drawing coordinates.
+  virtual tRect ClipWindow() const { return tRect(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX); }
   // Size of one device pixel in drawing units.
   virtual double PixelSize() const { return 1.0; }
   // Whether names (of signals on traces) are switched off in the view.

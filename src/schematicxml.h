@@ -46,37 +46,11 @@ class oDrawing;
 class oSchematic;
 class oSheet;
 
-// ---- Services of later subsystems ----
-// Each is registered by its subsystem. While a reader is not registered its
-// elements are skipped with the warning "skipped unexpected tag <%1>"; the
-// team record is then kept as read and written back unchanged. The net
-// classes go through the design-rule services that the board uses
-// (BoardServices: readNetClass, writeNetClasses); without them they too are
-// kept as read.
-namespace SchematicXmlSeams
-{
-struct tServices
-{
-  // <module> of <modules>, with the schematic as owner.
-  std::function<void(cXmlReader& reader, oAny* schematic)> readModule;
-  // <moduleinst> of a sheet's <moduleinsts>, with the sheet as owner.
-  std::function<void(cXmlReader& reader, oAny* sheet)> readModuleInstance;
-  // <schematic_group> of <groups>, with the schematic as owner.
-  std::function<void(cXmlReader& reader, oAny* schematic)> readSchematicGroup;
-  // <attribute> of <attributes>: one global attribute into the table.
-  // Not registered: the schematic reads name and value itself.
-  std::function<void(cXmlReader& reader, oSchematic* schematic)> readGlobalAttribute;
-  // The <norvexteam> element read into the schematic's team model, and the
-  // model's element written (it decides whether it writes one).
-  std::function<void(oSchematic* schematic, cXmlReader& reader)> readTeamModel;
-  std::function<void(const oSchematic* schematic, cXmlWriter& writer)> writeTeamModel;
-  // The hash texts of the approved errors of the application's electrical
-  // rule error list for the schematic; false when there is no such list
-  // (the schematic's own list is then written as it is).
-  std::function<bool(const oSchematic* schematic, QStringList& hashes)> approvedErrorHashes;
-};
-tServices& Services();
-}  // namespace SchematicXmlSeams
+// Modules, module instances and schematic groups are not read: their
+// elements are skipped with the warning "skipped unexpected tag <%1>". The
+// team record is kept as read and written back unchanged. The net classes go
+// through the design-rule services that the board uses (BoardServices:
+// readNetClass, writeNetClasses); without them they too are kept as read.
 
 // Reads the current <schematic> element into a new schematic that becomes
 // the drawing's content (also when reading stopped with an error).

@@ -26,15 +26,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace SheetLookupSeams
-{
-tServices& Services()
-{
-  static tServices services;
-  return services;
-}
-}  // namespace SheetLookupSeams
-
 namespace
 {
 const char* const kContext = "sheetlookup";
@@ -94,27 +85,8 @@ tRect PinArea(const oInstance* instance, const oPin* pin)
   return area;
 }
 
-tPoint PortPoint(const oAny* moduleInstance, const oAny* port)
-{
-  int32_t px = 0, py = 0, mx = 0, my = 0;
-  port->GetReferencePoint(px, py);
-  moduleInstance->GetReferencePoint(mx, my);
-  int x = px, y = py;
-  tTransform(moduleInstance->GetRotation(), mx, my).TransformPoint(x, y);
-  return tPoint{x, y};
-}
-
-QVector<oAny*> PortsOf(const oAny* moduleInstance)
-{
-  const SheetLookupSeams::tServices& services = SheetLookupSeams::Services();
-  return services.modInstPorts ? services.modInstPorts(moduleInstance) : QVector<oAny*>();
-}
-
 bool AttributeDisplayed(const oAny* attribute)
 {
-  const SheetLookupSeams::tServices& services = SheetLookupSeams::Services();
-  if (services.attributeDisplayed)
-    return services.attributeDisplayed(attribute);
   const oAttribute* text = attribute->AsAttribute();
   return text && text->GetDisplay() != TEXT_SHOW_OFF;
 }
@@ -182,29 +154,10 @@ oPin* oSheet::FindNearestPin(int32_t x, int32_t y, oInstance** instance) const
   return result;
 }
 
-oPort* oSheet::FindPortAt(int32_t x, int32_t y, bool skipVisited, oModInst** moduleInstance) const
+oPort* oSheet::FindPortAt(int32_t, int32_t, bool, oModInst**) const
 {
-  cObjListIterator<oAny*> it;
-  for (it.Begin(ModInsts()); it.Current(); it.Next())
-  {
-    oAny* candidate = it.Current();
-    if (!candidate->GetBoundingRect().ContainsPoint(x, y))
-      continue;
-    for (oAny* port : PortsOf(candidate))
-    {
-      if (!port || PortPoint(candidate, port) != tPoint{x, y})
-        continue;
-      if (skipVisited)
-      {
-        const oSegment* segment = FindSegmentOfPort(candidate->AsModInst(), port->AsPort());
-        if (segment && segment->HasFlags(SEGMENT_VISITED_MARK))
-          continue;
-      }
-      if (moduleInstance)
-        *moduleInstance = candidate->AsModInst();
-      return port->AsPort();
-    }
-  }
+  // The ports of a module instance come from its module, and modules are not
+  // read: no port is found at any point.
   return nullptr;
 }
 
@@ -364,20 +317,6 @@ oBus* oSheet::FindBusWithNamesake() const
   return nullptr;
 }
 
-bool oSheet::UsesDigitalModels() const
-{
-  const oAny* owner = GetParent();
-  const oSchematicBase* schematicBase = owner ? owner->AsSchematicBase() : nullptr;
-  const SheetLookupSeams::tServices& services = SheetLookupSeams::Services();
-  if (!schematicBase || !services.partHasDigitalModel)
-    return false;
-  cObjListIterator<oPart*> it;
-  for (it.Begin(schematicBase->Parts()); it.Current(); it.Next())
-    if (services.partHasDigitalModel(it.Current()))
-      return true;
-  return false;
-}
-
 bool oSheet::CanPlaceNetPoints(const QVector<tPoint>& points) const
 {
   cSnapGrid grid;
@@ -458,16 +397,10 @@ oAny* SheetFindObjectByName(const oSheet* sheet, const QString& name, QString* e
     });
     if (namedModInst)
     {
-      const SheetLookupSeams::tServices& services = SheetLookupSeams::Services();
-      bool visible = false;
-      oAny* attribute =
-          services.modInstAttribute ? services.modInstAttribute(namedModInst, attributeName, visible) : nullptr;
-      if (!attribute)
-        return fail(Tr("Module instance '%1' has no attribute or accessible placeholder '%2'")
-                        .arg(objectName, attributeName));
-      if (!visible)
-        return fail(Tr("Attribute '%1' of module instance '%2' is not visible").arg(attributeName, objectName));
-      return attribute;
+      // The attributes of a module instance come from its module, and
+      // modules are not read.
+      return fail(Tr("Module instance '%1' has no attribute or accessible placeholder '%2'")
+                      .arg(objectName, attributeName));
     }
   }
   return fail(Tr("Unknown part: %1").arg(name));

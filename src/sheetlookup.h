@@ -9,9 +9,8 @@
 // SHOW command) are the free functions below; the sheet answers the
 // editable container's FindObjectByName and FindMatchingObjects with them.
 //
-// All lookups only read the sheet. Module instances, ports and the digital
-// simulation models of parts are reached through the services below; while
-// one is not registered the lookups do without it as described there.
+// All lookups only read the sheet. Modules are not read, so module instances
+// show no ports and no attributes.
 #pragma once
 
 #include <QString>
@@ -28,25 +27,6 @@ class oSheet;
 // The visited mark of the connectivity walk on net segments.
 constexpr uint32_t SEGMENT_VISITED_MARK = 0x1000;
 
-namespace SheetLookupSeams
-{
-struct tServices
-{
-  // The ports of the module that a module instance places, in port-list
-  // order. Not registered: none (no port is ever found at a point).
-  QVector<oAny*> (*modInstPorts)(const oAny* moduleInstance) = nullptr;
-  // The attribute text of the name shown at a module instance and whether it
-  // is displayed. Not registered: none.
-  oAny* (*modInstAttribute)(const oAny* moduleInstance, const QString& name, bool& visible) = nullptr;
-  // Whether an attribute text is displayed. Not registered: when its display
-  // mode is not off.
-  bool (*attributeDisplayed)(const oAny* attribute) = nullptr;
-  // Whether the part's simulation model declares a digital model. Not
-  // registered: no part has one.
-  bool (*partHasDigitalModel)(const oPart* part) = nullptr;
-};
-tServices& Services();
-}  // namespace SheetLookupSeams
 
 // The object a name typed as a command parameter stands for on the sheet: a
 // gate instance by full name, a sheet group, a module instance, or an

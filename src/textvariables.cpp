@@ -4,7 +4,18 @@
 #include "decomposer.h"
 #include "drawingowner.h"
 #include "messages.h"
+#include "o_board.h"
 #include "o_drawin.h"
+#include "o_element.h"
+#include "o_instance.h"
+#include "o_net.h"
+#include "o_package.h"
+#include "o_polygon.h"
+#include "o_schematic.h"
+#include "o_segment.h"
+#include "o_sheet.h"
+#include "o_signal.h"
+#include "o_symbol.h"
 #include "objlist.h"
 #include "parsexml.h"
 #include "settings.h"
@@ -20,12 +31,6 @@
 
 #include <cctype>
 
-tDesignCheckServices& DesignCheckServices()
-{
-  static tDesignCheckServices services;
-  return services;
-}
-
 namespace
 {
 // The schematic base that owns the edited sheet, or null.
@@ -36,18 +41,20 @@ oAny* EditedSchematicBase(const oDrawing& drawing)
   return base && base->AsSchematicBase() ? base : nullptr;
 }
 
-QVector<oAny*> SheetsOf(const oAny* base)
+QVector<oSheet*> SheetsOf(const oAny* base)
 {
-  if (!base || !DesignCheckServices().schematicSheets)
-    return {};
-  return DesignCheckServices().schematicSheets(base);
+  const oSchematicBase* schematicBase = base ? base->AsSchematicBase() : nullptr;
+  return schematicBase ? schematicBase->SheetVector() : QVector<oSheet*>();
 }
 
-QVector<oAny*> PartsOf(const oAny* base)
+template <class Object>
+QVector<Object*> ListOf(const cObjList<Object*>& list)
 {
-  if (!base || !DesignCheckServices().schematicParts)
-    return {};
-  return DesignCheckServices().schematicParts(base);
+  QVector<Object*> objects;
+  cObjListIterator<Object*> it;
+  for (it.Begin(list); it.Current(); it.Next())
+    objects.append(it.Current());
+  return objects;
 }
 
 // Whether the drawing has changes that are not saved: its window's undo
@@ -113,8 +120,7 @@ QString DrawingTextVariable(const oDrawing& drawing, const QString& name)
 
 bool HasLargePlotPolygon(const oDrawing& drawing, const oAny* container, uint32_t resolution)
 {
-  const tDesignCheckServices& services = DesignCheckServices();
-  if (!container || !services.polygonProperties)
+  if (!container)
     return false;
   const tLayerAttributeTable& table = const_cast<oDrawing&>(drawing).EditParameters().LayerAttributes();
   for (cObjListBase* list : const_cast<oAny*>(container)->GetChildLists())
@@ -123,12 +129,11 @@ bool HasLargePlotPolygon(const oDrawing& drawing, const oAny* container, uint32_
       continue;
     for (oAny* child : list->ToVector())
     {
-      if (!child || !child->AsPolygon())
+      const oPolygon* polygon = child ? child->AsPolygon() : nullptr;
+      if (!polygon)
         continue;
-      int32_t width = 0;
-      bool cutout = false;
-      if (!services.polygonProperties(child, width, cutout))
-        continue;
+      const int32_t width = polygon->GetWidth();
+      const bool cutout = polygon->GetPour() == POLYGON_POUR_CUTOUT;
       const int layer = child->GetLayer();
       if (layer < 0 || layer > 255)
         continue;
@@ -141,7 +146,6 @@ bool HasLargePlotPolygon(const oDrawing& drawing, const oAny* container, uint32_
 
 int CheckLargePlotData(const oDrawing& drawing, uint32_t resolution)
 {
-  const tDesignCheckServices& services = DesignCheckServices();
   const QString warning =
       TranslateInContext("o_drawin", "contains a polygon that may cause extremely large plot data.\nContinue?");
   const int buttons = MSG_WARNING | MSG_YES | MSG_YES_TO_ALL | MSG_NO;
@@ -151,28 +155,26 @@ int CheckLargePlotData(const oDrawing& drawing, uint32_t resolution)
   const oAny* edited = drawing.GetEditedObject();
   if (!edited)
     return MSG_YES;
-  if (edited->AsBoard())
+  if (const oBoard* board = edited->AsBoard())
   {
-    if (services.boardElements && services.elementPackage)
-      for (oAny* element : services.boardElements(edited))
-      {
-        const oAny* package = services.elementPackage(element);
-        if (!HasLargePlotPolygon(drawing, package, resolution))
-          continue;
-        const int answer = ask(TranslateInContext("o_drawin", "Footprint '%1' of element '%2' %3")
-                                   .arg(package->GetName(), element->GetName(), warning));
-        if (answer != MSG_YES)
-          return answer;
-      }
-    if (services.boardSignals)
-      for (oAny* signal : services.boardSignals(edited))
-      {
-        if (!HasLargePlotPolygon(drawing, signal, resolution))
-          continue;
-        const int answer = ask(TranslateInContext("o_drawin", "Signal '%1' %2").arg(signal->GetName(), warning));
-        if (answer != MSG_YES)
-          return answer;
-      }
+    for (oElement* element : ListOf(board->Elements()))
+    {
+      const oAny* package = element->GetPackage();
+      if (!HasLargePlotPolygon(drawing, package, resolution))
+        continue;
+      const int answer = ask(TranslateInContext("o_drawin", "Footprint '%1' of element '%2' %3")
+                                 .arg(package->GetName(), element->GetName(), warning));
+      if (answer != MSG_YES)
+        return answer;
+    }
+    for (oSignal* signal : ListOf(board->Signals()))
+    {
+      if (!HasLargePlotPolygon(drawing, signal, resolution))
+        continue;
+      const int answer = ask(TranslateInContext("o_drawin", "Signal '%1' %2").arg(signal->GetName(), warning));
+      if (answer != MSG_YES)
+        return answer;
+    }
     if (HasLargePlotPolygon(drawing, edited, resolution))
     {
       const int answer = ask(TranslateInContext("o_drawin", "Board %1").arg(warning));
@@ -180,19 +182,18 @@ int CheckLargePlotData(const oDrawing& drawing, uint32_t resolution)
         return answer;
     }
   }
-  else if (edited->AsSheet())
+  else if (const oSheet* sheet = edited->AsSheet())
   {
-    if (services.sheetInstances && services.instanceSymbol)
-      for (oAny* instance : services.sheetInstances(edited))
-      {
-        const oAny* symbol = services.instanceSymbol(instance);
-        if (!HasLargePlotPolygon(drawing, symbol, resolution))
-          continue;
-        const int answer = ask(TranslateInContext("o_drawin", "Symbol '%1' of instance '%2' %3")
-                                   .arg(symbol->GetName(), instance->GetName(), warning));
-        if (answer != MSG_YES)
-          return answer;
-      }
+    for (oInstance* instance : ListOf(sheet->Instances()))
+    {
+      const oAny* symbol = instance->GetSymbol();
+      if (!HasLargePlotPolygon(drawing, symbol, resolution))
+        continue;
+      const int answer = ask(TranslateInContext("o_drawin", "Symbol '%1' of instance '%2' %3")
+                                 .arg(symbol->GetName(), instance->GetName(), warning));
+      if (answer != MSG_YES)
+        return answer;
+    }
     if (HasLargePlotPolygon(drawing, edited, resolution))
     {
       const int answer = ask(TranslateInContext("o_drawin", "Sheet %1").arg(warning));
@@ -208,11 +209,11 @@ int CheckLargePlotData(const oDrawing& drawing, uint32_t resolution)
 QString FindSimulationNetNameProblem(const oDrawing& drawing)
 {
   const oAny* base = EditedSchematicBase(drawing);
-  if (!base || !DesignCheckServices().sheetNets)
+  if (!base)
     return QString();
   static const QChar special[] = {'(', ')', '{', '}', '"', '\''};
-  for (oAny* sheet : SheetsOf(base))
-    for (oAny* net : DesignCheckServices().sheetNets(sheet))
+  for (const oSheet* sheet : SheetsOf(base))
+    for (const oNet* net : ListOf(sheet->Nets()))
     {
       const QString name = net->GetName();
       for (QChar c : special)
@@ -226,25 +227,6 @@ QString FindSimulationNetNameProblem(const oDrawing& drawing)
   return QString();
 }
 
-QStringList GetPartsWithMissingDigitalSource(const oDrawing& drawing)
-{
-  const tDesignCheckServices& services = DesignCheckServices();
-  QStringList names;
-  const oAny* base = EditedSchematicBase(drawing);
-  if (!base || !services.partIsDigitalSource || !services.partAttributeValue)
-    return names;
-  const QString folder = QFileInfo(drawing.GetFileName()).absolutePath();
-  for (oAny* part : PartsOf(base))
-  {
-    if (!services.partIsDigitalSource(part))
-      continue;
-    const QString value = services.partAttributeValue(part, QStringLiteral("TALVO_DIGITAL_SOURCE_FILE"));
-    if (value.isEmpty() || !QFileInfo::exists(folder + "/" + value))
-      names.append(part->GetName());
-  }
-  return names;
-}
-
 bool IsDigitalModelText(const QString& modelText)
 {
   static const QRegularExpression digital(
@@ -255,27 +237,17 @@ bool IsDigitalModelText(const QString& modelText)
   return digital.match(modelText.toLower()).hasMatch();
 }
 
-bool HasDigitalModelPart(const oDrawing& drawing)
-{
-  const oAny* base = EditedSchematicBase(drawing);
-  if (!base || !DesignCheckServices().partSpiceModelText)
-    return false;
-  for (oAny* part : PartsOf(base))
-    if (IsDigitalModelText(DesignCheckServices().partSpiceModelText(part)))
-      return true;
-  return false;
-}
-
 bool HasProbe(const oDrawing& drawing)
 {
-  const tDesignCheckServices& services = DesignCheckServices();
   const oAny* base = EditedSchematicBase(drawing);
-  if (!base || !services.sheetNets || !services.netHasProbe)
+  if (!base)
     return false;
-  for (oAny* sheet : SheetsOf(base))
-    for (oAny* net : services.sheetNets(sheet))
-      if (services.netHasProbe(net))
-        return true;
+  for (const oSheet* sheet : SheetsOf(base))
+    for (const oNet* net : ListOf(sheet->Nets()))
+      for (oAny* child : net->Children().ToVector())
+        if (const oSegment* segment = child->AsSegment())
+          if (segment->HasProbe())
+            return true;
   return false;
 }
 

@@ -3,9 +3,7 @@
 // make plot data extremely large, the checks that a schematic is fit for
 // simulation, and small text helpers of the drawing file reader.
 //
-// The board, schematic and simulation objects these queries look into are
-// reached through DesignCheckServices(); a query whose service is not
-// registered finds nothing there (no problem, no part, no probe).
+// The queries look into the boards and schematics directly.
 #pragma once
 
 #include <QString>
@@ -13,38 +11,11 @@
 #include <QVector>
 
 #include <cstdint>
-#include <functional>
 
 class QStringRef;
 class cXmlReader;
 class oAny;
 class oDrawing;
-
-struct tDesignCheckServices
-{
-  // Boards (subsystem 6).
-  std::function<QVector<oAny*>(const oAny* board)> boardElements;
-  // The library package that an element uses.
-  std::function<oAny*(const oAny* element)> elementPackage;
-  std::function<QVector<oAny*>(const oAny* board)> boardSignals;
-  // A polygon's width and whether its pour is cutout.
-  std::function<bool(const oAny* polygon, int32_t& width, bool& cutout)> polygonProperties;
-  // Schematics (subsystems 4 and 5).
-  std::function<QVector<oAny*>(const oAny* sheet)> sheetInstances;
-  // The symbol of the instance's gate.
-  std::function<oAny*(const oAny* instance)> instanceSymbol;
-  std::function<QVector<oAny*>(const oAny* schematicBase)> schematicSheets;
-  std::function<QVector<oAny*>(const oAny* sheet)> sheetNets;
-  std::function<QVector<oAny*>(const oAny* schematicBase)> schematicParts;
-  // Own, global or device attribute value of a part.
-  std::function<QString(const oAny* part, const QString& name)> partAttributeValue;
-  std::function<bool(const oAny* part)> partIsDigitalSource;
-  // The part's SPICE model text.
-  std::function<QString(const oAny* part)> partSpiceModelText;
-  // Whether a segment of the net holds a probe.
-  std::function<bool(const oAny* net)> netHasProbe;
-};
-tDesignCheckServices& DesignCheckServices();
 
 // ---- Text variables ----
 
@@ -68,11 +39,6 @@ bool HasLargePlotPolygon(const oDrawing& drawing, const oAny* container, uint32_
 // one of ( ) { } " ' (tried in this order); null when none does or when no
 // schematic sheet is edited.
 QString FindSimulationNetNameProblem(const oDrawing& drawing);
-// Parts whose digital source file is missing (empty attribute, or no such
-// file beside the drawing's file).
-QStringList GetPartsWithMissingDigitalSource(const oDrawing& drawing);
-// Whether a part's SPICE model is one of the digital model kinds.
-bool HasDigitalModelPart(const oDrawing& drawing);
 // Whether the SPICE model text has a digital model line.
 bool IsDigitalModelText(const QString& modelText);
 bool HasProbe(const oDrawing& drawing);

@@ -13,6 +13,7 @@
 #include "o_pin.h"
 #include "o_pseudo.h"
 #include "o_symbol.h"
+#include "o_text.h"
 #include "parsexml.h"
 #include "plotdevice_seam.h"
 #include "spicepinmap.h"
@@ -259,6 +260,43 @@ TEST(DeviceSetQueries, EmptySetHasTheFixedExtent)
   EXPECT_EQ(rect.y2, 13817600);
   EXPECT_EQ(set.GetFileSuffix(), QStringLiteral(".dev"));
   EXPECT_EQ(set.GetClassName(), QStringLiteral("DeviceSet"));
+}
+
+TEST(DeviceSetQueries, CrossReferenceTextOfASymbolIsFoundByName)
+{
+  // The text is found by its text, ignoring case; a text that only starts
+  // like it does not count.
+  struct tCase
+  {
+    const char* text;
+    bool xref;
+  };
+  const tCase cases[] = {{">XREF", true}, {">xref", true}, {">XREF2", false}, {">NAME", false}, {nullptr, false}};
+  for (const tCase& c : cases)
+  {
+    oLibrary library;
+    const tRead r = ReadLibrary(library, "<deviceset name=\"A\"><gates>"
+                                         "<gate name=\"P\" symbol=\"ONE\" x=\"0\" y=\"0\" addlevel=\"must\"/>"
+                                         "<gate name=\"X\" symbol=\"TWO\" x=\"0\" y=\"0\" addlevel=\"request\"/>"
+                                         "</gates></deviceset>");
+    ASSERT_FALSE(r.error) << r.errorText.toStdString();
+    oDeviceSet* set = FirstSet(library);
+    ASSERT_TRUE(set);
+    const oGate* plain = set->FindGate(QStringLiteral("P"));
+    const oGate* xref = set->FindGate(QStringLiteral("X"));
+    ASSERT_TRUE(plain && xref && xref->GetSymbol());
+    if (c.text)
+    {
+      oText* text = new oText(xref->GetSymbol());
+      text->SetProperties(0, 0, MM, 8, 0, tRotation(), 95, QString::fromLatin1(c.text), 0);
+      xref->GetSymbol()->Children().InsertAny(text);
+    }
+    const QString label = c.text ? c.text : "none";
+    EXPECT_EQ(xref->GetSymbol()->FindChildByName(QStringLiteral(">Xref")) != nullptr, c.xref) << label.toStdString();
+    EXPECT_EQ(xref->HasXrefText(), c.xref) << label.toStdString();
+    EXPECT_FALSE(plain->HasXrefText());
+    EXPECT_EQ(set->HasXrefGate(), c.xref) << label.toStdString();
+  }
 }
 
 TEST(DeviceSetQueries, GatesPinsAndAddLevels)

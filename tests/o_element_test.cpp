@@ -413,12 +413,12 @@ TEST_F(ElementTest, UnpopulatedElementHidesLayersWhileDrawn)
   element->DrawMember(&probe, &device, &parameters, tTransform::Identity());
   EXPECT_EQ(probe.shown, (QVector<int>{1, 21, 27, 29, 120}));
 
-  ContainerSeams::tDeviceQueries screen;
-  screen.outputKind = [](const AnyPlotDevice*) { return 0; };
-  ContainerSeams::RegisterDeviceQueries(screen);
+  struct tScreen : AnyPlotDevice
+  {
+    int OutputKind() const override { return 0; }
+  } screen;
   probe.shown.clear();
-  element->DrawMember(&probe, &device, &parameters, tTransform::Identity());
-  ContainerSeams::RegisterDeviceQueries(ContainerSeams::tDeviceQueries());
+  element->DrawMember(&probe, &screen, &parameters, tTransform::Identity());
   // The screen keeps copper and stop mask only.
   EXPECT_EQ(probe.shown, (QVector<int>{1, 29}));
   // The table is restored afterwards.

@@ -382,8 +382,6 @@ TEST(Gate, DrawsTheLevelTextsAboveTheSymbol)
 
 namespace
 {
-oSymbol* g_copiedSymbol = nullptr;
-
 TEST(Gate, CopyToDeviceSet)
 {
   tHolder library, source, target;
@@ -399,21 +397,17 @@ TEST(Gate, CopyToDeviceSet)
   // A gate of the same name is taken as it is.
   EXPECT_EQ(a->CopyToDeviceSet(&target), existing);
 
-  // Without the symbol copy nothing is inserted.
-  GateSeams::RegisterSymbolCopy(nullptr);
+  // A gate with a symbol is not copied: nothing is inserted.
   EXPECT_EQ(b->CopyToDeviceSet(&target), nullptr);
   EXPECT_EQ(target.Count(), 1);
 
-  oSymbol copied;
-  copied.SetName("S");
-  g_copiedSymbol = &copied;
-  GateSeams::RegisterSymbolCopy([](oSymbol*, oAny*) { return g_copiedSymbol; });
+  // A gate without a symbol is copied into the target.
+  b->SetSymbol(nullptr);
   oGate* copy = b->CopyToDeviceSet(&target);
-  GateSeams::RegisterSymbolCopy(nullptr);
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(target.Count(), 2);
   EXPECT_EQ(copy->GetParent(), &target);
   EXPECT_EQ(copy->GetName(), "B");
-  EXPECT_EQ(copy->GetSymbol(), &copied);
+  EXPECT_EQ(copy->GetSymbol(), nullptr);
 }
 }  // namespace

@@ -413,21 +413,6 @@ TEST_F(Instances, RenamingToAUsedNameIsRefused)
   SetConsoleStreams(nullptr, nullptr, nullptr);
 }
 
-TEST_F(Instances, PinReferencesFindTheirInstanceOnTheSheet)
-{
-  oPart* r1 = AddPart("R1", "R");
-  oInstance* instance = Place(sheet, r1, "G$1");
-  const PinRefSeams::tServices& services = PinRefSeams::Services();
-  ASSERT_TRUE(services.findInstance && services.instancePartName && services.instanceGate);
-  oSegment segment(sheet);
-  EXPECT_EQ(services.findInstance(&segment, "R1", "G$1"), instance);
-  EXPECT_EQ(services.findInstance(&segment, "R1", "G$2"), nullptr);
-  oSegment elsewhere(second);
-  EXPECT_EQ(services.findInstance(&elsewhere, "R1", "G$1"), nullptr);
-  EXPECT_EQ(services.instancePartName(instance), QString("R1"));
-  EXPECT_EQ(services.instanceGate(instance), instance->GetGate());
-}
-
 TEST_F(Instances, CopiesCompareEqualAndExchange)
 {
   oPart* r1 = AddPart("R1", "R");
@@ -459,7 +444,9 @@ public:
     lines.push_back({x1, y1, x2, y2, width, layer});
   }
   using AnyPlotDevice::WideLine;
+  int OutputKind() const override { return outputKind; }
   std::vector<tLine> lines;
+  int outputKind = 3;
 
   int Count(int layer, int32_t width) const
   {
@@ -520,14 +507,12 @@ TEST_F(Instances, CrossReferenceTextFollowsThePartFormat)
 
 TEST_F(Instances, DrawingShowsOriginAndUnpopulatedCross)
 {
-  ContainerSeams::tDeviceQueries queries;
-  queries.outputKind = [](const AnyPlotDevice*) { return 0; };
-  ContainerSeams::RegisterDeviceQueries(queries);
   cTalvoRc::Instance().SetString("Option.UnpopulatedMarkScaling", "1");
   oPart* r1 = AddPart("R1", "R");
   oInstance* instance = Place(sheet, r1, "G$1", 640000, 0);
 
   tLineRecorder populated;
+  populated.outputKind = 0;  // the screen
   instance->Draw(&populated, &drawing->EditParameters(), tTransform::Identity());
   EXPECT_EQ(populated.Count(INSTANCE_LAYER, 0), 2);  // the origin cross
   EXPECT_EQ(populated.Count(INSTANCE_LAYER, INSTANCE_UNPOPULATED_WIDTH), 0);
@@ -539,10 +524,9 @@ TEST_F(Instances, DrawingShowsOriginAndUnpopulatedCross)
 
   Unpopulate(r1);
   tLineRecorder unpopulated;
+  unpopulated.outputKind = 0;
   instance->Draw(&unpopulated, &drawing->EditParameters(), tTransform::Identity());
   EXPECT_EQ(unpopulated.Count(INSTANCE_LAYER, INSTANCE_UNPOPULATED_WIDTH), 2);
-
-  ContainerSeams::RegisterDeviceQueries(ContainerSeams::tDeviceQueries());
 }
 
 TEST_F(Instances, OldFilesGetAttributeTextsFromThePlaceholders)

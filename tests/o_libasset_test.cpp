@@ -3,6 +3,7 @@
 
 #include "o_drawin.h"
 #include "o_libasset.h"
+#include "o_library.h"
 #include "o_symbol.h"
 #include "o_wire.h"
 #include "parsexml.h"
@@ -22,26 +23,30 @@ int talvo_test_app_kind = 1;
 
 namespace
 {
-// A library stand-in: holds assets and tells the assets its id state,
-// version and edited mark through the library seam.
-class tLibrary : public oStructured
+// A library with the id state, version and edited mark of the asset tests;
+// it writes only its symbols.
+class tLibrary : public oLibrary
 {
 public:
   explicit tLibrary(bool hasId = false, int version = -1, bool modified = false, oAny* parent = nullptr)
-    : oStructured(parent)
+    : oLibrary(parent)
   {
-    info.hasId = hasId;
-    info.version = version;
-    info.locallyModified = modified;
-    Registry().insert(this, this);
+    if (hasId)
+      SetLibraryId(tLibraryId(QStringLiteral("urn:qnmk.talvo:library:lib1"), QStringLiteral("lib")));
+    if (version >= 0 || modified)
+    {
+      tFileLocation location;
+      location.Kind = tFileLocation::MANAGED;
+      location.Urn = QStringLiteral("urn:qnmk.talvo:library:lib1");
+      location.Number1 = version;
+      location.Number2 = modified ? 1 : 0;
+      SetLocation(location);
+    }
   }
-  ~tLibrary() override { Registry().remove(this); }
-  oAny* Duplicate() const override { return nullptr; }
-  QString GetClassName() const override { return QStringLiteral("Library"); }
   void WriteXml(cXmlWriter& writer) const override
   {
-    cObjListIterator<oAny*> it;
-    for (it.Begin(Children()); it.Current(); it.Next())
+    cObjListIterator<oSymbol*> it;
+    for (it.Begin(Symbols()); it.Current(); it.Next())
       it.Current()->WriteXml(writer);
   }
   void Add(oAny* asset)
@@ -49,29 +54,11 @@ public:
     asset->SetParent(this);
     AddChild(asset);
   }
-
-  static QHash<const oAny*, tLibrary*>& Registry()
-  {
-    static QHash<const oAny*, tLibrary*> registry;
-    return registry;
-  }
-  static bool Info(const oAny* holder, LibraryAssetSeams::tLibraryInfo& out)
-  {
-    tLibrary* library = Registry().value(holder, nullptr);
-    if (!library)
-      return false;
-    out = library->info;
-    return true;
-  }
-
-  LibraryAssetSeams::tLibraryInfo info;
+  cObjList<oSymbol*>& Children() { return Symbols(); }
 };
 
 class LibraryAssetTest : public ::testing::Test
 {
-protected:
-  void SetUp() override { LibraryAssetSeams::RegisterLibraryInfo(&tLibrary::Info); }
-  void TearDown() override { LibraryAssetSeams::RegisterLibraryInfo(nullptr); }
 };
 
 oSymbol* NewSymbol(const QString& name, const QString& urn = QString(), int wireX = 0)

@@ -5,6 +5,8 @@
 
 #include "o_drawin.h"
 #include "o_multip.h"
+#include "o_symbol.h"
+#include "o_text.h"
 #include "undo.h"
 
 #include <gtest/gtest.h>
@@ -18,27 +20,19 @@ using namespace Standin;
 namespace
 {
 // A device stand-in with the three properties the containers read.
-struct tFakeDevice
+struct tFakeDevice : AnyPlotDevice
 {
   int outputKind = 0;
   bool restricted = false;
   tRect clip{0, 0, 100, 100};
+  int OutputKind() const override { return outputKind; }
+  bool RestrictsDrawing() const override { return restricted; }
+  tRect ClipWindow() const override { return clip; }
 };
-
-void RegisterFakeDevices()
-{
-  ContainerSeams::tDeviceQueries queries;
-  queries.outputKind = [](const AnyPlotDevice* d) { return reinterpret_cast<const tFakeDevice*>(d)->outputKind; };
-  queries.restrictedDrawing = [](const AnyPlotDevice* d) {
-    return reinterpret_cast<const tFakeDevice*>(d)->restricted;
-  };
-  queries.clipWindow = [](const AnyPlotDevice* d) { return reinterpret_cast<const tFakeDevice*>(d)->clip; };
-  ContainerSeams::RegisterDeviceQueries(queries);
-}
 
 AnyPlotDevice* AsDevice(tFakeDevice& device)
 {
-  return reinterpret_cast<AnyPlotDevice*>(&device);
+  return &device;
 }
 
 bool CountVisit(void* argument, oAny*)
@@ -49,17 +43,6 @@ bool CountVisit(void* argument, oAny*)
 
 class ContainersTest : public ::testing::Test
 {
-protected:
-  void SetUp() override
-  {
-    RegisterFakeDevices();
-    RegisterStandinTexts();
-  }
-  void TearDown() override
-  {
-    ContainerSeams::RegisterDeviceQueries({});
-    ContainerSeams::RegisterTextOf(nullptr);
-  }
 };
 }  // namespace
 
@@ -398,19 +381,22 @@ TEST_F(ContainersTest, MergeInsideADrawingIsOneUndoableMove)
 
 TEST_F(ContainersTest, FindChildByNameIgnoresCase)
 {
-  tStructuredBox symbol;
-  tTextLeaf* name = symbol.Add(new tTextLeaf);
-  name->text = ">NAME";
-  tTextLeaf* xref = symbol.Add(new tTextLeaf);
-  xref->text = ">XREF";
-  tLeaf* plain = symbol.Add(new tLeaf);
+  oSymbol symbol;
+  auto addText = [&](const QString& value) {
+    oText* text = new oText(&symbol);
+    text->SetText(value);
+    symbol.Children().InsertAny(text);
+    return text;
+  };
+  tLeaf* plain = new tLeaf;
   plain->text = ">xref";  // not a text object
-  EXPECT_EQ(symbol.FindChildByName(">xref"), xref->AsText());
-  EXPECT_EQ(symbol.FindChildByName(">Name"), name->AsText());
+  symbol.Children().InsertAny(plain);
+  oText* name = addText(">NAME");
+  oText* xref = addText(">XREF");
+  EXPECT_EQ(symbol.FindChildByName(">xref"), xref);
+  EXPECT_EQ(symbol.FindChildByName(">Name"), name);
   EXPECT_EQ(symbol.FindChildByName(">VALUE"), nullptr);
-
-  ContainerSeams::RegisterTextOf(nullptr);  // no text service: nothing is found
-  EXPECT_EQ(symbol.FindChildByName(">XREF"), nullptr);
+  EXPECT_TRUE(symbol.HasXrefText());
 }
 
 TEST_F(ContainersTest, SelectionMarksSpreadUpAndClearUpToAMarkedSibling)

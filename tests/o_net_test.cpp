@@ -322,10 +322,7 @@ TEST(Net, PropertiesOfferNameAndClass)
   EXPECT_FALSE(net.CanChangeProperty(PROP_WIDTH));
   EXPECT_EQ(net.GetPropertyIds(), cBitSet({PROP_NAME, PROP_CLASS}));
 
-  tNetServicesScope scope;
-  NetSeams::Services().netClassName = [](const oNet*, int netClass)
-  { return netClass == 2 ? QStringLiteral("power") : QString(); };
-  EXPECT_EQ(net.GetInfoText(), "Net: VCC, Class: 2 power");
+  EXPECT_EQ(net.GetInfoText(), "Net: VCC, Class: 2 ");
 }
 
 TEST(Net, RenameToANameInUseIsRefused)
@@ -412,78 +409,6 @@ TEST(Net, SegmentLeavingAnnouncesItsPinAndPortReferences)
   net->BeforeRemoveChild(&wire);
   EXPECT_TRUE(recorder.kinds.isEmpty());
   delete net;
-}
-
-// ---- analog and digital parts ----
-
-namespace
-{
-QSet<const oAny*> g_Digital;
-QSet<const oAny*> g_Analog;
-oNet* g_PortNet = nullptr;
-
-oPinRef* AddPinRef(oSegment* segment, oInstance* instance)
-{
-  oPinRef* reference = new oPinRef(segment);
-  reference->Set(instance, nullptr);
-  segment->Children().InsertAny(reference);
-  return reference;
-}
-}  // namespace
-
-TEST(Net, AnalogDigitalMixIsFoundAlsoThroughModulePorts)
-{
-  tNetServicesScope scope;
-  NetSeams::Services().instanceIsDigital = [](const oAny* instance) { return g_Digital.contains(instance); };
-  NetSeams::Services().instanceIsAnalog = [](const oAny* instance) { return g_Analog.contains(instance); };
-  NetSeams::Services().portNet = [](const oAny*) { return g_PortNet; };
-
-  oInstance digital;
-  oInstance analog;
-  oInstance both;
-  g_Digital = {&digital, &both};
-  g_Analog = {&analog, &both};
-
-  struct tCase
-  {
-    const char* what;
-    QVector<oInstance*> instances;
-    bool throughPort;
-    bool answer;
-    bool digital;
-    bool analog;
-  };
-  const tCase cases[] = {
-      {"digital only, twice the same instance", {&digital, &digital}, false, true, true, false},
-      {"analog only", {&analog}, false, true, false, true},
-      {"digital and analog", {&digital, &analog}, false, false, true, true},
-      {"one instance marked both", {&both}, false, false, true, true},
-      {"digital here, analog behind a port", {&digital}, true, false, true, true},
-      {"nothing", {}, false, true, false, false},
-  };
-  for (const tCase& c : cases)
-  {
-    SCOPED_TRACE(c.what);
-    oNet inner;
-    oSegment* innerSegment = new oSegment(&inner);
-    inner.Children().InsertAny(innerSegment);
-    AddPinRef(innerSegment, &analog);
-    g_PortNet = &inner;
-
-    oNet net;
-    oSegment* segment = new oSegment(&net);
-    net.Children().InsertAny(segment);
-    for (oInstance* instance : c.instances)
-      AddPinRef(segment, instance);
-    if (c.throughPort)
-      segment->Children().InsertAny(new oPortRef(segment));
-    bool isDigital = false;
-    bool isAnalog = false;
-    EXPECT_EQ(net.CheckAnalogDigital(isDigital, isAnalog), c.answer);
-    EXPECT_EQ(isDigital, c.digital);
-    EXPECT_EQ(isAnalog, c.analog);
-    g_PortNet = nullptr;
-  }
 }
 
 // ---- other sheets ----

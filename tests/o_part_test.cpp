@@ -6,7 +6,8 @@
 #include "o_deviceset.h"
 #include "o_gate.h"
 #include "o_package3d.h"
-#include "o_pinref.h"
+#include "o_instance.h"
+#include "o_sheet.h"
 #include "partfixture.h"
 #include "spicepinmap.h"
 
@@ -223,7 +224,7 @@ TEST(PartValues, ChangingTheValueUnderAVariantChangesThatEntryAndEqualOnes)
              "<variant name=\"V3\" value=\"3k\"/></part>");
   ASSERT_TRUE(f.read.error.isEmpty()) << f.read.error.toStdString();
   oPart* part = f.Part("R1");
-  part->ApplyVariant(f.schematic.Definition("V1"), false, false);
+  part->ApplyVariant(f.schematic.Definition("V1"), false);
   EXPECT_EQ(part->GetDisplayText(), "2k");
   EXPECT_TRUE(part->ChangeValue("4k7"));
   EXPECT_EQ(part->FindVariant("v1")->GetValue(), "4k7");
@@ -234,11 +235,11 @@ TEST(PartValues, ChangingTheValueUnderAVariantChangesThatEntryAndEqualOnes)
   // A definition without an entry of the part binds the own values again.
   oVariantDef other;
   other.SetName("V9");
-  part->ApplyVariant(&other, false, false);
+  part->ApplyVariant(&other, false);
   EXPECT_EQ(part->GetDisplayText(), "1k");
   EXPECT_EQ(part->GetBoundEntry(), nullptr);
   // The own value and technology are written, never those of the applied entry.
-  part->ApplyVariant(f.schematic.Definition("V3"), false, false);
+  part->ApplyVariant(f.schematic.Definition("V3"), false);
   EXPECT_TRUE(Write(*part).startsWith("<part name=\"R1\" library=\"lib\" deviceset=\"R\" device=\"\" value=\"1k\">"));
 }
 
@@ -288,63 +289,53 @@ TEST(PartAttributes, LookupMapAndChanges)
 
 namespace
 {
-// Gate instances as the seams hand them out: each knows its gate.
-class tInstance : public oAny
+// A sheet of the fixture schematic on which gates of a part are placed.
+struct tPlacement
 {
-public:
-  explicit tInstance(const oGate* gate, oAny* parent = nullptr) : oAny(parent), gate(gate) {}
-  oAny* Duplicate() const override { return nullptr; }
-  void Exchange(oAny&) override {}
-  QString GetClassName() const override { return "Instance"; }
-  void WriteXml(cXmlWriter&) const override {}
-  tRect GetBoundingRect() const override { return tRect(0, 0, 10, 10); }
-  const oGate* gate;
-};
-
-QVector<oAny*> g_Instances;
-
-struct tSeams
-{
-  tSeams()
+  oSheet* sheet;
+  explicit tPlacement(oSchematic& schematic) : sheet(new oSheet(&schematic))
   {
-    PartSeams::Services().partInstances = [](const oPart*) { return g_Instances; };
-    PinRefSeams::Services().instanceGate = [](const oAny* instance) {
-      return static_cast<const tInstance*>(instance)->gate;
-    };
+    schematic.Sheets().Insert(sheet);
   }
-  ~tSeams()
+  oInstance* Place(oPart* part, const oGate* gate)
   {
-    PartSeams::Services() = PartSeams::tServices();
-    PinRefSeams::Services() = PinRefSeams::tServices();
-    g_Instances.clear();
+    oInstance* instance = new oInstance(sheet);
+    instance->SetPlacement(0, 0, tRotation(), part, const_cast<oGate*>(gate));
+    sheet->Instances().Insert(instance);
+    return instance;
+  }
+  void Remove(oInstance* instance)
+  {
+    sheet->Instances().TakeAny(instance);
+    delete instance;
   }
 };
 }  // namespace
 
 TEST(PartInstances, GateLookupsAndMustCount)
 {
-  tSeams seams;
   tFixture f("<part name=\"U1\" library=\"lib\" deviceset=\"IC*?\" device=\"N\"/>");
   ASSERT_TRUE(f.read.error.isEmpty()) << f.read.error.toStdString();
   oPart* part = f.Part("U1");
   const oDeviceSet* set = part->GetDeviceSet();
   const oGate* a = set->FindGate("A");
   const oGate* b = set->FindGate("B");
+  tPlacement placement(f.schematic);
 
   // Nothing placed.
   EXPECT_EQ(part->FindInstanceByGateName(""), nullptr);
   EXPECT_EQ(part->CountMustInstances(), 0);
 
-  tInstance ia(a), ib(b);
-  g_Instances = {&ib, &ia};
-  EXPECT_EQ(part->FindInstance(a), &ia);
-  EXPECT_EQ(part->FindInstanceByGateName("B"), &ib);
+  oInstance* ib = placement.Place(part, b);
+  oInstance* ia = placement.Place(part, a);
+  EXPECT_EQ(part->FindInstance(a), ia);
+  EXPECT_EQ(part->FindInstanceByGateName("B"), ib);
   // The empty name finds the only gate that is not of add level request.
-  EXPECT_EQ(part->FindInstanceByGateName(""), &ia);
+  EXPECT_EQ(part->FindInstanceByGateName(""), ia);
   EXPECT_EQ(part->GetInstances().size(), 2);
   // A placed request gate makes the count 0.
   EXPECT_EQ(part->CountMustInstances(), 0);
-  g_Instances = {&ia};
+  placement.Remove(ib);
   EXPECT_EQ(part->CountMustInstances(), 1);
 
   // Without an edited sheet the part measures nothing.
@@ -355,15 +346,32 @@ TEST(PartInstances, GateLookupsAndMustCount)
 
 TEST(PartInstances, EmptyGateNameWithTwoNonRequestGatesFindsNothing)
 {
-  tSeams seams;
   tFixture f("<part name=\"U1\" library=\"lib\" deviceset=\"IC*?\" device=\"N\"/>");
   oPart* part = f.Part("U1");
   oGate* b = part->GetDeviceSet()->FindGate("B");
   b->SetAddLevel(GATE_ADD_CAN);
-  tInstance ia(part->GetDeviceSet()->FindGate("A"));
-  g_Instances = {&ia};
+  tPlacement placement(f.schematic);
+  placement.Place(part, part->GetDeviceSet()->FindGate("A"));
   EXPECT_EQ(part->FindInstanceByGateName(""), nullptr);
   b->SetAddLevel(GATE_ADD_REQUEST);
+}
+
+TEST(PartAttributes, GlobalAttributesOfTheSchematicComeBetweenOwnAndDeviceAttributes)
+{
+  tFixture f("<part name=\"U1\" library=\"lib\" deviceset=\"IC*?\" device=\"N\"/>");
+  ASSERT_TRUE(f.read.error.isEmpty()) << f.read.error.toStdString();
+  oPart* part = f.Part("U1");
+  f.schematic.GlobalAttributes().insert("PROJECT", "P1");
+  f.schematic.GlobalAttributes().insert("OWN", "global");
+  part->SetAttributeValue("OWN", "own");
+
+  EXPECT_EQ(part->GetAttributeValue("PROJECT", false, false), "P1");
+  EXPECT_TRUE(part->GetAttributeValue("PROJECT", true, false).isNull());  // globals skipped
+  EXPECT_EQ(part->GetAttributeValue("OWN", false, false), "own");
+  const tAttributeMap all = part->GetAttributes(false, false, nullptr);
+  EXPECT_EQ(all.value("PROJECT"), "P1");
+  EXPECT_EQ(all.value("OWN"), "own");
+  EXPECT_FALSE(part->GetAttributes(true, false, nullptr).contains("PROJECT"));
 }
 
 TEST(PartCompare, EqualityIgnoresSpiceAndOverrideData)
@@ -421,7 +429,7 @@ TEST(PartCopies, DuplicatesWithoutVariantsHaveTheirOwnEmptyList)
   tFixture f("<part name=\"R1\" library=\"lib\" deviceset=\"R\" device=\"\" value=\"1k\">"
              "<variant name=\"V1\" value=\"2k\"/></part>");
   oPart* part = f.Part("R1");
-  part->ApplyVariant(f.schematic.Definition("V1"), false, false);
+  part->ApplyVariant(f.schematic.Definition("V1"), false);
   std::unique_ptr<oPart> undoCopy(static_cast<oPart*>(part->Duplicate()));
   EXPECT_TRUE(undoCopy->Variants().SharesBlockWith(part->Variants()));
   EXPECT_EQ(undoCopy->GetDisplayText(), "2k");  // keeps the binding

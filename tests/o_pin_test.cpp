@@ -300,16 +300,11 @@ TEST(PinProperties, IdSetsAndTexts)
   EXPECT_FALSE(pin.GetPropertyIds().Contains(67));
 }
 
-TEST(PinProperties, NameSuffixIsCutOnlyWhenAsked)
+TEST(PinProperties, NameIsShownAsStoredWithItsSuffix)
 {
   oPin pin;
   pin.SetName("GND@3");
   EXPECT_EQ(pin.GetPinName(), "GND@3");
-  oPin::SetSuffixQuery([](const oPin*) { return true; });
-  EXPECT_EQ(pin.GetPinName(), "GND");
-  pin.SetName("VCC");
-  EXPECT_EQ(pin.GetPinName(), "VCC");
-  oPin::SetSuffixQuery(nullptr);
 }
 
 TEST(PinProperties, EqualityAndExchangeCoverEveryMember)

@@ -18,12 +18,6 @@ int talvo_test_app_kind = 1;
 
 using namespace SchematicTest;
 
-namespace
-{
-bool g_RenameInProgress = false;
-bool RenameInProgress(const oAny*) { return g_RenameInProgress; }
-}  // namespace
-
 // ---- emptiness and equality ----
 
 TEST(Schematic, EmptyLooksAtPartsSheetsAttributesAndLibraries)
@@ -180,28 +174,18 @@ TEST(SchematicNames, RefreshRegistersOffsetNamesOfModuleParts)
 TEST(SchematicNotify, NetRenameFollowsOnTheOtherSheets)
 {
   tSchematicFixture f;
-  const SchematicSeams::tServices saved = SchematicSeams::Services();
-  SchematicSeams::Services().isNetRenameInProgress = RenameInProgress;
   oSheet* one = f.AddSheet(f.schematic);
   oSheet* two = f.AddSheet(f.schematic);
   tNet* renamed = f.AddNet(one, "NEW");
   tNet* same = f.AddNet(two, "OLD");
   tNet* other = f.AddNet(two, "OTHER");
 
-  g_RenameInProgress = true;
-  tNotification during(19, renamed);
-  during.texts[0] = "OLD";
-  f.schematic->Notify(during);
-  EXPECT_EQ(same->name, "OLD");
-
-  g_RenameInProgress = false;
   tNotification notification(19, renamed);
   notification.texts[0] = "OLD";
   f.schematic->Notify(notification);
   EXPECT_EQ(same->name, "NEW");
   EXPECT_EQ(other->name, "OTHER");
   EXPECT_EQ(renamed->renames, 0);
-  SchematicSeams::Services() = saved;
 }
 
 TEST(SchematicNotify, ReentryAnswersTrueAndDoesNothing)
@@ -447,9 +431,6 @@ TEST(Schematic, NameAttributesAndFormats)
   EXPECT_TRUE(f.schematic->ChangeDescription("d"));
   EXPECT_FALSE(f.schematic->ChangeDescription("d"));
   EXPECT_EQ(f.schematic->GetDescription(), "d");
-
-  // Without the simulation subsystem there is no dialog.
-  EXPECT_EQ(f.schematic->GetSimulateDialog(), nullptr);
 }
 
 TEST(Schematic, ANewSchematicDrawingHasOneSheetAndTheOptionsXrefFormats)

@@ -5,6 +5,7 @@
 #include "o_sheet.h"
 
 #include "o_pin.h"
+#include "o_symbol.h"
 #include "o_text.h"
 #include "settings.h"
 #include "schematic_testobjects.h"
@@ -433,10 +434,31 @@ TEST(SheetPlacement, PinPositionAndOrientationOfAPlacedGate)
   }
 }
 
+TEST(SheetLookup, ContactCrossReferenceOfAPlacedSymbolServesASheetWithoutOne)
+{
+  tSchematicFixture f;
+  oSheet* sheet = f.AddSheet(f.schematic);
+  oSymbol symbol;
+  tDeviceSetFixture set({GATE_ADD_NEXT});
+  oText* text = new oText(&symbol);
+  text->SetText(">contact_xref");  // the name is compared ignoring case
+  text->SetPosition(3 * MM, 4 * MM);
+  symbol.Children().InsertAny(text);
+  set.gates[0]->SetSymbol(&symbol);
+  oPart* part = f.AddPart(f.schematic, "U1", set.device);
+  oInstance* instance = new oInstance(sheet);
+  instance->SetPlacement(10 * MM, 20 * MM, tRotation(0x0400), part, set.gates[0]);
+  sheet->Instances().Insert(instance);
+
+  int32_t x = 0;
+  EXPECT_TRUE(sheet->GetContactXrefX(x));
+  EXPECT_EQ(x, 6 * MM);  // (3, 4) turned a quarter: (-4, 3), placed at x 10
+  set.gates[0]->SetSymbol(nullptr);
+}
+
 TEST(SheetLookup, ContactCrossReferenceColumnIsFoundAndCached)
 {
   tSchematicFixture f;
-  ContainerSeams::RegisterTextOf([](const oText* text) { return text->GetText(); });
   oSheet* withColumn = f.AddSheet(f.schematic);
   oSheet* without = f.AddSheet(f.schematic);
   oText* text = new oText(withColumn);
@@ -457,5 +479,4 @@ TEST(SheetLookup, ContactCrossReferenceColumnIsFoundAndCached)
   EXPECT_FALSE(without->GetContactXrefX(x));
   EXPECT_EQ(x, 7);
   EXPECT_EQ(f.drawing.EditParameters().GetCachedInteger(2), oSheet::XREF_NO_COLUMN);
-  ContainerSeams::RegisterTextOf(nullptr);
 }

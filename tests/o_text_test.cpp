@@ -209,20 +209,6 @@ TEST(TextVariables, NoContextShowsTheRawString)
   EXPECT_EQ(loose.GetDisplayText(), QStringLiteral(">name"));
 }
 
-TEST(TextVariables, ContextMayRewriteTheMode)
-{
-  tTextFixture f;
-  TextServices().variableValue = [](const oAny*, const QString& name, int& mode) {
-    mode = TEXT_SHOW_OFF;
-    return name == QLatin1String("NAME") ? QStringLiteral("U7") : QString();
-  };
-  oText* onBox = NewText(f.box, QStringLiteral(">NAME="));
-  oText* onSheet = NewText(f.sheet, QStringLiteral(">NAME"));
-  EXPECT_EQ(onBox->GetDisplayText(), QString());
-  EXPECT_EQ(onSheet->GetDisplayText(), QStringLiteral(" "));
-  TextServices().variableValue = nullptr;
-}
-
 TEST(TextVariables, ParamDirectiveLooksAtTheFirstLineOnly)
 {
   const std::pair<const char*, bool> cases[] = {

@@ -226,13 +226,13 @@ TEST(VariantBinding, ApplyingBindsValueTechnologyAndPopulate)
   oPart* part = f.schematic.Part("U1");
   // Reading applies nothing.
   EXPECT_EQ(part->GetBoundEntry(), nullptr);
-  part->ApplyVariant(f.schematic.Definition("Lite"), false, true);
+  part->ApplyVariant(f.schematic.Definition("Lite"), false);
   EXPECT_EQ(part->GetDisplayText(), "74HC00");
   EXPECT_EQ(part->GetTechnology(), "HC");
   EXPECT_FALSE(part->GetPopulate());
   EXPECT_EQ(part->GetOwnTechnology(), "");
   // A definition without an entry of the part binds the own values.
-  part->ApplyVariant(f.schematic.Definition("Full"), false, true);
+  part->ApplyVariant(f.schematic.Definition("Full"), false);
   EXPECT_EQ(part->GetDisplayText(), "7400");
   EXPECT_EQ(part->GetTechnology(), "");
   EXPECT_TRUE(part->GetPopulate());
@@ -334,7 +334,7 @@ TEST(VariantUndo, ValueChangesAndBindingsUndoAndRedo)
     const QString before = Write(*part);
 
     f.drawing.StartUndoStep("Variant");
-    part->ApplyVariant(f.schematic.Definition("Lite"), true, false);
+    part->ApplyVariant(f.schematic.Definition("Lite"), true);
     f.drawing.EndUndoStep(0);
     f.drawing.StartUndoStep("Value");
     EXPECT_TRUE(part->ChangeValue("3k3"));
@@ -358,89 +358,3 @@ TEST(VariantUndo, ValueChangesAndBindingsUndoAndRedo)
   }
 }
 
-namespace
-{
-// The paired board's element of a part: records what the part forwards.
-class tForwardElement : public oAny
-{
-public:
-  oAny* Duplicate() const override { return nullptr; }
-  void Exchange(oAny&) override {}
-  QString GetClassName() const override { return "Element"; }
-  void WriteXml(cXmlWriter&) const override {}
-  bool ChangeValue(const QString& value) override
-  {
-    log.append("value " + value);
-    return true;
-  }
-  bool ChangePopulate(uint8_t value) override
-  {
-    log.append("populate " + QString::number(value));
-    return true;
-  }
-  QStringList log;
-};
-
-// An attribute text shown at the element.
-class tShownAttribute : public oAny
-{
-public:
-  tShownAttribute(tForwardElement* element, const QString& name, const QString& value)
-      : element(element), name(name), value(value)
-  {
-  }
-  oAny* Duplicate() const override { return nullptr; }
-  void Exchange(oAny&) override {}
-  QString GetClassName() const override { return "Attribute"; }
-  void WriteXml(cXmlWriter&) const override {}
-  QString GetDisplayText() const override { return value; }
-  bool ChangeValue(const QString& text) override
-  {
-    element->log.append("attribute " + name + " " + text);
-    value = text;
-    return true;
-  }
-  tForwardElement* element;
-  QString name;
-  QString value;
-};
-
-tForwardElement* g_Element = nullptr;
-tShownAttribute* g_Tolerance = nullptr;
-}  // namespace
-
-TEST(VariantBinding, ThePartnerElementFollows)
-{
-  tForwardElement element;
-  tShownAttribute tolerance(&element, "TOL", "5%");
-  g_Element = &element;
-  g_Tolerance = &tolerance;
-  PartSeams::tServices& services = PartSeams::Services();
-  services.partnerElement = [](oPart*) -> oAny* { return g_Element; };
-  services.elementAttribute = [](oAny*, const QString& name) -> oAny* {
-    return name == "TOL" ? g_Tolerance : nullptr;
-  };
-  services.elementSetAttribute = [](oAny*, const QString& name, const QString& value) {
-    g_Element->log.append("set " + name + " " + value);
-  };
-  services.elementRemoveAttribute = [](oAny*, const QString& name) { g_Element->log.append("remove " + name); };
-
-  tVariantFixture f("<part name=\"R1\" library=\"lib\" deviceset=\"R\" device=\"\" value=\"1k\">"
-                    "<variant name=\"Lite\" populate=\"no\" technology=\"LS\" value=\"2k\"/></part>");
-  ASSERT_TRUE(f.read.error.isEmpty()) << f.read.error.toStdString();
-  oPart* part = f.schematic.Part("R1");
-  f.schematic.notifications.clear();
-  part->ApplyVariant(f.schematic.Definition("Lite"), false, true);
-  EXPECT_EQ(element.log, (QStringList{"value 2k", "populate 0", "remove OLD", "set NEW y", "attribute TOL 1%"}));
-  EXPECT_EQ(f.schematic.notifications, (QStringList{"38", "35", "38", "35"}));
-
-  // Without forwarding the element is left alone.
-  element.log.clear();
-  part->ApplyVariant(nullptr, false, false);
-  EXPECT_TRUE(element.log.isEmpty());
-  EXPECT_EQ(part->GetDisplayText(), "1k");
-
-  PartSeams::Services() = PartSeams::tServices();
-  g_Element = nullptr;
-  g_Tolerance = nullptr;
-}

@@ -104,8 +104,6 @@ const oSchematic* SchematicOf(const tLoadedDrawing& loaded)
 
 TEST(SchematicFile, HandWrittenFileRoundTripsByteForByteThroughTheTool)
 {
-  if (!ObjectReader(QStringLiteral("label")))
-    GTEST_SKIP() << "the <label> reader is not registered in the object reader table yet";
   const QString out = NewTempDir() + QStringLiteral("/roundtrip.sch");
   const tRunResult run = RunProgram(QStringLiteral("tests/talvo-roundtrip"), {FixturePath(), out});
   ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
@@ -461,18 +459,11 @@ TEST(SchematicElement, ModulesAreWrittenAfterTheModulesTheyInstantiate)
       << S(text);
 }
 
-TEST(SchematicElement, ApprovedErrorsOfTheErrorListReplaceTheOnesRead)
+TEST(SchematicElement, ApprovedErrorsAreWrittenEncoded)
 {
   SchematicTest::tSchematicFixture f;
-  f.schematic->ApprovedErrors() = QStringList({QStringLiteral("OLD")});
-  SchematicXmlSeams::tServices saved = SchematicXmlSeams::Services();
-  SchematicXmlSeams::Services().approvedErrorHashes = [](const oSchematic*, QStringList& hashes)
-  {
-    hashes = QStringList({QStringLiteral("ERC\tA"), QStringLiteral("ERC\tB,C")});
-    return true;
-  };
+  f.schematic->ApprovedErrors() = QStringList({QStringLiteral("ERC\tA"), QStringLiteral("ERC\tB,C")});
   const QString text = WriteSchematic(f.schematic);
-  SchematicXmlSeams::Services() = saved;
   EXPECT_TRUE(text.endsWith(QStringLiteral(
       "<errors>\n<approved hash=\"ERC,A\"/>\n<approved hash=\"ERC,B\\,C\"/>\n</errors>\n</schematic>\n")))
       << S(text);

@@ -49,7 +49,6 @@ public:
     oy = y;
   }
   int32_t x, y;
-  QVector<oAny*> ports;
 };
 
 class tSheetGroupLeaf : public Standin::tLeaf
@@ -58,11 +57,6 @@ public:
   using Standin::tLeaf::tLeaf;
   STANDIN_KIND(SheetGroup)
 };
-
-QVector<oAny*> PortsOfStandin(const oAny* moduleInstance)
-{
-  return static_cast<const tPlacedModInst*>(moduleInstance)->ports;
-}
 
 struct SheetLookup : ::testing::Test
 {
@@ -78,9 +72,7 @@ struct SheetLookup : ::testing::Test
     AddPin("A", 0);
     AddPin("B", 10 * MM);
     one.gates[0]->SetSymbol(&symbol);
-    SheetLookupSeams::Services().modInstPorts = PortsOfStandin;
   }
-  ~SheetLookup() override { SheetLookupSeams::Services() = SheetLookupSeams::tServices(); }
 
   void AddPin(const char* name, int32_t x)
   {
@@ -154,12 +146,11 @@ TEST_F(SheetLookup, PortsAndPortReferences)
   instance->SetParent(sheet);
   sheet->ModInsts().InsertAny(instance);
   tPortLeaf port("P", 5 * MM, 0);
-  instance->ports = {&port};
 
+  // Module instances show no ports on the sheet: their module is not read.
   oModInst* found = nullptr;
-  EXPECT_EQ(sheet->FindPortAt(55 * MM, 0, false, &found), port.AsPort());
-  EXPECT_EQ(found, instance->AsModInst());
-  EXPECT_EQ(sheet->FindPortAt(56 * MM, 0, false, &found), nullptr);
+  EXPECT_EQ(sheet->FindPortAt(55 * MM, 0, false, &found), nullptr);
+  EXPECT_EQ(found, nullptr);
 
   // A port reference on a bus segment: the segment is found, the reference
   // is not (references are looked up on nets only).

@@ -185,11 +185,4 @@ public:
   tRotation rotation;
   tRect rect{0, 0, 10, 10};
 };
-
-// Registers the text of the text stand-in as the text of text objects.
-inline void RegisterStandinTexts()
-{
-  ContainerSeams::RegisterTextOf(
-      [](const oText* text) { return reinterpret_cast<const tTextLeaf*>(text)->text; });
-}
 }  // namespace Standin

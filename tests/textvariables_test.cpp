@@ -3,10 +3,26 @@
 #include "textvariables.h"
 
 #include "messages.h"
+#include "o_board.h"
+#include "o_element.h"
+#include "o_gate.h"
+#include "o_instance.h"
+#include "o_library.h"
+#include "o_net.h"
+#include "o_package.h"
+#include "o_part.h"
+#include "o_polygon.h"
+#include "o_probe.h"
+#include "o_segment.h"
+#include "o_sheet.h"
+#include "o_signal.h"
+#include "o_symbol.h"
 #include "o_drawin.h"
 #include "parsexml.h"
 #include "selection.h"
 #include "settings.h"
+#include "boarddrawing.h"
+#include "schematic_testobjects.h"
 #include "standinobjects.h"
 #include "testenv.h"
 
@@ -22,43 +38,15 @@ using namespace Standin;
 
 namespace
 {
-class tSheet : public tBoxOf<oEditable>
+// A polygon on the layer with the width; a cutout when asked.
+oPolygon* NewPolygon(oAny* owner, int layer, int32_t width, bool cutout)
 {
-public:
-  using tBoxOf<oEditable>::tBoxOf;
-  STANDIN_KIND(Sheet)
-  oAny* Duplicate() const override { return new tSheet(*this); }
-};
-
-// The schematic that owns the sheets.
-class tSchematicBase : public tBox
-{
-public:
-  using tBox::tBox;
-  STANDIN_KIND(SchematicBase)
-  oAny* Duplicate() const override { return new tSchematicBase(*this); }
-};
-
-class tPolygonLeaf : public tLeaf
-{
-public:
-  tPolygonLeaf(int layer, int width, bool cutout) : tLeaf(tRect(), layer), width(width), cutout(cutout) {}
-  STANDIN_KIND(Polygon)
-  oAny* Duplicate() const override { return new tPolygonLeaf(*this); }
-  int width;
-  bool cutout;
-};
-
-// A container with a name (packages, signals, symbols).
-class tNamedBox : public tBox
-{
-public:
-  using tBox::tBox;
-  QString GetName() const override { return name; }
-  void SetName(const QString& value) override { name = value; }
-  oAny* Duplicate() const override { return new tNamedBox(*this); }
-  QString name;
-};
+  oPolygon* polygon = new oPolygon(owner);
+  polygon->SetLayer(layer);
+  polygon->SetWidth(width);
+  polygon->SetPour(cutout ? POLYGON_POUR_CUTOUT : POLYGON_POUR_SOLID);
+  return polygon;
+}
 
 // Answers message boxes from a script and records their texts.
 class cScriptedAnswers : public cMessageBoxSink
@@ -82,18 +70,8 @@ protected:
   void SetUp() override
   {
     SetMessageBoxSink(&sink);
-    DesignCheckServices().polygonProperties = [](const oAny* polygon, int32_t& width, bool& cutout) {
-      const auto* p = reinterpret_cast<const tPolygonLeaf*>(polygon->AsPolygon());
-      width = p->width;
-      cutout = p->cutout;
-      return true;
-    };
   }
-  void TearDown() override
-  {
-    SetMessageBoxSink(nullptr);
-    DesignCheckServices() = tDesignCheckServices();
-  }
+  void TearDown() override { SetMessageBoxSink(nullptr); }
 
   // Marks a layer for output.
   void MarkLayer(oDrawing& drawing, int layer, int bits = 7)
@@ -126,37 +104,50 @@ TEST_F(DesignChecks, SuspiciousPolygons)
     SCOPED_TRACE(testing::Message() << c.layer << " " << c.width << " " << c.cutout);
     tBox container;
     container.Add(new tLeaf(tRect(), c.layer));
-    container.Add(new tPolygonLeaf(c.layer, c.width, c.cutout));
+    container.Add(NewPolygon(&container, c.layer, c.width, c.cutout));
     EXPECT_EQ(HasLargePlotPolygon(drawing, &container, 100), c.suspicious);
   }
   // Only direct children count.
   tBox outer;
   tBox* inner = outer.Add(new tBox);
-  inner->Add(new tPolygonLeaf(1, 0, false));
+  inner->Add(NewPolygon(inner, 1, 0, false));
   EXPECT_FALSE(HasLargePlotPolygon(drawing, &outer, 100));
 }
 
 TEST_F(DesignChecks, LargePlotDataQuestionsOnABoard)
 {
-  oDrawing drawing;
+  std::unique_ptr<oDrawing> owner;
+  oBoard* board = BoardObjects::NewBoardDrawing(owner);
+  oDrawing& drawing = *owner;
   MarkLayer(drawing, 1);
-  tBoard* board = new tBoard;
-  drawing.SetContent(board);
   drawing.SetEditedObject(board);
-  board->Add(new tPolygonLeaf(1, 0, false));
+  board->Children().InsertAny(NewPolygon(board, 1, 0, false));
 
-  tNamedBox packageA, packageB, signalA, signalB;
-  packageA.Add(new tPolygonLeaf(1, 0, false));
-  packageB.Add(new tPolygonLeaf(1, 0, true));
-  signalB.Add(new tPolygonLeaf(1, 10, false));
-  tLeaf elementA(tRect(), 0, "IC1"), elementB(tRect(), 0, "IC2");
-  packageA.SetName("SO8");
-  signalA.SetName("GND");
-  signalB.SetName("VCC");
-  QMap<const oAny*, oAny*> packages{{&elementA, &packageA}, {&elementB, &packageB}};
-  DesignCheckServices().boardElements = [&](const oAny*) { return QVector<oAny*>{&elementA, &elementB}; };
-  DesignCheckServices().elementPackage = [&](const oAny* element) { return packages.value(element); };
-  DesignCheckServices().boardSignals = [&](const oAny*) { return QVector<oAny*>{&signalA, &signalB}; };
+  oLibrary* library = BoardObjects::AddLibrary(board);
+  auto package = [&](const char* name, bool cutout) {
+    oPackage* p = new oPackage(library);
+    p->SetName(name);
+    library->Packages().Insert(p);
+    p->Children().InsertAny(NewPolygon(p, 1, 0, cutout));
+    return p;
+  };
+  auto element = [&](const char* name, oPackage* p) {
+    oElement* e = new oElement(board);
+    e->SetName(name);
+    e->SetPackage(p);
+    board->Elements().Insert(e);
+  };
+  element("IC1", package("SO8", false));
+  element("IC2", package("DIP8", true));
+  auto signal = [&](const char* name) {
+    oSignal* s = new oSignal(board);
+    s->SetName(name);
+    board->Signals().Insert(s);
+    return s;
+  };
+  signal("GND");
+  oSignal* vcc = signal("VCC");
+  vcc->Children().InsertAny(NewPolygon(vcc, 1, 10, false));
 
   const QString w = "contains a polygon that may cause extremely large plot data.\nContinue?";
   EXPECT_EQ(CheckLargePlotData(drawing, 100), MSG_YES);
@@ -182,57 +173,66 @@ TEST_F(DesignChecks, LargePlotDataQuestionsOnABoard)
 
 TEST_F(DesignChecks, LargePlotDataQuestionsOnASheet)
 {
-  oDrawing drawing;
+  SchematicTest::tSchematicFixture f;
+  oDrawing& drawing = f.drawing;
   MarkLayer(drawing, 94);
-  tSheet* sheet = new tSheet;
-  tBox* content = new tBox;
-  drawing.SetContent(content);
-  content->Add(sheet);
+  oSheet* sheet = f.AddSheet(f.schematic);
   drawing.SetEditedObject(sheet);
-  sheet->Add(new tPolygonLeaf(94, 0, false));
-  tNamedBox symbol;
+  sheet->Children().InsertAny(NewPolygon(sheet, 94, 0, false));
+  oSymbol symbol;
   symbol.SetName("OPAMP");
-  symbol.Add(new tPolygonLeaf(94, 0, false));
-  tLeaf instance(tRect(), 0, "U1A");
-  DesignCheckServices().sheetInstances = [&](const oAny*) { return QVector<oAny*>{&instance}; };
-  DesignCheckServices().instanceSymbol = [&](const oAny*) { return &symbol; };
+  symbol.Children().InsertAny(NewPolygon(&symbol, 94, 0, false));
+  SchematicTest::tDeviceSetFixture set({GATE_ADD_NEXT});
+  set.gates[0]->SetSymbol(&symbol);
+  oPart* part = f.AddPart(f.schematic, "U1", set.device);
+  oInstance* instance = new oInstance(sheet);
+  instance->SetPlacement(0, 0, tRotation(), part, set.gates[0]);
+  sheet->Instances().Insert(instance);
+  oAny* content = f.schematic;
   const QString w = "contains a polygon that may cause extremely large plot data.\nContinue?";
   EXPECT_EQ(CheckLargePlotData(drawing, 100), MSG_YES);
-  EXPECT_EQ(sink.texts, (QStringList{"Symbol 'OPAMP' of instance 'U1A' " + w, "Sheet " + w}));
+  EXPECT_EQ(sink.texts,
+            (QStringList{"Symbol 'OPAMP' of instance '" + instance->GetName() + "' " + w, "Sheet " + w}));
 
   // Other edited objects are not examined.
   sink.texts.clear();
   drawing.SetEditedObject(content);
   EXPECT_EQ(CheckLargePlotData(drawing, 100), MSG_YES);
   EXPECT_TRUE(sink.texts.isEmpty());
+  set.gates[0]->SetSymbol(nullptr);
 }
 
-// A schematic base with sheets, nets and parts reached through the services.
+// A schematic with two sheets; the first is edited.
 class SimulationChecks : public DesignChecks
 {
 protected:
   void SetUp() override
   {
     DesignChecks::SetUp();
-    drawing.SetContent(content);
-    sheet1 = content->Add(new tSheet);
-    sheet2 = content->Add(new tSheet);
+    sheet1 = f.AddSheet(f.schematic);
+    sheet2 = f.AddSheet(f.schematic);
     drawing.SetEditedObject(sheet1);
-    DesignCheckServices().schematicSheets = [this](const oAny*) { return QVector<oAny*>{sheet1, sheet2}; };
-    DesignCheckServices().sheetNets = [this](const oAny* sheet) { return nets.value(sheet); };
-    DesignCheckServices().schematicParts = [this](const oAny*) { return parts; };
   }
-  oDrawing drawing;
-  tSchematicBase* content = new tSchematicBase;
-  tSheet* sheet1 = nullptr;
-  tSheet* sheet2 = nullptr;
-  QMap<const oAny*, QVector<oAny*>> nets;
-  QVector<oAny*> parts;
-  std::vector<std::unique_ptr<tLeaf>> owned;
-  tLeaf* Leaf(const QString& name)
+  SchematicTest::tSchematicFixture f;
+  oDrawing& drawing = f.drawing;
+  oAny* content = f.schematic;
+  oSheet* sheet1 = nullptr;
+  oSheet* sheet2 = nullptr;
+  oNet* AddNet(oSheet* sheet, const QString& name)
   {
-    owned.emplace_back(new tLeaf(tRect(), 0, name));
-    return owned.back().get();
+    oNet* net = new oNet(sheet);
+    net->SetNameAndClass(name, 0);
+    sheet->Nets().Insert(net);
+    return net;
+  }
+  void ClearNets()
+  {
+    for (oSheet* sheet : {sheet1, sheet2})
+      for (oAny* net : sheet->Nets().ToVector())
+      {
+        sheet->Nets().TakeAny(net);
+        delete net;
+      }
   }
 };
 
@@ -255,11 +255,11 @@ TEST_F(SimulationChecks, NetNamesWithSpecialCharacters)
   for (const tCase& c : cases)
   {
     SCOPED_TRACE(c.message.left(12).toStdString());
-    nets.clear();
+    ClearNets();
     for (const QString& n : c.sheet1Nets)
-      nets[sheet1].append(Leaf(n));
+      AddNet(sheet1, n);
     for (const QString& n : c.sheet2Nets)
-      nets[sheet2].append(Leaf(n));
+      AddNet(sheet2, n);
     const QString problem = FindSimulationNetNameProblem(drawing);
     EXPECT_EQ(problem, c.message);
     EXPECT_EQ(problem.isNull(), c.message.isNull());
@@ -269,46 +269,18 @@ TEST_F(SimulationChecks, NetNamesWithSpecialCharacters)
   EXPECT_TRUE(FindSimulationNetNameProblem(drawing).isNull());
 }
 
-TEST_F(SimulationChecks, DigitalSourcesModelsAndProbes)
+TEST_F(SimulationChecks, ProbesOnNetsOfAnySheet)
 {
-  const QString dir = TalvoTest::NewTempDir("sim");
-  drawing.SetFileName(dir + "/design.sch");
-  ASSERT_TRUE(TalvoTest::WriteFile(dir + "/present.txt", "0 1\n"));
-  QMap<const oAny*, QString> files, models;
-  QSet<const oAny*> digital;
-  auto part = [&](const QString& name, bool isDigital, const QString& file, const QString& model) {
-    tLeaf* leaf = Leaf(name);
-    parts.append(leaf);
-    if (isDigital)
-      digital.insert(leaf);
-    files[leaf] = file;
-    models[leaf] = model;
-  };
-  part("U1", true, "present.txt", "");
-  part("U2", true, "", "");
-  part("U3", true, "missing.txt", "");
-  part("R1", false, "", ".MODEL rmod R(r=1)");
-  part("U4", false, "missing.txt", "");
-  DesignCheckServices().partIsDigitalSource = [&](const oAny* p) { return digital.contains(p); };
-  DesignCheckServices().partAttributeValue = [&](const oAny* p, const QString& name) {
-    return name == "TALVO_DIGITAL_SOURCE_FILE" ? files.value(p) : QString();
-  };
-  DesignCheckServices().partSpiceModelText = [&](const oAny* p) { return models.value(p); };
-  EXPECT_EQ(GetPartsWithMissingDigitalSource(drawing), (QStringList{"U2", "U3"}));
-
-  EXPECT_FALSE(HasDigitalModelPart(drawing));
-  models[parts[3]] = "* inverter\n.model inv1 D_INVERTER(rise_delay=1n)";
-  EXPECT_TRUE(HasDigitalModelPart(drawing));
-
   EXPECT_FALSE(HasProbe(drawing));
-  tLeaf* probed = Leaf("N$2");
-  nets[sheet2] = {Leaf("N$1"), probed};
-  DesignCheckServices().netHasProbe = [&](const oAny* net) { return net == probed; };
+  AddNet(sheet1, "N$1");
+  oNet* probed = AddNet(sheet2, "N$2");
+  oSegment* segment = new oSegment(probed);
+  probed->Children().InsertAny(segment);
+  EXPECT_FALSE(HasProbe(drawing));
+  segment->Children().InsertAny(new oProbe(segment));
   EXPECT_TRUE(HasProbe(drawing));
 
   drawing.SetEditedObject(content);
-  EXPECT_TRUE(GetPartsWithMissingDigitalSource(drawing).isEmpty());
-  EXPECT_FALSE(HasDigitalModelPart(drawing));
   EXPECT_FALSE(HasProbe(drawing));
 }
 
@@ -336,8 +308,11 @@ TEST(DigitalModels, ModelLinesAreRecognised)
 
 TEST_F(SimulationChecks, SelectionOnSheets)
 {
-  tLeaf* onFirst = sheet1->Add(new tLeaf);
-  tBox* nested = sheet2->Add(new tBox);
+  tLeaf* onFirst = new tLeaf;
+  onFirst->SetParent(sheet1);
+  sheet1->Children().InsertAny(onFirst);
+  tBox* nested = new tBox(sheet2);
+  sheet2->Children().InsertAny(nested);
   tLeaf* deep = nested->Add(new tLeaf);
   EXPECT_FALSE(SheetHasSelectedObject(drawing, sheet1));
   EXPECT_FALSE(SelectionSpansSheets(drawing));
