@@ -882,7 +882,6 @@ TEST(WireProperties, ApplyingARecordIsOneUndoStep)
   cUndoHandler handler(window);
   ObjectSeams::RegisterWindowUndoHandler(HandlerOfWindow);
   g_Handler = &handler;
-  MoveServices().makeSingleObjectGroup = [](oAny* object) -> oAny* { return new oGroup(object, false); };
   std::istringstream in(std::string(100, '\n'));
   std::ostringstream err;
   std::ostringstream out;
@@ -960,7 +959,6 @@ TEST(WireProperties, ApplyingARecordIsOneUndoStep)
     f.drawing.SetOwnerDocument(nullptr);
   }
   SetConsoleStreams(nullptr, nullptr, nullptr);
-  MoveServices() = tMoveServices();
   g_Handler = nullptr;
 }
 
