@@ -141,6 +141,34 @@ QVector<oAny*> ContactRefsOf(oAny* signal, const QString& elementName, const QSt
   return result;
 }
 
+// The schematic pins, with their gate instances, that stand for the
+// contact of a contact reference: the device of the element's partner part
+// names the gate and pin connected to the contact.
+QVector<QPair<oAny*, oAny*>> PinsOfContact(const oAny* contactRef)
+{
+  QVector<QPair<oAny*, oAny*>> keys;
+  oAny* contact = ContactRefContact(contactRef);
+  oAny* partner = PartnerOf(ContactRefElement(contactRef));
+  const oPart* part = partner ? partner->AsPart() : nullptr;
+  const oDevice* device = part ? part->GetDevice() : nullptr;
+  if (!contact || !device)
+    return keys;
+  QString gateName;
+  const QString pinName = device->FindPinByContactName(contact->GetName(), gateName);
+  if (pinName.isEmpty())
+    return keys;
+  for (oAny* object : PartInstances(part))
+  {
+    const oInstance* instance = object->AsInstance();
+    const oGate* gate = instance->GetGate();
+    const oSymbol* symbol = instance->GetSymbol();
+    if (gate && symbol && gate->GetName() == gateName)
+      if (oPin* pin = symbol->FindPin(pinName))
+        keys.append(qMakePair(static_cast<oAny*>(pin), object));
+  }
+  return keys;
+}
+
 // A power pin (direction "pwr") of a gate of a part's device set, with the
 // part's instance of that gate (null when it has none).
 struct tPowerPin
@@ -529,9 +557,10 @@ void tGroupLink::SelectPartnerSchematic(oDrawing* partner)
     oAny* net = PartnerOf(signal);
     if (!net)
       continue;
-    // The pins that stand for the signal's contacts: a board element's
-    // contact cannot be traced to its schematic pin yet, so none are known.
-    const QVector<QPair<oAny*, oAny*>> keys;  // (pin, instance)
+    // The pins that stand for the signal's contacts.
+    QVector<QPair<oAny*, oAny*>> keys;  // (pin, instance)
+    for (oAny* contactRef : signalContacts.lists.value(signal))
+      keys += PinsOfContact(contactRef);
     auto matches = [&keys](oAny* pinRef) {
       return keys.contains(qMakePair(static_cast<oAny*>(PinRefPin(pinRef)), PinRefInstance(pinRef)));
     };

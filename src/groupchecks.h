@@ -7,10 +7,9 @@
 //
 // The schematic and board objects (parts, instances, nets, segments, pin and
 // contact references, elements, signals) are reached through the kind casts
-// of oAny and asked directly. A board contact cannot be traced back to its
-// schematic pin, and the schematic and board consistency check does not
-// exist: the partner selection from a board takes no pin references, and the
-// consistency check after a structural change reports that it could not run.
+// of oAny and asked directly. The schematic and board consistency check does
+// not exist: the consistency check after a structural change reports that it
+// could not run.
 #pragma once
 
 #include <QHash>

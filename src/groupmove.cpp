@@ -3,6 +3,7 @@
 #include "groupmove.h"
 
 #include "groupchecks.h"
+#include "nametable.h"
 #include "o_bus.h"
 #include "o_drawin.h"
 #include "o_group.h"
@@ -16,6 +17,7 @@
 #include "objref.h"
 
 #include <QHash>
+#include <QSet>
 #include <QVector>
 
 namespace
@@ -101,6 +103,7 @@ struct tMoveState
   oAny* targetNet = nullptr;
   oAny* sourceSegment = nullptr;
   oAny* targetSegment = nullptr;
+  QSet<oAny*> removedSegments;
   QHash<oPart*, oPart*> copiedParts;
   QVector<oAny*> newInstances;
 };
@@ -128,8 +131,12 @@ void MoveIntoSegment(oAny* member, oAny* owner, oAny* target, tMoveState& state,
   MoveToParent(member, state.targetSegment, true);
   member->NotifyChanged(nullptr);
   member->Transform(transform, false);
-  if (segment && segment->GetParent() && segment->Empty())
+  // A segment counts as empty while labels or one reference remain in it; it
+  // keeps its parent pointer after its removal, so the removal is recorded
+  // to take it away only once when those members follow.
+  if (segment && segment->GetParent() && !state.removedSegments.contains(segment) && segment->Empty())
   {
+    state.removedSegments.insert(segment);
     segment->GetParent()->RemoveChild(segment, true);
     owner->NotifyChanged(nullptr);
   }
@@ -310,6 +317,7 @@ void oGroup::MoveToSheet(oSheet* targetSheet, const tTransform& transform)
         instance->ConnectInParent(0, 0);
       SendNotification(this, tNotification::SUSPEND_ANNOTATION);
     }
+    ResetNameGenerators();
   }
   else if (!target)
     return;

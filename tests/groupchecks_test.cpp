@@ -445,6 +445,35 @@ TEST_F(GroupPairTest, PartnerSelectionFromTheSchematicMarksTheBoard)
   EXPECT_TRUE(ic1->HasFlags(0xF));
 }
 
+// From the board: the partner part and its instances, and the net segments
+// whose pin references stand for the selected contacts (IC1.1 is pin A of
+// gate G1).
+TEST_F(GroupPairTest, PartnerSelectionFromTheBoardMarksTheSchematic)
+{
+  for (bool pinOnTheNet : {true, false})
+  {
+    SCOPED_TRACE(pinOnTheNet);
+    groupA = std::make_unique<oGroup>(board, true);
+    tGroupLink* link = groupA->GetOrCreateLink();
+    ASSERT_NE(link, nullptr);
+    // IC1.1 is pin A of gate G1, which the net's segment references; IC1.2
+    // (pin B) has no reference there.
+    link->elements << ic1;
+    link->signalContacts.Add(signal, pinOnTheNet ? icPin1 : icPin2);
+
+    ASSERT_TRUE(link->SelectPartner());
+    ASSERT_NE(link->sideB, nullptr);
+    EXPECT_EQ(schematicDrawing->GetTemporaryObject(), link->sideB);
+    EXPECT_EQ(link->parts, QVector<oAny*>{p1});
+    EXPECT_TRUE(g1->HasFlags(0xF));
+    EXPECT_TRUE(g2->HasFlags(0xF));
+    EXPECT_EQ(link->netSegments.Contains(net), pinOnTheNet);
+    EXPECT_EQ(pinRef->HasFlags(0xF), pinOnTheNet);
+    EXPECT_EQ(wire->HasFlags(0x3), pinOnTheNet);
+    groupA.reset();
+  }
+}
+
 TEST_F(GroupPairTest, BoardSummaryNamesInstancesOffTheEditedSheet)
 {
   groupA = std::make_unique<oGroup>(board, true);
