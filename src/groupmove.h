@@ -12,6 +12,7 @@
 //                                   schematic or module and reconnects
 //
 // The sheets, nets, busses, parts and instances are asked directly. Module
-// instances cannot be followed to their port references, and a sheet does
-// not yet keep a record of its connected pins to refresh after the move.
+// instances cannot be followed to their port references yet, and the target
+// sheet has no operation yet that refreshes the connections of its pin
+// references after the move: both steps are left out.
 #pragma once

@@ -1,9 +1,16 @@
 // Picking: which candidates a pick list keeps and in which order, the
 // one-per-parent rule, cycling, the filters, containers that skip their
 // children, the distance softening and moving one object.
+#include "drawingtext.h"
 #include "standinobjects.h"
+#include "testenv.h"
 
+#include "o_board.h"
+#include "o_element.h"
 #include "o_group.h"
+#include "o_package.h"
+#include "o_signal.h"
+#include "o_smd.h"
 #include "o_multip.h"
 #include "o_wire.h"
 #include "picklist.h"
@@ -339,4 +346,37 @@ TEST(MoveAnyObject, GivenGroupIsUsedWithoutMarking)
   }
   EXPECT_EQ(box.Wires(), (QStringList{"10,0>20,0 L1", "0,50>10,50 L1"}));
   EXPECT_EQ(still->GetParent(), &box);
+}
+
+// An element moved alone, here turned by 45 degrees about its origin, takes
+// the end of the signal wire at its contact along.
+TEST(MoveAnyObject, AnElementMovedAloneTakesTheWiresAtItsContactsAlong)
+{
+  TalvoTest::tLoadedDrawing loaded = TalvoTest::DrawingFromText(
+      QString::fromUtf8(TalvoTest::ReadFile(QStringLiteral(TALVO_TEST_DATA_DIR "/groupchecks/pair.brd"))),
+      QStringLiteral("pair.brd"));
+  ASSERT_TRUE(loaded.drawing) << loaded.report.toStdString();
+  oBoard* board = loaded.drawing->GetContent()->AsBoard();
+  ASSERT_TRUE(board);
+  oElement* element = board->FindElement(QStringLiteral("IC1"));
+  oSignal* signal = board->FindSignal(QStringLiteral("N1"));
+  ASSERT_TRUE(element && signal);
+  oWire* wire = nullptr;
+  for (oAny* child : signal->Children().ToVector())
+    if (child->AsWire())
+      wire = child->AsWire();
+  ASSERT_TRUE(wire);
+  auto contactAt = [element] {
+    const oContact* contact =
+        element->GetPlacedPackage() ? element->GetPlacedPackage()->FindContact(QStringLiteral("1")) : nullptr;
+    return contact ? tPoint{contact->X(), contact->Y()} : tPoint{};
+  };
+  ASSERT_EQ(wire->GetEndPoint(0), contactAt());
+
+  tRotation rotation(512);  // 45 degrees
+  EXPECT_TRUE(MoveAnyObject(element, rotation, element->X(), element->Y(), 0, 0, false));
+  EXPECT_EQ(element->GetRotation().Word(), 512);
+  const tPoint turned = contactAt();
+  EXPECT_NE(turned, wire->GetEndPoint(1));
+  EXPECT_EQ(wire->GetEndPoint(0), turned);
 }
