@@ -51,10 +51,6 @@ void ForEachChild(oAny* object, Function function)
 // get the owner mark.
 void SelectReferencesOf(oAny* sheet, oAny* instance, bool ports)
 {
-  // Port references cannot be followed to module instances yet: only pin
-  // references are selected.
-  if (ports)
-    return;
   ForEachChild(sheet, [&](oAny* net) {
     if (!net->AsNet())
       return;
@@ -63,7 +59,10 @@ void SelectReferencesOf(oAny* sheet, oAny* instance, bool ports)
         return;
       ForEachChild(segment, [&](oAny* reference) {
         const oPinRef* pinRef = reference->AsPinRef();
-        if (!pinRef || pinRef->GetInstanceObject() != instance)
+        const oPortRef* portRef = reference->AsPortRef();
+        const oAny* placed = ports ? (portRef ? portRef->GetModInstObject() : nullptr)
+                                   : (pinRef ? pinRef->GetInstanceObject() : nullptr);
+        if (!placed || placed != instance)
           return;
         reference->SetFlags(kSelectionMarks);
         segment->SetFlags(kOwnerMark);

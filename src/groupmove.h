@@ -11,8 +11,9 @@
 //                                   members there, copies parts for another
 //                                   schematic or module and reconnects
 //
-// The sheets, nets, busses, parts and instances are asked directly. Module
-// instances cannot be followed to their port references yet, and the target
-// sheet has no operation yet that refreshes the connections of its pin
-// references after the move: both steps are left out.
+// The sheets, nets, busses, parts, instances and references are asked
+// directly. The target sheet has no operation yet that refreshes the
+// connections of its pin references after the move, and module instances
+// (whose offset a move into a module would clear) do not exist yet: both
+// steps are left out.
 #pragma once
