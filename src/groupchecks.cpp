@@ -5,8 +5,23 @@
 
 #include "cstools.h"
 #include "messages.h"
+#include "o_board.h"
+#include "o_contactref.h"
+#include "o_device.h"
+#include "o_deviceset.h"
 #include "o_drawin.h"
+#include "o_element.h"
+#include "o_gate.h"
 #include "o_group.h"
+#include "o_instance.h"
+#include "o_part.h"
+#include "o_pin.h"
+#include "o_pinref.h"
+#include "o_schematic.h"
+#include "o_sheet.h"
+#include "o_signal.h"
+#include "o_smd.h"
+#include "o_symbol.h"
 
 #include <QSet>
 
@@ -50,51 +65,63 @@ bool IsNet(const oAny* object)
   return object->AsNet() != nullptr;
 }
 
-bool IsSignal(const oAny* object)
-{
-  return object->AsSignal() != nullptr;
-}
-
 oAny* InstancePart(const oAny* instance)
 {
-  const tGroupCheckServices& services = GroupCheckServices();
-  return services.instancePart && instance ? services.instancePart(instance) : nullptr;
+  const oInstance* gateInstance = instance ? instance->AsInstance() : nullptr;
+  return gateInstance ? gateInstance->GetPart() : nullptr;
 }
 
-QVector<oAny*> PartInstances(const oAny* part)
+// The instances of a part on every sheet of its schematic or module, in
+// sheet order.
+QVector<oAny*> PartInstances(const oAny* object)
 {
-  const tGroupCheckServices& services = GroupCheckServices();
-  return services.partInstances && part ? services.partInstances(part) : QVector<oAny*>();
+  QVector<oAny*> result;
+  const oPart* part = object ? object->AsPart() : nullptr;
+  oAny* owner = part ? part->GetParent() : nullptr;
+  const oSchematicBase* schematic = owner ? owner->AsSchematicBase() : nullptr;
+  if (!schematic)
+    return result;
+  for (const oSheet* sheet : schematic->SheetVector())
+    for (oAny* instance : sheet->Instances().ToVector())
+      if (instance->AsInstance() && instance->AsInstance()->GetPart() == part)
+        result.append(instance);
+  return result;
 }
 
-oAny* PinRefInstance(const oAny* pinRef)
+oAny* PinRefInstance(const oAny* object)
 {
-  const tGroupCheckServices& services = GroupCheckServices();
-  return services.pinRefInstance ? services.pinRefInstance(pinRef) : nullptr;
+  const oPinRef* pinRef = object ? object->AsPinRef() : nullptr;
+  return pinRef ? pinRef->GetInstanceObject() : nullptr;
 }
 
-oAny* PinRefPin(const oAny* pinRef)
+oPin* PinRefPin(const oAny* object)
 {
-  const tGroupCheckServices& services = GroupCheckServices();
-  return services.pinRefPin ? services.pinRefPin(pinRef) : nullptr;
+  const oPinRef* pinRef = object ? object->AsPinRef() : nullptr;
+  return pinRef ? pinRef->GetPin() : nullptr;
 }
 
-oAny* ContactRefElement(const oAny* contactRef)
+oAny* ContactRefElement(const oAny* object)
 {
-  const tGroupCheckServices& services = GroupCheckServices();
-  return services.contactRefElement ? services.contactRefElement(contactRef) : nullptr;
+  const oContactRef* contactRef = object ? object->AsContactRef() : nullptr;
+  return contactRef ? contactRef->GetElement() : nullptr;
 }
 
-oAny* ContactRefContact(const oAny* contactRef)
+oAny* ContactRefContact(const oAny* object)
 {
-  const tGroupCheckServices& services = GroupCheckServices();
-  return services.contactRefContact ? services.contactRefContact(contactRef) : nullptr;
+  const oContactRef* contactRef = object ? object->AsContactRef() : nullptr;
+  return contactRef ? contactRef->GetContact() : nullptr;
 }
 
-QStringList PinPads(const oAny* instance, const oAny* pin)
+// The names of the package pads the pin of the gate instance is connected
+// to, from the device of the instance's part.
+QStringList PinPads(const oAny* object, const oPin* pin)
 {
-  const tGroupCheckServices& services = GroupCheckServices();
-  return services.pinPads ? services.pinPads(instance, pin) : QStringList();
+  const oInstance* instance = object ? object->AsInstance() : nullptr;
+  const oPart* part = instance ? instance->GetPart() : nullptr;
+  const oDevice* device = part ? part->GetDevice() : nullptr;
+  if (!device || !pin)
+    return QStringList();
+  return device->GetPinPadNames(instance->GetGate(), pin);
 }
 
 // Every contact reference of the signal whose element is named like the
@@ -114,18 +141,83 @@ QVector<oAny*> ContactRefsOf(oAny* signal, const QString& elementName, const QSt
   return result;
 }
 
+// The schematic pins, with their gate instances, that stand for the
+// contact of a contact reference: the device of the element's partner part
+// names the gate and pin connected to the contact.
+QVector<QPair<oAny*, oAny*>> PinsOfContact(const oAny* contactRef)
+{
+  QVector<QPair<oAny*, oAny*>> keys;
+  oAny* contact = ContactRefContact(contactRef);
+  oAny* partner = PartnerOf(ContactRefElement(contactRef));
+  const oPart* part = partner ? partner->AsPart() : nullptr;
+  const oDevice* device = part ? part->GetDevice() : nullptr;
+  if (!contact || !device)
+    return keys;
+  QString gateName;
+  const QString pinName = device->FindPinByContactName(contact->GetName(), gateName);
+  if (pinName.isEmpty())
+    return keys;
+  for (oAny* object : PartInstances(part))
+  {
+    const oInstance* instance = object->AsInstance();
+    const oGate* gate = instance->GetGate();
+    const oSymbol* symbol = instance->GetSymbol();
+    if (gate && symbol && gate->GetName() == gateName)
+      if (oPin* pin = symbol->FindPin(pinName))
+        keys.append(qMakePair(static_cast<oAny*>(pin), object));
+  }
+  return keys;
+}
+
+// A power pin (direction "pwr") of a gate of a part's device set, with the
+// part's instance of that gate (null when it has none).
+struct tPowerPin
+{
+  oAny* instance;
+  const oDevice* device;
+  const oGate* gate;
+  oPin* pin;
+};
+
+// The power pins of every gate of the part's device set, gates in list order.
+QVector<tPowerPin> PowerPins(const oAny* object)
+{
+  QVector<tPowerPin> result;
+  const oPart* part = object ? object->AsPart() : nullptr;
+  const oDevice* device = part ? part->GetDevice() : nullptr;
+  const oDeviceSet* set = part ? part->GetDeviceSet() : nullptr;
+  if (!device || !set)
+    return result;
+  const QVector<oAny*> instances = PartInstances(part);
+  cObjListIterator<oAny*> gates;
+  for (gates.Begin(set->Gates()); gates.Current(); gates.Next())
+  {
+    const oGate* gate = gates.Current()->AsGate();
+    const oSymbol* symbol = gate ? gate->GetSymbol() : nullptr;
+    if (!symbol)
+      continue;
+    oAny* instance = nullptr;
+    for (oAny* candidate : instances)
+      if (candidate->AsInstance()->GetGate() == gate)
+      {
+        instance = candidate;
+        break;
+      }
+    cObjListIterator<oAny*> children;
+    for (children.Begin(symbol->Children()); children.Current(); children.Next())
+      if (oPin* pin = children.Current()->AsPin())
+        if (pin->GetDirection() == PIN_DIRECTION_PWR)
+          result.append(tPowerPin{instance, device, gate, pin});
+  }
+  return result;
+}
+
 // The group's members in walk order (taken before the walk changes marks).
 QVector<oAny*> MembersOf(const oGroup* group)
 {
   return group ? group->Members() : QVector<oAny*>();
 }
 }  // namespace
-
-tGroupCheckServices& GroupCheckServices()
-{
-  static tGroupCheckServices services;
-  return services;
-}
 
 oAny* NetOfObject(const oAny* object)
 {
@@ -188,15 +280,10 @@ uint32_t oGroup::SelectWhole(oAny* object, oDrawing* drawing)
 {
   if (!object)
     return 0;
-  const tGroupCheckServices& services = GroupCheckServices();
   // The object marks itself over the whole coordinate range, with the
   // drawing's layer display table.
-  uint32_t bits = 0;
-  if (services.markWhole)
-    bits = services.markWhole(object, drawing);
-  else
-    bits = object->MarkInArea(tMarkArea::Whole(),
-                              drawing ? drawing->EditParameters().LayerAttributes().flags : nullptr, 0);
+  uint32_t bits = object->MarkInArea(tMarkArea::Whole(),
+                                     drawing ? drawing->EditParameters().LayerAttributes().flags : nullptr, 0);
   if (object->HasFlags(SELECTION_MARKS))
     bits |= OBJ_CHILD_SELECTED;
   if (bits)
@@ -367,13 +454,13 @@ void tGroupLink::CheckBoard(QStringList& lines)
       }
   }
 
-  const tGroupCheckServices& services = GroupCheckServices();
-  oAny* schematic = partner ? partner->GetContent() : nullptr;
+  oAny* content = partner ? partner->GetContent() : nullptr;
+  const oSchematicBase* schematic = content ? content->AsSchematicBase() : nullptr;
   for (oAny* signal : signalContacts.keys)
   {
     const QString signalName = signal->GetName();
-    if (!ChildOfKind(sheet, signalName, IsNet) && services.schematicSheets && schematic)
-      for (oAny* other : services.schematicSheets(schematic))
+    if (!ChildOfKind(sheet, signalName, IsNet) && schematic)
+      for (oSheet* other : schematic->SheetVector())
         if (ChildOfKind(other, signalName, IsNet))
         {
           names += QStringLiteral("  ") + signalName;
@@ -470,11 +557,12 @@ void tGroupLink::SelectPartnerSchematic(oDrawing* partner)
     oAny* net = PartnerOf(signal);
     if (!net)
       continue;
-    // The pins that stand for the signal's contacts: a board element's
-    // contact cannot be traced to its schematic pin yet, so none are known.
-    const QVector<QPair<oAny*, oAny*>> keys;  // (pin, instance)
+    // The pins that stand for the signal's contacts.
+    QVector<QPair<oAny*, oAny*>> keys;  // (pin, instance)
+    for (oAny* contactRef : signalContacts.lists.value(signal))
+      keys += PinsOfContact(contactRef);
     auto matches = [&keys](oAny* pinRef) {
-      return keys.contains(qMakePair(PinRefPin(pinRef), PinRefInstance(pinRef)));
+      return keys.contains(qMakePair(static_cast<oAny*>(PinRefPin(pinRef)), PinRefInstance(pinRef)));
     };
     for (oAny* segment : ChildrenOf(net))
     {
@@ -500,9 +588,6 @@ void tGroupLink::SelectPartnerSchematic(oDrawing* partner)
 
 void tGroupLink::SelectPowerPins(oDrawing* own, oDrawing* partner)
 {
-  const tGroupCheckServices& services = GroupCheckServices();
-  if (!services.partPowerPins)
-    return;
   oDrawing* schematicDrawing = own;
   oDrawing* boardDrawing = partner;
   if (partner->GetContent() && partner->GetContent()->AsSchematic())
@@ -523,7 +608,7 @@ void tGroupLink::SelectPowerPins(oDrawing* own, oDrawing* partner)
     for (oAny* segment : ChildrenOf(net))
       for (oAny* child : ChildrenOf(segment))
         if (child->AsPinRef())
-          netOfPin.insert(qMakePair(PinRefInstance(child), PinRefPin(child)), net->GetName());
+          netOfPin.insert(qMakePair(PinRefInstance(child), static_cast<oAny*>(PinRefPin(child))), net->GetName());
   }
 
   for (oAny* part : parts)
@@ -531,17 +616,15 @@ void tGroupLink::SelectPowerPins(oDrawing* own, oDrawing* partner)
     oAny* element = PartnerOf(part);
     if (!element)
       continue;
-    for (const QPair<oAny*, oAny*>& power : services.partPowerPins(part))
+    for (const tPowerPin& power : PowerPins(part))
     {
-      oAny* instance = power.first;
-      oAny* pin = power.second;
-      QString netName = netOfPin.value(qMakePair(instance, pin));
+      QString netName = netOfPin.value(qMakePair(power.instance, static_cast<oAny*>(power.pin)));
       if (netName.isNull())
-        netName = services.pinName ? services.pinName(pin) : (pin ? pin->GetName() : QString());
-      oAny* signal = ChildOfKind(board, netName, IsSignal);
+        netName = power.pin->GetPinName();
+      oAny* signal = board->AsBoard()->FindSignal(netName);
       if (!signal)
         continue;
-      const QStringList pads = PinPads(instance, pin);
+      const QStringList pads = power.device->GetPinPadNames(power.gate, power.pin);
       for (oAny* contactRef : ContactRefsOf(signal, element->GetName(), pads))
       {
         oGroup::SelectWhole(contactRef, boardDrawing);
@@ -631,12 +714,7 @@ bool CheckPairConsistency(oGroup* group)
   oDrawing* partner = drawing ? drawing->GetPartnerDrawing() : nullptr;
   if (!partner)
     return true;
-  const tGroupCheckServices& services = GroupCheckServices();
-  if (!services.consistencyCheck)
-    return false;  // the check is not available: nothing can be said
-  if (services.consistencyCheck(partner, drawing))
-    return true;
-  partner->SendChangeNotification(false);
-  ShowError(Tr("Consistency lost!\nNo forward-/backannotation will be performed!\n\nPlease contact Quenmark."));
+  // The board and schematic comparison of a pair does not exist yet: nothing
+  // can be said about the pair, and the user is not told anything.
   return false;
 }

@@ -7,58 +7,21 @@
 //
 // The schematic and board objects (parts, instances, nets, segments, pin and
 // contact references, elements, signals) are reached through the kind casts
-// of oAny and through the services below, which the schematic, board and
-// connectivity subsystems register. Without a service the checks do without
-// what it would answer (no instances, no pads, no pin of a contact), and the
-// consistency check reports that it could not run.
+// of oAny and asked directly. The schematic and board consistency check does
+// not exist: the consistency check after a structural change reports that it
+// could not run.
 #pragma once
 
 #include <QHash>
-#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
 #include <cstdint>
-#include <functional>
 
 class oAny;
 class oDrawing;
 class oGroup;
-
-struct tGroupCheckServices
-{
-  // The part of a gate instance.
-  std::function<oAny*(const oAny* instance)> instancePart;
-  // The instances of a part on every sheet of its schematic.
-  std::function<QVector<oAny*>(const oAny* part)> partInstances;
-  // The instance and the pin a pin reference stands for.
-  std::function<oAny*(const oAny* pinRef)> pinRefInstance;
-  std::function<oAny*(const oAny* pinRef)> pinRefPin;
-  // The element and the contact (pad or SMD) a contact reference stands for.
-  std::function<oAny*(const oAny* contactRef)> contactRefElement;
-  std::function<oAny*(const oAny* contactRef)> contactRefContact;
-  // The names of the package pads a pin of an instance is connected to
-  // (looked up in the device of the instance's part, with its gate).
-  std::function<QStringList(const oAny* instance, const oAny* pin)> pinPads;
-  // The sheets of a schematic, in order.
-  std::function<QVector<oAny*>(const oAny* schematic)> schematicSheets;
-  // The power pins (direction "pwr") of a part: for each gate of its device
-  // set, the part's instance of that gate (null when it has none) and the
-  // pin of the gate's symbol.
-  std::function<QVector<QPair<oAny*, oAny*>>(const oAny* part)> partPowerPins;
-  // The name of a pin as the netlist sees it (cut at '@' when asked).
-  std::function<QString(const oAny* pin)> pinName;
-  // Replaces the whole-object marking of SelectWhole (by default the
-  // object's MarkInArea over the whole coordinate range with the drawing's
-  // layer display table); answers the bits it set.
-  std::function<uint32_t(oAny* object, oDrawing* drawing)> markWhole;
-  // Runs the board and schematic consistency check on the partner drawing
-  // and the own drawing; answers whether the pair is consistent.
-  std::function<bool(oDrawing* partner, oDrawing* own)> consistencyCheck;
-};
-
-tGroupCheckServices& GroupCheckServices();
 
 // The link record of one pairing; shared by side A and side B.
 class tGroupLink
@@ -123,8 +86,8 @@ QString IndependenceMessage(const QStringList& lines);
 // The consistency check after a structural group operation: when the
 // group's drawing has a partner, the pair is compared; an inconsistent pair
 // is told (change notification without drawing) and the user is shown the
-// error. Answers false only when the pair was found inconsistent or the
-// check is not available.
+// error. With a partner the comparison is not available yet: the answer is
+// false and nothing is told.
 bool CheckPairConsistency(oGroup* group);
 
 // The nearest owner of the object that answers the net cast, the signal

@@ -3,18 +3,22 @@
 #include "groupmove.h"
 
 #include "groupchecks.h"
+#include "nametable.h"
+#include "o_bus.h"
 #include "o_drawin.h"
 #include "o_group.h"
+#include "o_instance.h"
+#include "o_net.h"
+#include "o_part.h"
+#include "o_pinref.h"
+#include "o_schematic.h"
+#include "o_segment.h"
+#include "o_sheet.h"
 #include "objref.h"
 
 #include <QHash>
+#include <QSet>
 #include <QVector>
-
-tSheetMoveServices& SheetMoveServices()
-{
-  static tSheetMoveServices services;
-  return services;
-}
 
 namespace
 {
@@ -47,14 +51,6 @@ void ForEachChild(oAny* object, Function function)
 // get the owner mark.
 void SelectReferencesOf(oAny* sheet, oAny* instance, bool ports)
 {
-  // Port references cannot be followed to module instances yet: only pin
-  // references are selected.
-  if (ports)
-    return;
-  const tSheetMoveServices& services = SheetMoveServices();
-  const auto& refersTo = services.instanceOfPinRef;
-  if (!refersTo)
-    return;
   ForEachChild(sheet, [&](oAny* net) {
     if (!net->AsNet())
       return;
@@ -62,8 +58,11 @@ void SelectReferencesOf(oAny* sheet, oAny* instance, bool ports)
       if (!segment->AsSegment())
         return;
       ForEachChild(segment, [&](oAny* reference) {
-        const bool kind = ports ? reference->AsPortRef() != nullptr : reference->AsPinRef() != nullptr;
-        if (!kind || refersTo(reference) != instance)
+        const oPinRef* pinRef = reference->AsPinRef();
+        const oPortRef* portRef = reference->AsPortRef();
+        const oAny* placed = ports ? (portRef ? portRef->GetModInstObject() : nullptr)
+                                   : (pinRef ? pinRef->GetInstanceObject() : nullptr);
+        if (!placed || placed != instance)
           return;
         reference->SetFlags(kSelectionMarks);
         segment->SetFlags(kOwnerMark);
@@ -103,7 +102,8 @@ struct tMoveState
   oAny* targetNet = nullptr;
   oAny* sourceSegment = nullptr;
   oAny* targetSegment = nullptr;
-  QHash<oAny*, oAny*> copiedParts;
+  QSet<oAny*> removedSegments;
+  QHash<oPart*, oPart*> copiedParts;
   QVector<oAny*> newInstances;
 };
 
@@ -118,13 +118,10 @@ void TransformChildren(oAny* object, const tTransform& transform)
 // an emptied source segment away.
 void MoveIntoSegment(oAny* member, oAny* owner, oAny* target, tMoveState& state, const tTransform& transform)
 {
-  const tSheetMoveServices& services = SheetMoveServices();
   oAny* segment = NearestSegment(member);
   if (segment != state.sourceSegment || !state.targetSegment)
   {
-    oAny* newSegment = services.newSegment ? services.newSegment() : nullptr;
-    if (!newSegment)
-      return;
+    oAny* newSegment = new oSegment();
     target->InsertObject(newSegment);
     state.sourceSegment = segment;
     state.targetSegment = newSegment;
@@ -133,8 +130,12 @@ void MoveIntoSegment(oAny* member, oAny* owner, oAny* target, tMoveState& state,
   MoveToParent(member, state.targetSegment, true);
   member->NotifyChanged(nullptr);
   member->Transform(transform, false);
-  if (segment && segment->GetParent() && segment->Empty())
+  // A segment counts as empty while labels or one reference remain in it; it
+  // keeps its parent pointer after its removal, so the removal is recorded
+  // to take it away only once when those members follow.
+  if (segment && segment->GetParent() && !state.removedSegments.contains(segment) && segment->Empty())
   {
+    state.removedSegments.insert(segment);
     segment->GetParent()->RemoveChild(segment, true);
     owner->NotifyChanged(nullptr);
   }
@@ -143,18 +144,15 @@ void MoveIntoSegment(oAny* member, oAny* owner, oAny* target, tMoveState& state,
 // A bus member: the target bus of the same name, made when missing.
 void MoveBusMember(oAny* member, oAny* bus, oAny* target, tMoveState& state, const tTransform& transform)
 {
-  const tSheetMoveServices& services = SheetMoveServices();
   if (bus != state.sourceBus)
   {
-    oAny* targetBus = services.findBus ? services.findBus(target, bus->GetName()) : nullptr;
-    if (!targetBus && services.newBus)
-    {
-      targetBus = services.newBus(bus->GetName());
-      if (targetBus)
-        target->InsertObject(targetBus);
-    }
+    oAny* targetBus = target->AsSheet()->FindBusByName(bus->GetName());
     if (!targetBus)
-      return;
+    {
+      targetBus = new oBus();
+      targetBus->SetName(bus->GetName());
+      target->InsertObject(targetBus);
+    }
     state.sourceBus = bus;
     state.targetBus = targetBus;
     state.sourceSegment = nullptr;
@@ -167,23 +165,18 @@ void MoveBusMember(oAny* member, oAny* bus, oAny* target, tMoveState& state, con
 void MoveNetMember(oAny* member, oAny* net, oAny* target, bool otherOwner, tMoveState& state,
                    const tTransform& transform)
 {
-  const tSheetMoveServices& services = SheetMoveServices();
   if (net != state.sourceNet)
   {
-    if (!services.newNet || !services.setNetNameAndClass || !services.netHasLabelOrSupplyPin)
-      return;
-    const bool alwaysNew = otherOwner && !services.netHasLabelOrSupplyPin(net);
-    oAny* targetNet = nullptr;
-    if (!alwaysNew && services.findNet)
-      targetNet = services.findNet(target, net->GetName());
+    const oNet* sourceNet = net->AsNet();
+    const bool alwaysNew = otherOwner && !sourceNet->HasLabel() && !sourceNet->HasSupplyPin();
+    oAny* targetNet = alwaysNew ? nullptr : target->AsSheet()->FindNet(net->GetName());
     if (!targetNet)
     {
-      targetNet = services.newNet();
-      if (!targetNet)
-        return;
-      const QString name = alwaysNew ? target->AdjustText(targetNet, QString()) : net->GetName();
-      services.setNetNameAndClass(targetNet, name, services.netClass ? services.netClass(net) : 0);
-      target->InsertObject(targetNet);
+      auto* newNet = new oNet();
+      const QString name = alwaysNew ? target->AdjustText(newNet, QString()) : net->GetName();
+      newNet->SetNameAndClass(name, sourceNet->GetNetClass());
+      target->InsertObject(newNet);
+      targetNet = newNet;
     }
     state.sourceNet = net;
     state.targetNet = targetNet;
@@ -197,32 +190,26 @@ void MoveNetMember(oAny* member, oAny* net, oAny* target, bool otherOwner, tMove
 // (once per part) and a duplicate of the instance on the target.
 void CopyInstance(oGroup* group, oAny* member, oAny* target, tMoveState& state, const tTransform& transform)
 {
-  const tSheetMoveServices& services = SheetMoveServices();
-  if (!services.partOfInstance || !services.copyPartWithoutChildren || !services.setInstancePart)
-    return;
-  oAny* part = services.partOfInstance(member);
+  oPart* part = member->AsInstance()->GetPart();
   oAny* owner = target->GetParent();
-  if (!part || !owner)
+  oSchematicBase* schematic = owner ? owner->AsSchematicBase() : nullptr;
+  if (!part || !schematic)
     return;
   SendNotification(group, tNotification::RESUME_ANNOTATION);
-  oAny* copy = state.copiedParts.value(part);
+  oPart* copy = state.copiedParts.value(part);
   if (!copy)
   {
-    copy = services.copyPartWithoutChildren(part);
-    if (!copy)
-    {
-      SendNotification(group, tNotification::SUSPEND_ANNOTATION);
-      return;
-    }
+    copy = part->DuplicateWithoutVariants();
     QString name = part->GetName();
-    if (!(services.acceptsPartName && services.acceptsPartName(owner, name)) && services.proposePartName)
-      name = services.proposePartName(owner, name);
+    if (!schematic->CheckName(copy, name, nullptr))
+      name = schematic->AdjustObjectText(copy, name, QString());
     copy->SetName(name);
     owner->InsertObject(copy);
     state.copiedParts.insert(part, copy);
   }
   oAny* duplicate = member->Duplicate();
-  services.setInstancePart(duplicate, copy);
+  oInstance* instance = duplicate->AsInstance();
+  instance->SetPlacement(instance->X(), instance->Y(), instance->GetRotation(), copy, instance->GetGate());
   target->InsertObject(duplicate);
   member->NotifyChanged(nullptr);
   duplicate->NotifyChanged(nullptr);
@@ -298,7 +285,6 @@ void oGroup::MoveToSheet(oSheet* targetSheet, const tTransform& transform)
       return;
     }
     const bool otherOwner = target->GetParent() != source->GetParent();
-    const tSheetMoveServices& services = SheetMoveServices();
     tMoveState state;
     for (cGroupIterator it(*this); it.Current(); it.Next())
     {
@@ -330,8 +316,7 @@ void oGroup::MoveToSheet(oSheet* targetSheet, const tTransform& transform)
         instance->ConnectInParent(0, 0);
       SendNotification(this, tNotification::SUSPEND_ANNOTATION);
     }
-    if (services.refreshPinConnections)
-      services.refreshPinConnections(target);
+    ResetNameGenerators();
   }
   else if (!target)
     return;

@@ -1,7 +1,9 @@
 // Picking: the pick list, the distance softening and moving one object.
 #include "picklist.h"
 
+#include "o_group.h"
 #include "o_multip.h"
+#include "o_wire.h"
 
 #include <algorithm>
 #include <memory>
@@ -162,27 +164,15 @@ int32_t SoftLimitSize(int32_t distance, int32_t limit)
 
 // ---- Moving one object ----
 
-tMoveServices& MoveServices()
-{
-  static tMoveServices services;
-  return services;
-}
-
 bool MoveAnyObject(oAny* object, tRotation& rotation, int32_t x, int32_t y, int32_t dx, int32_t dy, bool reconnect,
                    oAny* group)
 {
   if (!object)
     return false;
-  const tMoveServices& services = MoveServices();
-
-  std::unique_ptr<oAny> temporaryGroup;
+  std::unique_ptr<oGroup> temporaryGroup;
   if (!group)
   {
-    if (!services.makeSingleObjectGroup)
-      return false;
-    temporaryGroup.reset(services.makeSingleObjectGroup(object));
-    if (!temporaryGroup)
-      return false;
+    temporaryGroup.reset(new oGroup(object, false));
     group = temporaryGroup.get();
     tRotation own = object->GetRotation();
     own.Apply(rotation);
@@ -196,19 +186,19 @@ bool MoveAnyObject(oAny* object, tRotation& rotation, int32_t x, int32_t y, int3
   group->RefreshView(tTransform::Identity(), nullptr);
   if (rotation.Word() != 0 || dx != 0 || dy != 0)
     group->Transform(transform, false);
-  if (services.afterMove)
-    services.afterMove(group, rotation);
+  if (oGroup* selection = group->AsGroup())
+    selection->FixAfterMove(rotation);
   group->RefreshArea(tTransform::Identity());
 
   if (reconnect)
   {
     oAny* parent = object->GetParent();
     oStructured* container = parent ? parent->AsStructured() : nullptr;
-    tPoint start;
-    tPoint end;
-    if (object->AsWire() && object != group && !sheetGroup && container && services.wireEnds &&
-        services.wireEnds(object, start, end))
+    const oWire* wire = object->AsWire();
+    if (wire && object != group && !sheetGroup && container)
     {
+      const tPoint start = wire->GetEndPoint(0);
+      const tPoint end = wire->GetEndPoint(1);
       const cBitSet layer(object->GetLayer());
       container->SplitWiresAt(layer, start.x, start.y, 0);
       container->SplitWiresAt(layer, end.x, end.y, 0);

@@ -96,29 +96,12 @@ int32_t SoftLimitSize(int32_t distance, int32_t limit = 0);
 
 // ---- Moving one object ----
 
-// Services of the selection groups and wires that a move uses. The group
-// subsystem registers them; without the group maker a move of a single
-// object is unavailable (MoveAnyObject answers false and changes nothing),
-// without the after-move step the board clean-up after a move is skipped,
-// and without the wire-end query moved wires are not spliced into the wires
-// they land on.
-struct tMoveServices
-{
-  // A new selection group holding the object alone (owned by the caller).
-  oAny* (*makeSingleObjectGroup)(oAny* object) = nullptr;
-  // The group's after-move step with the applied rotation word.
-  void (*afterMove)(oAny* group, tRotation rotation) = nullptr;
-  // The two end points of a wire.
-  bool (*wireEnds)(const oAny* wire, tPoint& start, tPoint& end) = nullptr;
-};
-tMoveServices& MoveServices();
-
 // Moves and rotates the object about (x, y), carrying (x, y) to
 // (x + dx, y + dy), through the given selection group (whose members the
 // caller has marked) or, without one, through a temporary group of the
 // object alone (the rotation then receives the object's own orientation
-// applied to the given rotation). With `reconnect` a single moved wire is
-// spliced into the wires its ends land on and the group is connected and
-// optimised in its parent.
+// applied to the given rotation). The group's after-move step cleans up a
+// board. With `reconnect` a single moved wire is spliced into the wires its
+// ends land on and the group is connected and optimised in its parent.
 bool MoveAnyObject(oAny* object, tRotation& rotation, int32_t x, int32_t y, int32_t dx, int32_t dy, bool reconnect,
                    oAny* group = nullptr);

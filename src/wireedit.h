@@ -76,7 +76,7 @@ void WireTransform(oWire& wire, const tTransform& transform, bool keepEmpty);
 // message "'From' and 'To' coordinates can't be identical". When both ends
 // change and the new start lands on the current end, the end is first moved
 // aside (in steps of 320 units) to a free point, so that the two never meet.
-// Moving goes through MoveAnyObject and is unavailable without its services.
+// Each end moves as a picked wire end: wires attached at it follow.
 bool WireSetEndPoints(oWire& wire, const tPoint* startShift, const tPoint* endShift);
 
 // The curve part of setting a wire's properties (degrees): a non-zero curve

@@ -1,17 +1,31 @@
-// Group checks of design blocks: the independence check's findings and its
-// message, the selection changes it makes, whole-object selection and the
-// side-B removal rule.
+// Group checks of design blocks over real schematics and boards read from
+// design files: the independence check's findings and its message, the
+// selection changes it makes, whole-object selection, the partner selection
+// and the side-B rules.
+#include "drawingtext.h"
 #include "groupchecks.h"
 #include "messages.h"
+#include "o_board.h"
+#include "o_contactref.h"
 #include "o_drawin.h"
+#include "o_element.h"
 #include "o_group.h"
+#include "o_instance.h"
+#include "o_net.h"
+#include "o_part.h"
+#include "o_schematic.h"
+#include "o_sheet.h"
+#include "o_signal.h"
+#include "o_smd.h"
 #include "standinobjects.h"
+#include "testenv.h"
 
 #include <gtest/gtest.h>
 
 #include <QHash>
 #include <QStringList>
 
+#include <memory>
 #include <sstream>
 
 extern "C" {
@@ -20,100 +34,57 @@ int talvo_test_app_kind = 1;
 
 namespace
 {
-// A named container that is taken whole when picked.
-class tNamed : public Standin::tBox
+std::unique_ptr<oDrawing> LoadFixture(const char* fileName)
 {
-public:
-  explicit tNamed(const QString& name) : m_name(name) {}
-  QString GetName() const override { return m_name; }
-  uint32_t GetPickCategory() const override { return 0x80; }
-
-private:
-  QString m_name;
-};
-
-#define KIND_OBJECT(Kind)                                                 \
-  class t##Kind : public tNamed                                           \
-  {                                                                       \
-  public:                                                                 \
-    using tNamed::tNamed;                                                 \
-    STANDIN_KIND(Kind)                                                    \
-    oAny* Duplicate() const override { return new t##Kind(*this); }       \
-  };
-KIND_OBJECT(Schematic)
-KIND_OBJECT(Sheet)
-KIND_OBJECT(Net)
-KIND_OBJECT(Segment)
-KIND_OBJECT(Wire)
-KIND_OBJECT(Junction)
-KIND_OBJECT(PinRef)
-KIND_OBJECT(Instance)
-KIND_OBJECT(Part)
-KIND_OBJECT(Board)
-KIND_OBJECT(Element)
-KIND_OBJECT(ContactRef)
-#undef KIND_OBJECT
-
-// Signals are never picked whole: a walk goes into them.
-class tSignal : public tNamed
-{
-public:
-  using tNamed::tNamed;
-  STANDIN_KIND(Signal)
-  oAny* Duplicate() const override { return new tSignal(*this); }
-  uint32_t GetPickCategory() const override { return 0; }
-};
-
-// What the schematic and board services answer, set up by each test.
-QHash<const oAny*, oAny*> g_InstancePart;
-QHash<const oAny*, oAny*> g_PinRefInstance;
-QHash<const oAny*, oAny*> g_ContactRefElement;
-
-void RegisterServices()
-{
-  tGroupCheckServices& services = GroupCheckServices();
-  services.instancePart = [](const oAny* instance) { return g_InstancePart.value(instance); };
-  services.partInstances = [](const oAny* part) {
-    QVector<oAny*> result;
-    for (auto it = g_InstancePart.begin(); it != g_InstancePart.end(); ++it)
-      if (it.value() == part)
-        result << const_cast<oAny*>(it.key());
-    return result;
-  };
-  services.pinRefInstance = [](const oAny* pinRef) { return g_PinRefInstance.value(pinRef); };
-  services.contactRefElement = [](const oAny* contactRef) { return g_ContactRefElement.value(contactRef); };
+  const QString path = QStringLiteral(TALVO_TEST_DATA_DIR "/groupchecks/") + QString::fromUtf8(fileName);
+  TalvoTest::tLoadedDrawing loaded =
+      TalvoTest::DrawingFromText(QString::fromUtf8(TalvoTest::ReadFile(path)), QString::fromUtf8(fileName));
+  EXPECT_TRUE(loaded.drawing) << loaded.report.toStdString();
+  return std::move(loaded.drawing);
 }
 
-template <class T>
-T* Add(oAny* parent, T* child)
+QVector<oAny*> ChildrenOf(oAny* object, bool (*kind)(const oAny*))
 {
-  parent->InsertObject(child, nullptr);
-  return child;
+  QVector<oAny*> result;
+  for (cObjListBase* list : object->GetChildLists())
+    if (list)
+      for (oAny* child : list->ToVector())
+        if (kind(child))
+          result << child;
+  return result;
+}
+
+bool IsSegment(const oAny* object) { return object->AsSegment() != nullptr; }
+bool IsWire(const oAny* object) { return object->AsWire() != nullptr; }
+bool IsPinRef(const oAny* object) { return object->AsPinRef() != nullptr; }
+bool IsJunction(const oAny* object) { return object->AsJunction() != nullptr; }
+
+// The contact reference of the signal to the element's contact.
+oAny* ContactRef(oAny* signal, const QString& element, const QString& contact)
+{
+  for (cObjListBase* list : signal->GetChildLists())
+    for (oAny* child : list->ToVector())
+      if (const oContactRef* ref = child->AsContactRef())
+        if (ref->GetElement() && ref->GetElement()->GetName() == element && ref->GetContact() &&
+            ref->GetContact()->GetName() == contact)
+          return child;
+  ADD_FAILURE() << "no contact " << element.toStdString() << "." << contact.toStdString();
+  return nullptr;
 }
 
 class GroupChecksTest : public ::testing::Test
 {
 protected:
-  void SetUp() override
-  {
-    SetConsoleStreams(&m_in, &m_err, &m_out);
-    g_InstancePart.clear();
-    g_PinRefInstance.clear();
-    g_ContactRefElement.clear();
-    RegisterServices();
-  }
-  void TearDown() override
-  {
-    GroupCheckServices() = tGroupCheckServices();
-    SetConsoleStreams(nullptr, nullptr, nullptr);
-  }
+  void SetUp() override { SetConsoleStreams(&m_in, &m_err, &m_out); }
+  void TearDown() override { SetConsoleStreams(nullptr, nullptr, nullptr); }
 
   std::istringstream m_in{std::string(100, '\n')};
   std::ostringstream m_err;
   std::ostringstream m_out;
 };
+}  // namespace
 
-TEST_F(GroupChecksTest, MessageListsAtMostTenLines)
+TEST(GroupChecks, MessageListsAtMostTenLines)
 {
   struct tCase
   {
@@ -138,49 +109,43 @@ TEST_F(GroupChecksTest, MessageListsAtMostTenLines)
 // A schematic sheet with every kind of finding: a part with an unselected
 // second instance, a partially selected segment, a segment whose pin
 // references lead to an unselected instance (reported once for two
-// segments), a junction that is taken in and a segment selected only
-// through its pin references (dropped and unmarked).
+// segments; the first report ends its segment's walk, the second one's
+// walk goes on to take its junction in) and a segment selected only
+// through its pin reference (dropped and unmarked).
 TEST_F(GroupChecksTest, SchematicFindingsAndTheirSelectionChanges)
 {
-  oDrawing drawing;
-  auto* schematic = new tSchematic("schematic");
-  drawing.SetContent(schematic);
-  auto* sheet = Add(schematic, new tSheet("sheet"));
-  drawing.SetEditedObject(sheet);
-
-  auto* part = new tPart("P1");
-  auto* other = new tPart("P2");
-  std::unique_ptr<oAny> parts[] = {std::unique_ptr<oAny>(part), std::unique_ptr<oAny>(other)};
-  auto* g1 = Add(sheet, new tInstance("P1G1"));
-  auto* g2 = Add(sheet, new tInstance("P1G2"));
-  auto* u2 = Add(sheet, new tInstance("P2G1"));
-  g_InstancePart[g1] = part;
-  g_InstancePart[g2] = part;
-  g_InstancePart[u2] = other;
-
-  auto* net = Add(sheet, new tNet("N1"));
-  auto* s1 = Add(net, new tSegment("s1"));
-  auto* w1 = Add(s1, new tWire("w1"));
-  Add(s1, new tWire("w2"));  // unselected: partial
-  auto* s2 = Add(net, new tSegment("s2"));
-  auto* w3 = Add(s2, new tWire("w3"));
-  auto* junction = Add(s2, new tJunction("j"));
-  auto* p1 = Add(s2, new tPinRef("p1"));
-  auto* s3 = Add(net, new tSegment("s3"));
-  auto* w4 = Add(s3, new tWire("w4"));
-  auto* p2 = Add(s3, new tPinRef("p2"));
-  auto* s4 = Add(net, new tSegment("s4"));
-  auto* p3 = Add(s4, new tPinRef("p3"));
-  g_PinRefInstance[p1] = u2;
-  g_PinRefInstance[p2] = u2;
-  g_PinRefInstance[p3] = g1;
+  std::unique_ptr<oDrawing> drawing = LoadFixture("findings.sch");
+  ASSERT_TRUE(drawing);
+  oSchematic* schematic = drawing->GetContent()->AsSchematic();
+  ASSERT_TRUE(schematic);
+  oSheet* sheet = schematic->GetSheet(1);
+  ASSERT_TRUE(sheet);
+  drawing->SetEditedObject(sheet);
+  oPart* part = schematic->FindPart(QStringLiteral("P1"));
+  oInstance* g1 = sheet->FindInstanceByNames(QStringLiteral("P1"), QStringLiteral("G1"));
+  oInstance* g2 = sheet->FindInstanceByNames(QStringLiteral("P1"), QStringLiteral("G2"));
+  oInstance* u2 = sheet->FindInstanceByNames(QStringLiteral("P2"), QStringLiteral("G$1"));
+  oNet* net = sheet->FindNet(QStringLiteral("N1"));
+  ASSERT_TRUE(part && g1 && g2 && u2 && net);
+  const QVector<oAny*> segments = ChildrenOf(net, IsSegment);
+  ASSERT_EQ(segments.size(), 4);
+  oAny* s1 = segments[0];
+  oAny* s2 = segments[1];
+  oAny* s3 = segments[2];
+  oAny* s4 = segments[3];
+  oAny* w1 = ChildrenOf(s1, IsWire).value(0);
+  oAny* w3 = ChildrenOf(s2, IsWire).value(0);
+  oAny* junction = ChildrenOf(s3, IsJunction).value(0);
+  oAny* p1 = ChildrenOf(s2, IsPinRef).value(0);
+  oAny* w4 = ChildrenOf(s3, IsWire).value(0);
+  oAny* p2 = ChildrenOf(s3, IsPinRef).value(0);
+  oAny* p3 = ChildrenOf(s4, IsPinRef).value(0);
+  ASSERT_TRUE(w1 && w3 && junction && p1 && w4 && p2 && p3);
 
   oGroup group(sheet, true);
-  for (oAny* selected : {static_cast<oAny*>(g1), static_cast<oAny*>(w1), static_cast<oAny*>(w3),
-                         static_cast<oAny*>(w4), static_cast<oAny*>(p3)})
+  for (oAny* selected : {static_cast<oAny*>(g1), w1, w3, w4, p3})
     selected->SetFlags(0xF);
-  for (oAny* owner : {static_cast<oAny*>(net), static_cast<oAny*>(s1), static_cast<oAny*>(s2),
-                      static_cast<oAny*>(s3), static_cast<oAny*>(s4)})
+  for (oAny* owner : {static_cast<oAny*>(net), s1, s2, s3, s4})
     owner->SetFlags(0x400);
 
   tGroupLink link;
@@ -189,7 +154,8 @@ TEST_F(GroupChecksTest, SchematicFindingsAndTheirSelectionChanges)
   EXPECT_EQ(link.LastMessageLines(),
             (QStringList{"Not all instances of P1 are included in the selection.\n",
                          "A net segment of N1 is only partially included in the selection.\n",
-                         "Instance P2G1 connected to net N1 is not included in the selection.\n"}));
+                         QStringLiteral("Instance %1 connected to net N1 is not included in the selection.\n")
+                             .arg(u2->GetName())}));
   EXPECT_EQ(link.parts, QVector<oAny*>{part});
   EXPECT_EQ(link.netSegments.lists.value(net), (QVector<oAny*>{s1, s2, s3}));
   EXPECT_FALSE(s4->HasFlags(0xC0F));
@@ -201,9 +167,9 @@ TEST_F(GroupChecksTest, SchematicFindingsAndTheirSelectionChanges)
   // Selecting what was missing makes the block independent.
   g2->SetFlags(0xF);
   u2->SetFlags(0xF);
-  for (oAny* child : s1->Children().Items())
+  for (oAny* child : s1->GetChildLists().first()->ToVector())
     child->SetFlags(0xF);
-  EXPECT_TRUE(link.CheckIndependent());
+  EXPECT_TRUE(link.CheckIndependent()) << link.LastMessageLines().join("").toStdString();
   EXPECT_FALSE(link.partnerSelected);
 }
 
@@ -211,30 +177,28 @@ TEST_F(GroupChecksTest, SchematicFindingsAndTheirSelectionChanges)
 // identical lines.
 TEST_F(GroupChecksTest, BoardReportsEveryContactOfAnUnselectedElement)
 {
-  oDrawing drawing;
-  auto* board = new tBoard("board");
-  drawing.SetContent(board);
-  drawing.SetEditedObject(board);
-  auto* inside = Add(board, new tElement("IC1"));
-  auto* outside = Add(board, new tElement("R7"));
-  auto* signal = Add(board, new tSignal("GND"));
-  auto* c1 = Add(signal, new tContactRef("c1"));
-  auto* c2 = Add(signal, new tContactRef("c2"));
-  auto* c3 = Add(signal, new tContactRef("c3"));
-  g_ContactRefElement[c1] = outside;
-  g_ContactRefElement[c2] = outside;
-  g_ContactRefElement[c3] = inside;
+  std::unique_ptr<oDrawing> drawing = LoadFixture("pair.brd");
+  ASSERT_TRUE(drawing);
+  oBoard* board = drawing->GetContent()->AsBoard();
+  ASSERT_TRUE(board);
+  drawing->SetEditedObject(board);
+  oElement* inside = board->FindElement(QStringLiteral("R1"));
+  oSignal* signal = board->FindSignal(QStringLiteral("N1"));
+  ASSERT_TRUE(inside && signal);
+  oAny* c1 = ContactRef(signal, "IC1", "1");
+  oAny* c2 = ContactRef(signal, "IC1", "2");
+  oAny* c3 = ContactRef(signal, "R1", "1");
 
   oGroup group(board, true);
   inside->SetFlags(0xF);
   signal->SetFlags(0x400);
-  for (oAny* c : {static_cast<oAny*>(c1), static_cast<oAny*>(c2), static_cast<oAny*>(c3)})
+  for (oAny* c : {c1, c2, c3})
     c->SetFlags(0xF);
 
   tGroupLink link;
   link.sideA = &group;
   EXPECT_FALSE(link.CheckIndependent());
-  const QString line = QStringLiteral("Element R7 connected to signal GND is not included in the group.\n");
+  const QString line = QStringLiteral("Element IC1 connected to signal N1 is not included in the group.\n");
   EXPECT_EQ(link.LastMessageLines(), (QStringList{line, line}));
   EXPECT_EQ(link.elements, QVector<oAny*>{inside});
   EXPECT_EQ(link.signalContacts.lists.value(signal), (QVector<oAny*>{c1, c2, c3}));
@@ -242,38 +206,35 @@ TEST_F(GroupChecksTest, BoardReportsEveryContactOfAnUnselectedElement)
 
 TEST_F(GroupChecksTest, SelectWholeMarksTheOwners)
 {
-  GroupCheckServices().markWhole = [](oAny* object, oDrawing*) {
-    object->SetFlags(0x3);
-    return uint32_t(0x3);
-  };
-  tBoard board("board");
-  auto* signal = Add(&board, new tSignal("S"));
-  auto* wire = Add(signal, new tWire("w"));
-  EXPECT_EQ(oGroup::SelectWhole(wire, nullptr), 0x403u);
-  EXPECT_EQ(signal->GetFlags() & 0xFFF, 0x403u);
-  EXPECT_EQ(board.GetFlags() & 0xFFF, 0x403u);
-
-  // By default the object marks itself: an object that lies nowhere marks
-  // nothing, and nothing is claimed for its owners.
-  GroupCheckServices().markWhole = nullptr;
-  tBoard other("other");
-  auto* lone = Add(&other, new tWire("w"));
-  EXPECT_EQ(oGroup::SelectWhole(lone, nullptr), 0u);
-  EXPECT_EQ(other.GetFlags(), 0u);
+  std::unique_ptr<oDrawing> drawing = LoadFixture("pair.brd");
+  ASSERT_TRUE(drawing);
+  oBoard* board = drawing->GetContent()->AsBoard();
+  oSignal* signal = board->FindSignal(QStringLiteral("N$1"));
+  ASSERT_TRUE(signal);
+  oAny* wire = ChildrenOf(signal, IsWire).value(0);
+  ASSERT_TRUE(wire);
+  const uint32_t bits = oGroup::SelectWhole(wire, drawing.get());
+  EXPECT_EQ(bits, uint32_t(OBJ_CHILD_SELECTED));
+  EXPECT_EQ(wire->GetFlags() & 0x3, 0x3u) << "both ends of the wire are marked";
+  EXPECT_EQ(signal->GetFlags() & bits, bits);
+  EXPECT_EQ(board->GetFlags() & bits, bits);
+  EXPECT_EQ(oGroup::SelectWhole(nullptr, drawing.get()), 0u);
 }
 
 TEST_F(GroupChecksTest, PartnerRemovalRuleOnABoard)
 {
-  oDrawing drawing;
-  auto* board = new tBoard("board");
-  drawing.SetContent(board);
-  drawing.SetEditedObject(board);
-  auto* kept = Add(board, new tElement("IC1"));
-  auto* free = Add(board, new tElement("R1"));
-  auto* signal = Add(board, new tSignal("GND"));
-  auto* loose = Add(board, new tSignal("N$1"));
-  auto* contact = Add(signal, new tContactRef("c"));
-  auto* wire = Add(signal, new tWire("w"));
+  std::unique_ptr<oDrawing> drawing = LoadFixture("pair.brd");
+  ASSERT_TRUE(drawing);
+  oBoard* board = drawing->GetContent()->AsBoard();
+  drawing->SetEditedObject(board);
+  oElement* kept = board->FindElement(QStringLiteral("IC1"));
+  oElement* free = board->FindElement(QStringLiteral("R1"));
+  oSignal* signal = board->FindSignal(QStringLiteral("N1"));
+  oSignal* loose = board->FindSignal(QStringLiteral("N$1"));
+  ASSERT_TRUE(kept && free && signal && loose);
+  oAny* contact = ContactRef(signal, "IC1", "1");
+  oAny* wire = ChildrenOf(signal, IsWire).value(0);
+  ASSERT_TRUE(wire);
 
   oGroup side(board, true);
   tGroupLink link;
@@ -288,8 +249,8 @@ TEST_F(GroupChecksTest, PartnerRemovalRuleOnABoard)
     bool may;
   };
   const tCase cases[] = {
-      {kept, false, true},  {kept, true, false},   {free, true, true},     {board, true, false},
-      {signal, true, false}, {loose, true, true},   {contact, true, false}, {wire, true, true},
+      {kept, false, true},   {kept, true, false},  {free, true, true},     {board, true, false},
+      {signal, true, false}, {loose, true, true},  {contact, true, false}, {wire, true, true},
   };
   for (const tCase& c : cases)
   {
@@ -300,7 +261,7 @@ TEST_F(GroupChecksTest, PartnerRemovalRuleOnABoard)
   link.sideB = nullptr;
 }
 
-TEST_F(GroupChecksTest, LinkIsFreedOnceWhicheverGroupGoesFirst)
+TEST(GroupChecks, LinkIsFreedOnceWhicheverGroupGoesFirst)
 {
   for (bool sideAFirst : {true, false})
   {
@@ -365,80 +326,57 @@ public:
   QList<int> notifications;
 };
 
-QHash<const oAny*, oAny*> g_PinRefPin;
-QHash<const oAny*, oAny*> g_ContactRefContact;
-QHash<QPair<const oAny*, const oAny*>, QStringList> g_PinPads;
-
-// A schematic and a board drawing under one pairing: part P1 with instances
-// P1G1 (on the edited sheet) and P1G2 (on a second sheet), net N1 with one
-// segment holding a wire and a pin reference of P1G1; on the board element
-// IC1 (partner of P1), element R1 (partner of a part P2 that is not
-// concerned), signal N1 (partner of the net) with contacts of IC1 and R1,
-// and signal VCC with a contact of IC1 that a power pin of P1 reaches.
+// The schematic and board of pair.sch and pair.brd under one pairing: part
+// P1 with instances of gate G1 (on the edited sheet) and G2 (on a second
+// sheet) and an unplaced power gate, net N1 with one segment holding a wire
+// and a pin reference of G1's pin A (pad 1); on the board element IC1
+// (partner of P1), element R1 (partner of P2, not concerned), signal N1
+// (partner of the net) with contacts IC1.1, IC1.2 and R1.1, and signal VCC
+// with IC1.7, the pad of P1's power pin.
 class GroupPairTest : public GroupChecksTest
 {
 protected:
   void SetUp() override
   {
     GroupChecksTest::SetUp();
-    g_PinRefPin.clear();
-    g_ContactRefContact.clear();
-    g_PinPads.clear();
-    tGroupCheckServices& services = GroupCheckServices();
-    services.pinRefPin = [](const oAny* pinRef) { return g_PinRefPin.value(pinRef); };
-    services.contactRefContact = [](const oAny* ref) { return g_ContactRefContact.value(ref); };
-    services.pinPads = [](const oAny* instance, const oAny* pin) { return g_PinPads.value(qMakePair(instance, pin)); };
-    services.markWhole = [](oAny* object, oDrawing*) {
-      object->SetFlags(0xF);
-      return uint32_t(0xF);
-    };
-    services.partPowerPins = [this](const oAny* part) {
-      QVector<QPair<oAny*, oAny*>> pins;
-      if (part == p1)
-        pins << qMakePair(static_cast<oAny*>(g1), vccPin);
-      return pins;
-    };
-    services.pinName = [](const oAny* pin) { return pin->GetName(); };
-    services.schematicSheets = [this](const oAny*) { return QVector<oAny*>{sheet, sheet2}; };
-
-    schematicDrawing = std::make_unique<oDrawing>(&pairing);
-    boardDrawing = std::make_unique<oDrawing>(&pairing);
+    schematicDrawing = LoadFixture("pair.sch");
+    boardDrawing = LoadFixture("pair.brd");
+    ASSERT_TRUE(schematicDrawing && boardDrawing);
+    schematicDrawing->SetParent(&pairing);
+    boardDrawing->SetParent(&pairing);
     pairing.schematicDrawing = schematicDrawing.get();
     pairing.boardDrawing = boardDrawing.get();
 
-    auto* schematic = new tSchematic("schematic");
-    schematicDrawing->SetContent(schematic);
-    sheet = Add(schematic, new tSheet("sheet1"));
-    sheet2 = Add(schematic, new tSheet("sheet2"));
+    oSchematic* schematic = schematicDrawing->GetContent()->AsSchematic();
+    ASSERT_TRUE(schematic);
+    sheet = schematic->GetSheet(1);
+    oSheet* sheet2 = schematic->GetSheet(2);
+    ASSERT_TRUE(sheet && sheet2);
     schematicDrawing->SetEditedObject(sheet);
-    p1 = Add(schematic, new tPart("P1"));
-    p2 = Add(schematic, new tPart("P2"));
-    g1 = Add(sheet, new tInstance("P1G1"));
-    g2 = Add(sheet2, new tInstance("P1G2"));
-    g_InstancePart[g1] = p1;
-    g_InstancePart[g2] = p1;
-    net = Add(sheet, new tNet("N1"));
-    segment = Add(net, new tSegment("seg"));
-    wire = Add(segment, new tWire("w"));
-    pinRef = Add(segment, new tPinRef("pr"));
-    pin = own(new tNamed("A"));
-    vccPin = own(new tNamed("VCC"));
-    g_PinRefInstance[pinRef] = g1;
-    g_PinRefPin[pinRef] = pin;
-    g_PinPads[qMakePair(static_cast<const oAny*>(g1), static_cast<const oAny*>(pin))] = QStringList{"1"};
-    g_PinPads[qMakePair(static_cast<const oAny*>(g1), static_cast<const oAny*>(vccPin))] = QStringList{"7"};
+    p1 = schematic->FindPart(QStringLiteral("P1"));
+    p2 = schematic->FindPart(QStringLiteral("P2"));
+    g1 = sheet->FindInstanceByNames(QStringLiteral("P1"), QStringLiteral("G1"));
+    g2 = sheet2->FindInstanceByNames(QStringLiteral("P1"), QStringLiteral("G2"));
+    net = sheet->FindNet(QStringLiteral("N1"));
+    ASSERT_TRUE(p1 && p2 && g1 && g2 && net);
+    segment = ChildrenOf(net, IsSegment).value(0);
+    ASSERT_TRUE(segment);
+    wire = ChildrenOf(segment, IsWire).value(0);
+    pinRef = ChildrenOf(segment, IsPinRef).value(0);
+    ASSERT_TRUE(wire && pinRef);
 
-    board = new tBoard("board");
-    boardDrawing->SetContent(board);
+    board = boardDrawing->GetContent()->AsBoard();
+    ASSERT_TRUE(board);
     boardDrawing->SetEditedObject(board);
-    ic1 = Add(board, new tElement("IC1"));
-    r1 = Add(board, new tElement("R1"));
-    signal = Add(board, new tSignal("N1"));
-    icPin1 = contactRef(signal, "c1", ic1, "1");
-    icPin2 = contactRef(signal, "c2", ic1, "2");
-    rPin1 = contactRef(signal, "c3", r1, "1");
-    vcc = Add(board, new tSignal("VCC"));
-    icVcc = contactRef(vcc, "c7", ic1, "7");
+    ic1 = board->FindElement(QStringLiteral("IC1"));
+    r1 = board->FindElement(QStringLiteral("R1"));
+    signal = board->FindSignal(QStringLiteral("N1"));
+    vcc = board->FindSignal(QStringLiteral("VCC"));
+    ASSERT_TRUE(ic1 && r1 && signal && vcc);
+    icPin1 = ContactRef(signal, "IC1", "1");
+    icPin2 = ContactRef(signal, "IC1", "2");
+    rPin1 = ContactRef(signal, "R1", "1");
+    icVcc = ContactRef(vcc, "IC1", "7");
     pairing.Pair(p1, ic1);
     pairing.Pair(p2, r1);
     pairing.Pair(net, signal);
@@ -452,27 +390,16 @@ protected:
     GroupChecksTest::TearDown();
   }
 
-  template <class T>
-  T* own(T* object)
-  {
-    owned.emplace_back(object);
-    return object;
-  }
-  oAny* contactRef(oAny* inSignal, const char* name, oAny* element, const char* contact)
-  {
-    auto* ref = Add(inSignal, new tContactRef(name));
-    g_ContactRefElement[ref] = element;
-    g_ContactRefContact[ref] = own(new tNamed(contact));
-    return ref;
-  }
-
   tPairing pairing;
-  std::vector<std::unique_ptr<oAny>> owned;
   std::unique_ptr<oDrawing> schematicDrawing;
   std::unique_ptr<oDrawing> boardDrawing;
   std::unique_ptr<oGroup> groupA;
-  oAny *sheet, *sheet2, *p1, *p2, *g1, *g2, *net, *segment, *wire, *pinRef, *pin, *vccPin;
-  oAny *board, *ic1, *r1, *signal, *icPin1, *icPin2, *rPin1, *vcc, *icVcc;
+  oSheet* sheet = nullptr;
+  oAny *p1 = nullptr, *p2 = nullptr, *g1 = nullptr, *g2 = nullptr, *net = nullptr, *segment = nullptr;
+  oAny *wire = nullptr, *pinRef = nullptr;
+  oBoard* board = nullptr;
+  oAny *ic1 = nullptr, *r1 = nullptr, *signal = nullptr, *vcc = nullptr;
+  oAny *icPin1 = nullptr, *icPin2 = nullptr, *rPin1 = nullptr, *icVcc = nullptr;
 };
 
 TEST_F(GroupPairTest, PartnerSelectionFromTheSchematicMarksTheBoard)
@@ -518,6 +445,35 @@ TEST_F(GroupPairTest, PartnerSelectionFromTheSchematicMarksTheBoard)
   EXPECT_TRUE(ic1->HasFlags(0xF));
 }
 
+// From the board: the partner part and its instances, and the net segments
+// whose pin references stand for the selected contacts (IC1.1 is pin A of
+// gate G1).
+TEST_F(GroupPairTest, PartnerSelectionFromTheBoardMarksTheSchematic)
+{
+  for (bool pinOnTheNet : {true, false})
+  {
+    SCOPED_TRACE(pinOnTheNet);
+    groupA = std::make_unique<oGroup>(board, true);
+    tGroupLink* link = groupA->GetOrCreateLink();
+    ASSERT_NE(link, nullptr);
+    // IC1.1 is pin A of gate G1, which the net's segment references; IC1.2
+    // (pin B) has no reference there.
+    link->elements << ic1;
+    link->signalContacts.Add(signal, pinOnTheNet ? icPin1 : icPin2);
+
+    ASSERT_TRUE(link->SelectPartner());
+    ASSERT_NE(link->sideB, nullptr);
+    EXPECT_EQ(schematicDrawing->GetTemporaryObject(), link->sideB);
+    EXPECT_EQ(link->parts, QVector<oAny*>{p1});
+    EXPECT_TRUE(g1->HasFlags(0xF));
+    EXPECT_TRUE(g2->HasFlags(0xF));
+    EXPECT_EQ(link->netSegments.Contains(net), pinOnTheNet);
+    EXPECT_EQ(pinRef->HasFlags(0xF), pinOnTheNet);
+    EXPECT_EQ(wire->HasFlags(0x3), pinOnTheNet);
+    groupA.reset();
+  }
+}
+
 TEST_F(GroupPairTest, BoardSummaryNamesInstancesOffTheEditedSheet)
 {
   groupA = std::make_unique<oGroup>(board, true);
@@ -526,37 +482,22 @@ TEST_F(GroupPairTest, BoardSummaryNamesInstancesOffTheEditedSheet)
   ASSERT_NE(link, nullptr);
   EXPECT_FALSE(link->CheckIndependent());
   EXPECT_EQ(link->LastMessageLines(),
-            QStringList{"Some corresponding schematic objects of current selection are not on current sheet or "
-                        "present on multiple sheets:\n  P1G2\n\n"});
+            QStringList{QStringLiteral("Some corresponding schematic objects of current selection are not on current "
+                                       "sheet or present on multiple sheets:\n  %1\n\n")
+                            .arg(g2->GetName())});
 }
 
+// The board and schematic comparison of a pair does not exist: with a
+// partner nothing can be said (false, nothing told); without one nothing is
+// tested.
 TEST_F(GroupPairTest, ConsistencyCheckAfterAStructuralChange)
 {
   groupA = std::make_unique<oGroup>(sheet, true);
-  struct tCase
-  {
-    int service;  // 0 none, 1 consistent, 2 inconsistent
-    bool result;
-    bool told;
-  };
-  for (const tCase& c : {tCase{0, false, false}, tCase{1, true, false}, tCase{2, false, true}})
-  {
-    SCOPED_TRACE(c.service);
-    m_err.str(std::string());
-    m_out.str(std::string());
-    pairing.notifications.clear();
-    GroupCheckServices().consistencyCheck = nullptr;
-    if (c.service)
-      GroupCheckServices().consistencyCheck = [c](oDrawing* partner, oDrawing* own) {
-        return partner->GetContent()->AsBoard() && own->GetContent()->AsSchematic() && c.service == 1;
-      };
-    EXPECT_EQ(CheckPairConsistency(groupA.get()), c.result);
-    EXPECT_EQ(pairing.notifications.contains(tNotification::DRAWING_CHANGED), c.told);
-    EXPECT_EQ(QString::fromStdString(m_err.str() + m_out.str()).contains("Consistency lost!"), c.told);
-  }
-  // Without a partner nothing is tested.
+  EXPECT_FALSE(CheckPairConsistency(groupA.get()));
+  EXPECT_FALSE(pairing.notifications.contains(tNotification::DRAWING_CHANGED));
+  EXPECT_EQ(m_err.str() + m_out.str(), std::string());
+
   Standin::tBox alone;
   oGroup single(&alone, true);
   EXPECT_TRUE(CheckPairConsistency(&single));
 }
-}  // namespace

@@ -1,11 +1,24 @@
-// Moving the group of a schematic sheet to another sheet: completing the
-// selection into whole objects, reusing or making nets and busses on the
-// target, copying parts into another module once, and the pairing of the
-// annotation notifications.
+// Moving the group of a schematic sheet to another sheet, over real
+// schematics read from design files: completing the selection into whole
+// objects, reusing or making nets and busses on the target, copying parts
+// into another schematic once, and the pairing of the annotation
+// notifications.
+#include "drawingtext.h"
 #include "groupmove.h"
+#include "o_bus.h"
+#include "o_drawin.h"
+#include "o_gate.h"
 #include "o_group.h"
+#include "o_instance.h"
+#include "o_net.h"
+#include "o_part.h"
+#include "o_pinref.h"
+#include "o_schematic.h"
+#include "o_sheet.h"
 #include "o_wire.h"
+#include "nametable.h"
 #include "standinobjects.h"
+#include "testenv.h"
 
 #include <gtest/gtest.h>
 
@@ -15,52 +28,44 @@ extern "C" {
 int talvo_test_app_kind = 1;
 }
 
-using namespace Standin;
-
 namespace
 {
-template <class Base>
-class tNamed : public tBoxOf<Base>
+std::unique_ptr<oDrawing> LoadFixture(const char* fileName)
+{
+  const QString path = QStringLiteral(TALVO_TEST_DATA_DIR "/groupmove/") + QString::fromUtf8(fileName);
+  TalvoTest::tLoadedDrawing loaded =
+      TalvoTest::DrawingFromText(QString::fromUtf8(TalvoTest::ReadFile(path)), QString::fromUtf8(fileName));
+  EXPECT_TRUE(loaded.drawing) << loaded.report.toStdString();
+  return std::move(loaded.drawing);
+}
+
+template <class Kind>
+QVector<oAny*> ChildrenOf(oAny* object, Kind kind)
+{
+  QVector<oAny*> result;
+  for (cObjListBase* list : object->GetChildLists())
+    if (list)
+      for (oAny* child : list->ToVector())
+        if (kind(child))
+          result.append(child);
+  return result;
+}
+
+const auto IsSegment = [](const oAny* object) { return object->AsSegment() != nullptr; };
+const auto IsWire = [](const oAny* object) { return object->AsWire() != nullptr; };
+const auto IsPinRef = [](const oAny* object) { return object->AsPinRef() != nullptr; };
+const auto IsLabel = [](const oAny* object) { return object->AsLabel() != nullptr; };
+const auto IsNet = [](const oAny* object) { return object->AsNet() != nullptr; };
+const auto IsPart = [](const oAny* object) { return object->AsPart() != nullptr; };
+const auto IsInstance = [](const oAny* object) { return object->AsInstance() != nullptr; };
+const auto IsPolygon = [](const oAny* object) { return object->AsPolygon() != nullptr; };
+const auto IsText = [](const oAny* object) { return object->AsText() != nullptr; };
+
+// What stands above the drawings: counts the annotation notifications that
+// reach it.
+class tAnnotationCounter : public Standin::tBox
 {
 public:
-  explicit tNamed(const QString& name = QString()) : m_name(name) {}
-  QString GetName() const override { return m_name; }
-  void SetName(const QString& name) override { m_name = name; }
-
-private:
-  QString m_name;
-};
-
-#define NAMED_KIND(Kind, Base)                                       \
-  class t##Kind##Box : public tNamed<Base>                           \
-  {                                                                  \
-  public:                                                            \
-    using tNamed<Base>::tNamed;                                      \
-    STANDIN_KIND(Kind)                                               \
-    oAny* Duplicate() const override { return new t##Kind##Box(*this); } \
-  };
-NAMED_KIND(Segment, oBounded)
-NAMED_KIND(Bus, oBounded)
-NAMED_KIND(Part, oBounded)
-NAMED_KIND(Polygon, oBounded)
-#undef NAMED_KIND
-
-class tNetBox : public tNamed<oBounded>
-{
-public:
-  using tNamed<oBounded>::tNamed;
-  STANDIN_KIND(Net)
-  oAny* Duplicate() const override { return new tNetBox(*this); }
-  bool labelled = false;
-  int netClass = 0;
-};
-
-// A schematic or module: counts the annotation notifications that reach it.
-class tOwnerBox : public tNamed<oEditable>
-{
-public:
-  using tNamed<oEditable>::tNamed;
-  oAny* Duplicate() const override { return new tOwnerBox(*this); }
   bool Notify(tNotification& notification) override
   {
     if (notification.kind == tNotification::SUSPEND_ANNOTATION)
@@ -74,274 +79,223 @@ public:
   int maxSuspended = 0;
 };
 
-class tModuleBox : public tOwnerBox
-{
-public:
-  using tOwnerBox::tOwnerBox;
-  STANDIN_KIND(Module)
-  oAny* Duplicate() const override { return new tModuleBox(*this); }
-};
-
-class tSheetBox : public tNamed<oEditable>
-{
-public:
-  using tNamed<oEditable>::tNamed;
-  STANDIN_KIND(Sheet)
-  oAny* Duplicate() const override { return new tSheetBox(*this); }
-  // The name a new net gets for an empty name.
-  QString AdjustText(oAny*, const QString& text) override
-  {
-    return text.isEmpty() ? QStringLiteral("N$%1").arg(++netNumber) : text;
-  }
-  oSheet* Sheet() { return AsSheet(); }
-  int netNumber = 0;
-};
-
-class tInstanceLeaf : public tLeaf
-{
-public:
-  using tLeaf::tLeaf;
-  STANDIN_KIND(Instance)
-  oAny* Duplicate() const override { return new tInstanceLeaf(*this); }
-  oAny* part = nullptr;
-};
-
-class tPinRefLeaf : public tLeaf
-{
-public:
-  using tLeaf::tLeaf;
-  STANDIN_KIND(PinRef)
-  oAny* Duplicate() const override { return new tPinRefLeaf(*this); }
-  oAny* instance = nullptr;
-};
-
-// The kind test of each stand-in class, through the kind casts.
-template <class T>
-bool IsKind(oAny* object);
-template <>
-bool IsKind<tNetBox>(oAny* object) { return object->AsNet(); }
-template <>
-bool IsKind<tBusBox>(oAny* object) { return object->AsBus(); }
-template <>
-bool IsKind<tSegmentBox>(oAny* object) { return object->AsSegment(); }
-template <>
-bool IsKind<tPartBox>(oAny* object) { return object->AsPart(); }
-template <>
-bool IsKind<tInstanceLeaf>(oAny* object) { return object->AsInstance(); }
-template <>
-bool IsKind<oWire>(oAny* object) { return object->AsWire(); }
-
-template <class T>
-QVector<T*> ChildrenOf(oAny* object)
-{
-  QVector<T*> result;
-  for (cObjListBase* list : object->GetChildLists())
-    for (oAny* child : list->ToVector())
-      if (IsKind<T>(child))
-        result.append(static_cast<T*>(child));
-  return result;
-}
-
-oWire* NewWire(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
-{
-  auto* wire = new oWire;
-  wire->Set(x1, y1, x2, y2, 100, 91, WIRE_STYLE_CONTINUOUS);
-  return wire;
-}
-
 class GroupMoveTest : public ::testing::Test
 {
 public:
   void SetUp() override
   {
-    tSheetMoveServices& s = SheetMoveServices();
-    s.instanceOfPinRef = [](const oAny* ref) { return static_cast<const tPinRefLeaf*>(ref)->instance; };
-    s.findNet = [](oAny* sheet, const QString& name) -> oAny* {
-      for (tNetBox* net : ChildrenOf<tNetBox>(sheet))
-        if (net->GetName() == name)
-          return net;
-      return nullptr;
-    };
-    s.findBus = [](oAny* sheet, const QString& name) -> oAny* {
-      for (tBusBox* bus : ChildrenOf<tBusBox>(sheet))
-        if (bus->GetName() == name)
-          return bus;
-      return nullptr;
-    };
-    s.newNet = [] { return static_cast<oAny*>(new tNetBox); };
-    s.newBus = [](const QString& name) { return static_cast<oAny*>(new tBusBox(name)); };
-    s.newSegment = [] { return static_cast<oAny*>(new tSegmentBox); };
-    s.netHasLabelOrSupplyPin = [](const oAny* net) { return static_cast<const tNetBox*>(net)->labelled; };
-    s.netClass = [](const oAny* net) { return static_cast<const tNetBox*>(net)->netClass; };
-    s.setNetNameAndClass = [](oAny* net, const QString& name, int netClass) {
-      net->SetName(name);
-      static_cast<tNetBox*>(net)->netClass = netClass;
-    };
-    s.partOfInstance = [](const oAny* instance) { return static_cast<const tInstanceLeaf*>(instance)->part; };
-    s.copyPartWithoutChildren = [](const oAny* part) { return static_cast<oAny*>(new tPartBox(part->GetName())); };
-    s.setInstancePart = [](oAny* instance, oAny* part) { static_cast<tInstanceLeaf*>(instance)->part = part; };
-    s.acceptsPartName = [](const oAny* owner, const QString& name) {
-      for (tPartBox* part : ChildrenOf<tPartBox>(const_cast<oAny*>(owner)))
-        if (part->GetName() == name)
-          return false;
-      return true;
-    };
-    s.proposePartName = [](const oAny*, const QString& name) { return name + QStringLiteral("_1"); };
-    s.refreshPinConnections = [this](oAny* sheet) { refreshed << sheet; };
-
-    schematic.reset(new tOwnerBox(QStringLiteral("schematic")));
-    source = schematic->Add(new tSheetBox(QStringLiteral("1")));
-    sameOwner = schematic->Add(new tSheetBox(QStringLiteral("2")));
-    module.reset(new tModuleBox(QStringLiteral("module")));
-    inModule = module->Add(new tSheetBox(QStringLiteral("m1")));
+    // The name tables are shared by all schematics: each load starts them
+    // afresh.
+    ResetNameGenerators();
+    drawing = LoadFixture("move.sch");
+    ResetNameGenerators();
+    otherDrawing = LoadFixture("other.sch");
+    ASSERT_TRUE(drawing && otherDrawing);
+    drawing->SetParent(&counter);
+    otherDrawing->SetParent(&counter);
+    schematic = drawing->GetContent()->AsSchematic();
+    other = otherDrawing->GetContent()->AsSchematic();
+    ASSERT_TRUE(schematic && other);
+    source = schematic->GetSheet(1);
+    sameOwner = schematic->GetSheet(2);
+    otherOwner = other->GetSheet(1);
+    ASSERT_TRUE(source && sameOwner && otherOwner);
+    drawing->SetEditedObject(source);
+    netA = source->FindNet(QStringLiteral("A"));
+    netL = source->FindNet(QStringLiteral("L"));
+    ASSERT_TRUE(netA && netL);
+    segmentA = ChildrenOf(netA, IsSegment).value(0);
+    segmentL = ChildrenOf(netL, IsSegment).value(0);
+    ASSERT_TRUE(segmentA && segmentL);
   }
-  void TearDown() override { SheetMoveServices() = tSheetMoveServices(); }
-
-  // A net of the source sheet with one segment holding the given wires.
-  tNetBox* AddNet(tSheetBox* sheet, const QString& name, QVector<oWire*> wires, bool labelled = false)
+  void TearDown() override
   {
-    auto* net = sheet->Add(new tNetBox(name));
-    net->labelled = labelled;
-    net->netClass = 3;
-    auto* segment = net->Add(new tSegmentBox);
-    for (oWire* wire : wires)
-      segment->Add(wire);
-    return net;
+    // The copied parts of the other schematic refer to this one's library.
+    otherDrawing.reset();
+    drawing.reset();
   }
 
-  std::unique_ptr<tOwnerBox> schematic;
-  std::unique_ptr<tModuleBox> module;
-  tSheetBox* source = nullptr;
-  tSheetBox* sameOwner = nullptr;
-  tSheetBox* inModule = nullptr;
-  QVector<oAny*> refreshed;
+  // Marks the whole net segment's wires and labels as selected.
+  void SelectPieces(oAny* net, oAny* segment)
+  {
+    net->SetFlags(0x400);
+    segment->SetFlags(0x400);
+    for (oAny* wire : ChildrenOf(segment, IsWire))
+      wire->SetFlags(0x3);
+    for (oAny* label : ChildrenOf(segment, IsLabel))
+      label->SetFlags(0xF);
+  }
+
+  tAnnotationCounter counter;
+  std::unique_ptr<oDrawing> drawing;
+  std::unique_ptr<oDrawing> otherDrawing;
+  oSchematic* schematic = nullptr;
+  oSchematic* other = nullptr;
+  oSheet* source = nullptr;
+  oSheet* sameOwner = nullptr;
+  oSheet* otherOwner = nullptr;
+  oNet* netA = nullptr;
+  oNet* netL = nullptr;
+  oAny* segmentA = nullptr;
+  oAny* segmentL = nullptr;
 };
+}  // namespace
 
 TEST_F(GroupMoveTest, CompletionSelectsPinReferencesAndDropsPartialPieces)
 {
-  auto* instance = source->Add(new tInstanceLeaf(tRect(), 94, QStringLiteral("U1")));
-  auto* net = AddNet(source, QStringLiteral("A"), {NewWire(0, 0, 10, 0)});
-  auto* segment = ChildrenOf<tSegmentBox>(net)[0];
-  auto* pinRef = segment->Add(new tPinRefLeaf);
-  pinRef->instance = instance;
-  auto* otherRef = segment->Add(new tPinRefLeaf);
-  oWire* halfWire = ChildrenOf<oWire>(segment)[0];
-  auto* polygon = source->Add(new tPolygonBox);
-  oWire* edge1 = polygon->Add(NewWire(0, 0, 10, 0));
-  oWire* edge2 = polygon->Add(NewWire(10, 0, 0, 0));
-  auto* wholePolygon = source->Add(new tPolygonBox);
-  oWire* edge3 = wholePolygon->Add(NewWire(0, 0, 10, 0));
+  oInstance* instance = source->FindInstanceByNames(QStringLiteral("U1"), QStringLiteral("G1"));
+  ASSERT_TRUE(instance);
+  oAny* pinRef = nullptr;
+  oAny* otherRef = nullptr;
+  for (oAny* ref : ChildrenOf(segmentA, IsPinRef))
+    (ref->AsPinRef()->GetInstanceObject() == instance ? pinRef : otherRef) = ref;
+  ASSERT_TRUE(pinRef && otherRef);
+  oAny* halfWire = ChildrenOf(segmentA, IsWire).value(0);
+  const QVector<oAny*> polygons = ChildrenOf(source, IsPolygon);
+  ASSERT_EQ(polygons.size(), 2);
+  const QVector<oAny*> partEdges = ChildrenOf(polygons[0], IsWire);
+  const QVector<oAny*> wholeEdges = ChildrenOf(polygons[1], IsWire);
+  ASSERT_EQ(partEdges.size(), 3);
+  ASSERT_EQ(wholeEdges.size(), 3);
 
   oGroup group(source, true);
   instance->SetFlags(0x31);
-  net->SetFlags(0x400);
-  segment->SetFlags(0x400);
+  netA->SetFlags(0x400);
+  segmentA->SetFlags(0x400);
   halfWire->SetFlags(0x11);  // one end
-  polygon->SetFlags(0x400);
-  edge1->SetFlags(0xF);
-  edge2->SetFlags(0x1);
-  wholePolygon->SetFlags(0x400);
-  edge3->SetFlags(0xF);
+  polygons[0]->SetFlags(0x400);
+  partEdges[0]->SetFlags(0xF);
+  partEdges[1]->SetFlags(0x1);
+  polygons[1]->SetFlags(0x400);
+  for (oAny* edge : wholeEdges)
+    edge->SetFlags(0xF);
 
   group.CompleteSheetSelection();
 
   EXPECT_EQ(instance->GetFlags() & 0xFFF, 0xFu);
   EXPECT_EQ(pinRef->GetFlags() & 0xF, 0xFu);
   EXPECT_EQ(otherRef->GetFlags() & 0xFFF, 0u);
-  EXPECT_TRUE(net->HasFlags(0x400));
-  EXPECT_TRUE(segment->HasFlags(0x400));
+  EXPECT_TRUE(netA->HasFlags(0x400));
+  EXPECT_TRUE(segmentA->HasFlags(0x400));
   EXPECT_EQ(halfWire->GetFlags() & 0xFF, 0u);
-  EXPECT_EQ(polygon->GetFlags() & 0xC0F, 0u);
-  EXPECT_EQ(edge1->GetFlags() & 0xC0F, 0u);
-  EXPECT_EQ(edge2->GetFlags() & 0xC0F, 0u);
-  EXPECT_EQ(wholePolygon->GetFlags() & 0xF, 0xFu);
+  EXPECT_EQ(polygons[0]->GetFlags() & 0xC0F, 0u);
+  for (oAny* edge : partEdges)
+    EXPECT_EQ(edge->GetFlags() & 0xC0F, 0u);
+  EXPECT_EQ(polygons[1]->GetFlags() & 0xF, 0xFu);
 }
 
-TEST_F(GroupMoveTest, NetPiecesReuseTheTargetNetOfTheSameSchematic)
+// Within one schematic: a net piece goes into the target's net of the same
+// name, a piece of a net the target lacks into a new net of that name and
+// class, a bus piece into a new bus of that name; emptied source segments go.
+TEST_F(GroupMoveTest, NetAndBusPiecesWithinOneSchematic)
 {
-  auto* targetNet = sameOwner->Add(new tNetBox(QStringLiteral("A")));
-  oWire* first = NewWire(0, 0, 10, 0);
-  oWire* second = NewWire(10, 0, 20, 0);
-  auto* net = AddNet(source, QStringLiteral("A"), {first, second});
-  auto* segment = ChildrenOf<tSegmentBox>(net)[0];
+  oNet* targetA = sameOwner->FindNet(QStringLiteral("A"));
+  ASSERT_TRUE(targetA);
+  const QVector<oAny*> wiresA = ChildrenOf(segmentA, IsWire);
+  const QVector<oAny*> piecesL = ChildrenOf(segmentL, [](const oAny*) { return true; });
+  oBus* bus = source->FindBusByName(QStringLiteral("B[0..1]"));
+  ASSERT_TRUE(bus);
+  oAny* busSegment = ChildrenOf(bus, IsSegment).value(0);
+  oAny* busWire = ChildrenOf(busSegment, IsWire).value(0);
+  ASSERT_TRUE(busWire);
+
   oGroup group(source, true);
-  net->SetFlags(0x400);
-  segment->SetFlags(0x400);
-  first->SetFlags(0x3);
-  second->SetFlags(0x3);
+  SelectPieces(netA, segmentA);
+  SelectPieces(netL, segmentL);
+  bus->SetFlags(0x400);
+  busSegment->SetFlags(0x400);
+  busWire->SetFlags(0x3);
 
-  group.MoveToSheet(sameOwner->Sheet(), tTransform::Identity());
+  group.MoveToSheet(sameOwner, tTransform::Identity());
 
-  EXPECT_EQ(ChildrenOf<tNetBox>(sameOwner), QVector<tNetBox*>{targetNet});
-  ASSERT_EQ(ChildrenOf<tSegmentBox>(targetNet).size(), 1);
-  EXPECT_EQ(ChildrenOf<oWire>(ChildrenOf<tSegmentBox>(targetNet)[0]), (QVector<oWire*>{first, second}));
-  EXPECT_TRUE(ChildrenOf<tSegmentBox>(net).isEmpty());  // the emptied source segment went
-  EXPECT_EQ(refreshed, QVector<oAny*>{sameOwner});
-  EXPECT_EQ(schematic->suspended, 0);
-  EXPECT_GE(schematic->maxSuspended, 1);
+  // Net A: reused; the source segment keeps its pin references.
+  const QVector<oAny*> targetSegments = ChildrenOf(targetA, IsSegment);
+  ASSERT_EQ(targetSegments.size(), 2);
+  EXPECT_EQ(ChildrenOf(targetSegments[1], IsWire), wiresA);
+  EXPECT_EQ(ChildrenOf(segmentA, IsPinRef).size(), 2);
+  EXPECT_TRUE(ChildrenOf(segmentA, IsWire).isEmpty());
+  // Net L: new on the target with its name and class; the emptied source
+  // segment went.
+  oNet* targetL = sameOwner->FindNet(QStringLiteral("L"));
+  ASSERT_TRUE(targetL);
+  EXPECT_EQ(targetL->GetNetClass(), 2);
+  const QVector<oAny*> segmentsL = ChildrenOf(targetL, IsSegment);
+  ASSERT_EQ(segmentsL.size(), 1);
+  EXPECT_EQ(ChildrenOf(segmentsL[0], [](const oAny*) { return true; }), piecesL);
+  EXPECT_TRUE(ChildrenOf(netL, IsSegment).isEmpty());
+  // The bus: new on the target.
+  oBus* targetBus = sameOwner->FindBusByName(QStringLiteral("B[0..1]"));
+  ASSERT_TRUE(targetBus);
+  EXPECT_EQ(busWire->GetParent()->GetParent(), targetBus);
+
+  EXPECT_EQ(counter.suspended, 0);
+  EXPECT_GE(counter.maxSuspended, 1);
 }
 
-TEST_F(GroupMoveTest, IntoAModuleANetKeepsItsNameOnlyWithALabelOrSupplyPin)
+// Into another schematic a net keeps its name only with a label or a supply
+// pin; otherwise it gets a fresh name (and keeps its class).
+TEST_F(GroupMoveTest, IntoAnotherSchematicANetKeepsItsNameOnlyWithALabel)
 {
-  const struct
-  {
-    bool labelled;
-    QString expectedName;
-  } cases[] = {{false, QStringLiteral("N$1")}, {true, QStringLiteral("A")}};
-  for (const auto& c : cases)
-  {
-    SetUp();
-    oWire* wire = NewWire(0, 0, 10, 0);
-    auto* net = AddNet(source, QStringLiteral("A"), {wire}, c.labelled);
-    inModule->Add(new tNetBox(QStringLiteral("A")));  // reused only for a labelled net
-    oGroup group(source, true);
-    net->SetFlags(0x400);
-    ChildrenOf<tSegmentBox>(net)[0]->SetFlags(0x400);
-    wire->SetFlags(0x3);
-    group.MoveToSheet(inModule->Sheet(), tTransform::Identity());
-    oAny* target = wire->GetParent() ? wire->GetParent()->GetParent() : nullptr;
-    ASSERT_TRUE(target && target->AsNet());
-    EXPECT_EQ(target->GetName(), c.expectedName) << c.labelled;
-    // A new net takes the source net's class; a reused one keeps its own.
-    EXPECT_EQ(static_cast<tNetBox*>(target)->netClass, c.labelled ? 0 : 3) << c.labelled;
-    EXPECT_EQ(ChildrenOf<tNetBox>(inModule).size(), c.labelled ? 1 : 2) << c.labelled;
-  }
+  oAny* wireA = ChildrenOf(segmentA, IsWire).value(0);
+  oAny* wireL = ChildrenOf(segmentL, IsWire).value(0);
+  oGroup group(source, true);
+  SelectPieces(netA, segmentA);
+  SelectPieces(netL, segmentL);
+
+  group.MoveToSheet(otherOwner, tTransform::Identity());
+
+  oAny* newA = wireA->GetParent() ? wireA->GetParent()->GetParent() : nullptr;
+  ASSERT_TRUE(newA && newA->AsNet());
+  EXPECT_NE(newA, otherOwner->FindNet(QStringLiteral("A")));
+  EXPECT_NE(newA->GetName(), QStringLiteral("A"));
+  EXPECT_FALSE(newA->GetName().isEmpty());
+  EXPECT_EQ(newA->AsNet()->GetNetClass(), 3);
+  EXPECT_EQ(wireL->GetParent()->GetParent(), otherOwner->FindNet(QStringLiteral("L")));
+  EXPECT_EQ(ChildrenOf(otherOwner, IsNet).size(), 3);
+  EXPECT_EQ(counter.suspended, 0);
 }
 
-TEST_F(GroupMoveTest, TwoInstancesOfOnePartCopyThePartOnceIntoAModule)
+TEST_F(GroupMoveTest, TwoInstancesOfOnePartCopyThePartOnceIntoAnotherSchematic)
 {
-  auto* part = schematic->Add(new tPartBox(QStringLiteral("U1")));
-  module->Add(new tPartBox(QStringLiteral("U1")));  // the name is taken there
-  auto* gateA = source->Add(new tInstanceLeaf(tRect(), 94, QStringLiteral("A")));
-  auto* gateB = source->Add(new tInstanceLeaf(tRect(), 94, QStringLiteral("B")));
-  gateA->part = part;
-  gateB->part = part;
+  oPart* part = schematic->FindPart(QStringLiteral("U1"));
+  oAny* gateA = source->FindInstanceByNames(QStringLiteral("U1"), QStringLiteral("G1"));
+  oAny* gateB = source->FindInstanceByNames(QStringLiteral("U1"), QStringLiteral("G2"));
+  ASSERT_TRUE(part && gateA && gateB);
   oGroup group(source, true);
   gateA->SetFlags(0xF);
   gateB->SetFlags(0xF);
+  ResetNameGenerators();
 
-  group.MoveToSheet(inModule->Sheet(), tTransform::Identity());
+  group.MoveToSheet(otherOwner, tTransform::Identity());
 
-  const QVector<tPartBox*> parts = ChildrenOf<tPartBox>(module.get());
+  const QVector<oAny*> parts = ChildrenOf(other, IsPart);
   ASSERT_EQ(parts.size(), 2);
-  EXPECT_EQ(parts[1]->GetName(), "U1_1");
-  const QVector<tInstanceLeaf*> moved = ChildrenOf<tInstanceLeaf>(inModule);
-  ASSERT_EQ(moved.size(), 2);
-  EXPECT_EQ(moved[0]->part, parts[1]);
-  EXPECT_EQ(moved[1]->part, parts[1]);
-  EXPECT_TRUE(ChildrenOf<tInstanceLeaf>(source).isEmpty());
-  EXPECT_EQ(schematic->suspended, 0);  // every suspension was resumed
+  oPart* copy = parts[1]->AsPart();
+  EXPECT_NE(copy->GetName(), QStringLiteral("U1")) << "the name is taken there";
+  EXPECT_FALSE(copy->GetName().isEmpty());
+  EXPECT_EQ(copy->GetDevice(), part->GetDevice());
+  QVector<oAny*> moved = ChildrenOf(otherOwner, IsInstance);
+  ASSERT_EQ(moved.size(), 3);
+  moved.removeFirst();  // the instance of the other schematic's own U1
+  EXPECT_EQ(moved[0]->AsInstance()->GetPart(), copy);
+  EXPECT_EQ(moved[1]->AsInstance()->GetPart(), copy);
+  EXPECT_EQ(moved[0]->AsInstance()->GetGate()->GetName(), QStringLiteral("G1"));
+  EXPECT_EQ(moved[1]->AsInstance()->GetGate()->GetName(), QStringLiteral("G2"));
+  // Only the other part's instance stays behind.
+  const QVector<oAny*> left = ChildrenOf(source, IsInstance);
+  ASSERT_EQ(left.size(), 1);
+  EXPECT_EQ(left[0]->AsInstance()->GetPart()->GetName(), QStringLiteral("R1"));
+  EXPECT_EQ(counter.suspended, 0);  // every suspension was resumed
 }
 
 TEST_F(GroupMoveTest, ATargetThatIsTheSourceOnlyPairsTheNotifications)
 {
-  auto* text = source->Add(new tTextLeaf(tRect(), 94, QStringLiteral("note")));
+  oAny* text = ChildrenOf(source, IsText).value(0);
+  ASSERT_TRUE(text);
   oGroup group(source, true);
   text->SetFlags(0x3);
-  group.MoveToSheet(source->Sheet(), tTransform::Identity());
+  group.MoveToSheet(source, tTransform::Identity());
   EXPECT_EQ(text->GetParent(), source);
-  EXPECT_EQ(schematic->suspended, 0);
-  EXPECT_EQ(schematic->maxSuspended, 1);
-  EXPECT_TRUE(refreshed.isEmpty());
+  EXPECT_EQ(counter.suspended, 0);
+  EXPECT_EQ(counter.maxSuspended, 1);
 }
-}  // namespace

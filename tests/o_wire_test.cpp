@@ -903,7 +903,6 @@ TEST(WireProperties, ApplyingARecordIsOneUndoStep)
   iDrawingOwner* window = &owner;
   cUndoHandler handler(window);
   owner.handler = &handler;
-  MoveServices().makeSingleObjectGroup = [](oAny* object) -> oAny* { return new oGroup(object, false); };
   std::istringstream in(std::string(100, '\n'));
   std::ostringstream err;
   std::ostringstream out;
@@ -981,7 +980,6 @@ TEST(WireProperties, ApplyingARecordIsOneUndoStep)
     f.drawing.SetOwnerDocument(nullptr);
   }
   SetConsoleStreams(nullptr, nullptr, nullptr);
-  MoveServices() = tMoveServices();
 }
 
 TEST(WireChanges, OneUndoStepRestoresTheWireExactly)

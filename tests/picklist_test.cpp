@@ -1,12 +1,23 @@
 // Picking: which candidates a pick list keeps and in which order, the
 // one-per-parent rule, cycling, the filters, containers that skip their
 // children, the distance softening and moving one object.
+#include "drawingtext.h"
 #include "standinobjects.h"
+#include "testenv.h"
 
+#include "o_board.h"
+#include "o_element.h"
+#include "o_group.h"
+#include "o_package.h"
+#include "o_signal.h"
+#include "o_smd.h"
 #include "o_multip.h"
+#include "o_wire.h"
 #include "picklist.h"
 
 #include <gtest/gtest.h>
+
+#include <QStringList>
 
 #include <vector>
 
@@ -241,166 +252,131 @@ TEST(PickList, SoftLimitSize)
 
 namespace
 {
-struct tMoveLog
-{
-  int groupsMade = 0;
-  int groupsDeleted = 0;
-  int transforms = 0;
-  tTransform lastTransform;
-  int afterMoves = 0;
-  uint16_t afterMoveRotation = 0;
-  int connects = 0;
-  int optimizes = 0;
-  cBitSet optimizedLayers;
-  int refreshes = 0;
-  int marks = 0;
-  QVector<tPoint> splits;
-};
-tMoveLog* g_Log = nullptr;
-
-class tMoveGroup : public tBox
+// A plain container of real wires.
+class tWireBox : public oBounded
 {
 public:
-  explicit tMoveGroup(oAny* member) : m_member(member) { ++g_Log->groupsMade; }
-  ~tMoveGroup() override { ++g_Log->groupsDeleted; }
-  void Transform(const tTransform& transform, bool flag) override
-  {
-    ++g_Log->transforms;
-    g_Log->lastTransform = transform;
-    m_member->Transform(transform, flag);
-  }
-  bool ConnectInParent(int, int) override
-  {
-    ++g_Log->connects;
-    return true;
-  }
-  void Optimize(const cBitSet& layers) override
-  {
-    ++g_Log->optimizes;
-    g_Log->optimizedLayers = layers;
-  }
-  void RefreshView(const tTransform&, iDrawingOwner*) override { ++g_Log->refreshes; }
-  bool MarkForSelection(int32_t, int32_t, int, cBitSet, bool) override
-  {
-    ++g_Log->marks;
-    return true;
-  }
+  oAny* Duplicate() const override { return new tWireBox(*this); }
+  void WriteXml(cXmlWriter&) const override {}
 
-private:
-  oAny* m_member;
-};
-
-class tSplittingBox : public tBox
-{
-public:
-  void SplitWiresAt(const cBitSet& layers, int32_t x, int32_t y, int32_t distance) override
+  oWire* Add(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer = 1)
   {
-    EXPECT_TRUE(layers.Contains(7));
-    EXPECT_EQ(layers.Count(), 1);
-    EXPECT_EQ(distance, 0);
-    g_Log->splits.append(tPoint{x, y});
+    auto* wire = new oWire(nullptr);
+    wire->Set(x1, y1, x2, y2, 10, layer, WIRE_STYLE_CONTINUOUS);
+    InsertObject(wire, nullptr);
+    return wire;
+  }
+  QStringList Wires() const
+  {
+    QStringList result;
+    for (oAny* child : Children().ToVector())
+      if (const oWire* wire = child->AsWire())
+        result << QStringLiteral("%1,%2>%3,%4 L%5")
+                      .arg(wire->X1())
+                      .arg(wire->Y1())
+                      .arg(wire->X2())
+                      .arg(wire->Y2())
+                      .arg(wire->GetLayer());
+    return result;
   }
 };
 
-class MoveTest : public ::testing::Test
+bool AnyMarked(const tWireBox& box, uint32_t marks)
 {
-protected:
-  void SetUp() override
-  {
-    g_Log = &log;
-    tMoveServices& services = MoveServices();
-    services.makeSingleObjectGroup = [](oAny* object) -> oAny* { return new tMoveGroup(object); };
-    services.afterMove = [](oAny*, tRotation rotation) {
-      ++g_Log->afterMoves;
-      g_Log->afterMoveRotation = rotation.Word();
-    };
-    services.wireEnds = [](const oAny* wire, tPoint& start, tPoint& end) {
-      const tRect& r = static_cast<const tLeaf*>(wire)->rect;
-      start = tPoint{r.x1, r.y1};
-      end = tPoint{r.x2, r.y2};
+  if (box.HasFlags(marks))
+    return true;
+  for (oAny* child : box.Children().ToVector())
+    if (child->HasFlags(marks))
       return true;
-    };
-  }
-  void TearDown() override
-  {
-    MoveServices() = tMoveServices();
-    g_Log = nullptr;
-  }
-  tMoveLog log;
-};
+  return false;
+}
 }  // namespace
 
-TEST_F(MoveTest, ZeroMoveStillRepaintsFinishesAndReconnects)
+// A move by nothing changes no geometry, but with reconnect the moved wire's
+// ends still split the wires of its layer they land on.
+TEST(MoveAnyObject, ZeroMoveStillSplitsWhereTheEndsLand)
 {
-  tSplittingBox parent;
-  tWireLeaf* wire = parent.Add(new tWireLeaf(tRect(0, 0, 100, 50), 7));
-  tRotation rotation;
-  EXPECT_TRUE(MoveAnyObject(wire, rotation, 0, 0, 0, 0, true));
-  EXPECT_EQ(log.groupsMade, 1);
-  EXPECT_EQ(log.groupsDeleted, 1);
-  EXPECT_EQ(log.marks, 1);
-  EXPECT_EQ(log.transforms, 0);  // no geometry changes
-  EXPECT_EQ(wire->rect, tRect(0, 0, 100, 50));
-  EXPECT_EQ(log.refreshes, 1);
-  EXPECT_EQ(log.afterMoves, 1);
-  EXPECT_EQ(log.splits, QVector<tPoint>({tPoint{0, 0}, tPoint{100, 50}}));
-  EXPECT_EQ(log.connects, 1);
-  EXPECT_EQ(log.optimizes, 1);
-  EXPECT_EQ(log.optimizedLayers.Count(), 255);
-  EXPECT_TRUE(log.optimizedLayers.Contains(1));
-  EXPECT_TRUE(log.optimizedLayers.Contains(255));
+  for (bool reconnect : {false, true})
+  {
+    SCOPED_TRACE(reconnect);
+    tWireBox box;
+    oWire* wire = box.Add(0, 0, 1000, 0);
+    box.Add(0, -500, 0, 500);
+    box.Add(1000, -500, 1000, 500, 16);  // another layer: never split
+    tRotation rotation;
+    EXPECT_TRUE(MoveAnyObject(wire, rotation, 500, 0, 0, 0, reconnect));
+    EXPECT_EQ(wire->GetParent(), &box);
+    const QStringList unsplit{"0,0>1000,0 L1", "0,-500>0,500 L1", "1000,-500>1000,500 L16"};
+    const QStringList split{"0,0>1000,0 L1", "0,-500>0,0 L1", "0,0>0,500 L1", "1000,-500>1000,500 L16"};
+    EXPECT_EQ(box.Wires(), reconnect ? split : unsplit);
+    EXPECT_FALSE(AnyMarked(box, 0x3FF)) << "the temporary group takes its marks along";
+  }
 }
 
-TEST_F(MoveTest, OffsetAndRotationTransformAboutThePickPoint)
+// A click on the middle of a wire moves all of it: turned about the pick
+// point, then carried by the offset; the rotation receives the wire's own
+// orientation applied to it.
+TEST(MoveAnyObject, OffsetAndRotationTransformAboutThePickPoint)
 {
-  tBox parent;
-  tLeaf* leaf = parent.Add(new tLeaf(tRect(10, 0, 20, 4)));
-  leaf->rotation = tRotation(0);
+  tWireBox box;
+  oWire* wire = box.Add(0, 0, 30, 0);
+  oWire* other = box.Add(100, 100, 200, 100);
   tRotation rotation(tRotation::QUARTER_TURN);
-  EXPECT_TRUE(MoveAnyObject(leaf, rotation, 10, 0, 5, 5, false));
-  EXPECT_EQ(log.transforms, 1);
-  EXPECT_EQ(log.lastTransform.Rotation().Word(), tRotation::QUARTER_TURN);
-  // (10,0)-(20,4) turned by 90 degrees about (10,0), then moved by (5,5).
-  EXPECT_EQ(leaf->rect, tRect(11, 5, 15, 15));
-  EXPECT_EQ(log.afterMoveRotation, tRotation::QUARTER_TURN);
-  EXPECT_EQ(log.connects, 0);
-  EXPECT_EQ(log.optimizes, 0);
-  EXPECT_TRUE(log.splits.isEmpty());
+  EXPECT_TRUE(MoveAnyObject(wire, rotation, 15, 0, 5, 5, false));
+  EXPECT_EQ(box.Wires(), (QStringList{"20,-10>20,20 L1", "100,100>200,100 L1"}));
+  EXPECT_EQ(rotation.Word(), tRotation::QUARTER_TURN);
+  EXPECT_EQ(other->GetParent(), &box);
+  EXPECT_FALSE(AnyMarked(box, 0x3FF));
 }
 
-TEST_F(MoveTest, GivenGroupIsUsedWithoutMarkingAndKept)
+// A given group is used without marking: its marked members move, and the
+// caller's rotation is used unchanged.
+TEST(MoveAnyObject, GivenGroupIsUsedWithoutMarking)
 {
-  tBox parent;
-  tLeaf* leaf = parent.Add(new tLeaf(tRect(0, 0, 2, 2)));
-  leaf->rotation = tRotation(tRotation::QUARTER_TURN);
-  tMoveGroup group(leaf);
-  log.groupsMade = 0;
-  tRotation rotation;
-  EXPECT_TRUE(MoveAnyObject(leaf, rotation, 0, 0, 10, 0, false, &group));
-  EXPECT_EQ(log.groupsMade, 0);
-  EXPECT_EQ(log.groupsDeleted, 0);
-  EXPECT_EQ(log.marks, 0);
-  EXPECT_EQ(rotation.Word(), 0);  // the caller's rotation is used unchanged
-  EXPECT_EQ(leaf->rect, tRect(10, 0, 12, 2));
+  tWireBox box;
+  oWire* wire = box.Add(0, 0, 10, 0);
+  oWire* still = box.Add(0, 50, 10, 50);
+  {
+    oGroup group(wire, false);
+    wire->SetFlags(0x230);  // both ends move
+    tRotation rotation;
+    EXPECT_TRUE(MoveAnyObject(wire, rotation, 0, 0, 10, 0, false, &group));
+    EXPECT_EQ(rotation.Word(), 0);
+    EXPECT_TRUE(wire->HasFlags(0x100)) << "the caller's group still holds its object";
+  }
+  EXPECT_EQ(box.Wires(), (QStringList{"10,0>20,0 L1", "0,50>10,50 L1"}));
+  EXPECT_EQ(still->GetParent(), &box);
 }
 
-TEST_F(MoveTest, ReconnectSplitsOnlyForASingleWireInAStructuredParent)
+// An element moved alone, here turned by 45 degrees about its origin, takes
+// the end of the signal wire at its contact along.
+TEST(MoveAnyObject, AnElementMovedAloneTakesTheWiresAtItsContactsAlong)
 {
-  tSplittingBox parent;
-  tLeaf* notAWire = parent.Add(new tLeaf(tRect(0, 0, 10, 10), 7));
-  tRotation rotation;
-  EXPECT_TRUE(MoveAnyObject(notAWire, rotation, 0, 0, 1, 1, true));
-  EXPECT_TRUE(log.splits.isEmpty());
-  EXPECT_EQ(log.connects, 1);  // the group still connects and optimises
-  EXPECT_EQ(log.optimizes, 1);
-}
+  TalvoTest::tLoadedDrawing loaded = TalvoTest::DrawingFromText(
+      QString::fromUtf8(TalvoTest::ReadFile(QStringLiteral(TALVO_TEST_DATA_DIR "/groupchecks/pair.brd"))),
+      QStringLiteral("pair.brd"));
+  ASSERT_TRUE(loaded.drawing) << loaded.report.toStdString();
+  oBoard* board = loaded.drawing->GetContent()->AsBoard();
+  ASSERT_TRUE(board);
+  oElement* element = board->FindElement(QStringLiteral("IC1"));
+  oSignal* signal = board->FindSignal(QStringLiteral("N1"));
+  ASSERT_TRUE(element && signal);
+  oWire* wire = nullptr;
+  for (oAny* child : signal->Children().ToVector())
+    if (child->AsWire())
+      wire = child->AsWire();
+  ASSERT_TRUE(wire);
+  auto contactAt = [element] {
+    const oContact* contact =
+        element->GetPlacedPackage() ? element->GetPlacedPackage()->FindContact(QStringLiteral("1")) : nullptr;
+    return contact ? tPoint{contact->X(), contact->Y()} : tPoint{};
+  };
+  ASSERT_EQ(wire->GetEndPoint(0), contactAt());
 
-TEST_F(MoveTest, UnavailableWithoutGroups)
-{
-  MoveServices() = tMoveServices();
-  tBox parent;
-  tLeaf* leaf = parent.Add(new tLeaf(tRect(0, 0, 2, 2)));
-  tRotation rotation;
-  EXPECT_FALSE(MoveAnyObject(leaf, rotation, 0, 0, 10, 10, true));
-  EXPECT_EQ(leaf->rect, tRect(0, 0, 2, 2));
+  tRotation rotation(512);  // 45 degrees
+  EXPECT_TRUE(MoveAnyObject(element, rotation, element->X(), element->Y(), 0, 0, false));
+  EXPECT_EQ(element->GetRotation().Word(), 512);
+  const tPoint turned = contactAt();
+  EXPECT_NE(turned, wire->GetEndPoint(1));
+  EXPECT_EQ(wire->GetEndPoint(0), turned);
 }

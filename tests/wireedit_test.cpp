@@ -438,38 +438,15 @@ TEST(WireEdit, CopyFilterByLayerAndOwner)
 
 // ---- Setting end points and curve ----
 
-// The group that a move of one object uses: marks its object as picked and
-// passes the marking and the transformation on to it.
-class tOneObjectGroup : public oAny
-{
-public:
-  explicit tOneObjectGroup(oAny* member) : m_member(member) { m_member->SetFlags(OBJ_PICK_CANDIDATE); }
-  ~tOneObjectGroup() override { m_member->ClearFlags(OBJ_PICK_CANDIDATE); }
-  oAny* Duplicate() const override { return nullptr; }
-  void Exchange(oAny&) override {}
-  QString GetClassName() const override { return QStringLiteral("Group"); }
-  void WriteXml(cXmlWriter&) const override {}
-  bool MarkForSelection(int32_t x, int32_t y, int value, cBitSet layers, bool) override
-  {
-    return m_member->MarkForSelection(x, y, value, layers, false);
-  }
-  void Transform(const tTransform& transform, bool keepEmpty) override { m_member->Transform(transform, keepEmpty); }
-
-private:
-  oAny* m_member;
-};
-
 class WireSetPropertiesTest : public ::testing::Test
 {
 protected:
   void SetUp() override
   {
     SetConsoleStreams(&m_in, &m_err, &m_out);
-    MoveServices().makeSingleObjectGroup = [](oAny* object) -> oAny* { return new tOneObjectGroup(object); };
   }
   void TearDown() override
   {
-    MoveServices() = tMoveServices();
     SetConsoleStreams(nullptr, nullptr, nullptr);
   }
   std::istringstream m_in{std::string(100, '\n')};
@@ -477,6 +454,8 @@ protected:
   std::ostringstream m_out;
 };
 
+// Each end moves like a picked wire end: a wire attached at a moving end
+// follows it, one attached elsewhere stays.
 TEST_F(WireSetPropertiesTest, EndPointsMoveEachByItsDisplacement)
 {
   struct
@@ -486,14 +465,19 @@ TEST_F(WireSetPropertiesTest, EndPointsMoveEachByItsDisplacement)
     tPoint startShift, endShift;
     bool result;
     QString wire;
+    QString neighbour;
   } cases[] = {
-      {"start only", true, false, {100, 50}, {}, true, "100,50>1000,0 w10 L1"},
-      {"end only", false, true, {}, {0, 700}, true, "0,0>1000,700 w10 L1"},
-      {"both", true, true, {-10, -20}, {30, 40}, true, "-10,-20>1030,40 w10 L1"},
-      {"swapped ends never meet", true, true, {1000, 0}, {-1000, 0}, true, "1000,0>0,0 w10 L1"},
-      {"start onto the end, end elsewhere", true, true, {1000, 0}, {0, 5000}, true, "1000,0>1000,5000 w10 L1"},
-      {"identical ends are refused", true, true, {500, 0}, {-500, 0}, false, "0,0>1000,0 w10 L1"},
-      {"start onto the unchanged end is refused", true, false, {1000, 0}, {}, false, "0,0>1000,0 w10 L1"},
+      {"start only", true, false, {100, 50}, {}, true, "100,50>1000,0 w10 L1", "100,50>0,-800 w10 L1"},
+      {"end only", false, true, {}, {0, 700}, true, "0,0>1000,700 w10 L1", "0,0>0,-800 w10 L1"},
+      {"both", true, true, {-10, -20}, {30, 40}, true, "-10,-20>1030,40 w10 L1", "-10,-20>0,-800 w10 L1"},
+      {"swapped ends never meet", true, true, {1000, 0}, {-1000, 0}, true, "1000,0>0,0 w10 L1",
+       "1000,0>0,-800 w10 L1"},
+      {"start onto the end, end elsewhere", true, true, {1000, 0}, {0, 5000}, true, "1000,0>1000,5000 w10 L1",
+       "1000,0>0,-800 w10 L1"},
+      {"identical ends are refused", true, true, {500, 0}, {-500, 0}, false, "0,0>1000,0 w10 L1",
+       "0,0>0,-800 w10 L1"},
+      {"start onto the unchanged end is refused", true, false, {1000, 0}, {}, false, "0,0>1000,0 w10 L1",
+       "0,0>0,-800 w10 L1"},
   };
   for (const auto& c : cases)
   {
@@ -501,23 +485,25 @@ TEST_F(WireSetPropertiesTest, EndPointsMoveEachByItsDisplacement)
     m_err.str(std::string());
     tContainer parent;
     oWire* wire = parent.Add(0, 0, 1000, 0);
-    oWire* neighbour = parent.Add(1000, 0, 1000, -800);  // ends at the wire's end
+    oWire* neighbour = parent.Add(0, 0, 0, -800);  // starts at the wire's start
     EXPECT_EQ(WireSetEndPoints(*wire, c.withStart ? &c.startShift : nullptr, c.withEnd ? &c.endShift : nullptr),
               c.result);
-    ASSERT_EQ(wire->GetParent(), &parent) << "the wire became empty on the way";
+    ASSERT_EQ(parent.Children().ToVector(), (QVector<oAny*>{wire, neighbour}));
     EXPECT_EQ(Describe(wire), c.wire);
-    EXPECT_EQ(Describe(neighbour), QStringLiteral("1000,0>1000,-800 w10 L1"));
-    EXPECT_FALSE(wire->HasFlags(0x2F1));
+    EXPECT_EQ(Describe(neighbour), c.neighbour);
+    EXPECT_FALSE(wire->HasFlags(0x3F1));
+    EXPECT_FALSE(neighbour->HasFlags(0x3F1));
     EXPECT_EQ(m_err.str().find("'From' and 'To' coordinates can't be identical") != std::string::npos, !c.result);
   }
 
-  // Without the move services the ends cannot move.
-  MoveServices() = tMoveServices();
+  // A wire attached at the moving end follows it.
   tContainer parent;
   oWire* wire = parent.Add(0, 0, 1000, 0);
-  const tPoint shift{5, 5};
-  EXPECT_FALSE(WireSetEndPoints(*wire, &shift, nullptr));
-  EXPECT_EQ(Describe(wire), QStringLiteral("0,0>1000,0 w10 L1"));
+  oWire* atEnd = parent.Add(1000, 0, 1000, -800);
+  const tPoint shift{0, 700};
+  EXPECT_TRUE(WireSetEndPoints(*wire, nullptr, &shift));
+  EXPECT_EQ(Describe(wire), QStringLiteral("0,0>1000,700 w10 L1"));
+  EXPECT_EQ(Describe(atEnd), QStringLiteral("1000,700>1000,-800 w10 L1"));
 }
 
 TEST_F(WireSetPropertiesTest, CurvesOfAFullTurnOrMoreAreRefused)
