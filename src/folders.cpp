@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -156,8 +157,7 @@ QString ToForwardSlashes(const QString& path)
 
 bool HaveGui()
 {
-  const QCoreApplication* app = QCoreApplication::instance();
-  return app && app->inherits("QApplication");
+  return qobject_cast<const QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
 void SleepSeconds(unsigned seconds)

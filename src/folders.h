@@ -41,7 +41,8 @@ void SetEnv(const char* name, const QString& value);
 QString ToBackslashes(const QString& path);
 QString ToForwardSlashes(const QString& path);
 
-// True when a graphical (widget) application object exists.
+// True when a graphical application object exists (QGuiApplication, or the
+// QApplication of the programs); false under a QCoreApplication or none.
 bool HaveGui();
 
 void SleepSeconds(unsigned seconds);

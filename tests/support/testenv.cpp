@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
 
 namespace TalvoTest
 {
@@ -19,9 +22,38 @@ QString& PrivateDirStore()
 }
 }  // namespace
 
-void SetPrivateDir(const QString& dir) { PrivateDirStore() = dir; }
-
 QString PrivateDir() { return PrivateDirStore(); }
+
+bool EnterPrivateEnvironment()
+{
+  const char* base = std::getenv("TALVO_TEST_TMP");
+  std::string templ = std::string(base && *base ? base : "/tmp") + "/talvo-test-XXXXXX";
+  char* dir = mkdtemp(templ.data());
+  if (!dir)
+    return false;
+  const QString privateDir = QString::fromLocal8Bit(dir);
+  PrivateDirStore() = privateDir;
+  for (const char* sub : {"home", "tmp", "talvohome", "config", "data", "cache"})
+    QDir().mkpath(privateDir + "/" + sub);
+  setenv("HOME", (privateDir + "/home").toLocal8Bit().constData(), 1);
+  setenv("TMPDIR", (privateDir + "/tmp").toLocal8Bit().constData(), 1);
+  setenv("TALVO_HOME", (privateDir + "/talvohome").toLocal8Bit().constData(), 1);
+  setenv("XDG_CONFIG_HOME", (privateDir + "/config").toLocal8Bit().constData(), 1);
+  setenv("XDG_DATA_HOME", (privateDir + "/data").toLocal8Bit().constData(), 1);
+  setenv("XDG_CACHE_HOME", (privateDir + "/cache").toLocal8Bit().constData(), 1);
+  QDir().mkpath(privateDir + "/runtime");
+  QFile::setPermissions(privateDir + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  setenv("XDG_RUNTIME_DIR", (privateDir + "/runtime").toLocal8Bit().constData(), 1);
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  unsetenv("TALVO");
+  return true;
+}
+
+void LeavePrivateEnvironment()
+{
+  if (!std::getenv("TALVO_TEST_KEEP"))
+    QDir(PrivateDir()).removeRecursively();
+}
 
 QString NewTempDir(const QString& hint)
 {

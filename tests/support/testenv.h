@@ -9,6 +9,14 @@
 
 namespace TalvoTest
 {
+// Creates the private folder of this test process and points HOME, TMPDIR,
+// TALVO_HOME, the XDG folders and the Qt platform (offscreen) at it; false
+// when the folder cannot be made. Called by the test mains before any test.
+bool EnterPrivateEnvironment();
+
+// Removes the private folder unless TALVO_TEST_KEEP is set.
+void LeavePrivateEnvironment();
+
 // The private folder of this test process (HOME, TMPDIR and TALVO_HOME live
 // below it). Created before any test runs, removed at exit.
 QString PrivateDir();
