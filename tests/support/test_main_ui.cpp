@@ -3,6 +3,7 @@
 // user's files, and an offscreen QApplication with the user-interface
 // services installed, as the programs have them.
 #include "testenv.h"
+#include "u_services.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +20,12 @@ int main(int argc, char** argv)
   if (!TalvoTest::EnterPrivateEnvironment())
     return 3;
   ::testing::InitGoogleTest(&argc, argv);
-  // TALVO-MERGE: enable with #include "u_services.h" once that file exists.
-  // InstallUserInterfaceServices();
   const int kind = &talvo_test_app_kind ? talvo_test_app_kind : 2;
   int result;
   if (kind == 2)
   {
     QApplication app(argc, argv);
+    InstallUserInterfaceServices();
     result = RUN_ALL_TESTS();
   }
   else if (kind == 1)
