@@ -86,8 +86,8 @@ public:
   // The same packages (by name, pairwise equal), in any order.
   bool SamePackageInstances(const oPackage3d& other) const;
 
-  // The board's copy, in the board's library of the same library id; null
-  // while the board services are not registered.
+  // The board's copy, in the board's library of the same library id (made
+  // when the board has none); null when the target is no board.
   oPackage3d* CopyToBoard(oAny* board, oAny* before);
   // The library's equal 3D package of the same URN (versions ignored), or a
   // new copy inserted (undoable) with its package instances copied too.

@@ -116,8 +116,8 @@ class oBoardShape;
 class oDrawing;
 class cEditorWindow;
 
-// The process-wide object that relays change notifications between
-// subsystems that do not know each other.
+// The process-wide object that relays change notifications between parts of
+// the program that do not know each other.
 class cLegacyObserverHelper : public QObject
 {
   Q_OBJECT

@@ -1,6 +1,6 @@
 // Segment counts of circles and arcs, and the shape outlines written into
 // polygon buffers: circles that enclose the true curve, stadiums, arcs with
-// width, rings, rectangles, pads, rounded offsets and the spline seam.
+// width, rings, rectangles, pads, rounded offsets and widened splines.
 #include "circleapprox.h"
 
 #include "primitiv.h"
