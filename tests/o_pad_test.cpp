@@ -11,7 +11,8 @@
 #include "plotdevice_seam.h"
 #include "polygonengine.h"
 #include "standinobjects.h"
-#include "support/standinowner.h"
+#include "support/messagerecorder.h"
+#include "support/undofixture.h"
 #include "undo.h"
 
 #include "plainobjects.h"
@@ -332,36 +333,21 @@ namespace
 {
 TEST(PadUndo, SettingFirstClearsItOnTheOtherPadsInTheSameStep)
 {
-  std::istringstream in(std::string(20, '\n'));
-  std::ostringstream err, out;
-  SetConsoleStreams(&in, &err, &out);
-  TalvoTest::cStandInOwner owner;
-  iDrawingOwner* window = &owner;
-  {
-    oDrawing drawing;
-    cUndoHandler handler(window);
-    owner.handler = &handler;
-    drawing.SetOwnerDocument(window);
-    std::unique_ptr<Standin::tPackage> package(new Standin::tPackage(&drawing));
-    oPad* one = package->Add(new oPad(package.get()));
-    one->SetProperties(0, 0, 0, MM, PAD_ROUND, tRotation(), "1", true, true, true);
-    oPad* two = package->Add(new oPad(package.get()));
-    two->SetProperties(MM, 0, 0, MM, PAD_ROUND, tRotation(), "2", true, true, false);
+  TalvoTest::tConsoleDialogue console(std::string(20, '\n'));
+  oDrawing drawing;
+  std::unique_ptr<Standin::tPackage> package(new Standin::tPackage(&drawing));
+  TalvoTest::tUndoRecording undo(drawing);
+  oPad* one = package->Add(new oPad(package.get()));
+  one->SetProperties(0, 0, 0, MM, PAD_ROUND, tRotation(), "1", true, true, true);
+  oPad* two = package->Add(new oPad(package.get()));
+  two->SetProperties(MM, 0, 0, MM, PAD_ROUND, tRotation(), "2", true, true, false);
 
-    drawing.StartUndoStep(QStringLiteral("Change"));
-    two->ChangeFirst(1);
-    drawing.EndUndoStep(0);
-    EXPECT_FALSE(one->First());
-    EXPECT_TRUE(two->First());
+  undo.Step([&] { two->ChangeFirst(1); });
+  EXPECT_FALSE(one->First());
+  EXPECT_TRUE(two->First());
 
-    handler.Undo();
-    EXPECT_TRUE(one->First()) << "one step undoes both";
-    EXPECT_FALSE(two->First());
-
-    handler.Clear();
-    drawing.SetOwnerDocument(nullptr);
-    package.reset();
-  }
-  SetConsoleStreams(nullptr, nullptr, nullptr);
+  undo.handler.Undo();
+  EXPECT_TRUE(one->First()) << "one step undoes both";
+  EXPECT_FALSE(two->First());
 }
 }  // namespace

@@ -7,6 +7,8 @@
 #include "parsexml.h"
 #include "standinobjects.h"
 
+#include "support/messagerecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -483,19 +485,20 @@ TEST(SmdProperties, RecordRoundTripAndApply)
   EXPECT_EQ(smd->Y(), 2 * MM);
   EXPECT_EQ(smd->GetRotation().Angle(), 1024);
 
-  std::istringstream in(std::string(10, '\n'));
-  std::ostringstream err, out;
-  SetConsoleStreams(&in, &err, &out);
   tObjectProperties rename;
   rename.Name = "TAKEN";
   rename.Stop = false;
   rename.Changed.Include(PROP_NAME);
   rename.Changed.Include(PROP_STOP);
-  EXPECT_FALSE(smd->SetProperties(rename));
-  SetConsoleStreams(nullptr, nullptr, nullptr);
+  std::string err;
+  {
+    TalvoTest::tConsoleDialogue console(std::string(10, '\n'));
+    EXPECT_FALSE(smd->SetProperties(rename));
+    err = console.Err();
+  }
   EXPECT_EQ(smd->GetName(), "P2");
   EXPECT_FALSE(smd->Stop()) << "the other properties still apply";
-  EXPECT_NE(err.str().find("Pad name 'TAKEN' already exists!"), std::string::npos) << err.str();
+  EXPECT_NE(err.find("Pad name 'TAKEN' already exists!"), std::string::npos) << err;
 }
 }  // namespace
 

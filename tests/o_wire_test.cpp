@@ -17,7 +17,8 @@
 #include "settings.h"
 #include "objref.h"
 #include "standinobjects.h"
-#include "support/standinowner.h"
+#include "support/messagerecorder.h"
+#include "support/undofixture.h"
 #include "undo.h"
 #include "wireedit.h"
 
@@ -899,15 +900,8 @@ TEST(WireProperties, RecordOfStraightWiresArcsAndAirwires)
 
 TEST(WireProperties, ApplyingARecordIsOneUndoStep)
 {
-  TalvoTest::cStandInOwner owner;
-  iDrawingOwner* window = &owner;
-  cUndoHandler handler(window);
-  owner.handler = &handler;
   MoveServices().makeSingleObjectGroup = [](oAny* object) -> oAny* { return new oGroup(object, false); };
-  std::istringstream in(std::string(100, '\n'));
-  std::ostringstream err;
-  std::ostringstream out;
-  SetConsoleStreams(&in, &err, &out);
+  TalvoTest::tConsoleDialogue console(std::string(100, '\n'));
 
   const struct
   {
@@ -938,9 +932,10 @@ TEST(WireProperties, ApplyingARecordIsOneUndoStep)
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.name);
-    err.str(std::string());
+    console.ClearOutput();
     tWireFixture f;
-    f.drawing.SetOwnerDocument(window);
+    TalvoTest::tUndoRecording undo(f.drawing);
+    cUndoHandler& handler = undo.handler;
     oWire* wire = f.box->Add(new oWire(f.box));
     wire->SetCurved(0, 0, MM, MM, 100, 21, 0, 45, true);
     auto text = [wire] {
@@ -967,7 +962,7 @@ TEST(WireProperties, ApplyingARecordIsOneUndoStep)
     EXPECT_TRUE(record.Changed.IsEmpty()) << "every applied id is cleared";
     const QString after = text();
     EXPECT_EQ(after.toStdString(), c.after ? std::string(c.after) : before.toStdString());
-    EXPECT_EQ(err.str().find("'From' and 'To' coordinates can't be identical") != std::string::npos, c.message);
+    EXPECT_EQ(console.Err().find("'From' and 'To' coordinates can't be identical") != std::string::npos, c.message);
     EXPECT_EQ(wire->GetParent(), f.box);
 
     if (after != before)
@@ -977,22 +972,16 @@ TEST(WireProperties, ApplyingARecordIsOneUndoStep)
       handler.Redo();
       EXPECT_EQ(text(), after);
     }
-    handler.Clear();
-    f.drawing.SetOwnerDocument(nullptr);
   }
-  SetConsoleStreams(nullptr, nullptr, nullptr);
   MoveServices() = tMoveServices();
 }
 
 TEST(WireChanges, OneUndoStepRestoresTheWireExactly)
 {
-  TalvoTest::cStandInOwner owner;
-  iDrawingOwner* window = &owner;
-  cUndoHandler handler(window);
-  owner.handler = &handler;
   {
     tWireFixture f;
-    f.drawing.SetOwnerDocument(window);
+    TalvoTest::tUndoRecording undo(f.drawing);
+    cUndoHandler& handler = undo.handler;
     oWire* wire = f.box->Add(new oWire(f.box));
     wire->SetCurved(0, 0, MM, MM, 100, 21, 0, 45, true);
     auto text = [wire] {
@@ -1020,8 +1009,6 @@ TEST(WireChanges, OneUndoStepRestoresTheWireExactly)
     EXPECT_EQ(text(), before);
     handler.Redo();
     EXPECT_EQ(text(), after);
-    handler.Clear();
-    f.drawing.SetOwnerDocument(nullptr);
   }
 }
 }  // namespace

@@ -8,7 +8,7 @@
 #include "objref.h"
 #include "settings.h"
 #include "standinobjects.h"
-#include "support/standinowner.h"
+#include "support/undofixture.h"
 #include "undo.h"
 
 #include <gtest/gtest.h>
@@ -76,14 +76,11 @@ TEST(ObjectRef, UndoableReferencesOutsideADrawingApplyAtOnce)
 
 TEST(ObjectRef, UndoableReferencesAreOneStepThatUndoRestores)
 {
-  TalvoTest::cStandInOwner owner;
-  iDrawingOwner* window = &owner;
-  cUndoHandler handler(window);
-  owner.handler = &handler;
   {
     oDrawing drawing;
-    drawing.SetOwnerDocument(window);
     Standin::tBox box(&drawing);
+    TalvoTest::tUndoRecording undo(drawing);
+    cUndoHandler& handler = undo.handler;
     oWire* a = box.Add(new oWire(&box));
     oWire* b = box.Add(new oWire(&box));
     oWire* c = box.Add(new oWire(&box));
@@ -112,8 +109,6 @@ TEST(ObjectRef, UndoableReferencesAreOneStepThatUndoRestores)
     EXPECT_TRUE(a->GetReferencedObjects().isEmpty());
     handler.Undo();
     EXPECT_EQ(a->GetReferencedObjects(), tObjectSet({b}));
-    handler.Clear();
-    drawing.SetOwnerDocument(nullptr);
   }
 }
 
