@@ -10,11 +10,10 @@
 #include "lockfile.h"
 #include "messages.h"
 #include "o_drawin.h"
-#include "talvorc.h"
-#include "xmlhead.h"
-
 #include "support/messagerecorder.h"
 #include "support/restoresettings.h"
+#include "talvorc.h"
+#include "xmlhead.h"
 
 #include <gtest/gtest.h>
 

@@ -14,6 +14,7 @@
 #include "o_package.h"
 #include "o_signal.h"
 #include "o_smd.h"
+#include "o_via.h"
 #include "o_wire.h"
 #include "scriptchain.h"
 #include "standinobjects.h"
@@ -205,7 +206,9 @@ TEST_F(GroupEditTest, APairedBoardKeepsWhatTheSchematicCannotFollow)
     oWire* airwire = NewWire(0, 0, 100, 100, LAYER_UNROUTED);
     AddTo(signal, routed);
     AddTo(signal, airwire);
-    auto* via = AddTo(signal, new tViaLeaf(tRect(), 18, "via"));
+    auto* via = new oVia(signal);
+    via->SetPosition(500, 500);
+    AddTo(signal, via);
     auto* text = AddToBoard(new tTextLeaf(tRect(), 21, "text"));
     auto group = ContentGroup();
     signal->SetFlags(0x400);
@@ -230,6 +233,8 @@ TEST_F(GroupEditTest, APairedBoardKeepsWhatTheSchematicCannotFollow)
         return QStringLiteral("element");
       if (child == reference)
         return QStringLiteral("reference");
+      if (child == via)
+        return QStringLiteral("via");
       return child->GetName();
     };
     QStringList signalNames;

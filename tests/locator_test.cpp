@@ -5,7 +5,6 @@
 #include "locator.h"
 #include "messages.h"
 #include "o_any.h"
-
 #include "support/messagerecorder.h"
 
 #include <gtest/gtest.h>

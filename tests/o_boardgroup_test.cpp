@@ -19,7 +19,6 @@
 #include "parsexml.h"
 #include "plainobjects.h"
 #include "qtprint.h"
-
 #include "support/messagerecorder.h"
 
 #include <gtest/gtest.h>

@@ -23,7 +23,6 @@
 #include "parsexml.h"
 #include "plotdevice_seam.h"
 #include "support/drawingtext.h"
-
 #include "support/messagerecorder.h"
 
 #include <gtest/gtest.h>

@@ -15,7 +15,6 @@
 #include "o_text.h"
 #include "o_wire.h"
 #include "parsexml.h"
-
 #include "support/messagerecorder.h"
 
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 
 #include "o_drawin.h"
 #include "o_queryfilter.h"
+#include "support/restoresettings.h"
 #include "support/undofixture.h"
 #include "undo.h"
 #include "parsexml.h"
@@ -309,7 +310,7 @@ TEST_F(QueryFilterBoard, CandidatesCarryTheirContext)
 TEST_F(QueryFilterBoard, InFilterRunsTheReferencedFilter)
 {
   AddFilter(QStringLiteral("TOPS"), QStringLiteral("(OnLayer Top)"));
-  cTalvoRc::Instance().SetString(QStringLiteral("Brd.Filter.LOCKED"), QStringLiteral("(IsLocked)"));
+  TalvoTest::tRestoreSettingsOnExit kept({QStringLiteral("Brd.Filter.LOCKED")}, QStringLiteral("(IsLocked)"));
   struct tRun
   {
     const char* expression;

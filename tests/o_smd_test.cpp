@@ -6,7 +6,6 @@
 #include "objectproperties.h"
 #include "parsexml.h"
 #include "standinobjects.h"
-
 #include "support/messagerecorder.h"
 
 #include <gtest/gtest.h>

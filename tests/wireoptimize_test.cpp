@@ -9,6 +9,8 @@
 #include "qtprint.h"
 #include "scriptchain.h"
 #include "support/messagerecorder.h"
+#include "support/restore.h"
+#include "support/restoresettings.h"
 #include "support/undofixture.h"
 #include "talvorc.h"
 #include "undo.h"
@@ -94,16 +96,12 @@ cBitSet AllLayers()
 class WireOptimizeTest : public ::testing::Test
 {
 protected:
-  void SetUp() override
-  {
-    WireOptimizeDeferral() = 0;
-    cTalvoRc::Instance().SetInt(QStringLiteral("Option.Optimizing"), 1);
-  }
-  void TearDown() override
-  {
-    WireOptimizeDeferral() = 0;
-    SetRunningScriptChain(nullptr);
-  }
+  // No deferral, optimising on and no running script; each is put back
+  // afterwards.
+  TalvoTest::tRestoreOnExit<int32_t> m_deferral{WireOptimizeDeferral(), 0};
+  TalvoTest::tRestoreSettingsOnExit m_optimizing{{QStringLiteral("Option.Optimizing")}, QStringLiteral("1")};
+  TalvoTest::tRestoreThroughSetter<tRunningScript*> m_script =
+      TalvoTest::RestoreOnExit(GetRunningScriptChain, SetRunningScriptChain);
 };
 
 // ---- Joining ----
