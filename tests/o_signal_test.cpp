@@ -7,6 +7,7 @@
 #include "messages.h"
 #include "nametableentries.h"
 #include "o_contactref.h"
+#include "o_board.h"
 #include "o_drawin.h"
 #include "o_net.h"
 #include "o_sheet.h"
@@ -33,10 +34,10 @@ constexpr int32_t MM = 320000;
 
 // A board that records the notifications coming up from its signals and
 // refuses the names it is told are taken.
-class tBoard : public Standin::tBoard
+class tBoard : public oBoard
 {
 public:
-  using Standin::tBoard::tBoard;
+  explicit tBoard(oAny* parent = nullptr) : oBoard(parent) {}
   bool Notify(tNotification& notification) override
   {
     notifications.append({notification.kind, notification.texts[0], notification.texts[1]});
@@ -152,7 +153,7 @@ tReadResult ReadSignals(const QString& elements)
   result.error = reader.hasError();
   result.errorText = reader.errorString();
   cXmlWriter writer(&result.written, false);
-  for (oAny* child : board.GetChildLists().first()->ToVector())
+  for (oAny* child : board.Signals().ToVector())
   {
     child->WriteXml(writer);
     ++result.signalCount;
@@ -450,7 +451,7 @@ TEST_F(SignalTest, ConnectionPointsOnLayer19CoverEveryCopperLayer)
   for (const tCase& c : cases)
   {
     SCOPED_TRACE(testing::Message() << c.wireLayer << " " << c.locked << " " << c.askedLayer);
-    oSignal* signal = NewSignal(QStringLiteral("S%1").arg(board.GetChildLists().first()->Count()));
+    oSignal* signal = NewSignal(QStringLiteral("S%1").arg(board.Signals().Count()));
     AddWire(signal, MM, MM, 2 * MM, MM, c.wireLayer, c.locked);
     EXPECT_EQ(signal->HasConnectionPointAt(MM, MM, c.askedLayer, false), c.expected);
     EXPECT_EQ(signal->HasConnectionAt(MM, MM, c.askedLayer, 0), c.expected);
@@ -600,7 +601,7 @@ TEST_F(SignalTest, SnapToPointMovesNearlyMatchingEnds)
   for (const tCase& c : cases)
   {
     SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
-    oSignal* signal = NewSignal(QStringLiteral("S%1").arg(board.GetChildLists().first()->Count()));
+    oSignal* signal = NewSignal(QStringLiteral("S%1").arg(board.Signals().Count()));
     oWire* wire = AddWire(signal, MM + c.dx, MM + c.dy, 5 * MM, MM, 1);
     oWire* otherLayer = AddWire(signal, MM + c.dx, MM + c.dy, 5 * MM, 3 * MM, 2);
     signal->SnapToPoint(1, MM, MM);
