@@ -4,6 +4,7 @@
 #include "boarddrawing.h"
 #include "o_boardgroup.h"
 #include "o_drawin.h"
+#include "o_signal.h"
 #include "o_wire.h"
 #include "objref.h"
 #include "settings.h"
@@ -161,7 +162,7 @@ TEST(ObjectRef, ChangeableAndEffectivePropertyIds)
   for (int layer = 1; layer < 256; ++layer)
     table.flags[layer] = 0x0F;
   Standin::tBox box(&drawing);
-  Standin::tSignal signal(&drawing);
+  oSignal signal(&drawing);
 
   oWire wire(&box);
   wire.Set(0, 0, MM, 0, 10, 21, 0);
