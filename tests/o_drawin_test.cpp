@@ -388,6 +388,8 @@ TEST(Drawing, DeferredActionsRunInOrderAndStay)
 TEST(Drawing, TextSettings)
 {
   cTalvoRc& settings = cTalvoRc::Instance();
+  TalvoTest::tRestoreSettingsOnExit keep(
+      {QStringLiteral("Interface.VerticalText"), QStringLiteral("Interface.VectorFont")});
   settings.Remove("Interface.VerticalText");
   settings.SetInt("Interface.VectorFont", 1);
   struct tCase

@@ -330,7 +330,6 @@ TEST_F(QueryFilterBoard, InFilterRunsTheReferencedFilter)
     EXPECT_EQ(Run(filter), run.expected) << run.expression;
     EXPECT_FALSE(filter.HasCircularReference()) << run.expression;
   }
-  cTalvoRc::Instance().Remove(QStringLiteral("Brd.Filter.LOCKED"));
 }
 
 TEST_F(QueryFilterBoard, CircularInFilterReferencesAreCaught)
