@@ -10,6 +10,8 @@
 #include "lockfile.h"
 #include "messages.h"
 #include "o_drawin.h"
+#include "support/messagerecorder.h"
+#include "support/restoresettings.h"
 #include "talvorc.h"
 #include "xmlhead.h"
 
@@ -50,21 +52,15 @@ class DrawingFiles : public ::testing::Test
 protected:
   void SetUp() override
   {
-    SetConsoleStreams(nullptr, &m_err, &m_out);
-    cTalvoRc::Instance().SetInt(QStringLiteral("Option.FileLocking"), 0);
     m_dir = NewTempDir(QStringLiteral("files"));
-  }
-  void TearDown() override
-  {
-    SetConsoleStreams(nullptr, nullptr, nullptr);
-    cTalvoRc::Instance().SetInt(QStringLiteral("Option.FileLocking"), 0);
   }
 
   QString Path(const QString& name) const { return m_dir + QLatin1Char('/') + name; }
-  std::string Messages() const { return m_err.str(); }
+  std::string Messages() const { return m_console.Err(); }
 
-  std::ostringstream m_err;
-  std::ostringstream m_out;
+  TalvoTest::tConsoleDialogue m_console{std::string()};
+  // File locking is off unless a test turns it on; the setting is put back afterwards.
+  TalvoTest::tRestoreSettingsOnExit m_locking{{QStringLiteral("Option.FileLocking")}, QStringLiteral("0")};
   QString m_dir;
 };
 }  // namespace
@@ -132,7 +128,7 @@ TEST_F(DrawingFiles, ContentMustMatchTheSuffix)
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.file);
-    m_err.str(std::string());
+    m_console.ClearOutput();
     const QString path = Path(QLatin1String(c.file));
     ASSERT_TRUE(WriteFile(path, c.text));
     std::unique_ptr<oDrawing> drawing = ReadDrawingFile(path, tFileLocation(path));
@@ -159,12 +155,12 @@ TEST_F(DrawingFiles, UnreadableFilesGiveNoDrawing)
   EXPECT_FALSE(ReadDrawingFile(empty, tFileLocation(empty)));
   EXPECT_NE(Messages().find(S(QStringLiteral("Error reading file %1!").arg(empty))), std::string::npos) << Messages();
 
-  m_err.str(std::string());
+  m_console.ClearOutput();
   EXPECT_FALSE(ReadDrawingFile(Path(QStringLiteral("missing.brd")), tFileLocation()));
   EXPECT_NE(Messages().find("Can't open"), std::string::npos) << Messages();
 
   // Older binary files need the converter, which this build lacks.
-  m_err.str(std::string());
+  m_console.ClearOutput();
   const QString binary = Path(QStringLiteral("old.brd"));
   ASSERT_TRUE(WriteFile(binary, QByteArray("\x10\x00\x01\x02", 4)));
   EXPECT_FALSE(ReadDrawingFile(binary, tFileLocation(binary)));

@@ -14,10 +14,12 @@
 #include "o_package.h"
 #include "o_signal.h"
 #include "o_smd.h"
+#include "o_via.h"
 #include "o_wire.h"
 #include "scriptchain.h"
 #include "standinobjects.h"
-#include "support/standinowner.h"
+#include "support/messagerecorder.h"
+#include "support/undofixture.h"
 #include "undo.h"
 
 #include <gtest/gtest.h>
@@ -29,21 +31,6 @@ using namespace Standin;
 
 namespace
 {
-class tMessageSink : public cMessageBoxSink
-{
-public:
-  int ShowMessageBox(int flags, const QString& text, bool) override
-  {
-    shown << text;
-    lastFlags = flags;
-    return answer;
-  }
-  void Beep() override {}
-  int answer = MSG_OK;
-  int lastFlags = 0;
-  QStringList shown;
-};
-
 class tLockedLeaf : public tLeaf
 {
 public:
@@ -95,26 +82,17 @@ class GroupEditTest : public ::testing::Test
 public:
   void SetUp() override
   {
-    SetConsoleStreams(&m_in, &m_err, &m_out);
-    SetMessageBoxSink(&m_sink);
-    m_owner.handler = &m_handler;
+    m_drawing.SetOwnerDocument(nullptr);  // shown by the window only after Show()
     m_board = new oBoard(&m_drawing);
     m_drawing.SetContent(m_board);
   }
   // The window shows the drawing (its changes are recorded from now on);
   // the objects of a test are built before.
-  void Show() { m_drawing.SetOwnerDocument(m_window); }
+  void Show() { m_drawing.SetOwnerDocument(&m_undo.owner); }
   void Hide()
   {
     m_handler.Clear();
     m_drawing.SetOwnerDocument(nullptr);
-  }
-  void TearDown() override
-  {
-    m_handler.Clear();
-    m_drawing.SetOwnerDocument(nullptr);
-    SetMessageBoxSink(nullptr);
-    SetConsoleStreams(nullptr, nullptr, nullptr);
   }
 
   // Appends a child to the board outside any undo step.
@@ -149,14 +127,11 @@ public:
     m_drawing.EndUndoStep(0);
   }
 
-  std::istringstream m_in{std::string(100, '\n')};
-  std::ostringstream m_err;
-  std::ostringstream m_out;
-  tMessageSink m_sink;
-  TalvoTest::cStandInOwner m_owner;
-  iDrawingOwner* m_window = &m_owner;
-  cUndoHandler m_handler{m_window};
+  TalvoTest::tConsoleDialogue m_console{std::string(100, '\n')};
+  TalvoTest::tMessageRecorder m_sink{MSG_OK};
   tPairedDrawing m_drawing;
+  TalvoTest::tUndoRecording m_undo{m_drawing};
+  cUndoHandler& m_handler = m_undo.handler;
   oBoard* m_board = nullptr;
 };
 
@@ -180,7 +155,7 @@ TEST_F(GroupEditTest, DeletingHandlesEveryMemberOnceAndKeepsLockedOnes)
   EXPECT_EQ(ChildNames(m_board), (QStringList{"locked", "persistent"}));
   EXPECT_EQ(locked->GetFlags() & 0xFFF, 0x10u);
   EXPECT_EQ(viaPersistent->GetFlags() & 0xFFF, 0u);
-  EXPECT_TRUE(m_sink.shown.isEmpty()) << m_sink.shown.join("|").toStdString();  // no partner: no question
+  EXPECT_TRUE(m_sink.texts.isEmpty()) << m_sink.texts.join("|").toStdString();  // no partner: no question
   EXPECT_EQ(m_handler.GetStepCount(), 1);
   m_handler.Undo();
   EXPECT_EQ(ChildNames(m_board), (QStringList{"a", "locked", "persistent", "b"}));
@@ -221,8 +196,8 @@ TEST_F(GroupEditTest, APairedBoardKeepsWhatTheSchematicCannotFollow)
   for (const auto& c : cases)
   {
     Hide();
-    m_sink.shown.clear();
-    m_sink.answer = c.answer;
+    m_sink.Clear();
+    m_sink.defaultAnswer = c.answer;
     auto* signal = AddToBoard(new oSignal);
     auto* element = AddToBoard(new oElement);
     auto* reference = AddTo(signal, new oContactRef(signal));
@@ -231,7 +206,9 @@ TEST_F(GroupEditTest, APairedBoardKeepsWhatTheSchematicCannotFollow)
     oWire* airwire = NewWire(0, 0, 100, 100, LAYER_UNROUTED);
     AddTo(signal, routed);
     AddTo(signal, airwire);
-    auto* via = AddTo(signal, new tViaLeaf(tRect(), 18, "via"));
+    auto* via = new oVia(signal);
+    via->SetPosition(500, 500);
+    AddTo(signal, via);
     auto* text = AddToBoard(new tTextLeaf(tRect(), 21, "text"));
     auto group = ContentGroup();
     signal->SetFlags(0x400);
@@ -242,9 +219,9 @@ TEST_F(GroupEditTest, APairedBoardKeepsWhatTheSchematicCannotFollow)
 
     DeleteInStep(*group);
 
-    ASSERT_EQ(m_sink.shown.size(), 1);
-    EXPECT_EQ(m_sink.shown[0], GroupDeleteWarningText());
-    EXPECT_TRUE(m_sink.lastFlags & MSG_ERROR);
+    ASSERT_EQ(m_sink.texts.size(), 1);
+    EXPECT_EQ(m_sink.texts[0], GroupDeleteWarningText());
+    EXPECT_TRUE(m_sink.flags.last() & MSG_ERROR);
     auto nameOf = [&](oAny* child) -> QString {
       if (child == routed)
         return QStringLiteral("routed");
@@ -256,6 +233,8 @@ TEST_F(GroupEditTest, APairedBoardKeepsWhatTheSchematicCannotFollow)
         return QStringLiteral("element");
       if (child == reference)
         return QStringLiteral("reference");
+      if (child == via)
+        return QStringLiteral("via");
       return child->GetName();
     };
     QStringList signalNames;

@@ -5,6 +5,7 @@
 #include "locator.h"
 #include "messages.h"
 #include "o_any.h"
+#include "support/messagerecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -41,14 +42,6 @@ private:
 class LocatorTest : public ::testing::Test
 {
 protected:
-  void SetUp() override
-  {
-    SetConsoleStreams(&m_in, &m_err, &m_out);
-  }
-  void TearDown() override
-  {
-    SetConsoleStreams(nullptr, nullptr, nullptr);
-  }
 
   tShape* Add(cLocator& locator, const tRect& box)
   {
@@ -64,11 +57,9 @@ protected:
   }
 
   std::vector<std::unique_ptr<tShape>> m_shapes;
-  std::istringstream m_in{std::string(100, '\n')};
-  std::ostringstream m_err;
+  TalvoTest::tConsoleDialogue m_console{std::string(100, '\n')};
   // The assertions reported on the console so far, as "file:line".
-  QStringList Assertions() const { return TalvoTest::AssertionReports(m_err.str()); }
-  std::ostringstream m_out;
+  QStringList Assertions() const { return TalvoTest::AssertionReports(m_console.Err()); }
 };
 
 TEST_F(LocatorTest, BoxQueriesCountTouchingBoxes)

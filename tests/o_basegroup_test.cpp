@@ -10,7 +10,8 @@
 #include "parsexml.h"
 #include "settings.h"
 #include "standinobjects.h"
-#include "support/standinowner.h"
+#include "support/messagerecorder.h"
+#include "support/undofixture.h"
 #include "undo.h"
 
 #include <gtest/gtest.h>
@@ -98,8 +99,7 @@ class BaseGroupTest : public ::testing::Test
 public:
   void SetUp() override
   {
-    SetConsoleStreams(&m_in, &m_err, &m_out);
-    m_owner.handler = &m_handler;
+    m_drawing.SetOwnerDocument(nullptr);  // the window shows the drawing once it is built
     m_board = new oBoard(&m_drawing);
     m_drawing.SetContent(m_board);
     for (int i = 0; i < 4; ++i)
@@ -109,13 +109,7 @@ public:
     m_polygon = AddToBoard(new tPolygon);
     for (int i = 0; i < 3; ++i)
       w[i] = m_polygon->Add(new tMemberWire(tRect(), 1, QStringLiteral("w%1").arg(i + 1)));
-    m_drawing.SetOwnerDocument(m_window);
-  }
-  void TearDown() override
-  {
-    m_handler.Clear();
-    m_drawing.SetOwnerDocument(nullptr);
-    SetConsoleStreams(nullptr, nullptr, nullptr);
+    m_drawing.SetOwnerDocument(&m_undo.owner);
   }
 
   // Appends a child to the board outside any undo step.
@@ -150,15 +144,12 @@ public:
     return names.join(QLatin1Char(','));
   }
 
-  std::istringstream m_in{std::string(100, '\n')};
-  std::ostringstream m_err;
+  TalvoTest::tConsoleDialogue m_console{std::string(100, '\n')};
   // The assertions reported on the console so far, as "file:line".
-  QStringList Assertions() const { return TalvoTest::AssertionReports(m_err.str()); }
-  std::ostringstream m_out;
-  TalvoTest::cStandInOwner m_owner;
-  iDrawingOwner* m_window = &m_owner;
-  cUndoHandler m_handler{m_window};
+  QStringList Assertions() const { return TalvoTest::AssertionReports(m_console.Err()); }
   oDrawing m_drawing;
+  TalvoTest::tUndoRecording m_undo{m_drawing};
+  cUndoHandler& m_handler = m_undo.handler;
   oBoard* m_board = nullptr;
   tTestGroup* g[4] = {};
   tMemberText* t[3] = {};
@@ -437,7 +428,7 @@ TEST_F(BaseGroupTest, ClearingReferencesReportsOnlyMissingBackReferences)
   EXPECT_TRUE(Assertions()[0].startsWith("o_basegroup:")) << Assertions()[0].toStdString();
   EXPECT_TRUE(g[0]->GetMemberSet().isEmpty());
 
-  m_err.str("");
+  m_console.ClearOutput();
   m_drawing.StartUndoStep(QStringLiteral("Group"));
   EXPECT_FALSE(g[0]->RemoveObjects({nullptr}));
   m_drawing.EndUndoStep(0);

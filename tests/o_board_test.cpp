@@ -24,7 +24,8 @@
 #include "o_via.h"
 #include "o_wire.h"
 #include "qtprint.h"
-#include "support/standinowner.h"
+#include "support/messagerecorder.h"
+#include "support/undofixture.h"
 #include "talvorc.h"
 #include "testenv.h"
 #include "undo.h"
@@ -53,50 +54,21 @@ public:
   QVector<int> kinds;
 };
 
-// Records the message boxes and answers with a preset button.
-class tMessages : public cMessageBoxSink
-{
-public:
-  tMessages() { SetMessageBoxSink(this); }
-  ~tMessages() override { SetMessageBoxSink(nullptr); }
-  int ShowMessageBox(int, const QString& text, bool) override
-  {
-    texts.append(text);
-    return answer;
-  }
-  void Beep() override {}
-  QStringList texts;
-  int answer = MSG_OK;
-};
-
 // A drawing with a board, shown by a window whose undo handler records.
 struct tBoardFixture
 {
-  TalvoTest::cStandInOwner owner;
-  iDrawingOwner* window = &owner;
-  cUndoHandler handler{window};
   oDrawing drawing;
+  TalvoTest::tUndoRecording undo{drawing};
+  cUndoHandler& handler = undo.handler;
   tRecordingBoard* board = nullptr;
 
   tBoardFixture()
   {
-    owner.handler = &handler;
-    drawing.SetOwnerDocument(window);
     board = new tRecordingBoard(&drawing);
     drawing.SetContent(board);
   }
-  ~tBoardFixture()
-  {
-    handler.Clear();
-    drawing.SetOwnerDocument(nullptr);
-  }
 
-  void Step(const std::function<void()>& change)
-  {
-    drawing.StartUndoStep(QStringLiteral("Change"));
-    change();
-    drawing.EndUndoStep(0);
-  }
+  void Step(const std::function<void()>& change) { undo.Step(change); }
 };
 
 oWire* NewWire(oAny* owner, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer)
@@ -505,7 +477,7 @@ TEST(BoardDeletion, ElementsOfAPairedBoardAreDeletedOnlyWhenAnnotatable)
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.name);
-    tMessages messages;
+    TalvoTest::tMessageRecorder messages(MSG_OK);
     tBoardFixture f;
     TalvoTest::tDrawingPair pair;
     if (c.partner)
@@ -734,7 +706,7 @@ TEST(BoardEditing, CopperNearAContactSnapsOntoIt)
 
 TEST(BoardDeletion, ConnectedElementsOfAPairedBoardAreRefused)
 {
-  tMessages messages;
+  TalvoTest::tMessageRecorder messages(MSG_OK);
   {
     tReplaceFixture f;
     ASSERT_NE(f.board, nullptr) << f.loaded.report.toStdString();
@@ -773,11 +745,8 @@ TEST(BoardReplacePackage, UndoRestoresPackageReferencesAndWireEndsInOneStep)
 {
   tReplaceFixture f;
   ASSERT_NE(f.board, nullptr) << f.loaded.report.toStdString();
-  TalvoTest::cStandInOwner owner;
-  iDrawingOwner* window = &owner;
-  cUndoHandler handler(window);
-  owner.handler = &handler;
-  f.loaded.drawing->SetOwnerDocument(window);
+  TalvoTest::tUndoRecording undo(*f.loaded.drawing);
+  cUndoHandler& handler = undo.handler;
 
   oPackage* old = f.r1->GetPackage();
   const QString before = TalvoTest::DrawingToText(*f.loaded.drawing);
@@ -791,9 +760,6 @@ TEST(BoardReplacePackage, UndoRestoresPackageReferencesAndWireEndsInOneStep)
   EXPECT_EQ(f.r1->GetPackage(), old);
   EXPECT_EQ(f.References(), (QStringList{"1:T1", "2:"}));
   EXPECT_EQ(TalvoTest::DrawingToText(*f.loaded.drawing), before);
-
-  handler.Clear();
-  f.loaded.drawing->SetOwnerDocument(nullptr);
 }
 
 // ---- Persistent groups ----
@@ -814,7 +780,7 @@ TEST(BoardGroups, GroupNamesShareTheElementNameSpace)
 
 TEST(BoardGroups, DeletingAGroupDeletesItsMembers)
 {
-  tMessages messages;
+  TalvoTest::tMessageRecorder messages(MSG_OK);
   tBoardFixture f;
   oWire* wire = NewWire(f.board, 0, 0, MM, 0, 21);
   f.board->AddChild(wire);

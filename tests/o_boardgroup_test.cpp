@@ -19,6 +19,7 @@
 #include "parsexml.h"
 #include "plainobjects.h"
 #include "qtprint.h"
+#include "support/messagerecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -37,16 +38,10 @@ constexpr int32_t MM = 320000;
 using PlainObjects::Written;
 
 // Records the messages shown (the console form answers every question).
-class tMessageRecorder
+struct tConsoleMessages : TalvoTest::tConsoleDialogue
 {
-public:
-  tMessageRecorder() : m_in(std::string(20, '\n')) { SetConsoleStreams(&m_in, &m_err, &m_out); }
-  ~tMessageRecorder() { SetConsoleStreams(nullptr, nullptr, nullptr); }
-  QString Text() const { return QString::fromStdString(m_err.str() + m_out.str()); }
-
-private:
-  std::istringstream m_in;
-  std::ostringstream m_err, m_out;
+  tConsoleMessages() : tConsoleDialogue(std::string(20, '\n')) {}
+  QString Text() const { return QString::fromStdString(Err() + Out()); }
 };
 
 class BoardGroupTest : public ::testing::Test
@@ -160,7 +155,7 @@ TEST_F(BoardGroupTest, GroupRefsAreResolvedAfterReadingAndUnknownNamesIgnored)
 
 TEST_F(BoardGroupTest, SelectableRuleShowsItsMessagesAndKeepsTheFlag)
 {
-  tMessageRecorder messages;
+  tConsoleMessages messages;
   oBoardGroup* outer = NewGroup(QStringLiteral("OUTER"), false);
   oBoardGroup* inner = NewGroup(QStringLiteral("INNER"), false);
   ASSERT_TRUE(outer->AddMember(inner));
@@ -330,7 +325,7 @@ TEST_F(BoardGroupTest, OnlyAMirroredPlaceholderGivesATextOnThePartnerLayer)
 
 TEST_F(BoardGroupTest, RenameThroughPropertiesRefusesATakenName)
 {
-  tMessageRecorder messages;
+  tConsoleMessages messages;
   NewGroup(QStringLiteral("A"));
   oBoardGroup* group = NewGroup(QStringLiteral("B"));
   tObjectProperties properties;

@@ -10,6 +10,7 @@
 #include "o_grid.h"
 #include "o_layer.h"
 #include "settings.h"
+#include "support/restoresettings.h"
 #include "support/standinowner.h"
 #include "talvorc.h"
 #include "testenv.h"
@@ -159,7 +160,7 @@ TEST(Drawing, CopySharesListsAndLeavesSourceIntact)
 // deletes it twice or drops the lock of the document.
 TEST(Drawing, LockFileIsOwnedAndNeverShared)
 {
-  cTalvoRc::Instance().SetInt("Option.FileLocking", 1);
+  TalvoTest::tRestoreSettingsOnExit locking({QStringLiteral("Option.FileLocking")}, QStringLiteral("1"));
   const QString folder = TalvoTest::NewTempDir();
   const QString path = folder + "/design.brd";
   TalvoTest::WriteFile(path, "x");
@@ -387,6 +388,8 @@ TEST(Drawing, DeferredActionsRunInOrderAndStay)
 TEST(Drawing, TextSettings)
 {
   cTalvoRc& settings = cTalvoRc::Instance();
+  TalvoTest::tRestoreSettingsOnExit keep(
+      {QStringLiteral("Interface.VerticalText"), QStringLiteral("Interface.VectorFont")});
   settings.Remove("Interface.VerticalText");
   settings.SetInt("Interface.VectorFont", 1);
   struct tCase

@@ -10,7 +10,8 @@
 #include "o_wire.h"
 #include "objlist.h"
 #include "scriptchain.h"
-#include "support/standinowner.h"
+#include "support/messagerecorder.h"
+#include "support/undofixture.h"
 #include "undo.h"
 
 #include <gtest/gtest.h>
@@ -97,8 +98,7 @@ protected:
   void SetUp() override
   {
     g_Log.clear();
-    SetConsoleStreams(&m_in, &m_err, &m_out);
-    m_owner.handler = &m_handler;
+    m_drawing.SetOwnerDocument(nullptr);  // shown by the window only after Show()
     m_drawing.GetObserverManager()->SetEnabled(true);
     m_drawing.AddObserver(&m_observer);
     Build();
@@ -120,20 +120,16 @@ protected:
   {
     m_handler.Clear();
     m_drawing.RemoveObserver(&m_observer);
-    SetConsoleStreams(nullptr, nullptr, nullptr);
   }
 
-  void Show() { m_drawing.SetOwnerDocument(m_window); }
+  void Show() { m_drawing.SetOwnerDocument(&m_undo.owner); }
 
-  std::istringstream m_in{std::string(100, '\n')};
-  std::ostringstream m_err;
+  TalvoTest::tConsoleDialogue m_console{std::string(100, '\n')};
   // The assertions reported on the console so far, as "file:line".
-  QStringList Assertions() const { return TalvoTest::AssertionReports(m_err.str()); }
-  std::ostringstream m_out;
-  TalvoTest::cStandInOwner m_owner;
-  iDrawingOwner* m_window = &m_owner;
+  QStringList Assertions() const { return TalvoTest::AssertionReports(m_console.Err()); }
   oDrawing m_drawing;
-  cUndoHandler m_handler{m_window};
+  TalvoTest::tUndoRecording m_undo{m_drawing};
+  cUndoHandler& m_handler = m_undo.handler;
   tStepObserver m_observer;
   std::unique_ptr<tBox> m_holder;
   tBox* m_mid = nullptr;

@@ -23,6 +23,7 @@
 #include "parsexml.h"
 #include "plotdevice_seam.h"
 #include "support/drawingtext.h"
+#include "support/messagerecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -321,12 +322,13 @@ TEST_F(ElementTest, PropertiesRefuseATakenNameButApplyTheRest)
   properties.Populate = false;
   properties.Locked = true;
   properties.Changed = cBitSet{PROP_NAME, PROP_VALUE, PROP_POPULATE, PROP_LOCKED};
-  std::istringstream in(std::string(10, '\n'));
-  std::ostringstream err, out;
-  SetConsoleStreams(&in, &err, &out);
-  EXPECT_FALSE(element->SetProperties(properties));
-  SetConsoleStreams(nullptr, nullptr, nullptr);
-  EXPECT_NE(err.str().find("Element name 'IC1' already exists!"), std::string::npos) << err.str();
+  std::string err;
+  {
+    TalvoTest::tConsoleDialogue console(std::string(10, '\n'));
+    EXPECT_FALSE(element->SetProperties(properties));
+    err = console.Err();
+  }
+  EXPECT_NE(err.find("Element name 'IC1' already exists!"), std::string::npos) << err;
   EXPECT_EQ(element->GetName(), "IC2");
   EXPECT_EQ(element->GetValue(), "74HC00");
   EXPECT_FALSE(element->GetPopulate());

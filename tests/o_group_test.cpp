@@ -7,6 +7,7 @@
 #include "o_wire.h"
 #include "standinobjects.h"
 #include "support/standinowner.h"
+#include "support/undofixture.h"
 #include "undo.h"
 
 #include <gtest/gtest.h>
@@ -574,11 +575,6 @@ struct tPieceState
 // back exactly its former state.
 TEST_F(GroupTest, GroupOperationsAreOneUndoStep)
 {
-  TalvoTest::cStandInOwner owner;
-  iDrawingOwner* window = &owner;
-  cUndoHandler handler(window);
-  owner.handler = &handler;
-
   struct tOperation
   {
     const char* title;
@@ -592,9 +588,9 @@ TEST_F(GroupTest, GroupOperationsAreOneUndoStep)
   for (const tOperation& operation : operations)
   {
     SCOPED_TRACE(operation.title);
-    handler.Clear();
     auto drawing = std::make_unique<oDrawing>();
-    drawing->SetOwnerDocument(window);
+    TalvoTest::tUndoRecording undo(*drawing);
+    cUndoHandler& handler = undo.handler;
     auto* board = new tBox;
     board->SetParent(drawing.get());
     std::unique_ptr<tBox> boardOwner(board);
@@ -630,8 +626,6 @@ TEST_F(GroupTest, GroupOperationsAreOneUndoStep)
     handler.Redo();
     EXPECT_NE(state(), before);
     handler.Clear();
-    drawing->SetOwnerDocument(nullptr);
-    boardOwner.reset();
   }
 }
 }  // namespace

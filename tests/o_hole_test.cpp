@@ -5,13 +5,13 @@
 #include "decomposer.h"
 #include "drillsymbols.h"
 #include "o_circle.h"
+#include "o_board.h"
 #include "o_drawin.h"
 #include "o_pad.h"
 #include "objectproperties.h"
 #include "parsexml.h"
 #include "plotdevice_seam.h"
 #include "polygonengine.h"
-#include "standinobjects.h"
 
 #include <gtest/gtest.h>
 
@@ -37,14 +37,14 @@ struct tReadResult
 tReadResult ReadOne(const QString& element)
 {
   tReadResult result;
-  Standin::tBoard board;
+  oBoard board(nullptr);
   cXmlReader reader("<plain>" + element + "</plain>");
   reader.readNextStartElement();
   while (!reader.hasError() && reader.readNextStartElement())
     ReadHoleXml(reader, &board);
   result.warnings = reader.Warnings;
   result.error = reader.hasError();
-  const QVector<oAny*> children = board.GetChildLists().first()->ToVector();
+  const QVector<oAny*> children = board.Children().ToVector();
   if (!children.isEmpty() && children.last()->AsHole())
   {
     const oHole* hole = children.last()->AsHole();
@@ -197,8 +197,9 @@ TEST(HoleDraw, DimensionCircleAndLockedPosition)
 {
   tRecordingDevice device;
   oDrawing drawing;
-  std::unique_ptr<Standin::tBoard> board(new Standin::tBoard(&drawing));
-  oHole* hole = board->Add(new oHole(board.get()));
+  std::unique_ptr<oBoard> board(new oBoard(&drawing));
+  oHole* hole = new oHole(board.get());
+  board->InsertObject(hole, nullptr);
   hole->Set(0, 0, 32 * MM / 10);
   hole->Draw(&device, nullptr, tTransform::Identity());
   EXPECT_EQ(device.circles, QStringList({QStringLiteral("%1/0@20:0").arg(16 * MM / 10)}));

@@ -15,6 +15,7 @@
 #include "o_text.h"
 #include "o_wire.h"
 #include "parsexml.h"
+#include "support/messagerecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -134,23 +135,6 @@ oWire* AddWire(oPackage& package, int32_t x1, int32_t y1, int32_t x2, int32_t y2
   package.AddChild(wire);
   return wire;
 }
-
-class tMessageSink : public cMessageBoxSink
-{
-public:
-  int ShowMessageBox(int flags, const QString& text, bool) override
-  {
-    lastFlags = flags;
-    lastText = text;
-    ++count;
-    return answer;
-  }
-  void Beep() override {}
-  int answer = MSG_OK;
-  int lastFlags = 0;
-  QString lastText;
-  int count = 0;
-};
 
 const QString kFullPackage = QStringLiteral(
     "<package name=\"SOT23\" urn=\"urn:qnmk.talvo:footprint:0a1b/3\" locally_modified=\"yes\" "
@@ -519,17 +503,23 @@ TEST(Package, DeletingAPadThatADeviceConnects)
     library.AddChild(package);
     oSmd* pad = AddSmd(*package, "1", 0, 0);
     library.used = {package, pad};
-    tMessageSink sink;
-    sink.answer = c.answer;
-    SetMessageBoxSink(&sink);
-    EXPECT_EQ(package->DeleteContact(pad, c.context != 0), c.result);
-    EXPECT_FALSE(package->DeleteObject(pad, c.context));
-    SetMessageBoxSink(nullptr);
+    QString lastText;
+    int lastFlags = 0;
+    {
+      TalvoTest::tMessageRecorder sink(c.answer);
+      EXPECT_EQ(package->DeleteContact(pad, c.context != 0), c.result);
+      EXPECT_FALSE(package->DeleteObject(pad, c.context));
+      if (!sink.texts.isEmpty())
+      {
+        lastText = sink.texts.last();
+        lastFlags = sink.flags.last();
+      }
+    }
     EXPECT_EQ(package->FindContact("1"), pad);
-    EXPECT_TRUE(sink.lastText.startsWith("Can't delete pad '1' because it is connected to a pin!"));
-    EXPECT_EQ(sink.lastText.contains("Cancel to cancel deleting the group."), c.cancelText);
-    EXPECT_EQ((sink.lastFlags & MSG_CANCEL) != 0, c.cancelText);
-    EXPECT_TRUE(sink.lastFlags & MSG_ERROR);
+    EXPECT_TRUE(lastText.startsWith("Can't delete pad '1' because it is connected to a pin!"));
+    EXPECT_EQ(lastText.contains("Cancel to cancel deleting the group."), c.cancelText);
+    EXPECT_EQ((lastFlags & MSG_CANCEL) != 0, c.cancelText);
+    EXPECT_TRUE(lastFlags & MSG_ERROR);
   }
 }
 
@@ -542,12 +532,14 @@ TEST(Package, UnconnectedPadsAndOtherObjectsAreDeleted)
   oSmd* free = AddSmd(*package, "2", 320000, 0);
   oWire* wire = AddWire(*package, 0, 0, 320000, 0, 21);
   library.used = {package, connected};
-  tMessageSink sink;
-  SetMessageBoxSink(&sink);
-  EXPECT_TRUE(package->DeleteObject(free, 0));
-  EXPECT_TRUE(package->DeleteObject(wire, 1));
-  SetMessageBoxSink(nullptr);
-  EXPECT_EQ(sink.count, 0);
+  int shown = 0;
+  {
+    TalvoTest::tMessageRecorder sink(MSG_OK);
+    EXPECT_TRUE(package->DeleteObject(free, 0));
+    EXPECT_TRUE(package->DeleteObject(wire, 1));
+    shown = sink.texts.size();
+  }
+  EXPECT_EQ(shown, 0);
   EXPECT_EQ(package->CountContacts(), 1);
   // A package nothing uses lets even a connected pad go.
   library.used = {connected};

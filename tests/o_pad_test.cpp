@@ -5,13 +5,15 @@
 #include "o_pad.h"
 #include "messages.h"
 #include "o_drawin.h"
+#include "o_package.h"
 #include "objectproperties.h"
 #include "optionvalues.h"
 #include "parsexml.h"
 #include "plotdevice_seam.h"
 #include "polygonengine.h"
 #include "standinobjects.h"
-#include "support/standinowner.h"
+#include "support/messagerecorder.h"
+#include "support/undofixture.h"
 #include "undo.h"
 
 #include "plainobjects.h"
@@ -28,6 +30,14 @@ int talvo_test_app_kind = 1;
 
 namespace
 {
+// Appends a child outside any undo step.
+template <class T>
+T* AddTo(oAny* parent, T* child)
+{
+  parent->InsertObject(child, nullptr);
+  return child;
+}
+
 constexpr int32_t MM = 320000;
 
 struct tReadResult
@@ -44,7 +54,7 @@ using PlainObjects::Written;
 // Reads the elements into the package with one reader (one contact name
 // table); <smd> elements go to the SMD reader. The result is that of the
 // last element.
-tReadResult ReadInto(Standin::tPackage& package, const QStringList& elements)
+tReadResult ReadInto(oPackage& package, const QStringList& elements)
 {
   tReadResult result;
   cXmlReader reader("<package>" + elements.join(QString()) + "</package>");
@@ -70,7 +80,7 @@ tReadResult ReadInto(Standin::tPackage& package, const QStringList& elements)
 
 tReadResult ReadOne(const QString& element)
 {
-  Standin::tPackage package;
+  oPackage package;
   tReadResult result = ReadInto(package, {element});
   result.pad = nullptr;  // dies with the package
   return result;
@@ -97,7 +107,7 @@ TEST(PadXml, RoundTripsByteForByte)
 
 TEST(PadXml, ReadsTheFields)
 {
-  Standin::tPackage package;
+  oPackage package;
   const tReadResult r = ReadInto(
       package, {"<pad name=\"a1\" x=\"1\" y=\"2\" drill=\"0.8\" diameter=\"1.6\" shape=\"octagon\" rot=\"R180\" "
                 "first=\"yes\"/>"});
@@ -162,7 +172,7 @@ TEST(PadXml, MissingOrRepeatedNameStopsReading)
   };
   for (const auto& c : cases)
   {
-    Standin::tPackage package;
+    oPackage package;
     const tReadResult r = ReadInto(package, c.elements);
     EXPECT_TRUE(r.error) << c.elements.join(' ').toStdString();
     EXPECT_TRUE(r.errorText.contains(c.error)) << r.errorText.toStdString();
@@ -251,7 +261,7 @@ struct tRulesFixture
   tRulesFixture()
   {
     drawing.reset(new oDrawing());
-    package = new Standin::tPackage(drawing.get());
+    package = new oPackage(drawing.get());
   }
   ~tRulesFixture()
   {
@@ -259,13 +269,13 @@ struct tRulesFixture
     drawing.reset();
   }
   std::unique_ptr<oDrawing> drawing;
-  Standin::tPackage* package;
+  oPackage* package;
 };
 
 TEST(PadRules, OutlinesOfDrillRoundAndLongPads)
 {
   tRulesFixture f;
-  oPad* pad = f.package->Add(new oPad(f.package));
+  oPad* pad = AddTo(f.package, new oPad(f.package));
   std::unique_ptr<tMpafPolygon, void (*)(void*)> buffer(NewMpafPolygon(4096), free);
   const int32_t a = MM / 5;
   pad->SetProperties(2 * MM, 0, MM + MM / 2, MM, PAD_ROUND, tRotation(), "1", true, true, false);
@@ -295,7 +305,7 @@ TEST(PadRules, OutlinesOfDrillRoundAndLongPads)
 TEST(PadRules, ProbePointsWalkTheEdgesAndTheInnerRing)
 {
   tRulesFixture f;
-  oPad* pad = f.package->Add(new oPad(f.package));
+  oPad* pad = AddTo(f.package, new oPad(f.package));
   pad->SetProperties(MM, MM, MM + MM / 2, MM, PAD_ROUND, tRotation(), "1", true, true, false);
   const int32_t d = MM + MM / 2;
   const int32_t a = MM / 10;
@@ -332,36 +342,21 @@ namespace
 {
 TEST(PadUndo, SettingFirstClearsItOnTheOtherPadsInTheSameStep)
 {
-  std::istringstream in(std::string(20, '\n'));
-  std::ostringstream err, out;
-  SetConsoleStreams(&in, &err, &out);
-  TalvoTest::cStandInOwner owner;
-  iDrawingOwner* window = &owner;
-  {
-    oDrawing drawing;
-    cUndoHandler handler(window);
-    owner.handler = &handler;
-    drawing.SetOwnerDocument(window);
-    std::unique_ptr<Standin::tPackage> package(new Standin::tPackage(&drawing));
-    oPad* one = package->Add(new oPad(package.get()));
-    one->SetProperties(0, 0, 0, MM, PAD_ROUND, tRotation(), "1", true, true, true);
-    oPad* two = package->Add(new oPad(package.get()));
-    two->SetProperties(MM, 0, 0, MM, PAD_ROUND, tRotation(), "2", true, true, false);
+  TalvoTest::tConsoleDialogue console(std::string(20, '\n'));
+  oDrawing drawing;
+  std::unique_ptr<oPackage> package(new oPackage(&drawing));
+  TalvoTest::tUndoRecording undo(drawing);
+  oPad* one = AddTo(package.get(), new oPad(package.get()));
+  one->SetProperties(0, 0, 0, MM, PAD_ROUND, tRotation(), "1", true, true, true);
+  oPad* two = AddTo(package.get(), new oPad(package.get()));
+  two->SetProperties(MM, 0, 0, MM, PAD_ROUND, tRotation(), "2", true, true, false);
 
-    drawing.StartUndoStep(QStringLiteral("Change"));
-    two->ChangeFirst(1);
-    drawing.EndUndoStep(0);
-    EXPECT_FALSE(one->First());
-    EXPECT_TRUE(two->First());
+  undo.Step([&] { two->ChangeFirst(1); });
+  EXPECT_FALSE(one->First());
+  EXPECT_TRUE(two->First());
 
-    handler.Undo();
-    EXPECT_TRUE(one->First()) << "one step undoes both";
-    EXPECT_FALSE(two->First());
-
-    handler.Clear();
-    drawing.SetOwnerDocument(nullptr);
-    package.reset();
-  }
-  SetConsoleStreams(nullptr, nullptr, nullptr);
+  undo.handler.Undo();
+  EXPECT_TRUE(one->First()) << "one step undoes both";
+  EXPECT_FALSE(two->First());
 }
 }  // namespace

@@ -4,8 +4,9 @@
 // as a polygon-engine buffer.
 
 #include "o_polygon.h"
-#include "o_signal.h"
+#include "o_board.h"
 #include "o_drawin.h"
+#include "o_signal.h"
 #include "o_wire.h"
 #include "objectproperties.h"
 #include "parsexml.h"
@@ -35,8 +36,8 @@ constexpr int32_t MM = 320000;
 struct tPolygonFixture
 {
   oDrawing drawing;
-  Standin::tBoard* board;
-  Standin::tSignal* signal;
+  oBoard* board;
+  oSignal* signal;
   Standin::tBox* box;
 
   tPolygonFixture()
@@ -44,10 +45,12 @@ struct tPolygonFixture
     tLayerAttributeTable& table = drawing.EditParameters().LayerAttributes();
     for (int layer = 1; layer < 256; ++layer)
       table.flags[layer] = 0x0F;
-    board = new Standin::tBoard();
+    board = new oBoard(nullptr);
     drawing.SetContent(board);
-    signal = board->Add(new Standin::tSignal());
-    box = board->Add(new Standin::tBox());
+    signal = new oSignal(nullptr);
+    board->InsertObject(signal, nullptr);
+    box = new Standin::tBox();
+    board->InsertObject(box, nullptr);
   }
 };
 

@@ -7,7 +7,8 @@
 
 #include "o_drawin.h"
 #include "o_queryfilter.h"
-#include "support/standinowner.h"
+#include "support/restoresettings.h"
+#include "support/undofixture.h"
 #include "undo.h"
 #include "parsexml.h"
 #include "queryfiltereval.h"
@@ -309,7 +310,7 @@ TEST_F(QueryFilterBoard, CandidatesCarryTheirContext)
 TEST_F(QueryFilterBoard, InFilterRunsTheReferencedFilter)
 {
   AddFilter(QStringLiteral("TOPS"), QStringLiteral("(OnLayer Top)"));
-  cTalvoRc::Instance().SetString(QStringLiteral("Brd.Filter.LOCKED"), QStringLiteral("(IsLocked)"));
+  TalvoTest::tRestoreSettingsOnExit kept({QStringLiteral("Brd.Filter.LOCKED")}, QStringLiteral("(IsLocked)"));
   struct tRun
   {
     const char* expression;
@@ -329,7 +330,6 @@ TEST_F(QueryFilterBoard, InFilterRunsTheReferencedFilter)
     EXPECT_EQ(Run(filter), run.expected) << run.expression;
     EXPECT_FALSE(filter.HasCircularReference()) << run.expression;
   }
-  cTalvoRc::Instance().Remove(QStringLiteral("Brd.Filter.LOCKED"));
 }
 
 TEST_F(QueryFilterBoard, CircularInFilterReferencesAreCaught)
@@ -400,35 +400,26 @@ TEST_F(QueryFilterBoard, ObjectOperations)
 
 TEST(QueryFilterUndo, RenamingIsOneUndoStep)
 {
-  TalvoTest::cStandInOwner owner;
-  iDrawingOwner* window = &owner;
-  {
-    oDrawing drawing;
-    cUndoHandler handler(window);
-    owner.handler = &handler;
-    drawing.InitNewDrawing(QStringLiteral("b"), oDrawing::KIND_BOARD);
-    auto* filter = new oQueryFilter(&drawing, QStringLiteral("(Name = A)"));
-    filter->SetName(QStringLiteral("OLD"));
-    drawing.AddChild(filter);
-    drawing.SetOwnerDocument(window);
-    const QString before = drawing.ToXmlString();
+  oDrawing drawing;
+  drawing.InitNewDrawing(QStringLiteral("b"), oDrawing::KIND_BOARD);
+  auto* filter = new oQueryFilter(&drawing, QStringLiteral("(Name = A)"));
+  filter->SetName(QStringLiteral("OLD"));
+  drawing.AddChild(filter);
+  TalvoTest::tUndoRecording undo(drawing);
+  cUndoHandler& handler = undo.handler;
+  const QString before = drawing.ToXmlString();
 
-    drawing.StartUndoStep(QStringLiteral("Rename"));
-    EXPECT_TRUE(filter->ChangeName(QStringLiteral("NEW")));
-    drawing.EndUndoStep(0);
-    EXPECT_EQ(filter->GetName(), QStringLiteral("NEW"));
-    const QString after = drawing.ToXmlString();
-    EXPECT_NE(after, before);
+  undo.Step([&] { EXPECT_TRUE(filter->ChangeName(QStringLiteral("NEW"))); }, QStringLiteral("Rename"));
+  EXPECT_EQ(filter->GetName(), QStringLiteral("NEW"));
+  const QString after = drawing.ToXmlString();
+  EXPECT_NE(after, before);
 
-    handler.Undo();
-    EXPECT_EQ(filter->GetName(), QStringLiteral("OLD"));
-    EXPECT_EQ(filter->GetExpression(), QStringLiteral("(Name = A)"));
-    EXPECT_EQ(drawing.ToXmlString(), before);
-    handler.Redo();
-    EXPECT_EQ(drawing.ToXmlString(), after);
-    handler.Clear();
-    drawing.SetOwnerDocument(nullptr);
-  }
+  handler.Undo();
+  EXPECT_EQ(filter->GetName(), QStringLiteral("OLD"));
+  EXPECT_EQ(filter->GetExpression(), QStringLiteral("(Name = A)"));
+  EXPECT_EQ(drawing.ToXmlString(), before);
+  handler.Redo();
+  EXPECT_EQ(drawing.ToXmlString(), after);
 }
 
 // ---------------------------------------------------------------- design files

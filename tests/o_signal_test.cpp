@@ -6,6 +6,7 @@
 #include "drawingpair.h"
 #include "messages.h"
 #include "nametableentries.h"
+#include "o_board.h"
 #include "o_contactref.h"
 #include "o_drawin.h"
 #include "o_net.h"
@@ -18,7 +19,8 @@
 #include "parsexml.h"
 #include "qtprint.h"
 #include "standinobjects.h"
-#include "support/standinowner.h"
+#include "support/messagerecorder.h"
+#include "support/undofixture.h"
 #include "undo.h"
 
 #include <gtest/gtest.h>
@@ -32,10 +34,10 @@ constexpr int32_t MM = 320000;
 
 // A board that records the notifications coming up from its signals and
 // refuses the names it is told are taken.
-class tBoard : public Standin::tBoard
+class tBoard : public oBoard
 {
 public:
-  using Standin::tBoard::tBoard;
+  explicit tBoard(oAny* parent = nullptr) : oBoard(parent) {}
   bool Notify(tNotification& notification) override
   {
     notifications.append({notification.kind, notification.texts[0], notification.texts[1]});
@@ -70,24 +72,6 @@ public:
     y = contact->Y();
   }
   oContact* contact;
-};
-
-// Records the message boxes and answers with a preset button.
-class tMessages : public cMessageBoxSink
-{
-public:
-  tMessages() { SetMessageBoxSink(this); }
-  ~tMessages() override { SetMessageBoxSink(nullptr); }
-  int ShowMessageBox(int flags, const QString& text, bool) override
-  {
-    texts.append(text);
-    kinds.append(flags);
-    return answer;
-  }
-  void Beep() override {}
-  QStringList texts;
-  QVector<int> kinds;
-  int answer = MSG_OK;
 };
 
 class SignalTest : public testing::Test
@@ -169,7 +153,7 @@ tReadResult ReadSignals(const QString& elements)
   result.error = reader.hasError();
   result.errorText = reader.errorString();
   cXmlWriter writer(&result.written, false);
-  for (oAny* child : board.GetChildLists().first()->ToVector())
+  for (oAny* child : board.Signals().ToVector())
   {
     child->WriteXml(writer);
     ++result.signalCount;
@@ -290,7 +274,7 @@ TEST_F(SignalTest, RenamesAndClassChangesNotifyTheBoard)
 
 TEST_F(SignalTest, SetPropertiesAppliesAndRefusesTakenNames)
 {
-  tMessages messages;
+  TalvoTest::tMessageRecorder messages(MSG_OK);
   oSignal* signal = NewSignal("A");
   tObjectProperties properties;
   properties.AirwiresHidden = true;
@@ -317,7 +301,7 @@ TEST_F(SignalTest, SetPropertiesAppliesAndRefusesTakenNames)
 
 TEST(SignalRename, InADrawingATakenNameAsksToConnect)
 {
-  tMessages messages;
+  TalvoTest::tMessageRecorder messages(MSG_OK);
   oDrawing drawing;
   tBoard board(&drawing);
   oSignal* a = new oSignal(&board);
@@ -328,14 +312,14 @@ TEST(SignalRename, InADrawingATakenNameAsksToConnect)
   properties.Name = "B";
   properties.Changed.Include(PROP_NAME);
 
-  messages.answer = MSG_NO;
+  messages.defaultAnswer = MSG_NO;
   EXPECT_FALSE(a->SetProperties(properties));
   ASSERT_EQ(messages.texts.size(), 1);
   EXPECT_EQ(messages.texts.first(), "Connect A and B?");
   EXPECT_EQ(a->GetName(), "A");
 
   // Yes without a net-joining service: the merge fails and is reported.
-  messages.answer = MSG_YES;
+  messages.defaultAnswer = MSG_YES;
   properties.Changed.Include(PROP_NAME);
   EXPECT_FALSE(a->SetProperties(properties));
   EXPECT_EQ(messages.texts.last(), "Could not merge nets A and B.");
@@ -345,11 +329,8 @@ TEST(SignalRename, InADrawingATakenNameAsksToConnect)
 TEST(SignalUndo, NameClassAndSwitchChangesUndoAsOneStepEach)
 {
   oDrawing drawing;
-  TalvoTest::cStandInOwner owner;
-  iDrawingOwner* window = &owner;
-  cUndoHandler handler(window);
-  owner.handler = &handler;
-  drawing.SetOwnerDocument(window);
+  TalvoTest::tUndoRecording undo(drawing);
+  cUndoHandler& handler = undo.handler;
   {
     tBoard board(&drawing);
     oSignal* signal = new oSignal(&board);
@@ -384,7 +365,6 @@ TEST(SignalUndo, NameClassAndSwitchChangesUndoAsOneStepEach)
     EXPECT_EQ(signal->GetName(), "B");
     handler.Clear();
   }
-  drawing.SetOwnerDocument(nullptr);
 }
 
 TEST_F(SignalTest, DiffPairPartners)
@@ -471,7 +451,7 @@ TEST_F(SignalTest, ConnectionPointsOnLayer19CoverEveryCopperLayer)
   for (const tCase& c : cases)
   {
     SCOPED_TRACE(testing::Message() << c.wireLayer << " " << c.locked << " " << c.askedLayer);
-    oSignal* signal = NewSignal(QStringLiteral("S%1").arg(board.GetChildLists().first()->Count()));
+    oSignal* signal = NewSignal(QStringLiteral("S%1").arg(board.Signals().Count()));
     AddWire(signal, MM, MM, 2 * MM, MM, c.wireLayer, c.locked);
     EXPECT_EQ(signal->HasConnectionPointAt(MM, MM, c.askedLayer, false), c.expected);
     EXPECT_EQ(signal->HasConnectionAt(MM, MM, c.askedLayer, 0), c.expected);
@@ -621,7 +601,7 @@ TEST_F(SignalTest, SnapToPointMovesNearlyMatchingEnds)
   for (const tCase& c : cases)
   {
     SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
-    oSignal* signal = NewSignal(QStringLiteral("S%1").arg(board.GetChildLists().first()->Count()));
+    oSignal* signal = NewSignal(QStringLiteral("S%1").arg(board.Signals().Count()));
     oWire* wire = AddWire(signal, MM + c.dx, MM + c.dy, 5 * MM, MM, 1);
     oWire* otherLayer = AddWire(signal, MM + c.dx, MM + c.dy, 5 * MM, 3 * MM, 2);
     signal->SnapToPoint(1, MM, MM);
@@ -649,7 +629,7 @@ TEST_F(SignalTest, SnapToPointMovesNearlyMatchingEnds)
 
 TEST_F(SignalTest, MeasureSegmentStopsAtPadsAndAddsBranches)
 {
-  tMessages messages;
+  TalvoTest::tMessageRecorder messages(MSG_OK);
   oSignal* signal = NewSignal("S");
   AddContact(signal, 0, 0);
   AddContact(signal, 10 * MM, 0);
@@ -671,7 +651,7 @@ TEST_F(SignalTest, MeasureSegmentStopsAtPadsAndAddsBranches)
 
 TEST_F(SignalTest, DeletingObjectsKeepsTheSignalInAtMostTwoPieces)
 {
-  tMessages messages;
+  TalvoTest::tMessageRecorder messages(MSG_OK);
   oSignal* signal = NewSignal("S");
   AddWire(signal, 0, 0, MM, 0, 1);
   oWire* middle = AddWire(signal, MM, 0, 2 * MM, 0, 1);
@@ -694,11 +674,11 @@ TEST_F(SignalTest, DeletingObjectsKeepsTheSignalInAtMostTwoPieces)
             "Deleting this object might cause the signal to be split into more\nthan two segments. Please use "
             "Ratsnest to recalculate the airwires.");
   // As a member of a group: OK skips, Cancel cancels the group's deletion.
-  messages.answer = MSG_CANCEL;
+  messages.defaultAnswer = MSG_CANCEL;
   EXPECT_EQ(hub->DeleteObject(via, false, false), oSignal::DELETE_CANCELLED);
   EXPECT_TRUE(messages.texts.last().endsWith(
       "\n\nClick OK to skip deleting this object,\nCancel to cancel deleting the group."));
-  messages.answer = MSG_OK;
+  messages.defaultAnswer = MSG_OK;
   EXPECT_EQ(hub->DeleteObject(via, false, false), oSignal::DELETE_REFUSED);
   EXPECT_TRUE(hub->Children().Contains(via));
   // A wire at the end of one layer leaves one piece.
@@ -707,7 +687,7 @@ TEST_F(SignalTest, DeletingObjectsKeepsTheSignalInAtMostTwoPieces)
 
 TEST_F(SignalTest, ABoardPairedWithItsSchematicRipsUpInsteadOfDeleting)
 {
-  tMessages messages;
+  TalvoTest::tMessageRecorder messages(MSG_OK);
   std::unique_ptr<oDrawing> drawing;
   oBoard* realBoard = BoardObjects::NewBoardDrawing(drawing);
   TalvoTest::tDrawingPair pair;

@@ -3,9 +3,11 @@
 
 #include "o_smd.h"
 #include "messages.h"
+#include "o_package.h"
 #include "objectproperties.h"
 #include "parsexml.h"
 #include "standinobjects.h"
+#include "support/messagerecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,14 @@ int talvo_test_app_kind = 1;
 
 namespace
 {
+// Appends a child outside any undo step.
+template <class T>
+T* AddTo(oAny* parent, T* child)
+{
+  parent->InsertObject(child, nullptr);
+  return child;
+}
+
 constexpr int32_t MM = 320000;
 
 struct tReadResult
@@ -31,7 +41,7 @@ struct tReadResult
 
 // Reads the elements one after the other into the package with one reader
 // (one contact name table); the result is that of the last element.
-tReadResult ReadInto(Standin::tPackage& package, const QStringList& elements)
+tReadResult ReadInto(oPackage& package, const QStringList& elements)
 {
   tReadResult result;
   cXmlReader reader("<package>" + elements.join(QString()) + "</package>");
@@ -63,7 +73,7 @@ tReadResult ReadInto(Standin::tPackage& package, const QStringList& elements)
 
 tReadResult ReadOne(const QString& element)
 {
-  Standin::tPackage package;
+  oPackage package;
   tReadResult result = ReadInto(package, {element});
   result.smd = nullptr;  // dies with the package
   return result;
@@ -88,7 +98,7 @@ TEST(SmdXml, RoundTripsByteForByte)
 
 TEST(SmdXml, ReadsFieldsAndUpperCasesTheName)
 {
-  Standin::tPackage package;
+  oPackage package;
   const tReadResult r =
       ReadInto(package, {"<smd name=\"a1\" x=\"1\" y=\"2\" dx=\"3\" dy=\"4\" layer=\"16\" roundness=\"20\" "
                          "rot=\"R180\" cream=\"no\"/>"});
@@ -158,7 +168,7 @@ TEST(SmdXml, MissingLayerOrNameOrRepeatedNameStopsReading)
   };
   for (const auto& c : cases)
   {
-    Standin::tPackage package;
+    oPackage package;
     const tReadResult r = ReadInto(package, c.elements);
     EXPECT_TRUE(r.error) << c.elements.join(' ').toStdString();
     EXPECT_TRUE(r.errorText.contains(c.error)) << r.errorText.toStdString();
@@ -187,10 +197,10 @@ TEST(SmdXml, WriteAllAttributesWritesTheDefaults)
 
 TEST(Smd, CopiesCompareEqualAndCarryNoCustomShape)
 {
-  Standin::tPackage package;
-  oSmd* smd = package.Add(new oSmd(&package));
+  oPackage package;
+  oSmd* smd = AddTo(&package, new oSmd(&package));
   smd->SetProperties(MM, 2 * MM, MM, MM / 2, 1, 30, tRotation(1024), "1", true, false, true);
-  Standin::tLeaf* wire = package.Add(new Standin::tLeaf(tRect(0, 0, 10, 10), 1));
+  Standin::tLeaf* wire = AddTo(&package, new Standin::tLeaf(tRect(0, 0, 10, 10), 1));
   smd->AddToCustomShape(wire);
   ASSERT_NE(smd->GetCustomShape(), nullptr);
 
@@ -317,7 +327,7 @@ TEST(Contact, LockedThroughTheOwningElement)
     bool locked = false;
   };
   tLockedElement element;
-  Standin::tPackage* package = element.Add(new Standin::tPackage(&element));
+  oPackage* package = element.Add(new oPackage(&element));
   class tPlainContact : public oContact
   {
   public:
@@ -326,12 +336,12 @@ TEST(Contact, LockedThroughTheOwningElement)
     void Exchange(oAny&) override {}
     void WriteXml(cXmlWriter&) const override {}
   };
-  tPlainContact* contact = package->Add(new tPlainContact(package));
+  tPlainContact* contact = AddTo(package, new tPlainContact(package));
   EXPECT_FALSE(contact->IsLocked());
   element.locked = true;
   EXPECT_TRUE(contact->IsLocked());
   // An SMD answers with its own flag.
-  oSmd* smd = package->Add(new oSmd(package));
+  oSmd* smd = AddTo(package, new oSmd(package));
   EXPECT_FALSE(smd->IsLocked());
   smd->SetLocked(true);
   element.locked = false;
@@ -444,17 +454,17 @@ TEST(SmdGeometry, ProbePoints)
 
 namespace
 {
-class tPickyPackage : public Standin::tPackage
+class tPickyPackage : public oPackage
 {
 public:
-  using Standin::tPackage::tPackage;
+  using oPackage::oPackage;
   bool CanChangeObject(oAny*, const QString& newName) override { return newName != "TAKEN"; }
 };
 
 TEST(SmdProperties, RecordRoundTripAndApply)
 {
   tPickyPackage package;
-  oSmd* smd = package.Add(new oSmd(&package));
+  oSmd* smd = AddTo(&package, new oSmd(&package));
   smd->SetProperties(MM, 2 * MM, MM, MM / 2, 1, 10, tRotation(), "1", true, true, true);
   tObjectProperties record;
   smd->GetProperties(record);
@@ -483,19 +493,20 @@ TEST(SmdProperties, RecordRoundTripAndApply)
   EXPECT_EQ(smd->Y(), 2 * MM);
   EXPECT_EQ(smd->GetRotation().Angle(), 1024);
 
-  std::istringstream in(std::string(10, '\n'));
-  std::ostringstream err, out;
-  SetConsoleStreams(&in, &err, &out);
   tObjectProperties rename;
   rename.Name = "TAKEN";
   rename.Stop = false;
   rename.Changed.Include(PROP_NAME);
   rename.Changed.Include(PROP_STOP);
-  EXPECT_FALSE(smd->SetProperties(rename));
-  SetConsoleStreams(nullptr, nullptr, nullptr);
+  std::string err;
+  {
+    TalvoTest::tConsoleDialogue console(std::string(10, '\n'));
+    EXPECT_FALSE(smd->SetProperties(rename));
+    err = console.Err();
+  }
   EXPECT_EQ(smd->GetName(), "P2");
   EXPECT_FALSE(smd->Stop()) << "the other properties still apply";
-  EXPECT_NE(err.str().find("Pad name 'TAKEN' already exists!"), std::string::npos) << err.str();
+  EXPECT_NE(err.find("Pad name 'TAKEN' already exists!"), std::string::npos) << err;
 }
 }  // namespace
 
@@ -509,7 +520,7 @@ struct tRulesFixture
   tRulesFixture()
   {
     drawing.reset(new oDrawing());
-    package = new Standin::tPackage(drawing.get());
+    package = new oPackage(drawing.get());
   }
   ~tRulesFixture()
   {
@@ -517,7 +528,7 @@ struct tRulesFixture
     drawing.reset();
   }
   std::unique_ptr<oDrawing> drawing;
-  Standin::tPackage* package;
+  oPackage* package;
 };
 
 }  // namespace
@@ -529,7 +540,7 @@ namespace
 TEST(SmdOutline, CircleRectangleAndStopOpening)
 {
   tRulesFixture f;
-  oSmd* smd = f.package->Add(new oSmd(f.package));
+  oSmd* smd = AddTo(f.package, new oSmd(f.package));
   std::unique_ptr<tMpafPolygon, void (*)(void*)> buffer(NewMpafPolygon(4096), free);
   const int32_t a = MM / 5;
 

@@ -11,7 +11,6 @@
 #include "parsexml.h"
 #include "plotdevice_seam.h"
 #include "polygonengine.h"
-#include "standinobjects.h"
 
 #include "plainobjects.h"
 
@@ -42,14 +41,14 @@ struct tReadResult
 tReadResult ReadOne(const QString& element)
 {
   tReadResult result;
-  Standin::tSignal signal;
+  oSignal signal(nullptr);
   cXmlReader reader("<signal>" + element + "</signal>");
   reader.readNextStartElement();
   while (!reader.hasError() && reader.readNextStartElement())
     ReadViaXml(reader, &signal);
   result.warnings = reader.Warnings;
   result.error = reader.hasError();
-  const QVector<oAny*> children = signal.GetChildLists().first()->ToVector();
+  const QVector<oAny*> children = signal.Children().ToVector();
   if (!children.isEmpty() && children.last()->AsVia())
   {
     const oVia* via = children.last()->AsVia();

@@ -17,7 +17,9 @@
 #include "settings.h"
 #include "objref.h"
 #include "standinobjects.h"
-#include "support/standinowner.h"
+#include "support/messagerecorder.h"
+#include "support/restore.h"
+#include "support/undofixture.h"
 #include "undo.h"
 #include "wireedit.h"
 
@@ -448,23 +450,23 @@ TEST(WireDraw, AirwireCrossNamesAndHiddenLayers)
   EXPECT_EQ(device.lines[1].y1, MM + 162560);
   EXPECT_EQ(device.lines[0].width, 65024);
 
-  const bool savedNames = g_SignalNamesOnTraces;
-  g_SignalNamesOnTraces = true;
   oWire trace(&signal);
   trace.Set(0, 0, 20 * MM, 0, 128000, 1, 0);
-  tRecordingDevice screen;
-  screen.clipMode = 0;
-  screen.pixelSize = 1000;
-  trace.Draw(&screen, parameters, tTransform::Identity());
-  ASSERT_EQ(screen.texts.size(), 4u);
-  for (int k = 0; k < 4; ++k)
   {
-    EXPECT_EQ(screen.texts[k].x, (k + 1) * 4 * MM);
-    EXPECT_EQ(screen.texts[k].size, 102400);  // 0.32 mm
-    EXPECT_EQ(screen.texts[k].text, QString("GND"));
+    TalvoTest::tRestoreOnExit<bool> names(g_SignalNamesOnTraces, true);
+    tRecordingDevice screen;
+    screen.clipMode = 0;
+    screen.pixelSize = 1000;
+    trace.Draw(&screen, parameters, tTransform::Identity());
+    ASSERT_EQ(screen.texts.size(), 4u);
+    for (int k = 0; k < 4; ++k)
+    {
+      EXPECT_EQ(screen.texts[k].x, (k + 1) * 4 * MM);
+      EXPECT_EQ(screen.texts[k].size, 102400);  // 0.32 mm
+      EXPECT_EQ(screen.texts[k].text, QString("GND"));
+    }
+    ASSERT_EQ(screen.lines.size(), 1u);
   }
-  ASSERT_EQ(screen.lines.size(), 1u);
-  g_SignalNamesOnTraces = savedNames;
 
   f.drawing.EditParameters().LayerAttributes().flags[1] = 0x03;
   tRecordingDevice hidden;
@@ -477,25 +479,23 @@ TEST(WireDraw, PendingRoutesAndStyles)
 {
   tWireFixture f;
   const cEditParameters* parameters = &f.drawing.EditParameters();
-  const bool savedUse = g_UsePendingRouteFillStyle;
-  const uint8_t savedPattern = g_PendingRouteFillStyle;
-  g_UsePendingRouteFillStyle = true;
-  g_PendingRouteFillStyle = 5;
+  {
+    TalvoTest::tRestoreOnExit<bool> use(g_UsePendingRouteFillStyle, true);
+    TalvoTest::tRestoreOnExit<uint8_t> pattern(g_PendingRouteFillStyle, 5);
 
-  oWire straight(f.box), arc(f.box);
-  straight.Set(0, 0, 20 * MM, 0, 1000, 21, 0);
-  arc.SetCurved(MM, 0, 0, MM, 1000, 21, 0, 90, true);
-  straight.SetSpareWord(1);
-  arc.SetSpareWord(1);
-  tRecordingDevice device;
-  straight.Draw(&device, parameters, tTransform::Identity());
-  arc.Draw(&device, parameters, tTransform::Identity());
-  EXPECT_EQ(device.brushLines, 1);
-  EXPECT_EQ(device.brushArcs, 1);
-  EXPECT_TRUE(device.lines.empty());
-  EXPECT_EQ(device.patterns, std::vector<int>({5, 5}));
-  g_UsePendingRouteFillStyle = savedUse;
-  g_PendingRouteFillStyle = savedPattern;
+    oWire straight(f.box), arc(f.box);
+    straight.Set(0, 0, 20 * MM, 0, 1000, 21, 0);
+    arc.SetCurved(MM, 0, 0, MM, 1000, 21, 0, 90, true);
+    straight.SetSpareWord(1);
+    arc.SetSpareWord(1);
+    tRecordingDevice device;
+    straight.Draw(&device, parameters, tTransform::Identity());
+    arc.Draw(&device, parameters, tTransform::Identity());
+    EXPECT_EQ(device.brushLines, 1);
+    EXPECT_EQ(device.brushArcs, 1);
+    EXPECT_TRUE(device.lines.empty());
+    EXPECT_EQ(device.patterns, std::vector<int>({5, 5}));
+  }
 
   // A styled straight wire draws its dashes; mirrored it shows on the partner layer.
   oWire dashed(f.box);
@@ -515,8 +515,7 @@ TEST(WireBounds, GrowsForSignalNamesOnTheViewDevice)
   tRecordingDevice view;
   view.pixelSize = 1000;
   f.drawing.SetDevice(&view);
-  const bool saved = g_SignalNamesOnTraces;
-  g_SignalNamesOnTraces = true;
+  TalvoTest::tRestoreOnExit<bool> names(g_SignalNamesOnTraces, true);
   oWire horizontal(f.signal), diagonal(f.signal);
   horizontal.Set(0, 0, 10 * MM, 0, 100000, 1, 0);
   diagonal.Set(0, 0, 10 * MM, 10 * MM / 2, 100000, 1, 0);
@@ -524,7 +523,6 @@ TEST(WireBounds, GrowsForSignalNamesOnTheViewDevice)
   EXPECT_EQ(diagonal.GetBoundingRect(), diagonal.GetTransformedBoundingRect());
   view.pixelSize = 40000;  // three pixels are wider than the wire
   EXPECT_EQ(horizontal.GetBoundingRect(), horizontal.GetTransformedBoundingRect());
-  g_SignalNamesOnTraces = saved;
   f.drawing.SetDevice(nullptr);
 }
 
@@ -899,14 +897,7 @@ TEST(WireProperties, RecordOfStraightWiresArcsAndAirwires)
 
 TEST(WireProperties, ApplyingARecordIsOneUndoStep)
 {
-  TalvoTest::cStandInOwner owner;
-  iDrawingOwner* window = &owner;
-  cUndoHandler handler(window);
-  owner.handler = &handler;
-  std::istringstream in(std::string(100, '\n'));
-  std::ostringstream err;
-  std::ostringstream out;
-  SetConsoleStreams(&in, &err, &out);
+  TalvoTest::tConsoleDialogue console(std::string(100, '\n'));
 
   const struct
   {
@@ -937,9 +928,10 @@ TEST(WireProperties, ApplyingARecordIsOneUndoStep)
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.name);
-    err.str(std::string());
+    console.ClearOutput();
     tWireFixture f;
-    f.drawing.SetOwnerDocument(window);
+    TalvoTest::tUndoRecording undo(f.drawing);
+    cUndoHandler& handler = undo.handler;
     oWire* wire = f.box->Add(new oWire(f.box));
     wire->SetCurved(0, 0, MM, MM, 100, 21, 0, 45, true);
     auto text = [wire] {
@@ -966,7 +958,7 @@ TEST(WireProperties, ApplyingARecordIsOneUndoStep)
     EXPECT_TRUE(record.Changed.IsEmpty()) << "every applied id is cleared";
     const QString after = text();
     EXPECT_EQ(after.toStdString(), c.after ? std::string(c.after) : before.toStdString());
-    EXPECT_EQ(err.str().find("'From' and 'To' coordinates can't be identical") != std::string::npos, c.message);
+    EXPECT_EQ(console.Err().find("'From' and 'To' coordinates can't be identical") != std::string::npos, c.message);
     EXPECT_EQ(wire->GetParent(), f.box);
 
     if (after != before)
@@ -976,21 +968,15 @@ TEST(WireProperties, ApplyingARecordIsOneUndoStep)
       handler.Redo();
       EXPECT_EQ(text(), after);
     }
-    handler.Clear();
-    f.drawing.SetOwnerDocument(nullptr);
   }
-  SetConsoleStreams(nullptr, nullptr, nullptr);
 }
 
 TEST(WireChanges, OneUndoStepRestoresTheWireExactly)
 {
-  TalvoTest::cStandInOwner owner;
-  iDrawingOwner* window = &owner;
-  cUndoHandler handler(window);
-  owner.handler = &handler;
   {
     tWireFixture f;
-    f.drawing.SetOwnerDocument(window);
+    TalvoTest::tUndoRecording undo(f.drawing);
+    cUndoHandler& handler = undo.handler;
     oWire* wire = f.box->Add(new oWire(f.box));
     wire->SetCurved(0, 0, MM, MM, 100, 21, 0, 45, true);
     auto text = [wire] {
@@ -1018,8 +1004,6 @@ TEST(WireChanges, OneUndoStepRestoresTheWireExactly)
     EXPECT_EQ(text(), before);
     handler.Redo();
     EXPECT_EQ(text(), after);
-    handler.Clear();
-    f.drawing.SetOwnerDocument(nullptr);
   }
 }
 }  // namespace

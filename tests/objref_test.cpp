@@ -4,11 +4,12 @@
 #include "boarddrawing.h"
 #include "o_boardgroup.h"
 #include "o_drawin.h"
+#include "o_signal.h"
 #include "o_wire.h"
 #include "objref.h"
 #include "settings.h"
 #include "standinobjects.h"
-#include "support/standinowner.h"
+#include "support/undofixture.h"
 #include "undo.h"
 
 #include <gtest/gtest.h>
@@ -76,14 +77,11 @@ TEST(ObjectRef, UndoableReferencesOutsideADrawingApplyAtOnce)
 
 TEST(ObjectRef, UndoableReferencesAreOneStepThatUndoRestores)
 {
-  TalvoTest::cStandInOwner owner;
-  iDrawingOwner* window = &owner;
-  cUndoHandler handler(window);
-  owner.handler = &handler;
   {
     oDrawing drawing;
-    drawing.SetOwnerDocument(window);
     Standin::tBox box(&drawing);
+    TalvoTest::tUndoRecording undo(drawing);
+    cUndoHandler& handler = undo.handler;
     oWire* a = box.Add(new oWire(&box));
     oWire* b = box.Add(new oWire(&box));
     oWire* c = box.Add(new oWire(&box));
@@ -112,8 +110,6 @@ TEST(ObjectRef, UndoableReferencesAreOneStepThatUndoRestores)
     EXPECT_TRUE(a->GetReferencedObjects().isEmpty());
     handler.Undo();
     EXPECT_EQ(a->GetReferencedObjects(), tObjectSet({b}));
-    handler.Clear();
-    drawing.SetOwnerDocument(nullptr);
   }
 }
 
@@ -166,7 +162,7 @@ TEST(ObjectRef, ChangeableAndEffectivePropertyIds)
   for (int layer = 1; layer < 256; ++layer)
     table.flags[layer] = 0x0F;
   Standin::tBox box(&drawing);
-  Standin::tSignal signal(&drawing);
+  oSignal signal(&drawing);
 
   oWire wire(&box);
   wire.Set(0, 0, MM, 0, 10, 21, 0);

@@ -3,6 +3,7 @@
 #include "polygonengine.h"
 
 #include "primitiv.h"
+#include "support/restore.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -273,7 +274,7 @@ TEST(MpafBuffer, TransformPointsMapsPositionsOnly)
 TEST(MpafBuffer, ScriptDumpReplacesOnceThenAppends)
 {
   const QString dir = NewTempDir("dump");
-  const QString before = QDir::currentPath();
+  TalvoTest::tRestoreCurrentDirOnExit before;
   ASSERT_TRUE(QDir::setCurrent(dir));
   ASSERT_TRUE(WriteFile(dir + "/p.scr", "stale content\n"));
 
@@ -294,5 +295,4 @@ TEST(MpafBuffer, ScriptDumpReplacesOnceThenAppends)
   EXPECT_FALSE(second.contains("text ")) << "no label line for an empty label";
   EXPECT_EQ(second.count("wire\n"), 2) << "both contours";
   EXPECT_TRUE(second.contains(" (-0.000100 0.000100)\n"));
-  QDir::setCurrent(before);
 }

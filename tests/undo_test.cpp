@@ -7,7 +7,9 @@
 #include "o_drawin.h"
 #include "objlist.h"
 #include "assertionreports.h"
+#include "support/messagerecorder.h"
 #include "support/standinowner.h"
+#include "support/undofixture.h"
 #include "undo.h"
 
 #include <gtest/gtest.h>
@@ -83,13 +85,6 @@ public:
   int finished = 0;
 };
 
-class tQuietBoxes : public cMessageBoxSink
-{
-public:
-  int ShowMessageBox(int, const QString&, bool) override { return 0; }
-  void Beep() override {}
-};
-
 int64_t g_Now = 1000000;
 int64_t TestClock()
 {
@@ -100,11 +95,8 @@ int64_t TestClock()
 // box "root" with the items a, b, c.
 struct tShownDrawing
 {
-  explicit tShownDrawing(char kind) : handler(canvas), root(new tBox(QStringLiteral("root")))
+  explicit tShownDrawing(char kind) : root(new tBox(QStringLiteral("root")))
   {
-    owner.handler = &handler;
-    owner.shown = &drawing;
-    drawing.SetOwnerDocument(canvas);
     handler.SetDrawingKindChar(kind);
     root->SetParent(&drawing);
     for (const char* name : {"a", "b", "c"})
@@ -117,11 +109,12 @@ struct tShownDrawing
   }
   tItem* Child(int index) const { return static_cast<tItem*>(root->Children().ToVector().value(index)); }
 
-  TalvoTest::cStandInOwner owner;
-  iDrawingOwner* canvas = &owner;
   oDrawing drawing;
-  cUndoHandler handler;
   std::unique_ptr<tBox> root;
+  TalvoTest::tUndoRecording undo{drawing};
+  cUndoHandler& handler = undo.handler;
+  TalvoTest::cStandInOwner& owner = undo.owner;
+  iDrawingOwner* canvas = &owner;
 };
 
 class UndoTest : public ::testing::Test
@@ -129,15 +122,11 @@ class UndoTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    SetMessageBoxSink(&m_boxes);
-    SetConsoleStreams(&m_in, &m_err, &m_out);
     cUndoHandler::SetClock(TestClock);
     g_Exchanges.clear();
   }
   void TearDown() override
   {
-    SetMessageBoxSink(nullptr);
-    SetConsoleStreams(nullptr, nullptr, nullptr);
     cUndoHandler::SetClock(nullptr);
   }
 
@@ -150,12 +139,10 @@ protected:
     shown.handler.EndRecording();
   }
 
-  tQuietBoxes m_boxes;
-  std::istringstream m_in{std::string(100, '\n')};
-  std::ostringstream m_err;
+  TalvoTest::tMessageRecorder m_boxes;  // answers 0
+  TalvoTest::tConsoleDialogue m_console{std::string(100, '\n')};
   // The assertions reported on the console so far, as "file:line".
-  QStringList Assertions() const { return TalvoTest::AssertionReports(m_err.str()); }
-  std::ostringstream m_out;
+  QStringList Assertions() const { return TalvoTest::AssertionReports(m_console.Err()); }
 };
 
 // ---------------------------------------------------------------------------
@@ -299,8 +286,8 @@ TEST_F(UndoTest, ClearingKeepsTheModifiedState)
 
 TEST_F(UndoTest, StateSignalReportsOnlyChangesInModeZero)
 {
+  QList<QList<bool>> states;  // outlives the handler, which reports its last state when it goes
   tShownDrawing shown('B');
-  QList<QList<bool>> states;
   QObject::connect(&shown.handler, &cUndoHandler::StateChanged,
                    [&](bool undo, bool redo, bool modified) { states.append({undo, redo, modified}); });
   ChangeStep(shown, shown.Child(0), 1);
@@ -498,6 +485,7 @@ TEST_F(UndoTest, PartnersRecordUndoAndRedoInStep)
     schematic.handler.SetPartner(&transient);
   }
   EXPECT_EQ(schematic.handler.GetPartner(), nullptr);
+  board.handler.SetPartner(nullptr);  // the schematic's handler goes first
 }
 
 TEST_F(UndoTest, PairingAtAHigherLevelIsReportedAndTakesThePartnersLevel)

@@ -8,7 +8,10 @@
 #include "o_wire.h"
 #include "qtprint.h"
 #include "scriptchain.h"
-#include "support/standinowner.h"
+#include "support/messagerecorder.h"
+#include "support/restore.h"
+#include "support/restoresettings.h"
+#include "support/undofixture.h"
 #include "talvorc.h"
 #include "undo.h"
 #include "wireoptimize.h"
@@ -93,16 +96,12 @@ cBitSet AllLayers()
 class WireOptimizeTest : public ::testing::Test
 {
 protected:
-  void SetUp() override
-  {
-    WireOptimizeDeferral() = 0;
-    cTalvoRc::Instance().SetInt(QStringLiteral("Option.Optimizing"), 1);
-  }
-  void TearDown() override
-  {
-    WireOptimizeDeferral() = 0;
-    SetRunningScriptChain(nullptr);
-  }
+  // No deferral, optimising on and no running script; each is put back
+  // afterwards.
+  TalvoTest::tRestoreOnExit<int32_t> m_deferral{WireOptimizeDeferral(), 0};
+  TalvoTest::tRestoreSettingsOnExit m_optimizing{{QStringLiteral("Option.Optimizing")}, QStringLiteral("1")};
+  TalvoTest::tRestoreThroughSetter<tRunningScript*> m_script =
+      TalvoTest::RestoreOnExit(GetRunningScriptChain, SetRunningScriptChain);
 };
 
 // ---- Joining ----
@@ -309,39 +308,26 @@ TEST_F(WireOptimizeTest, TwoAirwiresOfASignalJoinIntoOne)
 
 TEST_F(WireOptimizeTest, JoinInADrawingIsOneUndoableStep)
 {
-  std::istringstream in(std::string(100, '\n'));
-  std::ostringstream err, out;
-  SetConsoleStreams(&in, &err, &out);
-  TalvoTest::cStandInOwner owner;
-  iDrawingOwner* window = &owner;
+  TalvoTest::tConsoleDialogue console(std::string(100, '\n'));
   oDrawing drawing;
-  {
-    cUndoHandler handler(window);
-    owner.handler = &handler;
+  // Built before the drawing holds it, outside the history.
+  auto box = std::make_unique<tContainer>(nullptr);
+  box->Add(0, 0, 100, 0);
+  box->Add(100, 0, 250, 0);
+  box->Add(100, 0, 0, 0);
+  box->Add(9, 9, 9, 9);
+  box->SetParent(&drawing);
+  const QStringList before = Wires(*box);
+  TalvoTest::tUndoRecording undo(drawing);
+  cUndoHandler& handler = undo.handler;
 
-    // Built before the drawing holds it, outside the history.
-    auto box = std::make_unique<tContainer>(nullptr);
-    box->Add(0, 0, 100, 0);
-    box->Add(100, 0, 250, 0);
-    box->Add(100, 0, 0, 0);
-    box->Add(9, 9, 9, 9);
-    box->SetParent(&drawing);
-    const QStringList before = Wires(*box);
-    drawing.SetOwnerDocument(window);
+  undo.Step([&] { box->Optimize(AllLayers()); }, QStringLiteral("Optimize"));
+  EXPECT_EQ(Wires(*box), (QStringList{"0,0>250,0 w10 L1"}));
 
-    drawing.StartUndoStep(QStringLiteral("Optimize"));
-    box->Optimize(AllLayers());
-    drawing.EndUndoStep(0);
-    EXPECT_EQ(Wires(*box), (QStringList{"0,0>250,0 w10 L1"}));
-
-    handler.Undo();
-    EXPECT_EQ(Wires(*box), before);
-    handler.Redo();
-    EXPECT_EQ(Wires(*box), (QStringList{"0,0>250,0 w10 L1"}));
-    handler.Clear();
-    drawing.SetOwnerDocument(nullptr);
-  }
-  SetConsoleStreams(nullptr, nullptr, nullptr);
+  handler.Undo();
+  EXPECT_EQ(Wires(*box), before);
+  handler.Redo();
+  EXPECT_EQ(Wires(*box), (QStringList{"0,0>250,0 w10 L1"}));
 }
 
 // ---- Splitting ----

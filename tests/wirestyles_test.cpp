@@ -3,6 +3,7 @@
 #include "o_wire.h"
 #include "optionvalues.h"
 #include "plotdevice_seam.h"
+#include "support/restore.h"
 #include "wirestyles.h"
 
 #include <gtest/gtest.h>
@@ -141,10 +142,8 @@ TEST(WireStyles, DottedPolygonEdgesFollowTheDeviceAndTheSetting)
   const oWire edge = Straight(10, WIRE_STYLE_DOTTED, 0);
   // Dots of 10000 units with gaps of 20000: (3200000 + 20000) / 30000 = 107.
   EXPECT_EQ(Split(edge, &device).size(), 107u);
-  const bool saved = g_DrawUnprocessedPolygonEdgesContinuous;
-  g_DrawUnprocessedPolygonEdgesContinuous = true;
+  TalvoTest::tRestoreOnExit<bool> continuous(g_DrawUnprocessedPolygonEdgesContinuous, true);
   EXPECT_EQ(Split(edge, &device).size(), 1u);
-  g_DrawUnprocessedPolygonEdgesContinuous = saved;
 }
 
 TEST(WireStyles, DrawerSendsLinesAndArcsToTheDevice)
