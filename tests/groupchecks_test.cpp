@@ -36,11 +36,7 @@ namespace
 {
 std::unique_ptr<oDrawing> LoadFixture(const char* fileName)
 {
-  const QString path = QStringLiteral(TALVO_TEST_DATA_DIR "/groupchecks/") + QString::fromUtf8(fileName);
-  TalvoTest::tLoadedDrawing loaded =
-      TalvoTest::DrawingFromText(QString::fromUtf8(TalvoTest::ReadFile(path)), QString::fromUtf8(fileName));
-  EXPECT_TRUE(loaded.drawing) << loaded.report.toStdString();
-  return std::move(loaded.drawing);
+  return TalvoTest::LoadDataDrawing(QStringLiteral("groupchecks/") + QString::fromUtf8(fileName));
 }
 
 QVector<oAny*> ChildrenOf(oAny* object, bool (*kind)(const oAny*))

@@ -64,14 +64,9 @@ public:
 
 // ---------------------------------------------------------------- real drawings
 
-// A drawing loaded from a hand-written design file of tests/data/queryfilter.
 std::unique_ptr<oDrawing> LoadFixture(const char* fileName)
 {
-  const QString path = QStringLiteral(TALVO_TEST_DATA_DIR "/queryfilter/") + QString::fromUtf8(fileName);
-  TalvoTest::tLoadedDrawing loaded =
-      TalvoTest::DrawingFromText(QString::fromUtf8(TalvoTest::ReadFile(path)), QString::fromUtf8(fileName));
-  EXPECT_TRUE(loaded.drawing) << loaded.report.toStdString();
-  return std::move(loaded.drawing);
+  return TalvoTest::LoadDataDrawing(QStringLiteral("queryfilter/") + QString::fromUtf8(fileName));
 }
 
 // A candidate as "Class:name", with "@owner" for the object its second

@@ -8,6 +8,9 @@
 
 #include "drawingfiles.h"
 #include "o_drawin.h"
+#include "testenv.h"
+
+#include <gtest/gtest.h>
 
 #include <QString>
 
@@ -45,5 +48,15 @@ inline QString RoundTripText(const QString& text, QString* report = nullptr,
   if (report)
     *report = loaded.report;
   return loaded.drawing ? DrawingToText(*loaded.drawing) : QString();
+}
+// Loads a hand-written design file below tests/data (e.g.
+// "queryfilter/filters.brd") as the programs load it; a failed load fails the
+// test with the report and gives null.
+inline std::unique_ptr<oDrawing> LoadDataDrawing(const QString& relativePath)
+{
+  const QString path = QStringLiteral(TALVO_TEST_DATA_DIR "/") + relativePath;
+  tLoadedDrawing loaded = DrawingFromText(QString::fromUtf8(ReadFile(path)), relativePath.section('/', -1));
+  EXPECT_TRUE(loaded.drawing) << path.toStdString() << ": " << loaded.report.toStdString();
+  return std::move(loaded.drawing);
 }
 }  // namespace TalvoTest
