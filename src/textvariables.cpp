@@ -47,16 +47,6 @@ QVector<oSheet*> SheetsOf(const oAny* base)
   return schematicBase ? schematicBase->SheetVector() : QVector<oSheet*>();
 }
 
-template <class Object>
-QVector<Object*> ListOf(const cObjList<Object*>& list)
-{
-  QVector<Object*> objects;
-  cObjListIterator<Object*> it;
-  for (it.Begin(list); it.Current(); it.Next())
-    objects.append(it.Current());
-  return objects;
-}
-
 // Whether the drawing has changes that are not saved: its window's undo
 // handler tells when it has one, the drawing's own flag otherwise.
 bool HasUnsavedChanges(const oDrawing& drawing)
@@ -157,7 +147,7 @@ int CheckLargePlotData(const oDrawing& drawing, uint32_t resolution)
     return MSG_YES;
   if (const oBoard* board = edited->AsBoard())
   {
-    for (oElement* element : ListOf(board->Elements()))
+    for (oElement* element : board->Elements().Items())
     {
       const oAny* package = element->GetPackage();
       if (!HasLargePlotPolygon(drawing, package, resolution))
@@ -167,7 +157,7 @@ int CheckLargePlotData(const oDrawing& drawing, uint32_t resolution)
       if (answer != MSG_YES)
         return answer;
     }
-    for (oSignal* signal : ListOf(board->Signals()))
+    for (oSignal* signal : board->Signals().Items())
     {
       if (!HasLargePlotPolygon(drawing, signal, resolution))
         continue;
@@ -184,7 +174,7 @@ int CheckLargePlotData(const oDrawing& drawing, uint32_t resolution)
   }
   else if (const oSheet* sheet = edited->AsSheet())
   {
-    for (oInstance* instance : ListOf(sheet->Instances()))
+    for (oInstance* instance : sheet->Instances().Items())
     {
       const oAny* symbol = instance->GetSymbol();
       if (!HasLargePlotPolygon(drawing, symbol, resolution))
@@ -213,7 +203,7 @@ QString FindSimulationNetNameProblem(const oDrawing& drawing)
     return QString();
   static const QChar special[] = {'(', ')', '{', '}', '"', '\''};
   for (const oSheet* sheet : SheetsOf(base))
-    for (const oNet* net : ListOf(sheet->Nets()))
+    for (const oNet* net : sheet->Nets().Items())
     {
       const QString name = net->GetName();
       for (QChar c : special)
@@ -243,7 +233,7 @@ bool HasProbe(const oDrawing& drawing)
   if (!base)
     return false;
   for (const oSheet* sheet : SheetsOf(base))
-    for (const oNet* net : ListOf(sheet->Nets()))
+    for (const oNet* net : sheet->Nets().Items())
       for (oAny* child : net->Children().ToVector())
         if (const oSegment* segment = child->AsSegment())
           if (segment->HasProbe())

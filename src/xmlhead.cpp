@@ -59,16 +59,6 @@ void ReadListElement(cXmlReader& reader, const char* child, F&& readChild)
   }
 }
 
-template <class T>
-QVector<oAny*> ObjectsOf(const cObjList<T*>& list)
-{
-  QVector<oAny*> objects;
-  cObjListIterator<T*> it;
-  for (it.Begin(list); it.Current(); it.Next())
-    objects.append(it.Current());
-  return objects;
-}
-
 // The objects of the content whose names fall into a category of
 // eReservedNameCategory: parts and nets of a schematic, elements and signals
 // of a board; none for a category the content does not have.
@@ -77,9 +67,9 @@ QVector<oAny*> NamedObjects(oAny* content, int category)
   if (oBoard* board = content ? content->AsBoard() : nullptr)
   {
     if (category == RESERVED_ELEMENT_NAMES)
-      return ObjectsOf(board->Elements());
+      return board->Elements().ToVector();
     if (category == RESERVED_SIGNAL_NAMES)
-      return ObjectsOf(board->Signals());
+      return board->Signals().ToVector();
     return {};
   }
   return SchematicNamedObjects(content, category);
