@@ -6,9 +6,8 @@
 #include "o_deviceset.h"
 #include "o_drawin.h"
 #include "o_element.h"
-#include "support/standinowner.h"
-#include "undo.h"
 #include "partfixture.h"
+#include "undofixture.h"
 
 #include <gtest/gtest.h>
 
@@ -321,40 +320,29 @@ TEST(VariantCompare, EqualityAndExchange)
 
 TEST(VariantUndo, ValueChangesAndBindingsUndoAndRedo)
 {
-  TalvoTest::cStandInOwner owner;
-  iDrawingOwner* window = &owner;
-  cUndoHandler handler(window);
-  owner.handler = &handler;
-  {
-    tVariantFixture f("<part name=\"R1\" library=\"lib\" deviceset=\"R\" device=\"\" value=\"1k\">"
-                      "<variant name=\"Lite\" value=\"2k\"/></part>");
-    ASSERT_TRUE(f.read.error.isEmpty()) << f.read.error.toStdString();
-    f.drawing.SetOwnerDocument(window);
-    oPart* part = f.schematic.Part("R1");
-    const QString before = Write(*part);
+  tVariantFixture f("<part name=\"R1\" library=\"lib\" deviceset=\"R\" device=\"\" value=\"1k\">"
+                    "<variant name=\"Lite\" value=\"2k\"/></part>");
+  ASSERT_TRUE(f.read.error.isEmpty()) << f.read.error.toStdString();
+  TalvoTest::tUndoRecording undo(f.drawing);
+  cUndoHandler& handler = undo.handler;
+  oPart* part = f.schematic.Part("R1");
+  const QString before = Write(*part);
 
-    f.drawing.StartUndoStep("Variant");
-    part->ApplyVariant(f.schematic.Definition("Lite"), true);
-    f.drawing.EndUndoStep(0);
-    f.drawing.StartUndoStep("Value");
-    EXPECT_TRUE(part->ChangeValue("3k3"));
-    f.drawing.EndUndoStep(0);
-    EXPECT_EQ(part->GetDisplayText(), "3k3");
-    EXPECT_EQ(part->FindVariant("Lite")->GetValue(), "3k3");
-    EXPECT_EQ(part->GetOwnValueText(), "1k");
+  undo.Step([&] { part->ApplyVariant(f.schematic.Definition("Lite"), true); }, "Variant");
+  undo.Step([&] { EXPECT_TRUE(part->ChangeValue("3k3")); }, "Value");
+  EXPECT_EQ(part->GetDisplayText(), "3k3");
+  EXPECT_EQ(part->FindVariant("Lite")->GetValue(), "3k3");
+  EXPECT_EQ(part->GetOwnValueText(), "1k");
 
-    handler.Undo();
-    EXPECT_EQ(part->GetDisplayText(), "2k");
-    EXPECT_EQ(part->FindVariant("Lite")->GetValue(), "2k");
-    handler.Undo();
-    EXPECT_EQ(part->GetDisplayText(), "1k");
-    EXPECT_EQ(part->GetBoundEntry(), nullptr);
-    EXPECT_EQ(Write(*part), before);
-    handler.Redo();
-    handler.Redo();
-    EXPECT_EQ(part->GetDisplayText(), "3k3");
-    handler.Clear();
-    f.drawing.SetOwnerDocument(nullptr);
-  }
+  handler.Undo();
+  EXPECT_EQ(part->GetDisplayText(), "2k");
+  EXPECT_EQ(part->FindVariant("Lite")->GetValue(), "2k");
+  handler.Undo();
+  EXPECT_EQ(part->GetDisplayText(), "1k");
+  EXPECT_EQ(part->GetBoundEntry(), nullptr);
+  EXPECT_EQ(Write(*part), before);
+  handler.Redo();
+  handler.Redo();
+  EXPECT_EQ(part->GetDisplayText(), "3k3");
 }
 

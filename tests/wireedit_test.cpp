@@ -1,6 +1,7 @@
 // Wire editing: ripping up into airwires, following transformations with
 // moving ends, layer changes between board and signals, the selection
 // protocol, picking of airwires, the copy filter and the ARC rubber band.
+#include "messagerecorder.h"
 #include "messages.h"
 #include "o_any.h"
 #include "o_drawin.h"
@@ -18,7 +19,6 @@
 
 #include <cmath>
 #include <memory>
-#include <sstream>
 
 extern "C" {
 int talvo_test_app_kind = 1;
@@ -441,17 +441,7 @@ TEST(WireEdit, CopyFilterByLayerAndOwner)
 class WireSetPropertiesTest : public ::testing::Test
 {
 protected:
-  void SetUp() override
-  {
-    SetConsoleStreams(&m_in, &m_err, &m_out);
-  }
-  void TearDown() override
-  {
-    SetConsoleStreams(nullptr, nullptr, nullptr);
-  }
-  std::istringstream m_in{std::string(100, '\n')};
-  std::ostringstream m_err;
-  std::ostringstream m_out;
+  TalvoTest::tConsoleDialogue m_console;
 };
 
 // Each end moves like a picked wire end: a wire attached at a moving end
@@ -482,7 +472,7 @@ TEST_F(WireSetPropertiesTest, EndPointsMoveEachByItsDisplacement)
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.name);
-    m_err.str(std::string());
+    m_console.ClearOutput();
     tContainer parent;
     oWire* wire = parent.Add(0, 0, 1000, 0);
     oWire* neighbour = parent.Add(0, 0, 0, -800);  // starts at the wire's start
@@ -493,7 +483,7 @@ TEST_F(WireSetPropertiesTest, EndPointsMoveEachByItsDisplacement)
     EXPECT_EQ(Describe(neighbour), c.neighbour);
     EXPECT_FALSE(wire->HasFlags(0x3F1));
     EXPECT_FALSE(neighbour->HasFlags(0x3F1));
-    EXPECT_EQ(m_err.str().find("'From' and 'To' coordinates can't be identical") != std::string::npos, !c.result);
+    EXPECT_EQ(m_console.Err().find("'From' and 'To' coordinates can't be identical") != std::string::npos, !c.result);
   }
 
   // A wire attached at the moving end follows it.
