@@ -6,6 +6,7 @@
 
 #include "o_library.h"
 #include "o_net.h"
+#include "o_text.h"
 #include "optionvalues.h"
 #include "settings.h"
 #include "schematic_testobjects.h"
@@ -452,8 +453,8 @@ TEST(Schematic, SelectableObjectsOfEverySheet)
   f.drawing.EditParameters().SetDrawingKind(DRAWING_SCHEMATIC);
   oSheet* one = f.AddSheet(f.schematic);
   oSheet* two = f.AddSheet(f.schematic);
-  auto* wire = new Standin::tWireLeaf();
-  auto* text = new Standin::tTextLeaf();
+  auto* wire = new oWire(one);
+  auto* text = new oText(two);
   auto* hidden = new tAttributeLeaf("VALUE");  // shows nothing
   auto* shown = new tAttributeLeaf("NAME");
   shown->text = "R1";

@@ -196,7 +196,7 @@ TEST(Sheet, FindListChoosesByKind)
   tSchematicFixture f;
   oSheet* sheet = f.AddSheet(f.schematic);
   tNet net;
-  Standin::tWireLeaf wire;
+  oWire wire;
   oBus bus;
   tModInst modInst("M1", nullptr, 0);
   EXPECT_EQ(sheet->FindList(&net), &sheet->Nets());

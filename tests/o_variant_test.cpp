@@ -50,19 +50,6 @@ tRead ReadElement(oAny& board, oAny& element, const QString& text, const QString
     result.error = reader.errorString();
   return result;
 }
-
-// A board holding definitions only.
-class tBoard : public oAny
-{
-public:
-  explicit tBoard(oAny* parent) : oAny(parent) {}
-  oAny* Duplicate() const override { return nullptr; }
-  void Exchange(oAny&) override {}
-  QString GetClassName() const override { return "Board"; }
-  void WriteXml(cXmlWriter&) const override {}
-  cObjListBase* FindList(const oAny* child) override { return child->AsVariantDef() ? &definitions : nullptr; }
-  cObjList<oVariantDef*> definitions;
-};
 }  // namespace
 
 TEST(VariantDefXml, ReadWriteAndCurrentVariant)
@@ -102,10 +89,11 @@ TEST(VariantDefXml, FaultsStopTheReading)
     EXPECT_LE(schematic.definitions.Count(), 1);
   }
   // A board does not check for a second definition of a name.
-  tBoard board(nullptr);
-  const tRead read = ReadElement(board, board, "<variantdef name=\"A\"/><variantdef name=\"A\"/>");
+  std::unique_ptr<oDrawing> drawing;
+  oBoard* board = BoardObjects::NewBoardDrawing(drawing);
+  const tRead read = ReadElement(*board, *board, "<variantdef name=\"A\"/><variantdef name=\"A\"/>");
   EXPECT_TRUE(read.error.isEmpty());
-  EXPECT_EQ(board.definitions.Count(), 2);
+  EXPECT_EQ(board->VariantDefs().Count(), 2);
 }
 
 TEST(VariantXml, EntriesOfPartsReadAndWriteBack)

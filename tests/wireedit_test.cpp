@@ -26,21 +26,6 @@ int talvo_test_app_kind = 1;
 
 namespace
 {
-// A wire whose selection protocol is the wire-editing one (as the wire class
-// answers it).
-class tEditWire : public oWire
-{
-public:
-  using oWire::oWire;
-  oAny* Duplicate() const override { return new tEditWire(*this); }
-  bool MarkForSelection(int32_t x, int32_t y, int value, cBitSet layers, bool alsoMarked) override
-  {
-    return WireMarkForSelection(*this, x, y, layers, alsoMarked, uint32_t(value));
-  }
-  void Transform(const tTransform& transform, bool keepEmpty) override { WireTransform(*this, transform, keepEmpty); }
-  void Pick(int32_t x, int32_t y, cPickList& pickList) override { WirePick(*this, x, y, pickList); }
-};
-
 class tContainer : public oBounded
 {
 public:
@@ -50,7 +35,7 @@ public:
 
   oWire* Add(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width = 10, int layer = 1)
   {
-    auto* wire = new tEditWire(nullptr);
+    auto* wire = new oWire(nullptr);
     wire->Set(x1, y1, x2, y2, width, layer, WIRE_STYLE_CONTINUOUS);
     InsertObject(wire, nullptr);
     return wire;
