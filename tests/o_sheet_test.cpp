@@ -4,6 +4,7 @@
 
 #include "o_sheet.h"
 
+#include "o_net.h"
 #include "o_pin.h"
 #include "o_symbol.h"
 #include "o_text.h"
@@ -195,7 +196,7 @@ TEST(Sheet, FindListChoosesByKind)
 {
   tSchematicFixture f;
   oSheet* sheet = f.AddSheet(f.schematic);
-  tNet net;
+  oNet net;
   oWire wire;
   oBus bus;
   tModInst modInst("M1", nullptr, 0);
