@@ -132,7 +132,7 @@ TEST_F(DesignChecks, LargePlotDataQuestionsOnABoard)
   const QString w = "contains a polygon that may cause extremely large plot data.\nContinue?";
   EXPECT_EQ(CheckLargePlotData(drawing, 100), MSG_YES);
   EXPECT_EQ(sink.texts, (QStringList{"Footprint 'SO8' of element 'IC1' " + w, "Signal 'VCC' " + w, "Board " + w}));
-  EXPECT_EQ(sink.flags.last() & MSG_BUTTON_MASK, MSG_YES | MSG_YES_TO_ALL | MSG_NO);
+  EXPECT_EQ(sink.flags.value(sink.flags.size() - 1) & MSG_BUTTON_MASK, MSG_YES | MSG_YES_TO_ALL | MSG_NO);
 
   // Any answer other than Yes ends the check and is its result.
   for (int answer : {int(MSG_YES_TO_ALL), int(MSG_NO), 0})
