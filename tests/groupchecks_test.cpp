@@ -4,6 +4,7 @@
 // and the side-B rules.
 #include "drawingtext.h"
 #include "groupchecks.h"
+#include "messagerecorder.h"
 #include "messages.h"
 #include "o_board.h"
 #include "o_contactref.h"
@@ -26,7 +27,6 @@
 #include <QStringList>
 
 #include <memory>
-#include <sstream>
 
 extern "C" {
 int talvo_test_app_kind = 1;
@@ -71,12 +71,7 @@ oAny* ContactRef(oAny* signal, const QString& element, const QString& contact)
 class GroupChecksTest : public ::testing::Test
 {
 protected:
-  void SetUp() override { SetConsoleStreams(&m_in, &m_err, &m_out); }
-  void TearDown() override { SetConsoleStreams(nullptr, nullptr, nullptr); }
-
-  std::istringstream m_in{std::string(100, '\n')};
-  std::ostringstream m_err;
-  std::ostringstream m_out;
+  TalvoTest::tConsoleDialogue m_console;
 };
 }  // namespace
 
@@ -158,7 +153,7 @@ TEST_F(GroupChecksTest, SchematicFindingsAndTheirSelectionChanges)
   EXPECT_TRUE(junction->HasFlags(0xF));
   EXPECT_TRUE(p1->HasFlags(0xF));
   EXPECT_TRUE(p2->HasFlags(0xF));
-  EXPECT_NE(m_err.str() + m_out.str(), std::string());
+  EXPECT_NE(m_console.Err() + m_console.Out(), std::string());
 
   // Selecting what was missing makes the block independent.
   g2->SetFlags(0xF);
@@ -491,7 +486,7 @@ TEST_F(GroupPairTest, ConsistencyCheckAfterAStructuralChange)
   groupA = std::make_unique<oGroup>(sheet, true);
   EXPECT_FALSE(CheckPairConsistency(groupA.get()));
   EXPECT_FALSE(pairing.notifications.contains(tNotification::DRAWING_CHANGED));
-  EXPECT_EQ(m_err.str() + m_out.str(), std::string());
+  EXPECT_EQ(m_console.Err() + m_console.Out(), std::string());
 
   Standin::tBox alone;
   oGroup single(&alone, true);

@@ -9,8 +9,7 @@
 #include "objectproperties.h"
 #include "parsexml.h"
 #include "schematic_testobjects.h"
-#include "support/standinowner.h"
-#include "undo.h"
+#include "undofixture.h"
 
 #include <gtest/gtest.h>
 
@@ -56,20 +55,7 @@ tRead ReadBus(oSheet* sheet, const QString& text)
 // A schematic drawing whose window has an undo handler.
 struct tUndoFixture : tSchematicFixture
 {
-  TalvoTest::cStandInOwner owner;
-  iDrawingOwner* window = &owner;
-  cUndoHandler handler{window};
-
-  tUndoFixture()
-  {
-    owner.handler = &handler;
-    drawing.SetOwnerDocument(window);
-  }
-  ~tUndoFixture()
-  {
-    handler.Clear();
-    drawing.SetOwnerDocument(nullptr);
-  }
+  TalvoTest::tUndoRecording undo{drawing};
 };
 
 // A net that takes part in undo (exchanges its contents).
@@ -463,27 +449,23 @@ TEST(Bus, RenameIsOneUndoableStepWithItsLinks)
   oBus* bus = f.AddBus(sheet, "A,B");
   ASSERT_EQ(bus->GetReferencedObjects(), tObjectSet({a}));
 
-  f.drawing.StartUndoStep(QStringLiteral("Same"));
-  EXPECT_FALSE(bus->ChangeName("A,B"));
-  f.drawing.EndUndoStep(0);
-  EXPECT_FALSE(f.handler.CanUndo()) << "an unchanged name records nothing";
+  f.undo.Step([&] { EXPECT_FALSE(bus->ChangeName("A,B")); }, QStringLiteral("Same"));
+  EXPECT_FALSE(f.undo.handler.CanUndo()) << "an unchanged name records nothing";
 
-  f.drawing.StartUndoStep(QStringLiteral("Rename"));
-  EXPECT_TRUE(bus->ChangeName("C"));
-  f.drawing.EndUndoStep(0);
+  f.undo.Step([&] { EXPECT_TRUE(bus->ChangeName("C")); }, QStringLiteral("Rename"));
   EXPECT_EQ(bus->GetName(), "C");
   EXPECT_EQ(bus->GetReferencedObjects(), tObjectSet({c}));
   EXPECT_FALSE(a->GetReferencingObjects().contains(bus));
   EXPECT_TRUE(c->GetReferencingObjects().contains(bus));
 
-  ASSERT_TRUE(f.handler.CanUndo());
-  f.handler.Undo();
+  ASSERT_TRUE(f.undo.handler.CanUndo());
+  f.undo.handler.Undo();
   EXPECT_EQ(bus->GetName(), "A,B");
   EXPECT_EQ(bus->GetReferencedObjects(), tObjectSet({a}));
   EXPECT_TRUE(a->GetReferencingObjects().contains(bus));
   EXPECT_FALSE(c->GetReferencingObjects().contains(bus));
 
-  f.handler.Redo();
+  f.undo.handler.Redo();
   EXPECT_EQ(bus->GetName(), "C");
   EXPECT_EQ(bus->GetReferencedObjects(), tObjectSet({c}));
 }

@@ -17,10 +17,10 @@
 #include "parsexml.h"
 #include "plotdevice_seam.h"
 #include "spicepinmap.h"
-#include "support/standinowner.h"
-#include "undo.h"
+#include "undofixture.h"
 
 #include "plainobjects.h"
+#include "restore.h"
 
 #include <gtest/gtest.h>
 
@@ -515,6 +515,7 @@ TEST(DeviceSetDrawing, TheMarkedGateIsAlwaysDrawnWhilePlacing)
                    .error);
   oDeviceSet* set = FirstSet(library);
   ASSERT_TRUE(set);
+  auto gateToPlace = TalvoTest::RestoreOnExit(oDeviceSet::GetGateToPlace, oDeviceSet::SetGateToPlace);
   oDeviceSet::SetGateToPlace(set->FindGate(QStringLiteral("B")));
   EXPECT_EQ(DrawnGates(*set, true), QSet<int>{1});
   oDeviceSet::SetGateToPlace(nullptr);
@@ -553,60 +554,51 @@ TEST(DeviceSetDrawing, DrawingADeviceShowsItsContactsAtThePins)
 
 TEST(DeviceSetChanges, ChangesAreUndoableOneStepEach)
 {
-  TalvoTest::cStandInOwner owner;
-  iDrawingOwner* window = &owner;
-  cUndoHandler handler(window);
-  owner.handler = &handler;
-  {
-    oDrawing drawing;
-    oLibrary* library = new oLibrary;
-    drawing.SetContent(library);
-    drawing.SetOwnerDocument(window);
-    ASSERT_FALSE(ReadLibrary(*library, "<deviceset name=\"S\" prefix=\"IC\"><gates>"
-                                       "<gate name=\"G\" symbol=\"ONE\" x=\"0\" y=\"0\"/>"
-                                       "<gate name=\"H\" symbol=\"ONE\" x=\"0\" y=\"0\"/></gates><devices>"
-                                       "<device name=\"V\" package=\"P2\"><connects>"
-                                       "<connect gate=\"G\" pin=\"A\" pad=\"1\"/><connect gate=\"H\" pin=\"A\" pad=\"2\"/>"
-                                       "</connects></device></devices></deviceset>")
-                     .error);
-    oDeviceSet* set = FirstSet(*library);
-    ASSERT_TRUE(set);
-    // The set as written, and whether it holds a mapping (an empty mapping
-    // is not written).
-    auto state = [&] { return WriteSet(*set) + (set->GetSpicePinMapping() ? "mapping" : ""); };
-    const QString original = state();
+  oDrawing drawing;
+  oLibrary* library = new oLibrary;
+  drawing.SetContent(library);
+  TalvoTest::tUndoRecording undo(drawing);
+  cUndoHandler& handler = undo.handler;
+  ASSERT_FALSE(ReadLibrary(*library, "<deviceset name=\"S\" prefix=\"IC\"><gates>"
+                                     "<gate name=\"G\" symbol=\"ONE\" x=\"0\" y=\"0\"/>"
+                                     "<gate name=\"H\" symbol=\"ONE\" x=\"0\" y=\"0\"/></gates><devices>"
+                                     "<device name=\"V\" package=\"P2\"><connects>"
+                                     "<connect gate=\"G\" pin=\"A\" pad=\"1\"/><connect gate=\"H\" pin=\"A\" pad=\"2\"/>"
+                                     "</connects></device></devices></deviceset>")
+                   .error);
+  oDeviceSet* set = FirstSet(*library);
+  ASSERT_TRUE(set);
+  // The set as written, and whether it holds a mapping (an empty mapping
+  // is not written).
+  auto state = [&] { return WriteSet(*set) + (set->GetSpicePinMapping() ? "mapping" : ""); };
+  const QString original = state();
 
-    struct tCase
-    {
-      const char* what;
-      std::function<void()> change;
-      bool records;
-    };
-    const tCase cases[] = {
-        {"prefix", [&] { set->ChangePrefix(QStringLiteral("U")); }, true},
-        {"same prefix", [&] { set->ChangePrefix(QStringLiteral("IC")); }, false},
-        {"user value", [&] { set->ChangeUserValue(true); }, true},
-        {"mapping", [&] { set->ChangeSpicePinMapping(std::make_shared<oSpicePinMapping>()); }, true},
-        {"device name", [&] { set->FindDevice(QStringLiteral("V"))->ChangeName(QStringLiteral("W")); }, true},
-        // Removing a gate drops its connections in every device; undo brings both back.
-        {"remove gate", [&] { set->RemoveChild(set->FindGate(QStringLiteral("G")), true); }, true},
-    };
-    for (const tCase& c : cases)
-    {
-      SCOPED_TRACE(c.what);
-      const int counter = handler.GetChangeCounter();
-      drawing.StartUndoStep(QString::fromLatin1(c.what));
-      c.change();
-      drawing.EndUndoStep(0);
-      EXPECT_EQ(handler.GetChangeCounter() != counter, c.records);
-      if (!c.records)
-        continue;
-      EXPECT_NE(state(), original);
-      handler.Undo();
-      EXPECT_EQ(state().toStdString(), original.toStdString());
-    }
-    handler.Clear();
-    drawing.SetOwnerDocument(nullptr);
+  struct tCase
+  {
+    const char* what;
+    std::function<void()> change;
+    bool records;
+  };
+  const tCase cases[] = {
+      {"prefix", [&] { set->ChangePrefix(QStringLiteral("U")); }, true},
+      {"same prefix", [&] { set->ChangePrefix(QStringLiteral("IC")); }, false},
+      {"user value", [&] { set->ChangeUserValue(true); }, true},
+      {"mapping", [&] { set->ChangeSpicePinMapping(std::make_shared<oSpicePinMapping>()); }, true},
+      {"device name", [&] { set->FindDevice(QStringLiteral("V"))->ChangeName(QStringLiteral("W")); }, true},
+      // Removing a gate drops its connections in every device; undo brings both back.
+      {"remove gate", [&] { set->RemoveChild(set->FindGate(QStringLiteral("G")), true); }, true},
+  };
+  for (const tCase& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    const int counter = handler.GetChangeCounter();
+    undo.Step(c.change, QString::fromLatin1(c.what));
+    EXPECT_EQ(handler.GetChangeCounter() != counter, c.records);
+    if (!c.records)
+      continue;
+    EXPECT_NE(state(), original);
+    handler.Undo();
+    EXPECT_EQ(state().toStdString(), original.toStdString());
   }
 }
 

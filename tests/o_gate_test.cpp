@@ -1,6 +1,7 @@
 // Gates: the <gate> element read and written back, reading faults,
 // transformations, the bounding rectangle and the property record.
 
+#include "messagerecorder.h"
 #include "messages.h"
 #include "o_gate.h"
 #include "o_pin.h"
@@ -13,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 
 extern "C" {
 int talvo_test_app_kind = 1;
@@ -277,12 +277,13 @@ TEST(Gate, PropertyRecordAndEquality)
   record.Changed.Include(PROP_NAME);
   record.Changed.Include(PROP_ADDLEVEL);
   record.Changed.Include(PROP_SWAPLEVEL);
-  std::istringstream in(std::string(10, '\n'));
-  std::ostringstream err, out;
-  SetConsoleStreams(&in, &err, &out);
-  EXPECT_FALSE(a->SetProperties(record));
-  SetConsoleStreams(nullptr, nullptr, nullptr);
-  EXPECT_NE(err.str().find("Gate name 'B' already exists!"), std::string::npos) << err.str();
+  std::string err;
+  {
+    TalvoTest::tConsoleDialogue console(std::string(10, '\n'));
+    EXPECT_FALSE(a->SetProperties(record));
+    err = console.Err();
+  }
+  EXPECT_NE(err.find("Gate name 'B' already exists!"), std::string::npos) << err;
   EXPECT_TRUE(record.Changed.IsEmpty());
   EXPECT_EQ(a->GetName(), "A");
   EXPECT_EQ(a->GetAddLevel(), GATE_ADD_CAN);

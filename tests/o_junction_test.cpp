@@ -4,13 +4,13 @@
 #include "o_boardgroup.h"
 #include "o_drawin.h"
 #include "o_junction.h"
+#include "o_net.h"
 #include "o_segment.h"
 #include "o_wire.h"
 #include "parsexml.h"
 #include "picklist.h"
 #include "plotdevice_seam.h"
 #include "settings.h"
-#include "standinobjects.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +24,6 @@ int talvo_test_app_kind = 1;
 namespace
 {
 constexpr int MM = 320000;
-
-class tNet : public Standin::tBox
-{
-public:
-  using Standin::tBox::tBox;
-  STANDIN_KIND(Net)
-  oAny* Duplicate() const override { return new tNet(*this); }
-};
 
 struct tRead
 {
@@ -199,7 +191,7 @@ public:
 
 TEST(Junction, GroupMoveLeavesAJunctionOnAPinAndTakesWireEndsElsewhere)
 {
-  tNet net;
+  oNet net;
   tPinSegment* segment = new tPinSegment(&net);
   net.AddChild(segment);
   oWire* wire = new oWire(segment);
@@ -244,7 +236,7 @@ TEST(Junction, GroupReferencesAreWrittenUnlessLeftOut)
 {
   oDrawing drawing;
   drawing.EditParameters().SetDrawingKind(DRAWING_SCHEMATIC);
-  tNet* net = new tNet(&drawing);
+  oNet* net = new oNet(&drawing);
   oSegment* segment = new oSegment(net);
   net->AddChild(segment);
   oBoardGroup groups[2];

@@ -8,8 +8,7 @@
 #include "o_wire.h"
 #include "parsexml.h"
 #include "settings.h"
-#include "support/standinowner.h"
-#include "undo.h"
+#include "undofixture.h"
 
 #include <gtest/gtest.h>
 
@@ -357,53 +356,44 @@ TEST_F(LibraryAssetTest, CopyIntoLibraryRecordsOriginAndPlacesTheCopy)
 
 TEST(LibraryAssetChanges, ChangesAreUndoableAndEqualValuesRecordNothing)
 {
-  TalvoTest::cStandInOwner owner;
-  iDrawingOwner* window = &owner;
-  cUndoHandler handler(window);
-  owner.handler = &handler;
-  {
-    oDrawing drawing;
-    tLibrary* library = new tLibrary(true);
-    drawing.SetContent(library);
-    drawing.SetOwnerDocument(window);
-    oSymbol* symbol = NewSymbol("S");
-    symbol->SetDescription("old");
-    library->Add(symbol);
+  oDrawing drawing;
+  tLibrary* library = new tLibrary(true);
+  drawing.SetContent(library);
+  TalvoTest::tUndoRecording undo(drawing);
+  cUndoHandler& handler = undo.handler;
+  oSymbol* symbol = NewSymbol("S");
+  symbol->SetDescription("old");
+  library->Add(symbol);
 
-    struct tCase
+  struct tCase
+  {
+    const char* what;
+    std::function<bool()> change;
+    std::function<QString()> value;
+    QString before;
+    QString after;
+  };
+  const tCase cases[] = {
+      {"name", [&] { return symbol->ChangeName("T"); }, [&] { return symbol->GetName(); }, "S", "T"},
+      {"same name", [&] { return symbol->ChangeName("S"); }, [&] { return symbol->GetName(); }, "S", "S"},
+      {"description", [&] { return symbol->ChangeDescription("new"); }, [&] { return symbol->GetDescription(); },
+       "old", "new"},
+      // Case matters for descriptions.
+      {"description case", [&] { return symbol->ChangeDescription("OLD"); },
+       [&] { return symbol->GetDescription(); }, "old", "OLD"},
+      {"same description", [&] { return symbol->ChangeDescription("old"); },
+       [&] { return symbol->GetDescription(); }, "old", "old"},
+  };
+  for (const tCase& c : cases)
+  {
+    const int counter = handler.GetChangeCounter();
+    undo.Step([&] { EXPECT_TRUE(c.change()) << c.what; }, QString::fromLatin1(c.what));
+    EXPECT_EQ(c.value(), c.after) << c.what;
+    EXPECT_EQ(handler.GetChangeCounter() != counter, c.before != c.after) << c.what;
+    if (c.before != c.after)
     {
-      const char* what;
-      std::function<bool()> change;
-      std::function<QString()> value;
-      QString before;
-      QString after;
-    };
-    const tCase cases[] = {
-        {"name", [&] { return symbol->ChangeName("T"); }, [&] { return symbol->GetName(); }, "S", "T"},
-        {"same name", [&] { return symbol->ChangeName("S"); }, [&] { return symbol->GetName(); }, "S", "S"},
-        {"description", [&] { return symbol->ChangeDescription("new"); }, [&] { return symbol->GetDescription(); },
-         "old", "new"},
-        // Case matters for descriptions.
-        {"description case", [&] { return symbol->ChangeDescription("OLD"); },
-         [&] { return symbol->GetDescription(); }, "old", "OLD"},
-        {"same description", [&] { return symbol->ChangeDescription("old"); },
-         [&] { return symbol->GetDescription(); }, "old", "old"},
-    };
-    for (const tCase& c : cases)
-    {
-      const int counter = handler.GetChangeCounter();
-      drawing.StartUndoStep(QString::fromLatin1(c.what));
-      EXPECT_TRUE(c.change()) << c.what;
-      drawing.EndUndoStep(0);
-      EXPECT_EQ(c.value(), c.after) << c.what;
-      EXPECT_EQ(handler.GetChangeCounter() != counter, c.before != c.after) << c.what;
-      if (c.before != c.after)
-      {
-        handler.Undo();
-        EXPECT_EQ(c.value(), c.before) << c.what;
-      }
+      handler.Undo();
+      EXPECT_EQ(c.value(), c.before) << c.what;
     }
-    handler.Clear();
-    drawing.SetOwnerDocument(nullptr);
   }
 }

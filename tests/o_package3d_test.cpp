@@ -8,8 +8,7 @@
 #include "o_package.h"
 #include "o_package3d.h"
 #include "parsexml.h"
-#include "support/standinowner.h"
-#include "undo.h"
+#include "undofixture.h"
 
 #include <functional>
 #include <memory>
@@ -257,58 +256,49 @@ TEST(Package3d, CopyToBoardTwiceInsertsOnce)
 
 TEST(Package3d, SettersChangeOnlyWhatDiffersAndUndo)
 {
-  TalvoTest::cStandInOwner owner;
-  iDrawingOwner* window = &owner;
-  cUndoHandler handler(window);
-  owner.handler = &handler;
-  {
-    oDrawing drawing;
-    oLibrary* library = new oLibrary(&drawing);
-    drawing.SetContent(library);
-    drawing.SetOwnerDocument(window);
-    oPackage3d* package3d = new oPackage3d(library);
-    package3d->SetName("A");
-    package3d->SetUrn("urn:x:1/1");
-    package3d->SetDescription("old");
-    library->AddChild(package3d);
+  oDrawing drawing;
+  oLibrary* library = new oLibrary(&drawing);
+  drawing.SetContent(library);
+  TalvoTest::tUndoRecording undo(drawing);
+  cUndoHandler& handler = undo.handler;
+  oPackage3d* package3d = new oPackage3d(library);
+  package3d->SetName("A");
+  package3d->SetUrn("urn:x:1/1");
+  package3d->SetDescription("old");
+  library->AddChild(package3d);
 
-    struct tCase
+  struct tCase
+  {
+    const char* what;
+    std::function<bool()> change;
+    std::function<QString()> value;
+    QString before;
+    QString after;
+  };
+  const tCase cases[] = {
+      {"name", [&] { return package3d->ChangeName("B"); }, [&] { return package3d->GetName(); }, "A", "B"},
+      {"same name", [&] { return package3d->ChangeName("A"); }, [&] { return package3d->GetName(); }, "A", "A"},
+      {"description case", [&] { return package3d->ChangeDescription("OLD"); },
+       [&] { return package3d->GetDescription(); }, "old", "OLD"},
+      {"same description", [&] { return package3d->ChangeDescription("old"); },
+       [&] { return package3d->GetDescription(); }, "old", "old"},
+      {"urn", [&] { return package3d->ChangeUrn("urn:x:1/2"); }, [&] { return package3d->GetUrn(); },
+       "urn:x:1/1", "urn:x:1/2"},
+      {"same urn", [&] { return package3d->ChangeUrn("urn:x:1/1"); }, [&] { return package3d->GetUrn(); },
+       "urn:x:1/1", "urn:x:1/1"},
+  };
+  for (const tCase& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    const int counter = handler.GetChangeCounter();
+    undo.Step([&] { EXPECT_TRUE(c.change()); }, QString::fromLatin1(c.what));
+    EXPECT_EQ(c.value(), c.after);
+    EXPECT_EQ(handler.GetChangeCounter() != counter, c.before != c.after);
+    if (c.before != c.after)
     {
-      const char* what;
-      std::function<bool()> change;
-      std::function<QString()> value;
-      QString before;
-      QString after;
-    };
-    const tCase cases[] = {
-        {"name", [&] { return package3d->ChangeName("B"); }, [&] { return package3d->GetName(); }, "A", "B"},
-        {"same name", [&] { return package3d->ChangeName("A"); }, [&] { return package3d->GetName(); }, "A", "A"},
-        {"description case", [&] { return package3d->ChangeDescription("OLD"); },
-         [&] { return package3d->GetDescription(); }, "old", "OLD"},
-        {"same description", [&] { return package3d->ChangeDescription("old"); },
-         [&] { return package3d->GetDescription(); }, "old", "old"},
-        {"urn", [&] { return package3d->ChangeUrn("urn:x:1/2"); }, [&] { return package3d->GetUrn(); },
-         "urn:x:1/1", "urn:x:1/2"},
-        {"same urn", [&] { return package3d->ChangeUrn("urn:x:1/1"); }, [&] { return package3d->GetUrn(); },
-         "urn:x:1/1", "urn:x:1/1"},
-    };
-    for (const tCase& c : cases)
-    {
-      SCOPED_TRACE(c.what);
-      const int counter = handler.GetChangeCounter();
-      drawing.StartUndoStep(QString::fromLatin1(c.what));
-      EXPECT_TRUE(c.change());
-      drawing.EndUndoStep(0);
-      EXPECT_EQ(c.value(), c.after);
-      EXPECT_EQ(handler.GetChangeCounter() != counter, c.before != c.after);
-      if (c.before != c.after)
-      {
-        handler.Undo();
-        EXPECT_EQ(c.value(), c.before);
-      }
+      handler.Undo();
+      EXPECT_EQ(c.value(), c.before);
     }
-    handler.Clear();
-    drawing.SetOwnerDocument(nullptr);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "o_gate.h"
 #include "o_instance.h"
 #include "o_part.h"
+#include "o_net.h"
 #include "o_pin.h"
 #include "o_pinref.h"
 #include "o_segment.h"
@@ -22,14 +23,6 @@ int talvo_test_app_kind = 1;
 namespace
 {
 constexpr int MM = 320000;
-
-class tNet : public Standin::tBox
-{
-public:
-  using Standin::tBox::tBox;
-  STANDIN_KIND(Net)
-  oAny* Duplicate() const override { return new tNet(*this); }
-};
 
 class tModInst : public Standin::tLeaf
 {
@@ -57,7 +50,7 @@ struct PinAndPortRef : ::testing::Test
   oGate gate;
   oPart part;
   oSheet sheet;
-  tNet net{&sheet};
+  oNet net{&sheet};
   oSegment* segment;
   oInstance* u1;
   tModInst m1;
@@ -131,7 +124,7 @@ TEST_F(PinAndPortRef, ReferencesReadAndWriteBack)
   EXPECT_EQ(pinRef->GetPin(), symbol.FindPin("A"));
 
   // A pin reference on a segment outside any sheet finds no instance.
-  tNet loose;
+  oNet loose;
   oSegment* elsewhere = new oSegment(&loose);
   loose.AddChild(elsewhere);
   cXmlReader reader(text);

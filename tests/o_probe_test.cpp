@@ -3,12 +3,12 @@
 // the connection line to the segment.
 
 #include "o_drawin.h"
+#include "o_net.h"
 #include "o_probe.h"
 #include "o_segment.h"
 #include "o_wire.h"
 #include "parsexml.h"
 #include "settings.h"
-#include "standinobjects.h"
 
 #include <gtest/gtest.h>
 
@@ -23,21 +23,11 @@ namespace
 {
 constexpr int MM = 320000;
 
-class tNet : public Standin::tBox
-{
-public:
-  explicit tNet(oAny* parent, const QString& name) : Standin::tBox(parent), name(name) {}
-  STANDIN_KIND(Net)
-  oAny* Duplicate() const override { return new tNet(*this); }
-  QString GetName() const override { return name; }
-  QString name;
-};
-
 // A drawing with layers 1 to 200 usable, a net and one of its segments.
 struct Probe : ::testing::Test
 {
   oDrawing drawing;
-  tNet* net;
+  oNet* net;
   oSegment* segment;
 
   Probe()
@@ -45,7 +35,8 @@ struct Probe : ::testing::Test
     tLayerAttributeTable& table = drawing.EditParameters().LayerAttributes();
     for (int layer = 1; layer <= 200; ++layer)
       table.flags[layer] = 0x0F;
-    net = new tNet(&drawing, "VCC");
+    net = new oNet(&drawing);
+    net->SetName("VCC");
     segment = new oSegment(net);
     net->AddChild(segment);
   }
@@ -138,7 +129,7 @@ TEST_F(Probe, DisplayTextByKindAndValue)
   };
   for (const tCase& c : cases)
   {
-    net->name = c.net;
+    net->SetName(c.net);
     oProbe* probe = NewProbe(c.type, c.value);
     EXPECT_EQ(probe->GetDisplayText(), c.shown) << c.shown;
   }

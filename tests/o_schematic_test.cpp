@@ -6,6 +6,7 @@
 
 #include "o_library.h"
 #include "o_net.h"
+#include "o_text.h"
 #include "optionvalues.h"
 #include "settings.h"
 #include "schematic_testobjects.h"
@@ -216,8 +217,8 @@ TEST(SchematicNotify, GroupAttributeRenameFollowsInTheGroupsTexts)
   tSchematicFixture f;
   tGroup* group = new tGroup(f.schematic, "G", true);
   f.schematic->Groups().InsertAny(group);
-  tAttributeLeaf* text = new tAttributeLeaf("OLD");
-  tAttributeLeaf* other = new tAttributeLeaf("KEEP");
+  oAttribute* text = NewAttribute("OLD");
+  oAttribute* other = NewAttribute("KEEP");
   group->Children().InsertAny(text);
   group->Children().InsertAny(other);
   tNotification notification(8, group);
@@ -236,11 +237,11 @@ TEST(SchematicNotify, PartAttributeRenameFollowsAtEveryGateInstance)
   tDeviceSetFixture set({GATE_ADD_NEXT, GATE_ADD_NEXT});
   oPart* part = f.AddPart(f.schematic, "U1", set.device);
   oPart* other = f.AddPart(f.schematic, "U2", set.device);
-  QVector<tAttributeLeaf*> texts;
+  QVector<oAttribute*> texts;
   for (oInstance* instance : {f.AddInstance(one, part, set.gates[0]), f.AddInstance(two, part, set.gates[1]),
                               f.AddInstance(two, other, set.gates[0])})
   {
-    tAttributeLeaf* text = new tAttributeLeaf("OLD");
+    oAttribute* text = NewAttribute("OLD");
     instance->Children().InsertAny(text);
     texts.append(text);
   }
@@ -452,11 +453,11 @@ TEST(Schematic, SelectableObjectsOfEverySheet)
   f.drawing.EditParameters().SetDrawingKind(DRAWING_SCHEMATIC);
   oSheet* one = f.AddSheet(f.schematic);
   oSheet* two = f.AddSheet(f.schematic);
-  auto* wire = new Standin::tWireLeaf();
-  auto* text = new Standin::tTextLeaf();
-  auto* hidden = new tAttributeLeaf("VALUE");  // shows nothing
-  auto* shown = new tAttributeLeaf("NAME");
-  shown->text = "R1";
+  auto* wire = new oWire(one);
+  auto* text = new oText(two);
+  auto* hidden = NewAttribute("VALUE");  // shows nothing
+  auto* shown = NewAttribute("NAME");
+  shown->SetText("R1");
   one->Children().InsertAny(wire);
   one->Children().InsertAny(hidden);
   two->Children().InsertAny(text);

@@ -17,6 +17,7 @@
 #include "o_wire.h"
 #include "parsexml.h"
 #include "plotdevice_seam.h"
+#include "restoresettings.h"
 #include "settings.h"
 #include "standinobjects.h"
 #include "talvorc.h"
@@ -81,6 +82,8 @@ public:
 // placed gates U1 (at the origin) and U2 (at 20 mm, 0).
 struct Segment : ::testing::Test
 {
+  // The tests set the junction and optimising options; they are put back at the end.
+  TalvoTest::tRestoreSettingsOnExit options{{"Option.AutoJunction", "Option.Optimizing"}};
   oDrawing drawing;
   oSymbol symbol;
   oGate gate;

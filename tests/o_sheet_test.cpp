@@ -4,13 +4,13 @@
 
 #include "o_sheet.h"
 
+#include "o_net.h"
 #include "o_pin.h"
 #include "o_symbol.h"
 #include "o_text.h"
 #include "settings.h"
 #include "schematic_testobjects.h"
-#include "support/standinowner.h"
-#include "undo.h"
+#include "undofixture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,20 +25,7 @@ namespace
 // A schematic drawing whose window has an undo handler.
 struct tUndoFixture : tSchematicFixture
 {
-  TalvoTest::cStandInOwner owner;
-  iDrawingOwner* window = &owner;
-  cUndoHandler handler{window};
-
-  tUndoFixture()
-  {
-    owner.handler = &handler;
-    drawing.SetOwnerDocument(window);
-  }
-  ~tUndoFixture()
-  {
-    handler.Clear();
-    drawing.SetOwnerDocument(nullptr);
-  }
+  TalvoTest::tUndoRecording undo{drawing};
 };
 // A leaf that may join persistent groups.
 class tJoinable : public Standin::tLeaf
@@ -209,8 +196,8 @@ TEST(Sheet, FindListChoosesByKind)
 {
   tSchematicFixture f;
   oSheet* sheet = f.AddSheet(f.schematic);
-  tNet net;
-  Standin::tWireLeaf wire;
+  oNet net;
+  oWire wire;
   oBus bus;
   tModInst modInst("M1", nullptr, 0);
   EXPECT_EQ(sheet->FindList(&net), &sheet->Nets());
@@ -271,20 +258,16 @@ TEST(Sheet, ChangeDescriptionIsOneUndoableChange)
   f.AddNet(sheet, "A");
   sheet->SetDescription("same");
 
-  f.drawing.StartUndoStep(QStringLiteral("Same"));
-  EXPECT_FALSE(sheet->ChangeDescription("same"));
-  f.drawing.EndUndoStep(0);
-  EXPECT_FALSE(f.handler.CanUndo()) << "an unchanged description records nothing";
+  f.undo.Step([&] { EXPECT_FALSE(sheet->ChangeDescription("same")); }, QStringLiteral("Same"));
+  EXPECT_FALSE(f.undo.handler.CanUndo()) << "an unchanged description records nothing";
 
-  f.drawing.StartUndoStep(QStringLiteral("New"));
-  EXPECT_TRUE(sheet->ChangeDescription("new"));
-  f.drawing.EndUndoStep(0);
+  f.undo.Step([&] { EXPECT_TRUE(sheet->ChangeDescription("new")); }, QStringLiteral("New"));
   EXPECT_EQ(sheet->GetDescription(), "new");
-  ASSERT_TRUE(f.handler.CanUndo());
-  f.handler.Undo();
+  ASSERT_TRUE(f.undo.handler.CanUndo());
+  f.undo.handler.Undo();
   EXPECT_EQ(sheet->GetDescription(), "same");
   EXPECT_NE(sheet->FindNet("A"), nullptr);
-  f.handler.Redo();
+  f.undo.handler.Redo();
   EXPECT_EQ(sheet->GetDescription(), "new");
 }
 

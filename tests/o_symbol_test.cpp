@@ -1,6 +1,7 @@
 // Symbols: the <symbol> element, pin lookups, pattern matching, the bounding
 // rectangle and the rule that keeps pins connected to pads.
 
+#include "messagerecorder.h"
 #include "messages.h"
 #include "o_drawin.h"
 #include "o_pin.h"
@@ -72,21 +73,6 @@ oPin* AddPin(oSymbol& symbol, const QString& name, int32_t x = 0, int32_t y = 0)
   symbol.AddChild(pin);
   return pin;
 }
-
-class tMessageSink : public cMessageBoxSink
-{
-public:
-  int ShowMessageBox(int flags, const QString& text, bool) override
-  {
-    shown << text;
-    lastFlags = flags;
-    return answer;
-  }
-  void Beep() override {}
-  int answer = MSG_OK;
-  int lastFlags = 0;
-  QStringList shown;
-};
 }  // namespace
 
 TEST(SymbolXml, LibraryRoundTripsByteForByte)
@@ -261,8 +247,7 @@ TEST(SymbolGeometry, EmptySymbolHasARectangleOnlyWhileEdited)
 
 TEST(SymbolDeletion, ConnectedPinsStayUnlessTheUserSkipsThem)
 {
-  tMessageSink sink;
-  SetMessageBoxSink(&sink);
+  TalvoTest::tMessageRecorder sink(MSG_OK);
   const struct
   {
     bool symbolUsed;
@@ -289,22 +274,21 @@ TEST(SymbolDeletion, ConnectedPinsStayUnlessTheUserSkipsThem)
       library.used.insert(symbol);
     if (c.pinUsed)
       library.used.insert(pin);
-    sink.shown.clear();
-    sink.answer = c.answer;
+    sink.Clear();
+    sink.defaultAnswer = c.answer;
     EXPECT_EQ(symbol->DeletePin(pin, c.inGroup), c.result);
     EXPECT_EQ(symbol->PinCount(), c.result == 1 ? 0 : 1);
-    ASSERT_EQ(sink.shown.size(), c.asked ? 1 : 0);
+    ASSERT_EQ(sink.texts.size(), c.asked ? 1 : 0);
     if (c.asked)
     {
       QString expected = "Can't delete pin 'VCC' because it is connected to a pad!";
       if (c.inGroup)
         expected += "\n\nClick OK to skip deleting this pin,\nCancel to cancel deleting the group.";
-      EXPECT_TRUE(sink.shown.first().endsWith(expected)) << sink.shown.first().toStdString();
-      EXPECT_EQ((sink.lastFlags & MSG_CANCEL) != 0, c.inGroup);
-      EXPECT_NE(sink.lastFlags & MSG_WARNING, 0);
+      EXPECT_TRUE(sink.texts.first().endsWith(expected)) << sink.texts.first().toStdString();
+      EXPECT_EQ((sink.flags.last() & MSG_CANCEL) != 0, c.inGroup);
+      EXPECT_NE(sink.flags.last() & MSG_WARNING, 0);
     }
   }
-  SetMessageBoxSink(nullptr);
 }
 
 TEST(SymbolCopies, EqualityAndExchange)

@@ -6,9 +6,8 @@
 #include "o_deviceset.h"
 #include "o_drawin.h"
 #include "o_element.h"
-#include "support/standinowner.h"
-#include "undo.h"
 #include "partfixture.h"
+#include "undofixture.h"
 
 #include <gtest/gtest.h>
 
@@ -51,19 +50,6 @@ tRead ReadElement(oAny& board, oAny& element, const QString& text, const QString
     result.error = reader.errorString();
   return result;
 }
-
-// A board holding definitions only.
-class tBoard : public oAny
-{
-public:
-  explicit tBoard(oAny* parent) : oAny(parent) {}
-  oAny* Duplicate() const override { return nullptr; }
-  void Exchange(oAny&) override {}
-  QString GetClassName() const override { return "Board"; }
-  void WriteXml(cXmlWriter&) const override {}
-  cObjListBase* FindList(const oAny* child) override { return child->AsVariantDef() ? &definitions : nullptr; }
-  cObjList<oVariantDef*> definitions;
-};
 }  // namespace
 
 TEST(VariantDefXml, ReadWriteAndCurrentVariant)
@@ -103,10 +89,11 @@ TEST(VariantDefXml, FaultsStopTheReading)
     EXPECT_LE(schematic.definitions.Count(), 1);
   }
   // A board does not check for a second definition of a name.
-  tBoard board(nullptr);
-  const tRead read = ReadElement(board, board, "<variantdef name=\"A\"/><variantdef name=\"A\"/>");
+  std::unique_ptr<oDrawing> drawing;
+  oBoard* board = BoardObjects::NewBoardDrawing(drawing);
+  const tRead read = ReadElement(*board, *board, "<variantdef name=\"A\"/><variantdef name=\"A\"/>");
   EXPECT_TRUE(read.error.isEmpty());
-  EXPECT_EQ(board.definitions.Count(), 2);
+  EXPECT_EQ(board->VariantDefs().Count(), 2);
 }
 
 TEST(VariantXml, EntriesOfPartsReadAndWriteBack)
@@ -321,40 +308,29 @@ TEST(VariantCompare, EqualityAndExchange)
 
 TEST(VariantUndo, ValueChangesAndBindingsUndoAndRedo)
 {
-  TalvoTest::cStandInOwner owner;
-  iDrawingOwner* window = &owner;
-  cUndoHandler handler(window);
-  owner.handler = &handler;
-  {
-    tVariantFixture f("<part name=\"R1\" library=\"lib\" deviceset=\"R\" device=\"\" value=\"1k\">"
-                      "<variant name=\"Lite\" value=\"2k\"/></part>");
-    ASSERT_TRUE(f.read.error.isEmpty()) << f.read.error.toStdString();
-    f.drawing.SetOwnerDocument(window);
-    oPart* part = f.schematic.Part("R1");
-    const QString before = Write(*part);
+  tVariantFixture f("<part name=\"R1\" library=\"lib\" deviceset=\"R\" device=\"\" value=\"1k\">"
+                    "<variant name=\"Lite\" value=\"2k\"/></part>");
+  ASSERT_TRUE(f.read.error.isEmpty()) << f.read.error.toStdString();
+  TalvoTest::tUndoRecording undo(f.drawing);
+  cUndoHandler& handler = undo.handler;
+  oPart* part = f.schematic.Part("R1");
+  const QString before = Write(*part);
 
-    f.drawing.StartUndoStep("Variant");
-    part->ApplyVariant(f.schematic.Definition("Lite"), true);
-    f.drawing.EndUndoStep(0);
-    f.drawing.StartUndoStep("Value");
-    EXPECT_TRUE(part->ChangeValue("3k3"));
-    f.drawing.EndUndoStep(0);
-    EXPECT_EQ(part->GetDisplayText(), "3k3");
-    EXPECT_EQ(part->FindVariant("Lite")->GetValue(), "3k3");
-    EXPECT_EQ(part->GetOwnValueText(), "1k");
+  undo.Step([&] { part->ApplyVariant(f.schematic.Definition("Lite"), true); }, "Variant");
+  undo.Step([&] { EXPECT_TRUE(part->ChangeValue("3k3")); }, "Value");
+  EXPECT_EQ(part->GetDisplayText(), "3k3");
+  EXPECT_EQ(part->FindVariant("Lite")->GetValue(), "3k3");
+  EXPECT_EQ(part->GetOwnValueText(), "1k");
 
-    handler.Undo();
-    EXPECT_EQ(part->GetDisplayText(), "2k");
-    EXPECT_EQ(part->FindVariant("Lite")->GetValue(), "2k");
-    handler.Undo();
-    EXPECT_EQ(part->GetDisplayText(), "1k");
-    EXPECT_EQ(part->GetBoundEntry(), nullptr);
-    EXPECT_EQ(Write(*part), before);
-    handler.Redo();
-    handler.Redo();
-    EXPECT_EQ(part->GetDisplayText(), "3k3");
-    handler.Clear();
-    f.drawing.SetOwnerDocument(nullptr);
-  }
+  handler.Undo();
+  EXPECT_EQ(part->GetDisplayText(), "2k");
+  EXPECT_EQ(part->FindVariant("Lite")->GetValue(), "2k");
+  handler.Undo();
+  EXPECT_EQ(part->GetDisplayText(), "1k");
+  EXPECT_EQ(part->GetBoundEntry(), nullptr);
+  EXPECT_EQ(Write(*part), before);
+  handler.Redo();
+  handler.Redo();
+  EXPECT_EQ(part->GetDisplayText(), "3k3");
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "modulepaths.h"
+#include "o_attribute.h"
 #include "nametable.h"
 #include "o_basegroup.h"
 #include "o_bus.h"
@@ -103,18 +104,14 @@ public:
   void WriteXml(cXmlWriter&) const override {}
 };
 
-// An attribute text (only its name matters here).
-class tAttributeLeaf : public Standin::tLeaf
+// A free attribute text of the name on the attribute layer.
+inline oAttribute* NewAttribute(const QString& name)
 {
-public:
-  explicit tAttributeLeaf(const QString& attributeName) : Standin::tLeaf(tRect(), 95, attributeName) {}
-  STANDIN_KIND(Attribute)
-  bool ChangeName(const QString& value) override
-  {
-    name = value;
-    return true;
-  }
-};
+  oAttribute* attribute = new oAttribute;
+  attribute->SetName(name);
+  attribute->SetLayer(95);
+  return attribute;
+}
 
 inline oSchematicBase* ModuleOfStandin(const oAny* modInst)
 {

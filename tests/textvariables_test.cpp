@@ -22,6 +22,7 @@
 #include "selection.h"
 #include "settings.h"
 #include "boarddrawing.h"
+#include "messagerecorder.h"
 #include "schematic_testobjects.h"
 #include "standinobjects.h"
 #include "testenv.h"
@@ -48,38 +49,17 @@ oPolygon* NewPolygon(oAny* owner, int layer, int32_t width, bool cutout)
   return polygon;
 }
 
-// Answers message boxes from a script and records their texts.
-class cScriptedAnswers : public cMessageBoxSink
-{
-public:
-  int ShowMessageBox(int flags, const QString& text, bool) override
-  {
-    texts << text;
-    flagsSeen = flags;
-    return answers.isEmpty() ? MSG_YES : answers.takeFirst();
-  }
-  void Beep() override {}
-  QStringList texts;
-  QList<int> answers;
-  int flagsSeen = 0;
-};
-
 class DesignChecks : public testing::Test
 {
 protected:
-  void SetUp() override
-  {
-    SetMessageBoxSink(&sink);
-  }
-  void TearDown() override { SetMessageBoxSink(nullptr); }
-
   // Marks a layer for output.
   void MarkLayer(oDrawing& drawing, int layer, int bits = 7)
   {
     drawing.EditParameters().LayerAttributes().flags[layer] = static_cast<unsigned char>(bits);
   }
 
-  cScriptedAnswers sink;
+  // Answers Yes once its queue of answers is empty.
+  TalvoTest::tMessageRecorder sink{MSG_YES};
 };
 
 TEST_F(DesignChecks, SuspiciousPolygons)
@@ -152,7 +132,7 @@ TEST_F(DesignChecks, LargePlotDataQuestionsOnABoard)
   const QString w = "contains a polygon that may cause extremely large plot data.\nContinue?";
   EXPECT_EQ(CheckLargePlotData(drawing, 100), MSG_YES);
   EXPECT_EQ(sink.texts, (QStringList{"Footprint 'SO8' of element 'IC1' " + w, "Signal 'VCC' " + w, "Board " + w}));
-  EXPECT_EQ(sink.flagsSeen & MSG_BUTTON_MASK, MSG_YES | MSG_YES_TO_ALL | MSG_NO);
+  EXPECT_EQ(sink.flags.value(sink.flags.size() - 1) & MSG_BUTTON_MASK, MSG_YES | MSG_YES_TO_ALL | MSG_NO);
 
   // Any answer other than Yes ends the check and is its result.
   for (int answer : {int(MSG_YES_TO_ALL), int(MSG_NO), 0})
@@ -208,7 +188,6 @@ class SimulationChecks : public DesignChecks
 protected:
   void SetUp() override
   {
-    DesignChecks::SetUp();
     sheet1 = f.AddSheet(f.schematic);
     sheet2 = f.AddSheet(f.schematic);
     drawing.SetEditedObject(sheet1);

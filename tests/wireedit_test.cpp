@@ -1,8 +1,10 @@
 // Wire editing: ripping up into airwires, following transformations with
 // moving ends, layer changes between board and signals, the selection
 // protocol, picking of airwires, the copy filter and the ARC rubber band.
+#include "messagerecorder.h"
 #include "messages.h"
 #include "o_any.h"
+#include "o_board.h"
 #include "o_drawin.h"
 #include "o_multip.h"
 #include "o_signal.h"
@@ -18,7 +20,6 @@
 
 #include <cmath>
 #include <memory>
-#include <sstream>
 
 extern "C" {
 int talvo_test_app_kind = 1;
@@ -26,56 +27,23 @@ int talvo_test_app_kind = 1;
 
 namespace
 {
-// A wire whose selection protocol is the wire-editing one (as the wire class
-// answers it).
-class tEditWire : public oWire
-{
-public:
-  using oWire::oWire;
-  oAny* Duplicate() const override { return new tEditWire(*this); }
-  bool MarkForSelection(int32_t x, int32_t y, int value, cBitSet layers, bool alsoMarked) override
-  {
-    return WireMarkForSelection(*this, x, y, layers, alsoMarked, uint32_t(value));
-  }
-  void Transform(const tTransform& transform, bool keepEmpty) override { WireTransform(*this, transform, keepEmpty); }
-  void Pick(int32_t x, int32_t y, cPickList& pickList) override { WirePick(*this, x, y, pickList); }
-};
-
+// A plain container of wires (neither signal nor board).
 class tContainer : public oBounded
 {
 public:
   explicit tContainer(oAny* parent = nullptr) : oBounded(parent) {}
   oAny* Duplicate() const override { return new tContainer(*this); }
   void WriteXml(cXmlWriter&) const override {}
-
-  oWire* Add(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width = 10, int layer = 1)
-  {
-    auto* wire = new tEditWire(nullptr);
-    wire->Set(x1, y1, x2, y2, width, layer, WIRE_STYLE_CONTINUOUS);
-    InsertObject(wire, nullptr);
-    return wire;
-  }
 };
 
-// Kind stand-ins: the casts answer the object itself; the pointer is only
-// tested, never used as that class.
-class tSignal : public tContainer
+// Appends a wire to the container, outside any drawing.
+oWire* AddWire(oAny& container, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width = 10, int layer = 1)
 {
-public:
-  using tContainer::tContainer;
-  const oSignal* AsSignal() const override { return reinterpret_cast<const oSignal*>(this); }
-  oSignal* AsSignal() override { return reinterpret_cast<oSignal*>(this); }
-  oAny* Duplicate() const override { return new tSignal(*this); }
-};
-
-class tBoard : public tContainer
-{
-public:
-  using tContainer::tContainer;
-  const oBoard* AsBoard() const override { return reinterpret_cast<const oBoard*>(this); }
-  oBoard* AsBoard() override { return reinterpret_cast<oBoard*>(this); }
-  oAny* Duplicate() const override { return new tBoard(*this); }
-};
+  auto* wire = new oWire(nullptr);
+  wire->Set(x1, y1, x2, y2, width, layer, WIRE_STYLE_CONTINUOUS);
+  container.InsertObject(wire, nullptr);
+  return wire;
+}
 
 QString Describe(const oWire* wire)
 {
@@ -138,8 +106,8 @@ TEST(WireEdit, RipupSectionOfAStraightWire)
   {
     SCOPED_TRACE(c.name);
     g_Callbacks.clear();
-    std::unique_ptr<tContainer> parent(c.inSignal ? new tSignal() : new tContainer());
-    oWire* wire = parent->Add(0, 0, 10000, 0, 200, 1);
+    std::unique_ptr<oBounded> parent(c.inSignal ? static_cast<oBounded*>(new oSignal()) : new tContainer());
+    oWire* wire = AddWire(*parent, 0, 0, 10000, 0, 200, 1);
     QVector<oWire*> pieces;
     // Gap 800 plus the width 200: 1000 units are cut out.
     EXPECT_EQ(WireRipupSection(*wire, c.x, c.y, 800, &pieces, nullptr, RecordCut), c.done);
@@ -151,8 +119,8 @@ TEST(WireEdit, RipupSectionOfAStraightWire)
 
 TEST(WireEdit, RipupSectionOfAnArcWhoseGapReachesPastItsStart)
 {
-  tSignal signal;
-  oWire* arc = signal.Add(100000, 0, -100000, 0, 0, 1);
+  oSignal signal;
+  oWire* arc = AddWire(signal, 100000, 0, -100000, 0, 0, 1);
   arc->SetCurved(100000, 0, -100000, 0, 0, 1, WIRE_STYLE_CONTINUOUS, 180, true);
   // The point at 10 degrees; the gap spans 0.2 radians (11.5 degrees) on
   // each side.
@@ -174,8 +142,8 @@ TEST(WireEdit, RipupSectionOfAnArcWhoseGapReachesPastItsStart)
   EXPECT_NEAR(piece->GetCurveDegrees(), 180 - high * 180 / M_PI, 0.001);
 
   // An arc whose radius is not larger than the gap stays.
-  tSignal small;
-  oWire* tiny = small.Add(100, 0, -100, 0, 0, 1);
+  oSignal small;
+  oWire* tiny = AddWire(small, 100, 0, -100, 0, 0, 1);
   tiny->SetCurved(100, 0, -100, 0, 0, 1, WIRE_STYLE_CONTINUOUS, 180, true);
   EXPECT_FALSE(WireRipupSection(*tiny, 0, 100, 200));
   EXPECT_EQ(small.Children().Count(), 1);
@@ -184,7 +152,7 @@ TEST(WireEdit, RipupSectionOfAnArcWhoseGapReachesPastItsStart)
 TEST(WireEdit, RipupAtPointsAppliesLaterPointsToThePieces)
 {
   tContainer parent;
-  oWire* wire = parent.Add(0, 0, 10000, 0, 0, 1);
+  oWire* wire = AddWire(parent, 0, 0, 10000, 0, 0, 1);
   QVector<oWire*> pieces;
   // The first point lies outside; the later ones cut the wire itself, the
   // last one the piece that the second left.
@@ -194,11 +162,11 @@ TEST(WireEdit, RipupAtPointsAppliesLaterPointsToThePieces)
 
 TEST(WireEdit, RipupTurnsRoutedWiresIntoFullSpanAirwires)
 {
-  tSignal signal;
-  oWire* locked = signal.Add(0, 0, 100, 0, 50, 1);
+  oSignal signal;
+  oWire* locked = AddWire(signal, 0, 0, 100, 0, 50, 1);
   locked->SetLockedField(true);
-  oWire* airwire = signal.Add(0, 0, 100, 0, 0, LAYER_UNROUTED);
-  oWire* trace = signal.Add(0, 0, 500, 500, 50, 16);
+  oWire* airwire = AddWire(signal, 0, 0, 100, 0, 0, LAYER_UNROUTED);
+  oWire* trace = AddWire(signal, 0, 0, 500, 500, 50, 16);
   trace->SetStyle(WIRE_STYLE_LONGDASH);
 
   EXPECT_FALSE(WireRipup(*locked));
@@ -210,7 +178,7 @@ TEST(WireEdit, RipupTurnsRoutedWiresIntoFullSpanAirwires)
   EXPECT_EQ(trace->GetStyle(), WIRE_STYLE_CONTINUOUS);
   EXPECT_EQ(FormatLayerSpan(trace->GetExtent()), QStringLiteral("1-16"));
 
-  oWire* other = signal.Add(0, 0, 100, 0, 50, 1);
+  oWire* other = AddWire(signal, 0, 0, 100, 0, 50, 1);
   EXPECT_TRUE(WireConvertToAirwire(*other, 5, 6, 7, 8, 45.0000004));
   EXPECT_EQ(Describe(other), QStringLiteral("5,6>7,8 w0 L19 c45000000"));
 }
@@ -243,7 +211,7 @@ TEST(WireEdit, TransformFollowsTheMovingEnds)
   {
     SCOPED_TRACE(c.name);
     tContainer parent;
-    oWire* arc = parent.Add(100000, 0, 0, 100000, 10, 1);
+    oWire* arc = AddWire(parent, 100000, 0, 0, 100000, 10, 1);
     arc->SetCurved(100000, 0, 0, 100000, 10, 1, WIRE_STYLE_CONTINUOUS, 90, true);
     arc->SetFlags(c.marks);
     WireTransform(*arc, c.transform, false);
@@ -263,8 +231,8 @@ TEST(WireEdit, TransformRemovesAWireItLeavesEmptyUnlessKept)
   {
     SCOPED_TRACE(keep);
     tContainer parent;
-    oWire* wire = parent.Add(0, 0, 100, 0);
-    parent.Add(5, 5, 50, 5);
+    oWire* wire = AddWire(parent, 0, 0, 100, 0);
+    AddWire(parent, 5, 5, 50, 5);
     wire->SetFlags(WIRE_MARK_START_MOVES);
     WireTransform(*wire, tTransform(tRotation(), 100, 0), keep);
     EXPECT_EQ(parent.Children().Count(), keep ? 2 : 1);
@@ -278,12 +246,12 @@ TEST(WireEdit, ChangingTheLayerMovesWiresBetweenBoardAndSignals)
   oDrawing drawing;
   for (int layer = 1; layer < 256; ++layer)
     drawing.EditParameters().LayerAttributes().flags[layer] = layer < 100 ? 0x0F : 0x00;
-  auto board = std::make_unique<tBoard>();
+  auto board = std::make_unique<oBoard>(nullptr);
   board->SetParent(&drawing);
-  auto* signal = new tSignal();
+  auto* signal = new oSignal();
   board->InsertObject(signal, nullptr);
-  oWire* trace = signal->Add(0, 0, 100, 0, 10, 1);
-  oWire* line = board->Add(0, 0, 100, 100, 10, 21);
+  oWire* trace = AddWire(*signal, 0, 0, 100, 0, 10, 1);
+  oWire* line = AddWire(*board, 0, 0, 100, 100, 10, 21);
 
   // Not a choice, or unchanged: nothing.
   EXPECT_FALSE(WireChangeLayer(*line, 200));
@@ -325,12 +293,12 @@ TEST(WireEdit, PickedWireMarksTheEndsTheClickMeans)
   {
     SCOPED_TRACE(c.name);
     tContainer parent;
-    oWire* wire = parent.Add(0, 0, 3000, 0);
+    oWire* wire = AddWire(parent, 0, 0, 3000, 0);
     if (c.curved)
       wire->SetCurved(0, 0, 3000, 0, 10, 1, WIRE_STYLE_CONTINUOUS, 180, true);
     wire->SetLockedField(c.locked);
-    oWire* neighbour = parent.Add(0, 0, -500, -500);  // at the start, same layer
-    oWire* elsewhere = parent.Add(0, 0, 0, 700, 10, 21);  // at the start, another layer
+    oWire* neighbour = AddWire(parent, 0, 0, -500, -500);  // at the start, same layer
+    oWire* elsewhere = AddWire(parent, 0, 0, 0, 700, 10, 21);  // at the start, another layer
     wire->SetFlags(OBJ_PICK_CANDIDATE);
     bool reshaping = false;
     const bool answer = WireMarkForSelection(*wire, c.x, c.y, cBitSet(), false, c.commandFlags, &reshaping);
@@ -348,9 +316,9 @@ TEST(WireEdit, PickedWireMarksTheEndsTheClickMeans)
 TEST(WireEdit, AreaSelectedWireMovesItsSelectedEndsWithTheirNeighbours)
 {
   tContainer parent;
-  oWire* wire = parent.Add(0, 0, 3000, 0);
-  oWire* atStart = parent.Add(-400, 0, 0, 0);
-  oWire* atEnd = parent.Add(3000, 0, 3000, 800);
+  oWire* wire = AddWire(parent, 0, 0, 3000, 0);
+  oWire* atStart = AddWire(parent, -400, 0, 0, 0);
+  oWire* atEnd = AddWire(parent, 3000, 0, 3000, 800);
   wire->SetFlags(WIRE_MARK_START_SELECTED);
   EXPECT_TRUE(WireMarkForSelection(*wire, 0, 0, cBitSet(), true, 0));
   EXPECT_EQ(wire->GetFlags() & 0x2F0, 0x290u);
@@ -359,8 +327,8 @@ TEST(WireEdit, AreaSelectedWireMovesItsSelectedEndsWithTheirNeighbours)
 
   // A neighbour on a layer outside the set asked for is left alone.
   tContainer other;
-  oWire* line = other.Add(0, 0, 3000, 0, 10, 21);
-  oWire* trace = other.Add(-400, 0, 0, 0, 10, 1);
+  oWire* line = AddWire(other, 0, 0, 3000, 0, 10, 21);
+  oWire* trace = AddWire(other, -400, 0, 0, 0, 10, 1);
   line->SetFlags(WIRE_MARK_START_SELECTED | WIRE_MARK_END_SELECTED);
   EXPECT_TRUE(WireMarkForSelection(*line, 0, 0, cBitSet(), true, 0));
   EXPECT_EQ(line->GetFlags() & 0xF0, 0xB0u);
@@ -425,8 +393,8 @@ TEST(WireEdit, CopyFilterByLayerAndOwner)
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.name);
-    std::unique_ptr<tContainer> parent(c.inSignal ? new tSignal() : new tContainer());
-    oWire* wire = parent->Add(0, 0, 10, 0, 10, c.layer);
+    std::unique_ptr<oBounded> parent(c.inSignal ? static_cast<oBounded*>(new oSignal()) : new tContainer());
+    oWire* wire = AddWire(*parent, 0, 0, 10, 0, 10, c.layer);
     tCopyFilter filter;
     filter.option1 = c.option1;
     filter.option2 = c.option2;
@@ -441,17 +409,7 @@ TEST(WireEdit, CopyFilterByLayerAndOwner)
 class WireSetPropertiesTest : public ::testing::Test
 {
 protected:
-  void SetUp() override
-  {
-    SetConsoleStreams(&m_in, &m_err, &m_out);
-  }
-  void TearDown() override
-  {
-    SetConsoleStreams(nullptr, nullptr, nullptr);
-  }
-  std::istringstream m_in{std::string(100, '\n')};
-  std::ostringstream m_err;
-  std::ostringstream m_out;
+  TalvoTest::tConsoleDialogue m_console;
 };
 
 // Each end moves like a picked wire end: a wire attached at a moving end
@@ -482,10 +440,10 @@ TEST_F(WireSetPropertiesTest, EndPointsMoveEachByItsDisplacement)
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.name);
-    m_err.str(std::string());
+    m_console.ClearOutput();
     tContainer parent;
-    oWire* wire = parent.Add(0, 0, 1000, 0);
-    oWire* neighbour = parent.Add(0, 0, 0, -800);  // starts at the wire's start
+    oWire* wire = AddWire(parent, 0, 0, 1000, 0);
+    oWire* neighbour = AddWire(parent, 0, 0, 0, -800);  // starts at the wire's start
     EXPECT_EQ(WireSetEndPoints(*wire, c.withStart ? &c.startShift : nullptr, c.withEnd ? &c.endShift : nullptr),
               c.result);
     ASSERT_EQ(parent.Children().ToVector(), (QVector<oAny*>{wire, neighbour}));
@@ -493,13 +451,13 @@ TEST_F(WireSetPropertiesTest, EndPointsMoveEachByItsDisplacement)
     EXPECT_EQ(Describe(neighbour), c.neighbour);
     EXPECT_FALSE(wire->HasFlags(0x3F1));
     EXPECT_FALSE(neighbour->HasFlags(0x3F1));
-    EXPECT_EQ(m_err.str().find("'From' and 'To' coordinates can't be identical") != std::string::npos, !c.result);
+    EXPECT_EQ(m_console.Err().find("'From' and 'To' coordinates can't be identical") != std::string::npos, !c.result);
   }
 
   // A wire attached at the moving end follows it.
   tContainer parent;
-  oWire* wire = parent.Add(0, 0, 1000, 0);
-  oWire* atEnd = parent.Add(1000, 0, 1000, -800);
+  oWire* wire = AddWire(parent, 0, 0, 1000, 0);
+  oWire* atEnd = AddWire(parent, 1000, 0, 1000, -800);
   const tPoint shift{0, 700};
   EXPECT_TRUE(WireSetEndPoints(*wire, nullptr, &shift));
   EXPECT_EQ(Describe(wire), QStringLiteral("0,0>1000,700 w10 L1"));
@@ -520,7 +478,7 @@ TEST_F(WireSetPropertiesTest, CurvesOfAFullTurnOrMoreAreRefused)
   {
     SCOPED_TRACE(c.degrees);
     tContainer parent;
-    oWire* wire = parent.Add(0, 0, 1000, 0);
+    oWire* wire = AddWire(parent, 0, 0, 1000, 0);
     EXPECT_EQ(WireSetCurveDegrees(*wire, c.degrees), c.result);
     EXPECT_EQ(wire->GetCurve(), c.curve);
   }
@@ -528,12 +486,12 @@ TEST_F(WireSetPropertiesTest, CurvesOfAFullTurnOrMoreAreRefused)
 
 TEST_F(WireSetPropertiesTest, PropertyValuesOfStraightWiresArcsAndAirwires)
 {
-  tSignal signal;
-  oWire* straight = signal.Add(0, 0, 320000, 320000, 10, 1);
-  oWire* arc = signal.Add(320000, 0, 0, 320000, 10, 1);
+  oSignal signal;
+  oWire* straight = AddWire(signal, 0, 0, 320000, 320000, 10, 1);
+  oWire* arc = AddWire(signal, 320000, 0, 0, 320000, 10, 1);
   arc->SetCurved(320000, 0, 0, 320000, 10, 1, WIRE_STYLE_CONTINUOUS, 90, true);
-  oWire* airwire = signal.Add(0, 0, 100, 1, 0, LAYER_UNROUTED);
-  oWire* edgeStyled = signal.Add(0, 0, 100, 3, 10, 1);
+  oWire* airwire = AddWire(signal, 0, 0, 100, 1, 0, LAYER_UNROUTED);
+  oWire* edgeStyled = AddWire(signal, 0, 0, 100, 3, 10, 1);
   edgeStyled->SetStyle(WIRE_STYLE_DOTTED);
 
   const tWirePropertyValues s = WirePropertyValues(*straight, true);
@@ -560,7 +518,7 @@ TEST_F(WireSetPropertiesTest, PropertyValuesOfStraightWiresArcsAndAirwires)
 TEST_F(WireSetPropertiesTest, PropertyChangesApplyInOrderAndReportRefusals)
 {
   tContainer parent;
-  oWire* wire = parent.Add(0, 0, 1000, 0, 10, 1);
+  oWire* wire = AddWire(parent, 0, 0, 1000, 0, 10, 1);
   tWirePropertyChange change;
   change.width = 40;
   change.endShift = tPoint{0, 500};
@@ -580,7 +538,7 @@ TEST_F(WireSetPropertiesTest, PropertyChangesApplyInOrderAndReportRefusals)
 TEST(WireEdit, ArcFollowsThePlacementPhases)
 {
   tContainer parent;
-  oWire* arc = parent.Add(0, 0, 10, 0);
+  oWire* arc = AddWire(parent, 0, 0, 10, 0);
   arc->SetCurved(0, 0, 10, 0, 10, 1, WIRE_STYLE_CONTINUOUS, 180, true);
 
   // Phase 2: the diameter's far end; the centre is remembered.
@@ -601,7 +559,7 @@ TEST(WireEdit, ArcFollowsThePlacementPhases)
   // Other phases change nothing; a straight wire moves its end.
   WireMovePoint(*arc, 77, 77, -1, 0);
   EXPECT_EQ(arc->GetEndPoint(1), (tPoint{2000, 0}));
-  oWire* straight = parent.Add(0, 0, 5, 5);
+  oWire* straight = AddWire(parent, 0, 0, 5, 5);
   WireMovePoint(*straight, 40, 50, -1, 2);
   EXPECT_EQ(straight->GetEndPoint(1), (tPoint{40, 50}));
 }
