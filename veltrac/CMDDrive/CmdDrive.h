@@ -160,7 +160,7 @@ private:
     std::condition_variable m_sleepWake;
 };
 
-// The process-wide driver, created (with its threads) on first use.
+// The process-wide driver, created (with its executor thread) on first use.
 CCmdDrive* GetCommandDriver();
 // Creates the driver and starts its executor thread.
 CCmdDrive* CreateCommandDriver();
@@ -172,8 +172,6 @@ CCmdDrive* PeekCommandDriver();
 
 // Executes one command line (the executor of the command language).
 bool ExecuteCommandLine(CCmdDrive* drive, std::wstring line);
-// The empty dispatch stage between the second and the test tables.
-int DispatchOtherCommand(std::wstring word);
 
 // Posts "<ERROR> This cmd is not available yet [what]" for a command that
 // this engine does not carry out; returns false.

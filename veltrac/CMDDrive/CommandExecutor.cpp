@@ -34,8 +34,6 @@ bool ExecuteCommandLine(CCmdDrive* drive, std::wstring line)
     if (result == kDispatchNotMine)
         result = drive->DispatchCommand2(word);
     if (result == kDispatchNotMine)
-        result = DispatchOtherCommand(word);
-    if (result == kDispatchNotMine)
         result = drive->DispatchTestCommand(word);
 
     // 6. Long operations may have muted the messages; this line is over.
@@ -47,9 +45,4 @@ bool ExecuteCommandLine(CCmdDrive* drive, std::wstring line)
         return false;
     }
     return result == kDispatchDone;
-}
-
-int DispatchOtherCommand(std::wstring)
-{
-    return kDispatchNotMine;
 }
