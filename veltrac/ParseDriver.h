@@ -107,7 +107,7 @@ public:
     CParseDriver& operator=(const CParseDriver&) = delete;
 
     // One read of one file each; true when the parser accepted the input.
-    // The engine has no parser for any of these formats yet: each call posts
+    // This engine has no parser for any of these formats: each call posts
     // "<ERROR> <format title>: this engine has no reader for the format yet"
     // and gives false without reading.
     bool ParseSessionStream(std::istream& in, const std::string& streamName);
