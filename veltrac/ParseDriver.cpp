@@ -1,14 +1,11 @@
 #include "ParseDriver.h"
 
 #include "CMDDrive/HostMessenger.h"
-#include "DSNFile/DSNFilescanner.h"
 #include "DSNFile/DSNLoadState.h"
 #include "FlexLexer.h"
 #include "strhelp.h"
 
-#include <atomic>
 #include <iostream>
-#include <memory>
 
 bool CParsePosition::operator==(const CParsePosition& o) const
 {
@@ -92,32 +89,6 @@ int CParserBase::NextToken(CSemanticValue* value, CParseLocation* location)
 
 namespace {
 
-CBufferedFlexLexer* MakeDsnScanner(std::istream* in)
-{
-    return new DSNFile::Scanner(in);
-}
-
-struct ReaderRegistry
-{
-    std::atomic<CParseDriver::ParserFactory> parsers[kParseFormatCount];
-    std::atomic<CParseDriver::ScannerFactory> scanners[kParseFormatCount];
-
-    ReaderRegistry()
-    {
-        for (int i = 0; i < kParseFormatCount; ++i) {
-            parsers[i] = nullptr;
-            scanners[i] = nullptr;
-        }
-        scanners[static_cast<int>(EParseFormat::Dsn)] = &MakeDsnScanner;
-    }
-};
-
-ReaderRegistry& Registry()
-{
-    static ReaderRegistry registry;
-    return registry;
-}
-
 const char* FormatTitle(EParseFormat format)
 {
     switch (format) {
@@ -133,44 +104,24 @@ const char* FormatTitle(EParseFormat format)
 
 } // namespace
 
-void CParseDriver::RegisterParser(EParseFormat format, ParserFactory factory)
-{
-    Registry().parsers[static_cast<int>(format)] = factory;
-}
-
-void CParseDriver::RegisterScanner(EParseFormat format, ScannerFactory factory)
-{
-    Registry().scanners[static_cast<int>(format)] = factory;
-}
-
-bool CParseDriver::HasReader(EParseFormat format)
-{
-    const int i = static_cast<int>(format);
-    return Registry().parsers[i].load() && Registry().scanners[i].load();
-}
-
-bool CParseDriver::ParseStream(EParseFormat format, std::istream& in, const std::string& streamName)
+bool CParseDriver::ParseStream(EParseFormat format, std::istream&, const std::string& streamName)
 {
     streamname = streamName;
-    const int i = static_cast<int>(format);
-    const ScannerFactory makeScanner = Registry().scanners[i].load();
-    const ParserFactory makeParser = Registry().parsers[i].load();
-    if (!makeScanner || !makeParser) {
-        PostMessageToHost(StrToWStr(std::string("<ERROR> ") + FormatTitle(format) +
-                                    ": this engine has no reader for the format yet"));
-        return false;
-    }
+    PostMessageToHost(StrToWStr(std::string("<ERROR> ") + FormatTitle(format) +
+                                ": this engine has no reader for the format yet"));
+    return false;
+}
 
+bool CParseDriver::Read(EParseFormat format, CBufferedFlexLexer& scanner, CParserBase& parser,
+                        const std::string& streamName)
+{
+    streamname = streamName;
     int result = 1;
     try {
-        std::unique_ptr<CBufferedFlexLexer> scanner(makeScanner(&in));
-        scanner->SetDebug(trace_scanning);
-        lexer = scanner.get();
-        {
-            std::unique_ptr<CParserBase> parser(makeParser(*this));
-            parser->SetDebugLevel(trace_parsing);
-            result = parser->parse();
-        }
+        scanner.SetDebug(trace_scanning);
+        lexer = &scanner;
+        parser.SetDebugLevel(trace_parsing);
+        result = parser.parse();
     } catch (const CScannerFatalError& e) {
         // Ends this read only; the engine carries on.
         PostMessageToHost(StrToWStr(std::string("<ERROR> ") + FormatTitle(format) + ": " + e.what()));

@@ -102,16 +102,14 @@ protected:
 class CParseDriver
 {
 public:
-    typedef CParserBase* (*ParserFactory)(CParseDriver& driver);
-    typedef CBufferedFlexLexer* (*ScannerFactory)(std::istream* in);
-
     CParseDriver() = default;
     CParseDriver(const CParseDriver&) = delete;
     CParseDriver& operator=(const CParseDriver&) = delete;
 
     // One read of one file each; true when the parser accepted the input.
-    // A format without a parser in this engine posts an error line and gives
-    // false; so does a fatal scanner condition, which ends the read only.
+    // This engine has no parser for any of these formats: each call posts
+    // "<ERROR> <format title>: this engine has no reader for the format yet"
+    // and gives false without reading.
     bool ParseSessionStream(std::istream& in, const std::string& streamName);
     bool ParseDSNStream(std::istream& in, const std::string& streamName);
     bool ParseNetListStream(std::istream& in, const std::string& streamName);
@@ -120,11 +118,11 @@ public:
     bool ParseBundleStream(std::istream& in, const std::string& streamName);
     bool ParseStream(EParseFormat format, std::istream& in, const std::string& streamName);
 
-    // The formats' scanners and parsers register here; a null factory removes
-    // the entry. The design-file scanner is built in.
-    static void RegisterParser(EParseFormat format, ParserFactory factory);
-    static void RegisterScanner(EParseFormat format, ScannerFactory factory);
-    static bool HasReader(EParseFormat format);
+    // One read with the format's scanner (made on the input stream) and a
+    // parser made on this driver: true when the parser accepted the input. A
+    // fatal scanner condition posts an error line and ends this read only.
+    bool Read(EParseFormat format, CBufferedFlexLexer& scanner, CParserBase& parser,
+              const std::string& streamName);
 
     bool trace_scanning = false;
     bool trace_parsing = false;

@@ -1,7 +1,6 @@
 #include "exportobj.h"
 
 #include "CMDDrive/CmdDrive.h"
-#include "CMDDrive/EngineServices.h"
 
 #include <chrono>
 #include <cstdio>
@@ -15,30 +14,12 @@ CVeltracHostAPI::CVeltracHostAPI()
 
 CVeltracHostAPI::~CVeltracHostAPI()
 {
-    const CEngineServices& services = GetEngineServices();
-    auto release = [](void (*fn)()) {
-        if (fn)
-            fn();
-    };
-    release(services.ReleaseSelection);
-    release(services.ReleaseRouteControler);
-    release(services.ReleaseRouter);
-    release(services.ReleaseDesignDatabase);
     ShutdownCommandDriver();
-    release(services.ClearNetsPrepared);
-    release(services.ReleaseRouter);
-    release(services.ReleaseRouteControler);
-    release(services.ReleaseRegionEdgeIndex);
-    release(services.ReleaseClearanceChecker);
-    release(services.ReleaseDesignDatabase);
-    release(services.ReleaseNetPatternMatcher);
-    release(services.ReleaseCellRegistry);
 }
 
 void CVeltracHostAPI::RunCommandFile(const wchar_t* path)
 {
-    GetCommandDriver()->PostCommand(std::wstring(L"openfile ") + (path ? path : L""),
-                                    kCommandLocal);
+    GetCommandDriver()->PostCommand(std::wstring(L"openfile ") + (path ? path : L""));
 }
 
 void CVeltracHostAPI::RunDefaultCommandFile()
@@ -46,9 +27,9 @@ void CVeltracHostAPI::RunDefaultCommandFile()
     FILE* file = std::fopen("veltrac.scmd", "r");
     if (file) {
         std::fclose(file);
-        GetCommandDriver()->PostCommand(L"openfile veltrac.scmd", kCommandLocal);
+        GetCommandDriver()->PostCommand(L"openfile veltrac.scmd");
     } else {
-        GetCommandDriver()->PostCommand(L"openfile QLX.scmd", kCommandLocal);
+        GetCommandDriver()->PostCommand(L"openfile QLX.scmd");
     }
 }
 

@@ -2,7 +2,6 @@
 // scripts, abandoning a script after a failure, step mode, and the driver's
 // life.
 #include "CMDDrive/CmdDrive.h"
-#include "CMDDrive/EngineServices.h"
 #include "CMDDrive/HostMessenger.h"
 
 #include <gtest/gtest.h>
@@ -20,43 +19,6 @@
 
 namespace {
 
-// Lines that the fake "tune" handler ran, in order.
-std::mutex g_ranMutex;
-std::vector<std::wstring> g_ran;
-
-bool TuneHandler(CCmdDrive& drive, const std::wstring&)
-{
-    const std::wstring word = drive.ReadCommandWord();
-    {
-        std::lock_guard<std::mutex> lock(g_ranMutex);
-        g_ran.push_back(word);
-    }
-    return word != L"bad";
-}
-
-std::atomic<bool> g_release{false};
-std::atomic<bool> g_pauseSeen{false};
-
-// "tune hold" waits until "route pause" has run; every other line passes.
-bool HoldingTuneHandler(CCmdDrive& drive, const std::wstring&)
-{
-    if (drive.ReadCommandWord() == L"hold") {
-        for (int i = 0; i < 300 && !g_release; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
-bool RouteHandler(CCmdDrive& drive, const std::wstring& line)
-{
-    if (line == L"route pause") {
-        g_pauseSeen = true;
-        g_release = true;
-    }
-    drive.ReadCommandWord();
-    return true;
-}
-
 class DriverTest : public ::testing::Test
 {
 protected:
@@ -67,11 +29,6 @@ protected:
         g_bScriptPacing = false;
         g_bMessagesMuted = false;
         SetLogPath(L"");
-        {
-            std::lock_guard<std::mutex> lock(g_ranMutex);
-            g_ran.clear();
-        }
-        CCmdDrive::RegisterMainHandler(69, TuneHandler);
         drive = GetCommandDriver();
         GetHostMessenger()->SetListener(&DriverTest::Listen, this);
         char pattern[] = "/tmp/vt_driver_XXXXXX";
@@ -83,9 +40,7 @@ protected:
     {
         GetHostMessenger()->SetListener(nullptr, nullptr);
         ShutdownCommandDriver();
-        CCmdDrive::RegisterMainHandler(69, nullptr);
-        CCmdDrive::RegisterMainHandler(15, nullptr);
-        GetEngineServices() = CEngineServices();
+        g_bExecutorGate = true;
         std::system(("rm -rf '" + folder + "'").c_str());
     }
 
@@ -108,10 +63,29 @@ protected:
         return size_t(std::count(all.begin(), all.end(), text));
     }
 
-    static std::vector<std::wstring> Ran()
+    // The lines the executor ran, as echoed, in order; the lines that open a
+    // script and the step-mode controls posted by the test are left out.
+    std::vector<std::wstring> Ran()
     {
-        std::lock_guard<std::mutex> lock(g_ranMutex);
-        return g_ran;
+        const std::wstring echo = L"<CMD>  ";
+        std::vector<std::wstring> ran;
+        for (const std::wstring& message : Messages()) {
+            if (message.compare(0, echo.size(), echo) != 0)
+                continue;
+            const std::wstring line = message.substr(echo.size());
+            bool control = false;
+            for (const wchar_t* prefix : {L"openfile", L"step_cmd", L"abort_cmd", L"enable step_cmd"})
+                control = control || line.rfind(prefix, 0) == 0;
+            if (!control)
+                ran.push_back(line);
+        }
+        return ran;
+    }
+
+    void ClearMessages()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        messages.clear();
     }
 
     template <typename Pred>
@@ -149,11 +123,11 @@ protected:
 TEST_F(DriverTest, QueuedLineKeepsTheEngineBusyUntilItHasRun)
 {
     drive->m_bDesignLoaded = true;
-    drive->PostCommand(L"tune a", kCommandLocal);
+    drive->PostCommand(L"tune a");
     EXPECT_FALSE(drive->IsIdle());
     ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ(std::vector<std::wstring>{L"a"}, Ran());
-    EXPECT_EQ(1u, CountMessages(L"<CMD>  tune a"));
+    EXPECT_EQ(std::vector<std::wstring>{L"tune a"}, Ran());
+    EXPECT_EQ(1u, CountMessages(L"<ERROR> This cmd is not available yet [tune]"));
 }
 
 TEST_F(DriverTest, ControlLinesRunAtOnceOthersAreQueued)
@@ -180,7 +154,7 @@ TEST_F(DriverTest, ControlLinesRunAtOnceOthersAreQueued)
     for (const PostCase& c : cases) {
         SCOPED_TRACE(c.line);
         const size_t before = drive->QueueSize();
-        drive->PostCommand(c.line, kCommandLocal);
+        drive->PostCommand(c.line);
         EXPECT_EQ(c.immediate ? before : before + 1, drive->QueueSize());
         EXPECT_EQ(c.immediate ? 1u : 0u, CountMessages(std::wstring(L"<CMD>  ") + c.line));
     }
@@ -188,18 +162,25 @@ TEST_F(DriverTest, ControlLinesRunAtOnceOthersAreQueued)
     ASSERT_TRUE(WaitIdle());
 }
 
-TEST_F(DriverTest, RoutePauseRunsWhileAnotherLineIsRunning)
+TEST_F(DriverTest, ControlLineRunsAtOnceWithItsOwnReadingState)
 {
-    g_release = false;
-    g_pauseSeen = false;
-    CCmdDrive::RegisterMainHandler(69, HoldingTuneHandler);
-    CCmdDrive::RegisterMainHandler(15, RouteHandler);
     drive->m_bDesignLoaded = true;
-    drive->PostCommand(L"tune hold", kCommandLocal);
-    ASSERT_TRUE(WaitFor([this] { return CountMessages(L"<CMD>  tune hold") == 1; }));
-    drive->PostCommand(L"route pause", kCommandLocal);
-    EXPECT_TRUE(g_pauseSeen);
-    EXPECT_FALSE(drive->IsIdle());
+    g_bExecutorGate = false;
+    drive->PostCommand(L"tune queued");
+    // The test thread has no reading state of its own: this is the
+    // executor's line, half read.
+    CCommandLineState& executorLine = drive->LineState();
+    executorLine.m_strReceived = L"tune hold";
+    executorLine.m_strCommand = L"hold";
+    executorLine.m_strLastWord = L"tune";
+    drive->PostCommand(L"route pause");
+    EXPECT_EQ(1u, CountMessages(L"<CMD>  route pause"));
+    EXPECT_EQ(1u, CountMessages(L"<ERROR> This cmd is not available yet [route]"));
+    EXPECT_EQ(L"tune hold", executorLine.m_strReceived);
+    EXPECT_EQ(L"hold", executorLine.m_strCommand);
+    EXPECT_EQ(L"tune", executorLine.m_strLastWord);
+    EXPECT_EQ(std::vector<std::wstring>{L"tune queued"}, drive->QueueSnapshot());
+    g_bExecutorGate = true;
     ASSERT_TRUE(WaitIdle());
 }
 
@@ -214,31 +195,36 @@ struct ScriptCase
 
 TEST_F(DriverTest, ScriptsRunInOrderAndStopAtTheirFirstFailure)
 {
-    const std::wstring mid = L"<ERROR> Please correct the wrong cmd. The word \"bad\" is incorrect."
+    // "disable continue_with_error" works and ignores further words; "tune"
+    // and "frobnicate" fail.
+    const std::wstring mid = L"<ERROR> Please correct the wrong cmd. The word \"tune\" is incorrect."
                              L" The following cmds will not be executed.";
-    const std::wstring last = L"<ERROR> Please correct the wrong cmd. The word \"bad\" is incorrect.";
+    const std::wstring last = L"<ERROR> Please correct the wrong cmd. The word \"tune\" is incorrect.";
     const ScriptCase cases[] = {
-        {"plain.scmd", "tune 1\r\n\r\n   \r\n# note\n tune #x\ntune 2", {L"1", L"#x", L"2"}, L""},
-        {"mid.scmd", "tune 1\ntune bad\ntune 3\n", {L"1", L"bad"}, mid},
-        {"last.did", "tune 1\ntune bad\n", {L"1", L"bad"}, last},
-        {"goon.scmd.txt", "enable continue_with_error\ntune bad\ntune 3\n", {L"bad", L"3"}, mid},
-        {"UPPER.SCMD", "frobnicate\ntune 2\n", {}, L""},
+        {"plain.scmd",
+         "disable continue_with_error 1\r\n\r\n   \r\n# note\n disable continue_with_error #x\n"
+         "disable continue_with_error 2",
+         {L"disable continue_with_error 1", L" disable continue_with_error #x",
+          L"disable continue_with_error 2"},
+         L""},
+        {"mid.scmd", "disable continue_with_error 1\ntune bad\ndisable continue_with_error 3\n",
+         {L"disable continue_with_error 1", L"tune bad"}, mid},
+        {"last.did", "disable continue_with_error 1\ntune bad\n",
+         {L"disable continue_with_error 1", L"tune bad"}, last},
+        {"goon.scmd.txt", "enable continue_with_error\ntune bad\nenable continue_with_error 3\n",
+         {L"enable continue_with_error", L"tune bad", L"enable continue_with_error 3"}, mid},
+        {"UPPER.SCMD", "frobnicate\ntune 2\n", {L"frobnicate"},
+         L"<ERROR> Please correct the wrong cmd. The word \"frobnicate\" is incorrect."
+         L" The following cmds will not be executed."},
     };
     for (const ScriptCase& c : cases) {
         SCOPED_TRACE(c.name);
         ShutdownCommandDriver();
         drive = GetCommandDriver();
         drive->m_bDesignLoaded = true;
-        {
-            std::lock_guard<std::mutex> lock(g_ranMutex);
-            g_ran.clear();
-        }
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            messages.clear();
-        }
+        ClearMessages();
         const std::wstring path = WriteScript(c.name, c.script);
-        drive->PostCommand(L"openfile " + path, kCommandLocal);
+        drive->PostCommand(L"openfile " + path);
         ASSERT_TRUE(WaitIdle());
         EXPECT_EQ(c.ran, Ran());
         EXPECT_EQ(1u, CountMessages(L"<INFO> Executing <" + path + L"> finished."));
@@ -247,31 +233,35 @@ TEST_F(DriverTest, ScriptsRunInOrderAndStopAtTheirFirstFailure)
         }
         EXPECT_FALSE(drive->m_bScriptRunning);
         EXPECT_FALSE(drive->m_bHostDriven);
-        EXPECT_FALSE(drive->m_bLastCommandFailed && !drive->m_bContinueWithError && drive->m_bScriptRunning);
         EXPECT_EQ(std::wstring(folder.begin(), folder.end()), drive->m_strScriptFolder);
     }
 }
 
 TEST_F(DriverTest, StepModeLetsOneScriptLineRunPerStep)
 {
-    ASSERT_TRUE(drive->ExecuteCommand(L"enable step_cmd", kCommandLocal));
+    ASSERT_TRUE(drive->ExecuteCommand(L"enable step_cmd"));
     drive->m_bDesignLoaded = true;
-    const std::wstring path = WriteScript("steps.scmd", "tune 1\ntune 2\ntune 3\ntune 4\n");
-    drive->PostCommand(L"openfile " + path, kCommandLocal);
+    const std::wstring path = WriteScript("steps.scmd", "disable continue_with_error 1\n"
+                                                        "disable continue_with_error 2\n"
+                                                        "disable continue_with_error 3\n"
+                                                        "disable continue_with_error 4\n");
+    drive->PostCommand(L"openfile " + path);
     // The openfile line itself is not part of the script and runs.
     ASSERT_TRUE(WaitFor([this] { return drive->m_bScriptRunning.load(); }));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_TRUE(Ran().empty());
     for (size_t step = 1; step <= 2; ++step) {
-        drive->PostCommand(L"step_cmd", kCommandLocal);
-        ASSERT_TRUE(WaitFor([step] { return Ran().size() == step; }));
+        drive->PostCommand(L"step_cmd");
+        ASSERT_TRUE(WaitFor([this, step] { return Ran().size() == step; }));
         std::this_thread::sleep_for(std::chrono::milliseconds(450));
         EXPECT_EQ(step, Ran().size());
     }
     // Abort drops the rest and closes the script once.
-    drive->PostCommand(L"abort_cmd", kCommandLocal);
+    drive->PostCommand(L"abort_cmd");
     ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ((std::vector<std::wstring>{L"1", L"2"}), Ran());
+    EXPECT_EQ((std::vector<std::wstring>{L"disable continue_with_error 1",
+                                         L"disable continue_with_error 2"}),
+              Ran());
     EXPECT_EQ(1u, CountMessages(L"<INFO> Executing <" + path + L"> finished."));
     EXPECT_FALSE(drive->m_bStepMode);
     EXPECT_FALSE(drive->m_bScriptRunning);
@@ -279,17 +269,18 @@ TEST_F(DriverTest, StepModeLetsOneScriptLineRunPerStep)
 
 TEST_F(DriverTest, ControlLineInAScriptRunsWhileTheScriptIsQueued)
 {
-    ASSERT_TRUE(drive->ExecuteCommand(L"enable step_cmd", kCommandLocal));
+    ASSERT_TRUE(drive->ExecuteCommand(L"enable step_cmd"));
     drive->m_bDesignLoaded = true;
     // The script's own "step_cmd" grants one step before any line has run.
-    const std::wstring path = WriteScript("own.scmd", "tune 1\nstep_cmd\ntune 2\n");
-    drive->PostCommand(L"openfile " + path, kCommandLocal);
-    ASSERT_TRUE(WaitFor([] { return Ran().size() == 1; }));
+    const std::wstring path = WriteScript("own.scmd", "disable continue_with_error 1\nstep_cmd\n"
+                                                      "disable continue_with_error 2\n");
+    drive->PostCommand(L"openfile " + path);
+    ASSERT_TRUE(WaitFor([this] { return Ran().size() == 1; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(450));
-    EXPECT_EQ(std::vector<std::wstring>{L"1"}, Ran());
-    drive->PostCommand(L"step_cmd", kCommandLocal);
-    ASSERT_TRUE(WaitFor([] { return Ran().size() == 2; }));
-    drive->PostCommand(L"step_cmd", kCommandLocal);   // lets "finish_did" run
+    EXPECT_EQ(std::vector<std::wstring>{L"disable continue_with_error 1"}, Ran());
+    drive->PostCommand(L"step_cmd");
+    ASSERT_TRUE(WaitFor([this] { return Ran().size() == 2; }));
+    drive->PostCommand(L"step_cmd");   // lets "finish_did" run
     ASSERT_TRUE(WaitIdle());
 }
 
@@ -312,7 +303,7 @@ TEST_F(DriverTest, MissingScriptIsReportedAndTheQueueEmpties)
             std::lock_guard<std::mutex> lock(mutex);
             messages.clear();
         }
-        drive->PostCommand(c.line, kCommandLocal);
+        drive->PostCommand(c.line);
         EXPECT_FALSE(drive->IsIdle());
         ASSERT_TRUE(WaitIdle());
         std::vector<std::wstring> expected{L"<CMD>  " + c.line};
@@ -325,11 +316,11 @@ TEST_F(DriverTest, DesignFileBeforeAnotherDesignIsRefused)
 {
     const std::wstring path = WriteScript("board.dsn", "(pcb x)\n");
     drive->m_bDesignLoaded = true;
-    EXPECT_FALSE(drive->ExecuteCommand(L"openfile " + path, kCommandLocal));
+    EXPECT_FALSE(drive->ExecuteCommand(L"openfile " + path));
     EXPECT_EQ(1u, CountMessages(L"<ERROR> Please close this design first!"));
     // Bare names are looked up in the folder of the last path that had one.
     drive->m_bDesignLoaded = false;
-    EXPECT_FALSE(drive->ExecuteCommand(L"openfile board.dsn", kCommandLocal));
+    EXPECT_FALSE(drive->ExecuteCommand(L"openfile board.dsn"));
     EXPECT_EQ(1u, CountMessages(L"<ERROR> This cmd is not available yet [openfile dsn]"));
     EXPECT_EQ(0u, CountMessages(L"<INFO> open file failed!"));
 }
@@ -338,7 +329,7 @@ TEST_F(DriverTest, ShutdownAndRecreateGiveAFreshWorkingDriver)
 {
     drive->m_bDesignLoaded = true;
     g_bExecutorGate = false;
-    drive->PostCommand(L"tune 1", kCommandLocal);
+    drive->PostCommand(L"tune 1");
     ShutdownCommandDriver();
     g_bExecutorGate = true;
     EXPECT_EQ(nullptr, PeekCommandDriver());
@@ -347,59 +338,10 @@ TEST_F(DriverTest, ShutdownAndRecreateGiveAFreshWorkingDriver)
     EXPECT_TRUE(drive->IsIdle());
     EXPECT_FALSE(drive->m_bDesignLoaded);
     drive->m_bDesignLoaded = true;
-    drive->PostCommand(L"tune 2", kCommandLocal);
+    ClearMessages();
+    drive->PostCommand(L"tune 2");
     ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ(std::vector<std::wstring>{L"2"}, Ran());
-}
-
-std::atomic<int> g_broadcasts{0};
-std::mutex g_sharedMutex;
-std::vector<std::pair<char, std::wstring>> g_sharedInbox;
-
-TEST_F(DriverTest, SharedMemoryLinkTakesLocalLinesAndDeliversPeerLines)
-{
-    CEngineServices& services = GetEngineServices();
-    services.IsShareLinkOn = [] { return true; };
-    services.BroadcastToShare = [](const std::wstring&) {
-        ++g_broadcasts;
-        return true;
-    };
-    services.DequeueShared = [](char& type, std::wstring& line) {
-        std::lock_guard<std::mutex> lock(g_sharedMutex);
-        if (g_sharedInbox.empty())
-            return false;
-        type = g_sharedInbox.front().first;
-        line = g_sharedInbox.front().second;
-        g_sharedInbox.erase(g_sharedInbox.begin());
-        return true;
-    };
-    drive->m_bDesignLoaded = true;
-    g_bExecutorGate = false;
-    g_broadcasts = 0;
-    // Local lines go to the ring of every sharing engine, not to the queue;
-    // "share cmd off" and lines naming "openfile" stay here.
-    drive->PostCommand(L"tune local", kCommandLocal);
-    EXPECT_EQ(1, g_broadcasts.load());
-    EXPECT_EQ(0u, drive->QueueSize());
-    drive->PostCommand(L"share cmd off", kCommandLocal);
-    drive->PostCommand(L"openfile /x/y.scmd", kCommandLocal);
-    EXPECT_EQ(1, g_broadcasts.load());
-    EXPECT_EQ(2u, drive->QueueSize());
-    ShutdownCommandDriver();
-    g_bExecutorGate = true;
-
-    // Messages from the ring: 'M' runs at once, 'W' is queued, others are
-    // ignored; none of them is broadcast again.
-    drive = GetCommandDriver();
-    drive->m_bDesignLoaded = true;
-    {
-        std::lock_guard<std::mutex> lock(g_sharedMutex);
-        g_sharedInbox = {{'M', L"tune now"}, {'X', L"tune never"}, {'W', L"tune queued"}};
-    }
-    ASSERT_TRUE(WaitFor([] { return Ran().size() == 2; }, 8000));
-    ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ((std::vector<std::wstring>{L"now", L"queued"}), Ran());
-    EXPECT_EQ(1, g_broadcasts.load());
+    EXPECT_EQ(std::vector<std::wstring>{L"tune 2"}, Ran());
 }
 
 TEST_F(DriverTest, QuestionsAreAskedOnlyWithoutHostOrScript)

@@ -205,7 +205,7 @@ TEST_F(ExportsTest, DestroyWaitsUntilTheQueueIsEmpty)
 
     engine = CreateExportObj();
     g_bExecutorGate = false;
-    GetCommandDriver()->PostCommand(L"step_cmd x", kCommandLocal);
+    GetCommandDriver()->PostCommand(L"step_cmd x");
     ASSERT_FALSE(engine->IsIdle());
     std::thread opener([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(700));

@@ -306,12 +306,7 @@ TEST_F(GridTest, InsertedLayerShiftsTheGridsAfterIt)
     onFour->AddToGrid();
     spanning->AddToGrid();
 
-    static int32_t shiftedAt;
-    shiftedAt = -1;
-    SetLayerInsertionHook([](int32_t index) { shiftedAt = index; });
     db->InsertLayer(new CLayerRecord("NEW", 0, kLayerPower), 2);
-    SetLayerInsertionHook(nullptr);
-    EXPECT_EQ(shiftedAt, 2) << "the library and placement follow";
     EXPECT_EQ(db->m_gridTable.Count(), 6);
     EXPECT_EQ(db->m_gridTable.Grid(3), old2);
     EXPECT_EQ(db->m_gridTable.Grid(5), old4);

@@ -358,17 +358,12 @@ TEST_F(LayerTableTest, ReplacingTheBoardBoundaryRefilesOverTheNewOutline)
     keepout->AddToGrid();
     db->m_structure.AddBoundariesToGrid();
 
-    static int registrarCalls;
-    registrarCalls = 0;
-    SetDesignObjectRegistrar([] { ++registrarCalls; });
     CPolygon* larger = new CPolygon(Pts({{0, 0}, {4000, 0}, {4000, 4000}, {0, 4000}}), 0);
     larger->SetLayer(kLayerAll);
     db->m_structure.RemoveBoundariesFromGrid();
     db->m_structure.SetBoundary(kBoundaryPcb, new CBoundary(kBoundaryPcb, larger));
     ReplaceBoardBoundary();
-    SetDesignObjectRegistrar(nullptr);
 
-    EXPECT_EQ(registrarCalls, 1);
     CSpatialGrid* grid = db->m_gridTable.Grid(0);
     EXPECT_EQ(grid->x2, 4000);
     EXPECT_EQ(grid->m_nCountX, 20);

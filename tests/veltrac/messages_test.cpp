@@ -109,13 +109,13 @@ TEST_F(MessagesTest, EnableOutputLogfileStartsTheFileAndLaterLinesFollow)
         std::ofstream old(log);
         old << "old content\n";
     }
-    ASSERT_TRUE(drive->ExecuteCommand(L"enable output_logfile", kCommandLocal));
+    ASSERT_TRUE(drive->ExecuteCommand(L"enable output_logfile"));
     EXPECT_EQ(kHeader, ReadAll(log));
-    EXPECT_FALSE(drive->ExecuteCommand(L"frobnicate", kCommandLocal));
+    EXPECT_FALSE(drive->ExecuteCommand(L"frobnicate"));
     EXPECT_EQ(kHeader + "<WARNING> Please open a DSN/SES file\n", ReadAll(log));
 
     // A second choice redirects what follows.
-    ASSERT_TRUE(drive->ExecuteCommand(L"enable output_logfile run2", kCommandLocal));
+    ASSERT_TRUE(drive->ExecuteCommand(L"enable output_logfile run2"));
     EXPECT_TRUE(PostMessageToHost(L"<INFO> second"));
     EXPECT_EQ(kHeader + "<INFO> second\n", ReadAll(folder + "run2.log"));
     EXPECT_EQ(kHeader + "<WARNING> Please open a DSN/SES file\n"

@@ -187,9 +187,12 @@ public:
     }
 };
 
-CParserBase* MakeBalanceParser(CParseDriver& driver)
+// One read of the design-file scanner with the balance parser.
+bool ReadDsn(CParseDriver& driver, std::istream& in)
 {
-    return new BalanceParser(driver);
+    DSNFile::Scanner scanner(&in);
+    BalanceParser parser(driver);
+    return driver.Read(EParseFormat::Dsn, scanner, parser, "stream input");
 }
 
 // A word scanner on a prefix class that may grow its buffer.
@@ -244,21 +247,6 @@ public:
     void error(const CParseLocation&, const std::string&) override {}
 };
 
-CParserBase* MakeWordParser(CParseDriver& driver)
-{
-    return new WordParser(driver);
-}
-
-CBufferedFlexLexer* MakeGrowingScanner(std::istream* in)
-{
-    return new WordScanner<NetListFileFlexLexer>(in);
-}
-
-CBufferedFlexLexer* MakeFixedScanner(std::istream* in)
-{
-    return new WordScanner<PinclassFileFlexLexer>(in);
-}
-
 class DriverTest : public ::testing::Test
 {
 protected:
@@ -266,15 +254,9 @@ protected:
     {
         g_record = ParserRecord();
         g_words = WordRecord();
-        CParseDriver::RegisterParser(EParseFormat::Dsn, &MakeBalanceParser);
     }
     void TearDown() override
     {
-        CParseDriver::RegisterParser(EParseFormat::Dsn, nullptr);
-        CParseDriver::RegisterParser(EParseFormat::NetList, nullptr);
-        CParseDriver::RegisterScanner(EParseFormat::NetList, nullptr);
-        CParseDriver::RegisterParser(EParseFormat::Pinclass, nullptr);
-        CParseDriver::RegisterScanner(EParseFormat::Pinclass, nullptr);
         DsnFileErrors().clear();
         GetDSNLoadState()->m_nLineCounter = 0;
     }
@@ -295,7 +277,7 @@ TEST_F(DriverTest, ReadRunsScannerAndParserOnceAndGivesTheParseResult)
         g_record = ParserRecord();
         std::istringstream in(c.input);
         CParseDriver driver;
-        EXPECT_EQ(driver.ParseDSNStream(in, "stream input"), c.accepted) << c.input;
+        EXPECT_EQ(ReadDsn(driver, in), c.accepted) << c.input;
         EXPECT_EQ(g_record.tokens, c.tokens) << c.input;
         EXPECT_EQ(g_record.streamName, &driver.streamname);
         EXPECT_EQ(g_record.streamNameText, "stream input");
@@ -311,25 +293,37 @@ TEST_F(DriverTest, TraceFlagsReachScannerAndParser)
     CParseDriver driver;
     driver.trace_scanning = true;
     driver.trace_parsing = true;
-    EXPECT_TRUE(driver.ParseDSNStream(in, "stream input"));
+    EXPECT_TRUE(ReadDsn(driver, in));
     EXPECT_TRUE(g_record.debug);
     EXPECT_TRUE(g_record.scannerDebug);
 }
 
-TEST_F(DriverTest, FormatWithoutReaderIsReportedAndRefused)
+TEST_F(DriverTest, FormatsWithoutParserAreReportedAndRefused)
 {
-    MessageCapture messages;
-    EXPECT_FALSE(CParseDriver::HasReader(EParseFormat::Session));
-    EXPECT_TRUE(CParseDriver::HasReader(EParseFormat::Dsn));
-    std::istringstream in("(session x)");
-    CParseDriver driver;
-    EXPECT_FALSE(driver.ParseSessionStream(in, "stream input"));
-    ASSERT_EQ(messages.lines.size(), 1u);
-    EXPECT_EQ(messages.lines[0].rfind(L"<ERROR> SES File", 0), 0u);
-    CParseDriver::RegisterParser(EParseFormat::Dsn, nullptr);
-    std::istringstream dsn("(pcb x)");
-    EXPECT_FALSE(driver.ParseDSNStream(dsn, "stream input"));
-    EXPECT_EQ(messages.lines.size(), 2u);
+    typedef bool (CParseDriver::*ParseFn)(std::istream&, const std::string&);
+    const struct { ParseFn parse; const wchar_t* message; } cases[] = {
+        {&CParseDriver::ParseSessionStream,
+         L"<ERROR> SES File: this engine has no reader for the format yet"},
+        {&CParseDriver::ParseDSNStream,
+         L"<ERROR> DSN File: this engine has no reader for the format yet"},
+        {&CParseDriver::ParseNetListStream,
+         L"<ERROR> NetList File: this engine has no reader for the format yet"},
+        {&CParseDriver::ParsePinclassStream,
+         L"<ERROR> Pinclass File: this engine has no reader for the format yet"},
+        {&CParseDriver::ParseDOStream,
+         L"<ERROR> DO File: this engine has no reader for the format yet"},
+        {&CParseDriver::ParseBundleStream,
+         L"<ERROR> Bundle File: this engine has no reader for the format yet"},
+    };
+    for (const auto& c : cases) {
+        MessageCapture messages;
+        std::istringstream in("(pcb x)");
+        CParseDriver driver;
+        EXPECT_FALSE((driver.*c.parse)(in, "stream input")) << c.message;
+        EXPECT_EQ(messages.lines, std::vector<std::wstring>{c.message});
+        EXPECT_EQ(driver.lexer, nullptr);
+        EXPECT_EQ(in.tellg(), 0) << "nothing is read: " << c.message;
+    }
 }
 
 TEST_F(DriverTest, FatalScannerConditionEndsOnlyThatRead)
@@ -337,31 +331,31 @@ TEST_F(DriverTest, FatalScannerConditionEndsOnlyThatRead)
     MessageCapture messages;
     std::istringstream bad("(pcb " + std::string(20000, 'a') + ")");
     CParseDriver driver;
-    EXPECT_FALSE(driver.ParseDSNStream(bad, "stream input"));
+    EXPECT_FALSE(ReadDsn(driver, bad));
     EXPECT_EQ(driver.lexer, nullptr);
     EXPECT_EQ(messages.lines, std::vector<std::wstring>{
         L"<ERROR> DSN File: input buffer overflow, can't enlarge buffer because scanner uses REJECT"});
     // The engine reads the next file as usual.
     std::istringstream good("(pcb x)");
-    EXPECT_TRUE(driver.ParseDSNStream(good, "stream input"));
+    EXPECT_TRUE(ReadDsn(driver, good));
 }
 
 TEST_F(DriverTest, ScannersWithoutStateTrailGrowTheirBuffer)
 {
-    CParseDriver::RegisterParser(EParseFormat::NetList, &MakeWordParser);
-    CParseDriver::RegisterScanner(EParseFormat::NetList, &MakeGrowingScanner);
-    CParseDriver::RegisterParser(EParseFormat::Pinclass, &MakeWordParser);
-    CParseDriver::RegisterScanner(EParseFormat::Pinclass, &MakeFixedScanner);
     const std::string text = "a " + std::string(40000, 'n') + " b";
 
     std::istringstream netlist(text);
     CParseDriver driver;
-    EXPECT_TRUE(driver.ParseNetListStream(netlist, "stream input"));
+    WordScanner<NetListFileFlexLexer> growing(&netlist);
+    WordParser netlistParser(driver);
+    EXPECT_TRUE(driver.Read(EParseFormat::NetList, growing, netlistParser, "stream input"));
     EXPECT_EQ(g_words.lengths, (std::vector<size_t>{1, 40000, 1}));
 
     MessageCapture messages;
     std::istringstream pinclass(text);
-    EXPECT_FALSE(driver.ParsePinclassStream(pinclass, "stream input"));
+    WordScanner<PinclassFileFlexLexer> fixed(&pinclass);
+    WordParser pinclassParser(driver);
+    EXPECT_FALSE(driver.Read(EParseFormat::Pinclass, fixed, pinclassParser, "stream input"));
     ASSERT_EQ(messages.lines.size(), 1u);
     EXPECT_EQ(messages.lines[0].rfind(L"<ERROR> Pinclass File: input buffer overflow", 0), 0u);
 }

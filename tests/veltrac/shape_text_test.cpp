@@ -32,7 +32,6 @@ protected:
     }
     void TearDown() override
     {
-        SetRuleTextWriter(nullptr);
         g_nResolutionMode = 1;
         CDesignDatabase::ReleaseDesignDatabase();
     }
@@ -251,18 +250,13 @@ TEST_F(WriterTest, LayerStatement)
     EXPECT_EQ(fresh.m_nIndex, 3);
 }
 
-TEST_F(WriterTest, LayerRuleTextComesFromTheRuleWriter)
+TEST_F(WriterTest, LayerStatementLeavesItsRuleOut)
 {
     CLayerRecord layer("TOP", 0, kLayerSignal);
     layer.m_pRule = new CDesignRule();
     layer.m_pRule->m_nWidth = 100;
-    EXPECT_FALSE(IsRuleTextWriterAvailable());
     EXPECT_EQ(layer.WriteDsn(), "(layer TOP\n  (type signal)\n)\n");
-    SetRuleTextWriter([](const CDesignRule& rule) {
-        return CDesignDatabase::GetDesignDatabase()->WriteRecord(
-            "rule (width " + std::to_string(rule.m_nWidth) + ")");
-    });
-    EXPECT_EQ(layer.WriteDsn(), "(layer TOP\n  (type signal)\n  (rule (width 100))\n)\n");
+    EXPECT_EQ(db->m_nLevel, 0);
 }
 
 TEST_F(WriterTest, FindLayerIndexIsExactAndTakesTheFirst)

@@ -1,6 +1,5 @@
 #include "CMDDrive/CmdDrive.h"
 
-#include "CMDDrive/EngineServices.h"
 #include "CMDDrive/HostMessenger.h"
 #include "strhelp.h"
 
@@ -97,8 +96,6 @@ CCmdDrive::CCmdDrive()
 {
     for (const wchar_t* entry : kNoDesignCommands)
         m_vNoDesignCommands.push_back(entry);
-    if (GetEngineServices().GetRouteControler)
-        GetEngineServices().GetRouteControler();
 }
 
 CCmdDrive::~CCmdDrive()
@@ -109,33 +106,27 @@ CCmdDrive::~CCmdDrive()
 void CCmdDrive::StartThreads()
 {
     m_bStopRequested = false;
-    // Lambdas keep the thread bodies' types private to the library.
+    // A lambda keeps the thread body's type private to the library.
     m_hExecutorThread = std::thread([this] { ExecutorThread(); });
-    m_hShareThread = std::thread([this] { SharePollThread(); });
-    m_hSocketThread = std::thread([this] { SocketThread(); });
 }
 
 bool CCmdDrive::StopThreads()
 {
-    bool joinedAll = true;
     {
         std::lock_guard<std::mutex> lock(m_sleepMutex);
         m_bStopRequested = true;
     }
     m_sleepWake.notify_all();
-    for (std::thread* thread : {&m_hExecutorThread, &m_hShareThread, &m_hSocketThread}) {
-        if (!thread->joinable())
-            continue;
-        // A handler that shuts the driver down runs on one of its threads; that
-        // thread cannot wait for itself and ends on its own after this turn.
-        if (thread->get_id() == std::this_thread::get_id()) {
-            thread->detach();
-            joinedAll = false;
-        } else {
-            thread->join();
-        }
+    if (!m_hExecutorThread.joinable())
+        return true;
+    // A handler that shuts the driver down runs on the executor thread; that
+    // thread cannot wait for itself and ends on its own after this turn.
+    if (m_hExecutorThread.get_id() == std::this_thread::get_id()) {
+        m_hExecutorThread.detach();
+        return false;
     }
-    return joinedAll;
+    m_hExecutorThread.join();
+    return true;
 }
 
 bool CCmdDrive::Sleep(int ms)
@@ -175,8 +166,6 @@ void CCmdDrive::ExecutorTurn()
         m_bStepMode = false;
         m_bAbortScript = false;
         m_bLastCommandFailed = false;
-        if (GetEngineServices().SetRouteStatus)
-            GetEngineServices().SetRouteStatus(0);
         // The closing line takes the place of the dropped lines, so that the
         // queue empties only once it has run.
         {
@@ -185,7 +174,7 @@ void CCmdDrive::ExecutorTurn()
             m_lCommandQueue.push_back(L"finish_did");
             m_nQueued = 1;
         }
-        ExecuteCommand(L"finish_did", kCommandLocal);
+        ExecuteCommand(L"finish_did");
         RemoveFrontLine();
         g_bExecutorGate = true;
         return;
@@ -201,70 +190,26 @@ void CCmdDrive::ExecutorTurn()
     if (g_bScriptPacing && !Sleep(10))
         return;
     // 6. Run it.
-    const CEngineServices& services = GetEngineServices();
-    if (services.IsShareLinkOn && services.IsShareLinkOn()) {
-        ExecuteCommand(line, kCommandShared);
-    } else if (services.IsPeerRelayOn && services.IsPeerRelayOn()) {
-        ExecuteCommand(line, kCommandPeer);
-    } else {
-        const bool ok = ExecuteCommand(line, kCommandLocal);
-        m_bLastCommandFailed = !ok;
-        // 7. Report a failed line.
-        if (!ok && m_bDesignLoaded && line != L"finish_did") {
-            bool last;
-            {
-                std::lock_guard<std::mutex> lock(m_queueMutex);
-                last = m_lCommandQueue.size() == 1
-                       || (m_lCommandQueue.size() == 2
-                           && m_lCommandQueue.back().find(L"finish_did") != std::wstring::npos);
-            }
-            std::wstring message = L"<ERROR> Please correct the wrong cmd. The word \"";
-            message += m_lineState.m_strLastWord;
-            message += L"\"";
-            message += last ? L" is incorrect."
-                            : L" is incorrect. The following cmds will not be executed.";
-            PostMessageToHost(message);
+    const bool ok = ExecuteCommand(line);
+    m_bLastCommandFailed = !ok;
+    // 7. Report a failed line.
+    if (!ok && m_bDesignLoaded && line != L"finish_did") {
+        bool last;
+        {
+            std::lock_guard<std::mutex> lock(m_queueMutex);
+            last = m_lCommandQueue.size() == 1
+                   || (m_lCommandQueue.size() == 2
+                       && m_lCommandQueue.back().find(L"finish_did") != std::wstring::npos);
         }
+        std::wstring message = L"<ERROR> Please correct the wrong cmd. The word \"";
+        message += m_lineState.m_strLastWord;
+        message += L"\"";
+        message += last ? L" is incorrect."
+                        : L" is incorrect. The following cmds will not be executed.";
+        PostMessageToHost(message);
     }
     // 8. The line has run: it leaves the queue.
     RemoveFrontLine();
-}
-
-void CCmdDrive::SharePollThread()
-{
-    CLineStateScope ownState;
-    while (!m_bStopRequested.load()) {
-        const CEngineServices& services = GetEngineServices();
-        if (!services.IsShareLinkOn || !services.IsShareLinkOn() || !services.DequeueShared) {
-            Sleep(1000);
-            continue;
-        }
-        char type = 0;
-        std::wstring line;
-        if (!services.DequeueShared(type, line)) {
-            Sleep(200);
-            continue;
-        }
-        if (!Sleep(200))
-            return;
-        if (type == 'W')
-            PostCommand(line, kCommandShared);
-        else if (type == 'M')
-            ExecuteCommand(line, kCommandShared);
-    }
-}
-
-void CCmdDrive::SocketThread()
-{
-    CLineStateScope ownState;
-    while (!m_bStopRequested.load()) {
-        const CEngineServices& services = GetEngineServices();
-        if (!services.SocketLoopTurn) {
-            Sleep(1000);
-            continue;
-        }
-        services.SocketLoopTurn(this);
-    }
 }
 
 // --- The queue -------------------------------------------------------------
@@ -290,40 +235,24 @@ std::vector<std::wstring> CCmdDrive::QueueSnapshot() const
     return std::vector<std::wstring>(m_lCommandQueue.begin(), m_lCommandQueue.end());
 }
 
-void CCmdDrive::PostCommand(std::wstring line, int mode)
+void CCmdDrive::PostCommand(std::wstring line)
 {
-    const CEngineServices& services = GetEngineServices();
-    // 1. Broadcast to the engines sharing the memory.
-    if (mode == kCommandLocal && services.IsShareLinkOn && services.IsShareLinkOn()
-        && services.BroadcastToShare && line != L"share cmd off"
-        && line.find(L"openfile") == std::wstring::npos) {
-        services.BroadcastToShare(line);
-        return;
-    }
-    // 2. Relay to the peer server.
-    if (mode == kCommandLocal && services.ShouldRelayToPeer && services.SendPeerFrame) {
-        const std::string narrow = WStrToStr(line);
-        if (services.ShouldRelayToPeer(narrow)) {
-            services.SendPeerFrame(1, narrow);
-            return;
-        }
-    }
-    // 3. The first word.
+    // 1. The first word.
     const size_t end = FindWordEnd(line, nullptr, nullptr);
     const std::wstring firstWord = end == std::wstring::npos ? line : line.substr(0, end);
-    // 4. Control lines run at once, with a reading state of their own.
+    // 2. Control lines run at once, with a reading state of their own.
     if (IsControlLine(line, firstWord)) {
         CLineStateScope ownState;
-        ExecuteCommand(line, kCommandLocal);
+        ExecuteCommand(line);
         return;
     }
-    // 5. Everything else is queued.
+    // 3. Everything else is queued.
     AppendToQueue(line);
 }
 
-bool CCmdDrive::ExecuteCommand(std::wstring line, int mode)
+bool CCmdDrive::ExecuteCommand(std::wstring line)
 {
-    return ExecuteCommandLine(this, line, mode);
+    return ExecuteCommandLine(this, line);
 }
 
 // --- Word reading ----------------------------------------------------------

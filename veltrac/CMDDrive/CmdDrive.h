@@ -1,7 +1,7 @@
 // The engine's command driver: one process-wide object that owns the command
-// queue and its three worker threads (executor, shared-memory poller, socket
-// loop), holds the state of the line being executed, and reads that line word
-// by word for the command handlers.
+// queue and the executor thread that runs its lines, holds the state of the
+// line being executed, and reads that line word by word for the command
+// handlers.
 #pragma once
 
 #include <atomic>
@@ -18,14 +18,6 @@ class CCmdDrive;
 extern std::atomic<bool> g_bExecutorGate;
 // Once set (by opening a script), the executor waits 10 ms before each line.
 extern std::atomic<bool> g_bScriptPacing;
-
-// Where a command line comes from.
-enum ECommandMode
-{
-    kCommandLocal = 0,   // host interface, a script, a handler or the driver
-    kCommandShared = 1,  // the shared-memory channel
-    kCommandPeer = 2     // the peer server
-};
 
 // Dispatcher results.
 enum EDispatchResult
@@ -50,21 +42,16 @@ struct CCommandLineState
 class CCmdDrive
 {
 public:
-    // A command handler: true when it carried the line out. The argument is
-    // the received line, the first word as typed, or empty, by command.
-    typedef bool (*CommandHandler)(CCmdDrive& drive, const std::wstring& argument);
-
     CCmdDrive();
     ~CCmdDrive();
     CCmdDrive(const CCmdDrive&) = delete;
     CCmdDrive& operator=(const CCmdDrive&) = delete;
 
     // --- Lines in and out -------------------------------------------------
-    // Relays the line to peers when a link is on, runs a control line at
-    // once, or appends the line to the queue.
-    void PostCommand(std::wstring line, int mode);
+    // Runs a control line at once, or appends the line to the queue.
+    void PostCommand(std::wstring line);
     // Runs the line at once on the calling thread.
-    bool ExecuteCommand(std::wstring line, int mode);
+    bool ExecuteCommand(std::wstring line);
 
     // True when the queue holds no line (the line being executed stays in
     // the queue until it has run).
@@ -91,15 +78,11 @@ public:
     bool IsNoDesignCommand(const std::wstring& line) const;
 
     // --- Dispatch stages ---------------------------------------------------
+    // Each stage carries out the commands of its table that this driver
+    // knows; any other command of its table is answered as not available.
     int DispatchMainCommand(std::wstring word);
     int DispatchCommand2(std::wstring word);
     int DispatchTestCommand(std::wstring word);
-
-    // Handlers of later subsystems plug into the tables by code; a code with
-    // no handler is answered as not yet available.
-    static void RegisterMainHandler(int code, CommandHandler handler);
-    static void RegisterSecondHandler(int code, CommandHandler handler);
-    static void RegisterTestHandler(int code, CommandHandler handler);
 
     // --- Handlers of this driver ------------------------------------------
     bool OpenFile(std::wstring path);
@@ -116,10 +99,6 @@ public:
     void AnswerQuestion(bool yes);
     // Places a request without waiting (the quit command's "WM_CLOSE").
     void PlaceRequest(const std::wstring& request);
-
-    // Scale that turns user lengths into engine units, read at each main
-    // dispatch.
-    std::atomic<double> m_dCoordScale{1.0};
 
     // --- Driver state ------------------------------------------------------
     std::atomic<bool> m_bDesignLoaded{false};
@@ -160,8 +139,6 @@ private:
     bool Sleep(int ms);
 
     void ExecutorThread();
-    void SharePollThread();
-    void SocketThread();
 
     // One turn of the executor loop.
     void ExecutorTurn();
@@ -178,29 +155,24 @@ private:
     CCommandLineState m_lineState;     // the executor's (and tests') line
 
     std::thread m_hExecutorThread;
-    std::thread m_hShareThread;
-    std::thread m_hSocketThread;
     std::atomic<bool> m_bStopRequested{false};
     std::mutex m_sleepMutex;
     std::condition_variable m_sleepWake;
 };
 
-// The process-wide driver, created (with its threads) on first use.
+// The process-wide driver, created (with its executor thread) on first use.
 CCmdDrive* GetCommandDriver();
-// Creates the driver and starts its executor, shared-memory and socket
-// threads, in this order.
+// Creates the driver and starts its executor thread.
 CCmdDrive* CreateCommandDriver();
-// Stops the three threads and frees the driver; the next GetCommandDriver
+// Stops the executor thread and frees the driver; the next GetCommandDriver
 // makes a fresh one. Nothing happens when there is no driver.
 void ShutdownCommandDriver();
 // The driver if one exists, else null; creates nothing.
 CCmdDrive* PeekCommandDriver();
 
 // Executes one command line (the executor of the command language).
-bool ExecuteCommandLine(CCmdDrive* drive, std::wstring line, int mode);
-// The empty dispatch stage between the second and the test tables.
-int DispatchOtherCommand(std::wstring word);
+bool ExecuteCommandLine(CCmdDrive* drive, std::wstring line);
 
-// Posts "<ERROR> This cmd is not available yet [what]" for a command whose
-// handler is not part of this engine build; returns false.
+// Posts "<ERROR> This cmd is not available yet [what]" for a command that
+// this engine does not carry out; returns false.
 bool ReportNotAvailable(const std::wstring& what);

@@ -4,12 +4,9 @@
 #include "CMDDrive/CmdDrive.h"
 
 #include "CMDDrive/CmdFiles.h"
-#include "CMDDrive/EngineServices.h"
 #include "CMDDrive/HostMessenger.h"
 #include "cmdscript.h"
 #include "strhelp.h"
-
-#include <ctime>
 
 namespace {
 
@@ -20,32 +17,11 @@ bool Has(const std::wstring& lowered, const wchar_t* text)
     return at != std::wstring::npos && at > 0 && at < lowered.size();
 }
 
-void SetStatus(int status)
+// This engine reads no design files: an accepted design file is answered as
+// not available.
+bool OpenKind(const wchar_t* kind)
 {
-    if (GetEngineServices().SetRouteStatus)
-        GetEngineServices().SetRouteStatus(status);
-}
-
-// Year-month-day-hour-minute-second, month counted from 0, no leading zeros.
-std::wstring TimeStampName()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return std::to_wstring(local.tm_year + 1900) + L"-" + std::to_wstring(local.tm_mon) + L"-"
-           + std::to_wstring(local.tm_mday) + L"-" + std::to_wstring(local.tm_hour) + L"-"
-           + std::to_wstring(local.tm_min) + L"-" + std::to_wstring(local.tm_sec);
-}
-
-bool OpenKind(CCmdDrive& drive, const wchar_t* kind, const std::wstring& path)
-{
-    const CEngineServices& services = GetEngineServices();
-    if (!services.OpenDesignFile)
-        return ReportNotAvailable(std::wstring(L"openfile ") + kind);
-    if (!services.OpenDesignFile(&drive, kind, path))
-        return false;
-    SetStatus(0);
-    return true;
+    return ReportNotAvailable(std::wstring(L"openfile ") + kind);
 }
 
 bool NeedsDesign(CCmdDrive& drive)
@@ -85,23 +61,15 @@ bool CCmdDrive::OpenFile(std::wstring path)
                nto = Has(lowered, L".nto"), snet = Has(lowered, L".snet");
 
     // Gate: only these kinds start an open.
-    if (!dsn && !ses && !scmd && !did && !nto) {
-        SetStatus(0);
+    if (!dsn && !ses && !scmd && !did && !nto)
         return false;
-    }
-    SetStatus(1);
 
     if (!FileIsReadable(path)) {
         const std::wstring retry = m_strScriptFolder + path;
         if (FileIsReadable(retry)) {
             path = retry;
         } else {
-            const std::wstring folder = m_bDesignLoaded ? std::wstring() : m_strInputFolder;
-            const std::wstring logPath = JoinFolder(folder, TimeStampName() + L".log");
-            if (GetEngineServices().WriteOpenFailureLog)
-                GetEngineServices().WriteOpenFailureLog(logPath, path);
-            else
-                PostMessageToHost(L"<INFO> Can't find " + path + L" file");
+            PostMessageToHost(L"<INFO> Can't find " + path + L" file");
             if (dsn)
                 m_bAbortScript = true;
             PostMessageToHost(L"<INFO> open file failed!");
@@ -112,10 +80,10 @@ bool CCmdDrive::OpenFile(std::wstring path)
     if (dsn) {
         if (m_bDesignLoaded)
             return RefuseSecondDesign();
-        return OpenKind(*this, L"dsn", path);
+        return OpenKind(L"dsn");
     }
     if (pcl || flw)
-        return OpenKind(*this, L"pcl", path);
+        return OpenKind(L"pcl");
     if (did || scmd || scmdTxt) {
         // A command script: its lines are queued, not run here.
         m_strScriptFolder = FolderOfPath(path);
@@ -127,16 +95,16 @@ bool CCmdDrive::OpenFile(std::wstring path)
         for (const std::wstring& line : ReadTextLines(StrToWStr(NativePath(path)))) {
             if (line.find_first_not_of(L' ') == std::wstring::npos)
                 continue;
-            PostCommand(line, kCommandLocal);
+            PostCommand(line);
         }
-        PostCommand(L"finish_did", kCommandLocal);
+        PostCommand(L"finish_did");
         g_bExecutorGate = true;
         return true;
     }
     if (note)
-        return OpenKind(*this, L"note", path);
+        return OpenKind(L"note");
     if (txt)
-        return OpenKind(*this, L"txt", path);
+        return OpenKind(L"txt");
     if (ses || rbw || rte || nto) {
         if (rbw || rte || nto) {
             if (!m_bDesignLoaded) {
@@ -148,23 +116,20 @@ bool CCmdDrive::OpenFile(std::wstring path)
         } else if (m_bDesignLoaded) {
             return RefuseSecondDesign();
         }
-        return OpenKind(*this, L"ses", path);
+        return OpenKind(L"ses");
     }
     if (dofile)
-        return NeedsDesign(*this) && OpenKind(*this, L"do", path);
+        return NeedsDesign(*this) && OpenKind(L"do");
     if (netlist)
-        return NeedsDesign(*this) && OpenKind(*this, L"netlist", path);
-    if (bif) {
-        // Nothing is read from it.
-        SetStatus(0);
-        return true;
-    }
+        return NeedsDesign(*this) && OpenKind(L"netlist");
+    if (bif)
+        return true;   // nothing is read from it
     if (sprj)
-        return OpenKind(*this, L"sprj", path);
+        return OpenKind(L"sprj");
     if (ptbl)
-        return NeedsDesign(*this) && OpenKind(*this, L"ptbl", path);
+        return NeedsDesign(*this) && OpenKind(L"ptbl");
     if (snet)
-        return NeedsDesign(*this) && OpenKind(*this, L"snet", path);
+        return NeedsDesign(*this) && OpenKind(L"snet");
     m_strLastError = "The file format is not supported!";
     return false;
 }

@@ -6,8 +6,6 @@
 #include "cmdscript.h"
 #include "strhelp.h"
 
-#include <atomic>
-
 namespace {
 
 enum ESecondCode
@@ -23,31 +21,13 @@ enum ETestCode
     kNoTestWordB = 5
 };
 
-std::atomic<CCmdDrive::CommandHandler> g_secondHandlers[kNoSecondCommand] = {};
-std::atomic<CCmdDrive::CommandHandler> g_testHandlers[kNoTestCommand] = {};
-
 } // namespace
-
-void CCmdDrive::RegisterSecondHandler(int code, CommandHandler handler)
-{
-    if (code >= 0 && code < kNoSecondCommand && code != kNoWordCode)
-        g_secondHandlers[code] = handler;
-}
-
-void CCmdDrive::RegisterTestHandler(int code, CommandHandler handler)
-{
-    if (code >= 0 && code < kNoTestCommand && code != kNoTestWordA && code != kNoTestWordB)
-        g_testHandlers[code] = handler;
-}
 
 int CCmdDrive::DispatchCommand2(std::wstring word)
 {
     const int code = CommandCodeOfWord2(word);
     if (code >= kNoSecondCommand || code == kNoWordCode)
         return kDispatchNotMine;
-
-    if (const CommandHandler handler = g_secondHandlers[code].load())
-        return handler(*this, word) ? kDispatchDone : kDispatchFailed;
 
     switch (code) {
     case kStepCmd:
@@ -62,6 +42,7 @@ int CCmdDrive::DispatchCommand2(std::wstring word)
         m_bAbortRequested = true;
         return kDispatchDone;
     default:
+        // The other commands of the second table are not part of this engine.
         ReportNotAvailable(CStrTools::Capitals2Lowercase(word));
         return kDispatchFailed;
     }
@@ -72,8 +53,7 @@ int CCmdDrive::DispatchTestCommand(std::wstring word)
     const int code = TestCommandCodeOfWord(word);
     if (code >= kNoTestCommand || code == kNoTestWordA || code == kNoTestWordB)
         return kDispatchNotMine;
-    if (const CommandHandler handler = g_testHandlers[code].load())
-        return handler(*this, word) ? kDispatchDone : kDispatchFailed;
+    // The test commands are not part of this engine.
     ReportNotAvailable(CStrTools::Capitals2Lowercase(word));
     return kDispatchFailed;
 }

@@ -13,8 +13,6 @@
 int32_t g_nResolutionMode = 1;
 
 namespace {
-DesignObjectRegistrar g_designObjectRegistrar = nullptr;
-LayerInsertionHook g_layerInsertionHook = nullptr;
 CDesignDatabase* g_pDesignDatabase = nullptr;
 std::mutex g_designDatabaseLock;
 }  // namespace
@@ -175,17 +173,6 @@ void CDesignDatabase::InsertLayer(CLayerRecord* layer, int32_t index)
     CBox area(0, 0, 0, 0);
     GridAreaForLayer(layer->m_nType, area);
     m_gridTable.InsertGrid(MakeLayerGrid(*this, layer, index, area), index);
-    if (g_layerInsertionHook) g_layerInsertionHook(index);
-}
-
-void SetLayerInsertionHook(LayerInsertionHook hook)
-{
-    g_layerInsertionHook = hook;
-}
-
-void SetDesignObjectRegistrar(DesignObjectRegistrar registrar)
-{
-    g_designObjectRegistrar = registrar;
 }
 
 void ReplaceBoardBoundary()
@@ -198,6 +185,5 @@ void ReplaceBoardBoundary()
     for (CRegion* r : st.m_lRegions) r->AddToGrid();
     for (CPlane* p : st.m_lPlanes) p->AddToGrid();
     for (CRouteBoundary* r : st.m_lRouteBoundaries) r->AddToGrid();
-    if (g_designObjectRegistrar) g_designObjectRegistrar();
     st.AddBoundariesToGrid();
 }

@@ -35,22 +35,10 @@ std::string UnitWord(int32_t unit);
 // Upper-case resolution form: empty for unit 5, else word, two blanks, value.
 std::string FormatResolution(int32_t unit, int32_t value);
 
-// Files the design's objects outside the structure (wires, vias, placed
-// components ...) in the spatial grids again; registered by the code that
-// keeps those object lists. Without it only the structure's own objects are
-// filed again by ReplaceBoardBoundary.
-typedef void (*DesignObjectRegistrar)();
-void SetDesignObjectRegistrar(DesignObjectRegistrar registrar);
-
-// Shifts the layers of the library, the placement and the placed components
-// when a layer is inserted at the index; registered by the code that keeps
-// them. Without it only the structure's layers and the grids move.
-typedef void (*LayerInsertionHook)(int32_t index);
-void SetLayerInsertionHook(LayerInsertionHook hook);
-
 // After the board boundary changed: takes the boundaries out of the grids,
-// rebuilds the per-layer grids over the new outline, files the design's
-// objects again and then the boundaries.
+// rebuilds the per-layer grids over the new outline, files the structure's
+// keepouts, regions, planes and route boundaries again and then the
+// boundaries. The design holds no other objects that live in the grids.
 void ReplaceBoardBoundary();
 
 class CDesignDatabase

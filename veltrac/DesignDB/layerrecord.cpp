@@ -46,7 +46,6 @@ std::string CLayerRecord::WriteDsn() const
         for (const std::string& net : m_vUseNets) nets += " " + net;
         out += db->WriteRecord(nets);
     }
-    if (m_pRule) out += WriteRuleText(*m_pRule);
     out += db->Outdent();
     return out;
 }

@@ -23,7 +23,8 @@ public:
     CLayerRecord(const CLayerRecord&) = delete;
     CLayerRecord& operator=(const CLayerRecord&) = delete;
 
-    // The "layer" statement of the structure section.
+    // The "layer" statement of the structure section: name, type, direction
+    // and use_net items. The layer's rule is not written.
     std::string WriteDsn() const;
 
     std::string m_strName;

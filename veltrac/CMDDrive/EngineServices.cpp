@@ -1,7 +1,0 @@
-#include "CMDDrive/EngineServices.h"
-
-CEngineServices& GetEngineServices()
-{
-    static CEngineServices services;
-    return services;
-}
