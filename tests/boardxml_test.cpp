@@ -251,7 +251,7 @@ TEST(BoardXml, UnknownChildrenAndAttributesWarnAndTheRestLoads)
 TEST(BoardXml, ForeignContainersAreKeptAsRead)
 {
   // Net classes, design rules, autorouter passes, preview colours and cloud
-  // records come back unchanged while their subsystems are not built in.
+  // records, which boards do not interpret yet, come back unchanged.
   const QString board = QStringLiteral(
       "<board>\n"
       "<norvexsync project=\"urn:p\" hub=\"urn:h\"/>\n"

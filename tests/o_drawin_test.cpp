@@ -77,8 +77,7 @@ public:
 
 }  // namespace
 
-// New drawings of each kind: grid and layers (the contents come from their
-// own subsystems and are not there without them).
+// New drawings of each kind: grid and layers.
 TEST(Drawing, NewDrawingOfEachKind)
 {
   struct tCase
