@@ -177,7 +177,7 @@ QStringList PackagePadNames(const oElement* element)
 }
 
 // The names of the busses that refer to the net of a schematic wire's
-// segment: the name part of each bus specification that parses, or the
+// segment: the name part of each bus name that parses, or the
 // bus's own name when the name part is empty.
 QStringList BusNamesOfWire(const oAny* wire)
 {
