@@ -4,6 +4,7 @@
 
 #include "cstools.h"
 #include "filelocation.h"
+#include "o_bus.h"
 #include "o_drawin.h"
 #include "o_library.h"
 #include "o_net.h"
@@ -222,6 +223,11 @@ void XmlReadSchematic(cXmlReader& reader, oDrawing* drawing)
 
   if (!reader.hasError())
     DropUnusedParts(reader);
+  // A sheet's busses come before its nets in the file, and a bus may list
+  // nets of later sheets: the busses find their nets once all are read.
+  for (oSheet* sheet : schematic->SheetVector())
+    for (oBus* bus : sheet->Buses().Items())
+      bus->LinkMemberNets(false);
   schematic->SetRawContent(rawClasses, rawTeam);
   if (drawing)
     drawing->SetContent(schematic);

@@ -4,6 +4,8 @@
 
 #include "o_bus.h"
 
+#include "drawingtext.h"
+#include "o_net.h"
 #include "o_pinref.h"
 #include "o_segment.h"
 #include "objectproperties.h"
@@ -468,4 +470,23 @@ TEST(Bus, RenameIsOneUndoableStepWithItsLinks)
   f.undo.handler.Redo();
   EXPECT_EQ(bus->GetName(), "C");
   EXPECT_EQ(bus->GetReferencedObjects(), tObjectSet({c}));
+}
+
+// A bus is read before the nets of its own sheet and of later sheets: once
+// the schematic is read it is linked to every net it lists.
+TEST(BusFile, BussesFindTheNetsReadAfterThem)
+{
+  std::unique_ptr<oDrawing> drawing = TalvoTest::LoadDataDrawing(QStringLiteral("bus/later-nets.sch"));
+  ASSERT_TRUE(drawing);
+  oSchematic* schematic = drawing->GetContent()->AsSchematic();
+  ASSERT_TRUE(schematic);
+  const QVector<oSheet*> sheets = schematic->SheetVector();
+  ASSERT_EQ(sheets.size(), 2);
+  oBus* bus = sheets[0]->Buses().First();
+  ASSERT_TRUE(bus);
+  QStringList linked;
+  for (oAny* net : bus->GetLinkedNets())
+    linked << net->GetName();
+  EXPECT_EQ(linked, QStringList({QStringLiteral("D0"), QStringLiteral("D2")}));
+  EXPECT_TRUE(sheets[1]->FindNet(QStringLiteral("D2"))->GetReferencingObjects().contains(bus));
 }
