@@ -114,8 +114,7 @@ bool LayerFullyVisible(const cEditParameters* parameters, int layer)
 
 bool IsEditorCanvas(const AnyPlotDevice* device)
 {
-  const PinDrawSeams::tQueries& queries = PinDrawSeams::Queries();
-  return device && queries.editorCanvas && queries.editorCanvas(device);
+  return device && device->IsEditorCanvas();
 }
 
 // The texts of a symbol, in list order.

@@ -247,20 +247,7 @@ void oLabel::GetFrameSizes(int32_t& a, int32_t& w) const
   a = GetSize() / 2 + LABEL_FRAME_MARGIN;
   QString shown = GetDisplayText();
   shown.replace(QLatin1Char('?'), QLatin1String("99"));
-  const oDrawing* drawing = GetDrawing();
-  const bool keepOld = drawing && drawing->GetKeepOldVectorFont();
-  const tTextServices& services = TextServices();
-  int32_t width = 0;
-  if (services.textWidth)
-    width = services.textWidth(shown, GetSize(), GetRatio(), GetEffectiveFont(false), keepOld);
-  else
-  {
-    tVectorTextStyle style;
-    style.size = GetSize();
-    style.width = double(GetRatio()) * GetSize() / 100.0;
-    width = Clamp32(int64_t(std::lround(VectorTextWidth(shown, style))));
-  }
-  w = width + a / 2;
+  w = VectorFontTextWidth(shown, GetSize(), GetRatio()) + a / 2;
 }
 
 void oLabel::FrameTextOrigin(int32_t& x, int32_t& y) const
@@ -304,8 +291,7 @@ void oLabel::DrawXrefFrame(AnyPlotDevice* device, const cEditParameters* paramet
   if (!shown.isEmpty())
     device->ColoredText(GetSize(), GetRatio(), GetEffectiveFont(false), textPlacement, shown, layer, 0,
                         GetLineAdvance(), device->LayerColor(layer));
-  const tTextServices& services = TextServices();
-  const int kind = services.deviceOutputKind ? services.deviceOutputKind(device) : 0;
+  const int kind = device->OutputKind();
   const bool noMarks = InstanceSuppressesOriginMarks(parameters);
   if (g_ShowTextOrigins && kind == 0 && !noMarks)
   {
@@ -413,8 +399,7 @@ void oLabel::Draw(AnyPlotDevice* device, const cEditParameters* parameters, cons
   else
     oText::Draw(device, parameters, transform);
 
-  const tTextServices& services = TextServices();
-  const int kind = services.deviceOutputKind ? services.deviceOutputKind(device) : 0;
+  const int kind = device->OutputKind();
   const oAny* owner = GetParent();
   const oSegment* segment = owner ? owner->AsSegment() : nullptr;
   if (kind == 0 && HasFlags(0xD0F) && segment && !segment->HasFlags(OBJ_PICK_CONTAINER))
