@@ -11,9 +11,12 @@
 // on first request and rebuilt after it was marked dirty (module-instance
 // notifications, changes of the schematic). The hierarchy has no cycles.
 //
-// This file reaches the module and offset of a module instance through
-// ModuleSeams; while no lookup is installed no module instance leads
-// anywhere and the schematic has no paths.
+// Module instances are not built yet (a schematic's modules and module
+// instances are skipped when read): no module instance places a module or
+// carries an offset, so the schematic has no module-instance paths and no
+// part has a hierarchical name through a path. What does not need a module
+// instance works: names formed by hand, the global sheet numbering over the
+// modules and the pin references inside them.
 #pragma once
 
 #include <QHash>
@@ -49,32 +52,18 @@ struct tModulePathCache
   const tModulePath& Current() const { return paths.at(cursor); }
 };
 
-namespace ModuleSeams
-{
-struct tServices
-{
-  // The module (schematic base) that a module instance instantiates.
-  oSchematicBase* (*moduleOf)(const oAny* moduleInstance) = nullptr;
-  // The part-number offset of a module instance (below 1: none).
-  int (*offsetOf)(const oAny* moduleInstance) = nullptr;
-};
-tServices& Services();
-// Null (and 0 offset) while no lookup is installed.
-oSchematicBase* ModuleOf(const oAny* moduleInstance);
-int OffsetOf(const oAny* moduleInstance);
-}  // namespace ModuleSeams
-
 // The name of a part through one module instance: with an offset above 0
 // and a name without ':', the name's trailing number plus the offset (the
 // offset as number when it has none); otherwise instance name ':' name.
 QString HierarchicalPartName(const QString& partName, const QString& instanceName, int offset);
-// The same through the instance object (its name and offset).
+// The same through the instance object (its name; no instance carries an
+// offset).
 QString HierarchicalPartName(const oAny* moduleInstance, const QString& partName);
 // The name along a whole path (innermost instance first).
 QString HierarchicalPartName(const tModulePath& path, const QString& partName);
 
-// Appends the paths below the container (a schematic or module); the path
-// so far is appended itself when the container is a module.
+// Appends the paths below the container (a schematic or module): the path
+// so far when the container is a module; no module instance leads further.
 void CollectModulePaths(tModulePathList& paths, const oSchematicBase* container, const tModulePath& path);
 
 // The instance names of the path, outermost first, joined by ':'.

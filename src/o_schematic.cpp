@@ -336,19 +336,9 @@ oModInst* oSchematicBase::FindModInstOf(const oSchematicBase* module, bool thisL
   if (!thisLevelOnly && GetParent())
     if (oSchematic* schematic = GetParent()->AsSchematic())
       return schematic->FindModInstOf(module, false);
-  oModInst* found = nullptr;
-  cObjListIterator<oSheet*> sheet;
-  for (sheet.Begin(m_sheets); sheet.Current() && !found; sheet.Next())
-  {
-    cObjListIterator<oAny*> it;
-    for (it.Begin(sheet.Current()->ModInsts()); it.Current(); it.Next())
-      if (module && ModuleSeams::ModuleOf(it.Current()) == module)
-      {
-        found = it.Current()->AsModInst();
-        break;
-      }
-  }
-  return found;
+  // Module instances are not built: none places the module.
+  Q_UNUSED(module);
+  return nullptr;
 }
 
 oInstance* oSchematicBase::FindInstance(const oPart* part, const oGate* gate)
@@ -627,15 +617,6 @@ void oSchematic::RefreshNameTables(const oAny* object)
     table->Reset(false);
     FillTable(*module, kind, *table);
   }
-  if (kind == TABLE_PARTS)
-    ForEachOnSheets(*this, ModInstsOf, [&](oSheet*, oAny* modInst) {
-      const int offset = ModuleSeams::OffsetOf(modInst);
-      const oSchematicBase* module = ModuleSeams::ModuleOf(modInst);
-      if (offset <= 0 || !module)
-        return;
-      for (oAny* part : Live(module->Parts()))
-        own->MakeUniqueName(HierarchicalPartName(part->GetName(), modInst->GetName(), offset));
-    });
   MarkModuleNameCacheFresh(QLatin1String(kindName));
 }
 
@@ -647,29 +628,10 @@ void oSchematic::RegisterName(oAny* object)
 
 bool oSchematic::CheckName(oAny* object, const QString& newName, tNameConflict* conflict)
 {
-  const bool allowed = CanChangeObject(object, newName);
-  if (allowed || !conflict || !object || !object->AsPart())
-    return allowed;
-  cObjListIterator<oSheet*> sheet;
-  for (sheet.Begin(Sheets()); sheet.Current(); sheet.Next())
-  {
-    cObjListIterator<oAny*> it;
-    for (it.Begin(sheet.Current()->ModInsts()); it.Current(); it.Next())
-    {
-      const int offset = ModuleSeams::OffsetOf(it.Current());
-      oSchematicBase* module = ModuleSeams::ModuleOf(it.Current());
-      if (offset <= 0 || !module)
-        continue;
-      const QString inner = RemoveNameOffset(newName, offset);
-      if (!inner.isEmpty() && module->FindPart(inner))
-      {
-        conflict->moduleInstance = it.Current();
-        conflict->name = inner;
-        return false;
-      }
-    }
-  }
-  return false;
+  // No module instance carries a part-number offset, so no instance stands
+  // in the way of a name.
+  Q_UNUSED(conflict);
+  return CanChangeObject(object, newName);
 }
 
 bool oSchematic::CheckRename(oAny* object, const QString& newName, tNameConflict* conflict)
@@ -906,19 +868,9 @@ QVector<tLibraryId> oSchematic::FindLibraryIdsByName(const QString& name) const
 
 QVector<oModInst*> oSchematic::FindModInstsOf(const oSchematicBase* module) const
 {
-  QVector<oModInst*> result;
-  auto collect = [&](const oSchematicBase& container) {
-    if (&container == module)
-      return;
-    ForEachOnSheets(container, ModInstsOf, [&](oSheet*, oAny* modInst) {
-      if (module && ModuleSeams::ModuleOf(modInst) == module)
-        result.append(modInst->AsModInst());
-    });
-  };
-  collect(*this);
-  for (const oSchematicBase* each : ModuleVector())
-    collect(*each);
-  return result;
+  // Module instances are not built: none places the module.
+  Q_UNUSED(module);
+  return QVector<oModInst*>();
 }
 
 oSchematic* GetSchematic(const oAny* object)

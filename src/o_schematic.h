@@ -178,11 +178,6 @@ public:
   int ClassifySegmentSpread(const oSegment* segment) const;
   oSchematic* GetParentSchematic() const;
 
-  // Hierarchical names (modulepaths.cpp): the name of the module instance
-  // that a hierarchical part name passes through last.
-  QString ModInstNameOfHierarchicalName(const QString& name, const QString& partName,
-                                        const oSchematicBase* module) const;
-
 protected:
   // The top schematic of this container: itself or the schematic that holds
   // the module; null when none.
@@ -319,12 +314,6 @@ public:
   // answers the number of paths.
   int CollectHierarchicalParts(tHierarchicalParts& parts, const oSchematicBase* module,
                                const oAny* moduleInstance, const oPart* part);
-  // New name -> old name of every part name that changes when the instance
-  // gets the new name and offset.
-  void CollectPartRenamesForModInst(QHash<QString, QString>& renames, const oAny* moduleInstance,
-                                    const QString& newName, int newOffset);
-  // New name -> old name of the hierarchical names of a module's part.
-  void CollectPartRenamesForPart(QHash<QString, QString>& renames, const oPart* part, const QString& newName);
   // Sheet number over the schematic and its modules of (module name, number).
   int GetGlobalSheetNumber(const tSheetRef& ref) const;
   // The 1-based position of the sheet over the schematic and its modules.

@@ -306,10 +306,10 @@ bool oSchematic::IsHierarchicalNetName(const QString& name) const
     const tModulePath& path = cache.Current();
     if (path.isEmpty() || ModulePathText(path) != pathText)
       continue;
-    // The innermost instance comes first in a path.
-    const oSchematicBase* module = ModuleSeams::ModuleOf(path.first());
+    // The module of the innermost instance would hold the net; module
+    // instances place no module.
     cache.cursor = -1;
-    return module && FindNetIn(module, netName) != nullptr;
+    return false;
   }
   cache.cursor = -1;
   return false;
@@ -331,52 +331,9 @@ bool oSchematic::IsNetClassUsed(int netClass) const
 
 QVector<oSchematicBase*> GetModulesInDependencyOrder(const oSchematic* schematic)
 {
-  QVector<oSchematicBase*> result;
-  if (!schematic)
-    return result;
-  const QVector<oSchematicBase*> modules = schematic->ModuleVector();
-  for (oSchematicBase* module : modules)
-    module->ClearFlags(MODULE_ORDER_MARK);
-
-  for (;;)
-  {
-    bool deferred = false;
-    bool taken = false;
-    for (oSchematicBase* module : modules)
-    {
-      if (module->HasFlags(MODULE_ORDER_MARK))
-        continue;
-      bool waits = false;
-      for (oSheet* sheet : module->SheetVector())
-      {
-        for (oAny* moduleInstance : LiveObjects(sheet->ModInsts()))
-        {
-          const oSchematicBase* used = ModuleSeams::ModuleOf(moduleInstance);
-          if (used && used != module && !used->HasFlags(MODULE_ORDER_MARK))
-          {
-            waits = true;
-            break;
-          }
-        }
-        if (waits)
-          break;
-      }
-      if (waits)
-      {
-        deferred = true;
-        continue;
-      }
-      module->SetFlags(MODULE_ORDER_MARK);
-      result.append(module);
-      taken = true;
-    }
-    if (!deferred || !taken)
-      break;
-  }
-
-  for (oSchematicBase* module : modules)
-    module->ClearFlags(MODULE_ORDER_MARK);
-  return result;
+  // A module comes after the modules that its module instances place;
+  // module instances place none, so the list order stands.
+  return schematic ? schematic->ModuleVector() : QVector<oSchematicBase*>();
 }
 
 oPin* FindPinOfPad(oSchematicBase* container, const oAny* element, const oAny* pad, oInstance** instance)
