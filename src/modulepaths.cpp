@@ -46,34 +46,7 @@ QString ModulePathText(const tModulePath& path)
   return names.join(QLatin1Char(':'));
 }
 
-// ---- paths ----
-
-void CollectModulePaths(tModulePathList& paths, const oSchematicBase* container, const tModulePath& path)
-{
-  if (container && !container->AsSchematic())
-    paths.append(path);
-}
-
-tModulePathCache& oSchematic::GetModulePathCache()
-{
-  if (m_modulePaths.paths.isEmpty() || m_modulePaths.dirty)
-  {
-    m_modulePaths.paths.clear();
-    m_modulePaths.cursor = -1;
-    CollectModulePaths(m_modulePaths.paths, m_modulePaths.owner ? m_modulePaths.owner : this, tModulePath());
-    m_modulePaths.dirty = false;
-  }
-  m_modulePaths.cursor = -1;
-  return m_modulePaths;
-}
-
-int oSchematic::CollectHierarchicalParts(tHierarchicalParts& /*parts*/, const oSchematicBase* /*module*/,
-                                         const oAny* /*moduleInstance*/, const oPart* /*part*/)
-{
-  // No module instance places a module, so no path reaches a part: no
-  // hierarchical names.
-  return GetModulePathCache().paths.size();
-}
+// ---- sheets and pin references of the modules ----
 
 int oSchematic::GetGlobalSheetNumber(const tSheetRef& ref) const
 {

@@ -556,7 +556,6 @@ QString oSchematicBase::GetClassName() const { return QStringLiteral("SchematicB
 oSchematic::oSchematic(oAny* parent)
     : oSchematicBase(parent), m_globalAttributes(std::make_shared<QHash<QString, QString>>())
 {
-  m_modulePaths.owner = this;
 }
 
 oSchematic::oSchematic(const oSchematic& other)
@@ -566,7 +565,6 @@ oSchematic::oSchematic(const oSchematic& other)
       m_modules(other.m_modules),
       m_xrefLabelFormat(other.m_xrefLabelFormat),
       m_xrefPartFormat(other.m_xrefPartFormat),
-      m_modulePaths(other.m_modulePaths),
       m_approvedErrors(other.m_approvedErrors),
       m_rawClasses(other.m_rawClasses),
       m_rawTeam(other.m_rawTeam)
@@ -583,7 +581,6 @@ oSchematic& oSchematic::operator=(const oSchematic& other)
   m_modules = other.m_modules;
   m_xrefLabelFormat = other.m_xrefLabelFormat;
   m_xrefPartFormat = other.m_xrefPartFormat;
-  m_modulePaths = other.m_modulePaths;
   m_approvedErrors = other.m_approvedErrors;
   m_rawClasses = other.m_rawClasses;
   m_rawTeam = other.m_rawTeam;
@@ -704,26 +701,17 @@ tInstanceMap& oSchematic::CollectInstances(tInstanceMap& instances)
 
 oPart* oSchematic::FindPart(const QString& name, bool hierarchy, oVariant** variant)
 {
-  if (oPart* part = oSchematicBase::FindPart(name))
-    return part;
-  if (!hierarchy)
-    return nullptr;
-  tHierarchicalParts parts;
-  CollectHierarchicalParts(parts, nullptr, nullptr, nullptr);
-  const auto it = parts.constFind(name);
-  if (it == parts.cend())
-    return nullptr;
-  if (variant)
-    *variant = it.value().second;
-  return it.value().first;
+  // Module instances place no module, so no part has a hierarchical name
+  // to be found by.
+  Q_UNUSED(hierarchy);
+  Q_UNUSED(variant);
+  return oSchematicBase::FindPart(name);
 }
 
 bool oSchematic::Notify(tNotification& notification)
 {
   if (IsHandlingNotification())
     return true;
-  if (notification.kind == 10 || notification.kind == 11)
-    m_modulePaths.dirty = true;
   return oSchematicBase::Notify(notification);
 }
 
@@ -751,10 +739,6 @@ void oSchematic::Exchange(oAny& other)
   schematic->m_modules = modules;
   std::swap(m_xrefLabelFormat, schematic->m_xrefLabelFormat);
   std::swap(m_xrefPartFormat, schematic->m_xrefPartFormat);
-  // The path caches keep their owners.
-  std::swap(m_modulePaths.paths, schematic->m_modulePaths.paths);
-  std::swap(m_modulePaths.dirty, schematic->m_modulePaths.dirty);
-  std::swap(m_modulePaths.cursor, schematic->m_modulePaths.cursor);
   std::swap(m_approvedErrors, schematic->m_approvedErrors);
   std::swap(m_rawClasses, schematic->m_rawClasses);
   std::swap(m_rawTeam, schematic->m_rawTeam);
@@ -788,7 +772,6 @@ QVector<cObjListBase*> oSchematic::GetChildLists()
 
 void oSchematic::NotifyChanged(const oAny* source)
 {
-  m_modulePaths.dirty = true;
   oSchematicBase::NotifyChanged(source);
 }
 

@@ -128,14 +128,10 @@ bool oSchematicBase::IsNetInAnyBus(const QString& netName) const
 
 bool oSchematicBase::IsHierarchicalPartName(const QString& name)
 {
-  if (oSchematicBase::FindPart(name, false, nullptr))
-    return false;
-  oSchematic* schematic = TopSchematic();
-  if (!schematic)
-    return false;
-  tHierarchicalParts parts;
-  schematic->CollectHierarchicalParts(parts, AsSchematic() ? nullptr : this, nullptr, nullptr);
-  return parts.contains(name);
+  // Module instances place no module, so no name is the hierarchical name
+  // of a part.
+  Q_UNUSED(name);
+  return false;
 }
 
 // ---- oSchematicBase: assembly-variant definitions ----
@@ -250,16 +246,6 @@ oSchematicBase* oSchematic::FindModule(const QString& name) const { return Looku
 
 // ---- oSchematic: parts and groups ----
 
-QPair<oPart*, oVariant*> oSchematic::FindHierarchicalPart(const QString& name)
-{
-  tHierarchicalParts parts;
-  CollectHierarchicalParts(parts, nullptr, nullptr, nullptr);
-  const auto found = parts.constFind(name);
-  if (found == parts.constEnd())
-    return qMakePair(static_cast<oPart*>(nullptr), static_cast<oVariant*>(nullptr));
-  return found.value();
-}
-
 oSchematicGroup* oSchematic::FindGroup(const QString& name) const
 {
   cObjListIteratorBase it(Groups());
@@ -293,25 +279,10 @@ int oSchematic::GetTotalSheetCount() const
 
 bool oSchematic::IsHierarchicalNetName(const QString& name) const
 {
-  const int colon = name.lastIndexOf(QLatin1Char(':'));
-  if (colon <= 0)
-    return false;
-  const QString pathText = name.left(colon);
-  const QString netName = name.mid(colon + 1);
-
-  tModulePathCache& cache = const_cast<oSchematic*>(this)->GetModulePathCache();
-  cache.cursor = -1;
-  while (cache.Advance())
-  {
-    const tModulePath& path = cache.Current();
-    if (path.isEmpty() || ModulePathText(path) != pathText)
-      continue;
-    // The module of the innermost instance would hold the net; module
-    // instances place no module.
-    cache.cursor = -1;
-    return false;
-  }
-  cache.cursor = -1;
+  // The text before a colon would name a module-instance path and the rest
+  // a net of the module at its end; module instances place no module, so no
+  // such path exists.
+  Q_UNUSED(name);
   return false;
 }
 

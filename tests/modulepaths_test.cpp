@@ -42,12 +42,10 @@ TEST(ModulePaths, ModuleInstancesLeadToNoPathsAndNoHierarchicalNames)
   f.AddPart(module, "R5");
   f.Place(sheet, "A", module, 100);
   f.Place(sheet, "B", module);
-  tHierarchicalParts parts;
-  EXPECT_EQ(f.schematic->CollectHierarchicalParts(parts, nullptr, nullptr, nullptr), 0);
-  EXPECT_TRUE(parts.isEmpty());
-  EXPECT_TRUE(f.schematic->GetModulePathCache().paths.isEmpty());
   EXPECT_EQ(f.schematic->FindPart("R105", true, nullptr), nullptr);
+  EXPECT_EQ(f.schematic->FindPart("B:R5", true, nullptr), nullptr);
   EXPECT_FALSE(f.schematic->IsHierarchicalPartName("B:R5"));
+  EXPECT_FALSE(f.schematic->IsHierarchicalNetName("A:N$1"));
 }
 
 TEST(ModulePaths, PathTextAndNamesAlongAPath)
