@@ -414,8 +414,7 @@ void oAttribute::Draw(AnyPlotDevice* device, const cEditParameters* parameters, 
   oText::Draw(device, parameters, transform);
   if (!device || !HasFlags(OBJ_TRANSIENT_MARKS) || !ShowsOwnerLine())
     return;
-  const tTextServices& services = TextServices();
-  const int kind = services.deviceOutputKind ? services.deviceOutputKind(device) : 0;
+  const int kind = device->OutputKind();
   if (kind != 0)
     return;
   int32_t ox = 0, oy = 0;

@@ -97,8 +97,7 @@ void oDeviceSet::Draw(AnyPlotDevice* device, const cEditParameters* parameters, 
 {
   tDeviceSetDrawState& state = DeviceSetDrawState(parameters);
   state.drawingDeviceSet = true;
-  const PinDrawSeams::tQueries& queries = PinDrawSeams::Queries();
-  const bool placing = device && queries.editorCanvas && queries.editorCanvas(device);
+  const bool placing = device && device->IsEditorCanvas();
   if (placing)
   {
     const int mask = GetAddLevelMask();

@@ -79,13 +79,7 @@ int64_t TruncatedDistance(tPoint a, tPoint b)
 
 int32_t LabelWidth(const QString& text, int32_t size, int ratio)
 {
-  const tTextServices& services = TextServices();
-  if (services.textWidth)
-    return services.textWidth(text, size, ratio, TEXT_FONT_PROPORTIONAL, false);
-  tVectorTextStyle style;
-  style.size = size;
-  style.width = double(ratio) * size / 100.0;
-  return int32_t(std::lround(VectorTextWidth(text, style)));
+  return VectorFontTextWidth(text, size, ratio);
 }
 
 const cEditParameters* ParametersOf(const oAny* object, const cEditParameters* given)

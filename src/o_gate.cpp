@@ -168,11 +168,7 @@ void oGate::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const
     device->WideLine(ox, oy - ORIGIN_HALF, ox, oy + ORIGIN_HALF, 0, LAYER_SYMBOLS);
   }
 
-  const PinDrawSeams::tQueries& queries = PinDrawSeams::Queries();
-  // Without the canvas and text-size queries the level texts are left out.
-  if (!queries.editorCanvas || !queries.smallestTextSize)
-    return;
-  if (queries.editorCanvas(device) || queries.smallestTextSize(device) > LEVEL_TEXT_SIZE ||
+  if (device->IsEditorCanvas() || device->MinTextSize() > LEVEL_TEXT_SIZE ||
       !IsLayerShown(parameters, LAYER_PINS))
     return;
   const tRect box = GetBoundingRect();

@@ -114,8 +114,7 @@ bool LayerFullyVisible(const cEditParameters* parameters, int layer)
 
 bool IsEditorCanvas(const AnyPlotDevice* device)
 {
-  const PinDrawSeams::tQueries& queries = PinDrawSeams::Queries();
-  return device && queries.editorCanvas && queries.editorCanvas(device);
+  return device && device->IsEditorCanvas();
 }
 
 // The texts of a symbol, in list order.
@@ -182,16 +181,30 @@ QString UrnWithoutVersion(const QString& urn)
 }
 }  // namespace
 
-// ---- services ----
+// ---- the sheet's frame ----
 
-namespace InstanceSeams
+std::optional<tFrameGrid> SheetFrameGrid(const oSheet* sheet)
 {
-tServices& Services()
-{
-  static tServices services;
-  return services;
+  if (!sheet)
+    return std::nullopt;
+  cObjListIterator<oAny*> plain;
+  for (plain.Begin(sheet->Children()); plain.Current(); plain.Next())
+    if (const oFrame* frame = plain.Current()->AsFrame())
+      return tFrameGrid(*frame, tRotation(), tPoint{0, 0});
+  cObjListIterator<oInstance*> instance;
+  for (instance.Begin(sheet->Instances()); instance.Current(); instance.Next())
+  {
+    const oSymbol* symbol = instance.Current()->GetSymbol();
+    if (!symbol)
+      continue;
+    cObjListIterator<oAny*> it;
+    for (it.Begin(symbol->Children()); it.Current(); it.Next())
+      if (const oFrame* frame = it.Current()->AsFrame())
+        return tFrameGrid(*frame, instance.Current()->GetRotation(),
+                          tPoint{instance.Current()->X(), instance.Current()->Y()});
+  }
+  return std::nullopt;
 }
-}  // namespace InstanceSeams
 
 // ---- variable context ----
 
@@ -572,10 +585,8 @@ void oInstance::GetFrameCell(int& column, int& row) const
 {
   column = 0;
   row = 0;
-  const InstanceSeams::tServices& services = InstanceSeams::Services();
-  const oSheet* sheet = GetOwnerSheet();
-  if (sheet && services.frameCell)
-    services.frameCell(sheet, m_x, m_y, column, row);
+  if (const std::optional<tFrameGrid> grid = SheetFrameGrid(GetOwnerSheet()))
+    grid->Locate(m_x, m_y, column, row);
 }
 
 QString oInstance::GetXrefText() const

@@ -16,6 +16,7 @@
 // device set names the part's device and the gate.
 #pragma once
 
+#include "o_frame.h"
 #include "o_multip.h"
 
 #include <QList>
@@ -24,6 +25,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <optional>
 
 class cXmlReader;
 class oAttribute;
@@ -48,18 +50,11 @@ constexpr int32_t INSTANCE_UNPOPULATED_WIDTH = 128000;
 // Horizontal room of a contact image (10 mm).
 constexpr int32_t INSTANCE_CONTACT_ROOM = 3200000;
 
-// The frame cell of a point on a sheet; while no frame-cell lookup is
-// installed every point lies in no cell.
-namespace InstanceSeams
-{
-struct tServices
-{
-  // The frame cell (column, row; 0 when outside) of a point on the sheet.
-  // Not registered: 0, 0.
-  void (*frameCell)(const oSheet* sheet, int32_t x, int32_t y, int& column, int& row) = nullptr;
-};
-tServices& Services();
-}  // namespace InstanceSeams
+// The column and row grid of the sheet's drawing frame: the first frame
+// among the sheet's plain objects as it lies, else the first frame in the
+// symbol of a placed gate (instances in list order) as that instance places
+// it. Empty when the sheet holds no frame.
+std::optional<tFrameGrid> SheetFrameGrid(const oSheet* sheet);
 
 // Raises the instance as the variable context of its drawing and names the
 // part's device and the gate in the drawing state of the device set; the

@@ -61,48 +61,16 @@ oAny* NetOfName(const oSheet* sheet, const QString& name)
   return nullptr;
 }
 
-// The first wire point of the net's segments.
-bool FirstNetPoint(const oAny* net, int32_t& x, int32_t& y)
-{
-  const oStructured* structured = net->AsStructured();
-  if (!structured)
-    return false;
-  cObjListIterator<oAny*> segments;
-  for (segments.Begin(structured->Children()); segments.Current(); segments.Next())
-  {
-    const oSegment* segment = segments.Current()->AsSegment();
-    if (!segment)
-      continue;
-    cObjListIterator<oAny*> children;
-    for (children.Begin(segment->Children()); children.Current(); children.Next())
-      if (const oWire* wire = children.Current()->AsWire())
-      {
-        x = wire->X1();
-        y = wire->Y1();
-        return true;
-      }
-  }
-  return false;
-}
-
 // The frame cell of the net found on another sheet; kind 0 for a following
-// sheet, 1 for a previous one (the nets' frame-location tables); without
-// them, the frame cell of the net's first wire point.
-void NetFrameCell(const oSheet* sheet, const oAny* net, int kind, int& column, int& row)
+// sheet, 1 for a previous one (oNet::GetFrameLocation).
+void NetFrameCell(const oAny* net, int kind, int& column, int& row)
 {
-  column = 0;
-  row = 0;
-  const NetSeams::tServices& netServices = NetSeams::Services();
-  if (netServices.frameLocation && net->AsNet())
-  {
-    if (!netServices.frameLocation(net->AsNet(), kind, column, row))
-      column = row = 0;
-    return;
-  }
-  int32_t x = 0, y = 0;
-  const InstanceSeams::tServices& instanceServices = InstanceSeams::Services();
-  if (instanceServices.frameCell && FirstNetPoint(net, x, y))
-    instanceServices.frameCell(sheet, x, y, column, row);
+  uint8_t c = 0;
+  uint8_t r = 0;
+  if (const oNet* real = net->AsNet())
+    real->GetFrameLocation(c, r, kind);
+  column = c;
+  row = r;
 }
 
 // The row letter ('A' for 1 ...); "?" for 0.
@@ -197,7 +165,7 @@ QString oLabel::GetXrefText() const
     if (!found)
       continue;
     int column = 0, row = 0;
-    NetFrameCell(sheets.at(index), found, index > current ? 0 : 1, column, row);
+    NetFrameCell(found, index > current ? 0 : 1, column, row);
     QString format;
     if (const oSchematic* schematic = ::GetSchematic(this))
       format = schematic->XrefLabelFormat();
@@ -279,20 +247,7 @@ void oLabel::GetFrameSizes(int32_t& a, int32_t& w) const
   a = GetSize() / 2 + LABEL_FRAME_MARGIN;
   QString shown = GetDisplayText();
   shown.replace(QLatin1Char('?'), QLatin1String("99"));
-  const oDrawing* drawing = GetDrawing();
-  const bool keepOld = drawing && drawing->GetKeepOldVectorFont();
-  const tTextServices& services = TextServices();
-  int32_t width = 0;
-  if (services.textWidth)
-    width = services.textWidth(shown, GetSize(), GetRatio(), GetEffectiveFont(false), keepOld);
-  else
-  {
-    tVectorTextStyle style;
-    style.size = GetSize();
-    style.width = double(GetRatio()) * GetSize() / 100.0;
-    width = Clamp32(int64_t(std::lround(VectorTextWidth(shown, style))));
-  }
-  w = width + a / 2;
+  w = VectorFontTextWidth(shown, GetSize(), GetRatio()) + a / 2;
 }
 
 void oLabel::FrameTextOrigin(int32_t& x, int32_t& y) const
@@ -336,8 +291,7 @@ void oLabel::DrawXrefFrame(AnyPlotDevice* device, const cEditParameters* paramet
   if (!shown.isEmpty())
     device->ColoredText(GetSize(), GetRatio(), GetEffectiveFont(false), textPlacement, shown, layer, 0,
                         GetLineAdvance(), device->LayerColor(layer));
-  const tTextServices& services = TextServices();
-  const int kind = services.deviceOutputKind ? services.deviceOutputKind(device) : 0;
+  const int kind = device->OutputKind();
   const bool noMarks = InstanceSuppressesOriginMarks(parameters);
   if (g_ShowTextOrigins && kind == 0 && !noMarks)
   {
@@ -445,8 +399,7 @@ void oLabel::Draw(AnyPlotDevice* device, const cEditParameters* parameters, cons
   else
     oText::Draw(device, parameters, transform);
 
-  const tTextServices& services = TextServices();
-  const int kind = services.deviceOutputKind ? services.deviceOutputKind(device) : 0;
+  const int kind = device->OutputKind();
   const oAny* owner = GetParent();
   const oSegment* segment = owner ? owner->AsSegment() : nullptr;
   if (kind == 0 && HasFlags(0xD0F) && segment && !segment->HasFlags(OBJ_PICK_CONTAINER))

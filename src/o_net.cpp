@@ -3,11 +3,13 @@
 #include "cstools.h"
 #include "messages.h"
 #include "o_bus.h"
+#include "o_instance.h"
 #include "o_label.h"
 #include "o_pinref.h"
 #include "o_schematic.h"
 #include "o_segment.h"
 #include "o_sheet.h"
+#include "o_wire.h"
 #include "objectproperties.h"
 #include "objectxml.h"
 #include "parsexml.h"
@@ -15,6 +17,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -33,15 +36,6 @@ bool ColonRefused(const cXmlReader& reader)
   return major > 6;
 }
 }  // namespace
-
-namespace NetSeams
-{
-tServices& Services()
-{
-  static tServices services;
-  return services;
-}
-}  // namespace NetSeams
 
 oNet::oNet(oAny* sheet) : oBounded(sheet) {}
 
@@ -231,15 +225,108 @@ void oNet::WriteXml(cXmlWriter& writer) const
 
 oSheet* oNet::OwnerSheet() const { return GetParent() ? GetParent()->AsSheet() : nullptr; }
 
+namespace
+{
+// The point of the net that a frame-location kind stands for (see
+// oNet::GetFrameLocation); false when the net has none.
+bool FrameReferencePoint(const oNet& net, int kind, tPoint& point)
+{
+  // Labels: 0 none met yet, 1 plain labels, 2 cross-reference labels.
+  int labelRank = 0;
+  bool haveEnds = false;
+  tPoint left, right;
+  bool haveWires = false;
+  int32_t minX = 0, minY = 0, maxX = 0, maxY = 0;
+  for (cObjListBase* list : const_cast<oNet&>(net).GetChildLists())
+  {
+    cObjListIterator<oAny*> segment;
+    for (segment.Begin(*list); segment.Current(); segment.Next())
+    {
+      const oSegment* owner = segment.Current()->AsSegment();
+      if (!owner)
+        continue;
+      cObjListIterator<oAny*> child;
+      for (child.Begin(owner->Children()); child.Current(); child.Next())
+      {
+        if (const oLabel* label = child.Current()->AsLabel())
+        {
+          const int rank = label->IsCrossReference() ? 2 : 1;
+          if (rank < labelRank)
+            continue;
+          const tPoint at{label->X(), label->Y()};
+          if (rank > labelRank)
+          {
+            labelRank = rank;
+            left = right = at;
+          }
+          else
+          {
+            if (at.x < left.x)
+              left = at;
+            if (at.x > right.x)
+              right = at;
+          }
+          haveEnds = true;
+        }
+        else if (const oWire* wire = child.Current()->AsWire())
+        {
+          for (int which = 0; which < 2; ++which)
+          {
+            const tPoint end = wire->GetEndPoint(which);
+            if (!haveWires)
+            {
+              minX = maxX = end.x;
+              minY = maxY = end.y;
+              haveWires = true;
+            }
+            minX = std::min(minX, end.x);
+            maxX = std::max(maxX, end.x);
+            minY = std::min(minY, end.y);
+            maxY = std::max(maxY, end.y);
+            if (labelRank > 0)
+              continue;
+            if (!haveEnds || end.x < left.x || (end.x == left.x && end.y > left.y))
+              left = end;
+            if (!haveEnds || end.x > right.x || (end.x == right.x && end.y < right.y))
+              right = end;
+            haveEnds = true;
+          }
+        }
+      }
+    }
+  }
+  switch (kind)
+  {
+    case 0:
+      point = left;
+      return haveEnds;
+    case 1:
+      point = right;
+      return haveEnds;
+    case 2:
+      point = tPoint{minX, maxY};
+      return haveWires;
+    case 3:
+      point = tPoint{maxX, minY};
+      return haveWires;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
 void oNet::GetFrameLocation(uint8_t& column, uint8_t& row, int kind) const
 {
   column = 0;
   row = 0;
-  NetSeams::tServices& services = NetSeams::Services();
-  int c = 0;
-  int r = 0;
-  if (kind >= 0 && kind <= 3 && services.frameLocation && services.frameLocation(this, kind, c, r))
+  tPoint point;
+  if (!FrameReferencePoint(*this, kind, point))
+    return;
+  if (const std::optional<tFrameGrid> grid = SheetFrameGrid(OwnerSheet()))
   {
+    int c = 0;
+    int r = 0;
+    grid->Locate(point.x, point.y, c, r);
     column = uint8_t(c);
     row = uint8_t(r);
   }

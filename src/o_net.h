@@ -21,21 +21,6 @@
 class cXmlReader;
 class cXmlWriter;
 
-// ---- The frame-location tables ----
-// The frame cells of nets are looked up in the drawing's frame-location
-// tables; while no tables are installed no net is in any table.
-namespace NetSeams
-{
-struct tServices
-{
-  // The frame cell of the net in the drawing's frame-location table of the
-  // kind (0 next-sheet, 1 previous-sheet, 2 and 3 the covered range); the
-  // service builds the tables first when they are stale. False when the net
-  // is not in the table. Not registered: not in any table.
-  bool (*frameLocation)(const oNet* net, int kind, int& column, int& row) = nullptr;
-};
-tServices& Services();
-}  // namespace NetSeams
 
 // Notification kinds a net sends.
 enum eNetNotification : int
@@ -108,7 +93,11 @@ public:
   // Renames the net in every bus that lists it (except `skip`) after the
   // user agreed; true when the rename may go on.
   bool RenameInBusses(const QString& oldName, const QString& newName, const oAny* skip);
-  // The frame cell of table kind 0..3; column and row 0 when not known.
+  // The frame cell of a point of the net in the sheet's drawing frame: kind
+  // 0 the net's leftmost point, 1 its rightmost point (cross-reference
+  // labels rank above plain labels, which rank above wire ends), 2 the
+  // top-left and 3 the bottom-right corner of the box around its wires.
+  // Column and row 0 without a frame or without such a point.
   void GetFrameLocation(uint8_t& column, uint8_t& row, int kind) const;
   // The next (previous) sheet of the same schematic or module with a net of
   // this name, with the frame cell of that net (kind 0, resp. 1); false with

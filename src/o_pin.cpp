@@ -5,6 +5,7 @@
 #include "cstools.h"
 #include "decomposer.h"
 #include "messages.h"
+#include "o_deviceset.h"
 #include "o_drawin.h"
 #include "objectproperties.h"
 #include "objectxml.h"
@@ -13,6 +14,7 @@
 #include "plotdevice_seam.h"
 #include "settings.h"
 #include "o_text.h"
+#include "vectorfont.h"
 
 #include <QHash>
 
@@ -48,20 +50,6 @@ QString WordOf(const char* const* table, int count, int index)
   return index >= 0 && index < count ? QString::fromLatin1(table[index]) : QString::number(index);
 }
 }  // namespace
-
-namespace PinDrawSeams
-{
-namespace
-{
-tQueries& Stored()
-{
-  static tQueries queries;
-  return queries;
-}
-}  // namespace
-void Register(const tQueries& queries) { Stored() = queries; }
-const tQueries& Queries() { return Stored(); }
-}  // namespace PinDrawSeams
 
 int32_t PinLineLength(int lengthIndex)
 {
@@ -270,20 +258,14 @@ tRect oPin::GetTransformedBoundingRect() const
 
 tRect oPin::GetBoundingRect() const
 {
-  // Widths at the name size in the drawing's font; without the text
-  // measuring service texts count as empty.
-  const PinDrawSeams::tQueries& queries = PinDrawSeams::Queries();
+  // Widths at the name size.
   const cEditParameters* parameters = GetEditParameters();
-  const oDrawing* drawing = GetDrawing();
-  const bool vector = drawing && drawing->GetAlwaysVectorFont();
-  auto width = [&](const QString& text) {
-    return queries.textWidth ? queries.textWidth(text, 487680, 8, vector) : 0;
-  };
+  auto width = [](const QString& text) { return VectorFontTextWidth(text, 487680, 8); };
   const int32_t length = PinLineLength(m_length);
   int32_t padStart = 0;
-  if ((m_visible & PIN_VISIBLE_PAD) && queries.padNames && parameters)
+  if ((m_visible & PIN_VISIBLE_PAD) && parameters)
   {
-    const QString pads = queries.padNames(parameters, this);
+    const QString pads = DeviceSetPinPadNames(parameters, this);
     if (!pads.isEmpty())
     {
       const bool wide = m_length == PIN_LENGTH_MIDDLE || m_length == PIN_LENGTH_LONG || (m_function & PIN_FUNCTION_DOT);
@@ -485,10 +467,9 @@ void oPin::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const 
 {
   if (!device)
     return;
-  const PinDrawSeams::tQueries& queries = PinDrawSeams::Queries();
   const int font = TEXT_FONT_PROPORTIONAL;
   const QString name = GetPinName();
-  const int32_t nameWidth = queries.textWidth ? queries.textWidth(name, NAME_SIZE, TEXT_RATIO, false) : 0;
+  const int32_t nameWidth = VectorFontTextWidth(name, NAME_SIZE, TEXT_RATIO);
 
   int ox = m_x, oy = m_y;
   transform.TransformPoint(ox, oy);
@@ -517,9 +498,8 @@ void oPin::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const 
     break;
   }
 
-  const bool textsAvailable = queries.editorCanvas && queries.smallestTextSize;
-  const bool drawTexts = textsAvailable && (!culling || !queries.editorCanvas(device));
-  const int32_t smallest = queries.smallestTextSize ? queries.smallestTextSize(device) : 0;
+  const bool drawTexts = !culling || !device->IsEditorCanvas();
+  const int32_t smallest = device->MinTextSize();
   const bool mirrorTexts = false;
 
   if (drawTexts)
@@ -572,11 +552,10 @@ void oPin::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const 
   if (IsLayerShown(parameters, LAYER_PINS))
     device->Circle(ox, oy, DOT_RADIUS, 0, LAYER_PINS);
 
-  if (drawTexts && smallest <= NAME_SIZE && (m_visible & PIN_VISIBLE_PAD) && IsLayerShown(parameters, LAYER_NAMES) &&
-      queries.padNames)
+  if (drawTexts && smallest <= NAME_SIZE && (m_visible & PIN_VISIBLE_PAD) && IsLayerShown(parameters, LAYER_NAMES))
   {
     const oPin* decomposed = CurrentDecomposedPin();
-    const QString pads = queries.padNames(parameters, decomposed ? decomposed : this);
+    const QString pads = DeviceSetPinPadNames(parameters, decomposed ? decomposed : this);
     tTransform placement;
     if (!pads.isEmpty() && PinTextPlacement(frame, mirrorTexts, padAnchor - TEXT_INSET, TEXT_INSET, placement))
       device->ColoredText(NAME_SIZE, TEXT_RATIO, font, placement, pads, LAYER_NAMES, 0, 0,

@@ -13,33 +13,9 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 
 class cXmlReader;
 class oDrawing;
-
-// What drawing a pin needs to know beyond the device interface: the text
-// measuring and the device and parameter states that decide which texts and
-// details appear. Registered by the drawing-device subsystem; while it is
-// not registered pins draw their lines and marks but no texts.
-namespace PinDrawSeams
-{
-struct tQueries
-{
-  // The width of a text at a size and ratio, in the vector or the
-  // proportional font.
-  int32_t (*textWidth)(const QString& text, int32_t size, int ratio, bool vectorFont) = nullptr;
-  // Whether the device is the editor canvas.
-  bool (*editorCanvas)(const AnyPlotDevice* device) = nullptr;
-  // The smallest text size the device still draws.
-  int32_t (*smallestTextSize)(const AnyPlotDevice* device) = nullptr;
-  // The pad names of the pin in the device and gate the parameters carry
-  // while a placed gate is drawn; empty without a device.
-  QString (*padNames)(const cEditParameters* parameters, const oPin* pin) = nullptr;
-};
-void Register(const tQueries& queries);
-const tQueries& Queries();
-}  // namespace PinDrawSeams
 
 // Indices into the pin keyword tables (settings.h).
 enum ePinVisible : int

@@ -194,8 +194,7 @@ void oProbe::Draw(AnyPlotDevice* device, const cEditParameters* parameters, cons
   if (shown.isEmpty())
     return;
   const int textLayer = transform.IsMirrored() ? PartnerLayer(layer) : layer;
-  const tTextServices& services = TextServices();
-  const int kind = services.deviceOutputKind ? services.deviceOutputKind(device) : 0;
+  const int kind = device->OutputKind();
   if (kind == 0 && device->ClipMode() == 0)
   {
     const tRect rect = oText::GetBoundingRect().Transformed(transform);

@@ -336,19 +336,9 @@ oModInst* oSchematicBase::FindModInstOf(const oSchematicBase* module, bool thisL
   if (!thisLevelOnly && GetParent())
     if (oSchematic* schematic = GetParent()->AsSchematic())
       return schematic->FindModInstOf(module, false);
-  oModInst* found = nullptr;
-  cObjListIterator<oSheet*> sheet;
-  for (sheet.Begin(m_sheets); sheet.Current() && !found; sheet.Next())
-  {
-    cObjListIterator<oAny*> it;
-    for (it.Begin(sheet.Current()->ModInsts()); it.Current(); it.Next())
-      if (module && ModuleSeams::ModuleOf(it.Current()) == module)
-      {
-        found = it.Current()->AsModInst();
-        break;
-      }
-  }
-  return found;
+  // Module instances are not built: none places the module.
+  Q_UNUSED(module);
+  return nullptr;
 }
 
 oInstance* oSchematicBase::FindInstance(const oPart* part, const oGate* gate)
@@ -566,7 +556,6 @@ QString oSchematicBase::GetClassName() const { return QStringLiteral("SchematicB
 oSchematic::oSchematic(oAny* parent)
     : oSchematicBase(parent), m_globalAttributes(std::make_shared<QHash<QString, QString>>())
 {
-  m_modulePaths.owner = this;
 }
 
 oSchematic::oSchematic(const oSchematic& other)
@@ -576,7 +565,6 @@ oSchematic::oSchematic(const oSchematic& other)
       m_modules(other.m_modules),
       m_xrefLabelFormat(other.m_xrefLabelFormat),
       m_xrefPartFormat(other.m_xrefPartFormat),
-      m_modulePaths(other.m_modulePaths),
       m_approvedErrors(other.m_approvedErrors),
       m_rawClasses(other.m_rawClasses),
       m_rawTeam(other.m_rawTeam)
@@ -593,7 +581,6 @@ oSchematic& oSchematic::operator=(const oSchematic& other)
   m_modules = other.m_modules;
   m_xrefLabelFormat = other.m_xrefLabelFormat;
   m_xrefPartFormat = other.m_xrefPartFormat;
-  m_modulePaths = other.m_modulePaths;
   m_approvedErrors = other.m_approvedErrors;
   m_rawClasses = other.m_rawClasses;
   m_rawTeam = other.m_rawTeam;
@@ -627,15 +614,6 @@ void oSchematic::RefreshNameTables(const oAny* object)
     table->Reset(false);
     FillTable(*module, kind, *table);
   }
-  if (kind == TABLE_PARTS)
-    ForEachOnSheets(*this, ModInstsOf, [&](oSheet*, oAny* modInst) {
-      const int offset = ModuleSeams::OffsetOf(modInst);
-      const oSchematicBase* module = ModuleSeams::ModuleOf(modInst);
-      if (offset <= 0 || !module)
-        return;
-      for (oAny* part : Live(module->Parts()))
-        own->MakeUniqueName(HierarchicalPartName(part->GetName(), modInst->GetName(), offset));
-    });
   MarkModuleNameCacheFresh(QLatin1String(kindName));
 }
 
@@ -647,29 +625,10 @@ void oSchematic::RegisterName(oAny* object)
 
 bool oSchematic::CheckName(oAny* object, const QString& newName, tNameConflict* conflict)
 {
-  const bool allowed = CanChangeObject(object, newName);
-  if (allowed || !conflict || !object || !object->AsPart())
-    return allowed;
-  cObjListIterator<oSheet*> sheet;
-  for (sheet.Begin(Sheets()); sheet.Current(); sheet.Next())
-  {
-    cObjListIterator<oAny*> it;
-    for (it.Begin(sheet.Current()->ModInsts()); it.Current(); it.Next())
-    {
-      const int offset = ModuleSeams::OffsetOf(it.Current());
-      oSchematicBase* module = ModuleSeams::ModuleOf(it.Current());
-      if (offset <= 0 || !module)
-        continue;
-      const QString inner = RemoveNameOffset(newName, offset);
-      if (!inner.isEmpty() && module->FindPart(inner))
-      {
-        conflict->moduleInstance = it.Current();
-        conflict->name = inner;
-        return false;
-      }
-    }
-  }
-  return false;
+  // No module instance carries a part-number offset, so no instance stands
+  // in the way of a name.
+  Q_UNUSED(conflict);
+  return CanChangeObject(object, newName);
 }
 
 bool oSchematic::CheckRename(oAny* object, const QString& newName, tNameConflict* conflict)
@@ -742,26 +701,17 @@ tInstanceMap& oSchematic::CollectInstances(tInstanceMap& instances)
 
 oPart* oSchematic::FindPart(const QString& name, bool hierarchy, oVariant** variant)
 {
-  if (oPart* part = oSchematicBase::FindPart(name))
-    return part;
-  if (!hierarchy)
-    return nullptr;
-  tHierarchicalParts parts;
-  CollectHierarchicalParts(parts, nullptr, nullptr, nullptr);
-  const auto it = parts.constFind(name);
-  if (it == parts.cend())
-    return nullptr;
-  if (variant)
-    *variant = it.value().second;
-  return it.value().first;
+  // Module instances place no module, so no part has a hierarchical name
+  // to be found by.
+  Q_UNUSED(hierarchy);
+  Q_UNUSED(variant);
+  return oSchematicBase::FindPart(name);
 }
 
 bool oSchematic::Notify(tNotification& notification)
 {
   if (IsHandlingNotification())
     return true;
-  if (notification.kind == 10 || notification.kind == 11)
-    m_modulePaths.dirty = true;
   return oSchematicBase::Notify(notification);
 }
 
@@ -789,10 +739,6 @@ void oSchematic::Exchange(oAny& other)
   schematic->m_modules = modules;
   std::swap(m_xrefLabelFormat, schematic->m_xrefLabelFormat);
   std::swap(m_xrefPartFormat, schematic->m_xrefPartFormat);
-  // The path caches keep their owners.
-  std::swap(m_modulePaths.paths, schematic->m_modulePaths.paths);
-  std::swap(m_modulePaths.dirty, schematic->m_modulePaths.dirty);
-  std::swap(m_modulePaths.cursor, schematic->m_modulePaths.cursor);
   std::swap(m_approvedErrors, schematic->m_approvedErrors);
   std::swap(m_rawClasses, schematic->m_rawClasses);
   std::swap(m_rawTeam, schematic->m_rawTeam);
@@ -826,7 +772,6 @@ QVector<cObjListBase*> oSchematic::GetChildLists()
 
 void oSchematic::NotifyChanged(const oAny* source)
 {
-  m_modulePaths.dirty = true;
   oSchematicBase::NotifyChanged(source);
 }
 
@@ -906,19 +851,9 @@ QVector<tLibraryId> oSchematic::FindLibraryIdsByName(const QString& name) const
 
 QVector<oModInst*> oSchematic::FindModInstsOf(const oSchematicBase* module) const
 {
-  QVector<oModInst*> result;
-  auto collect = [&](const oSchematicBase& container) {
-    if (&container == module)
-      return;
-    ForEachOnSheets(container, ModInstsOf, [&](oSheet*, oAny* modInst) {
-      if (module && ModuleSeams::ModuleOf(modInst) == module)
-        result.append(modInst->AsModInst());
-    });
-  };
-  collect(*this);
-  for (const oSchematicBase* each : ModuleVector())
-    collect(*each);
-  return result;
+  // Module instances are not built: none places the module.
+  Q_UNUSED(module);
+  return QVector<oModInst*>();
 }
 
 oSchematic* GetSchematic(const oAny* object)

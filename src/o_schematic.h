@@ -106,8 +106,9 @@ public:
   virtual oInstance* FindInstance(const oPart* part, const oGate* gate);
   virtual oInstance* FindFirstInstance(const oPart* part);
   virtual tInstanceMap& CollectInstances(tInstanceMap& instances);
-  // The part of that name (exact). The schematic also looks up hierarchical
-  // part names when asked, storing the part's variant entry.
+  // The part of that name (exact). Hierarchical part names, which the
+  // schematic would look up when asked (with the part's variant entry),
+  // name no part while module instances place no module.
   virtual oPart* FindPart(const QString& name, bool hierarchy = false, oVariant** variant = nullptr);
 
   // ---- oAny operations ----
@@ -169,6 +170,8 @@ public:
   oNet* FindNet(const QString& name) const;
   int GetNetClassOfNet(const QString& name, int defaultClass) const;
   bool IsNetInAnyBus(const QString& netName) const;
+  // Whether the name is the hierarchical name of a part of a module: never,
+  // while module instances place no module.
   bool IsHierarchicalPartName(const QString& name);
   oVariantDef* FindVariantDef(const QString& name) const;
   oVariantDef* GetVariantDef(int number) const;
@@ -177,11 +180,6 @@ public:
   QStringList GetVariantDefNames(bool withEmpty) const;
   int ClassifySegmentSpread(const oSegment* segment) const;
   oSchematic* GetParentSchematic() const;
-
-  // Hierarchical names (modulepaths.cpp): the name of the module instance
-  // that a hierarchical part name passes through last.
-  QString ModInstNameOfHierarchicalName(const QString& name, const QString& partName,
-                                        const oSchematicBase* module) const;
 
 protected:
   // The top schematic of this container: itself or the schematic that holds
@@ -311,20 +309,6 @@ public:
 
   // ---- module-instance paths (modulepaths.cpp) ----
 
-  // The cache, rebuilt first when empty or dirty; cursor before the first.
-  tModulePathCache& GetModulePathCache();
-  void MarkModulePathsDirty() { m_modulePaths.dirty = true; }
-  // Hierarchical part name -> (part, variant entry) for every path (only the
-  // paths into the module, through the instance, for the part, when given);
-  // answers the number of paths.
-  int CollectHierarchicalParts(tHierarchicalParts& parts, const oSchematicBase* module,
-                               const oAny* moduleInstance, const oPart* part);
-  // New name -> old name of every part name that changes when the instance
-  // gets the new name and offset.
-  void CollectPartRenamesForModInst(QHash<QString, QString>& renames, const oAny* moduleInstance,
-                                    const QString& newName, int newOffset);
-  // New name -> old name of the hierarchical names of a module's part.
-  void CollectPartRenamesForPart(QHash<QString, QString>& renames, const oPart* part, const QString& newName);
   // Sheet number over the schematic and its modules of (module name, number).
   int GetGlobalSheetNumber(const tSheetRef& ref) const;
   // The 1-based position of the sheet over the schematic and its modules.
@@ -336,10 +320,11 @@ public:
 
   oSchematicBase* FindModule(const QString& name) const;
   oSchematicBase* LookupModule(const QString& name) const;
-  QPair<oPart*, oVariant*> FindHierarchicalPart(const QString& name);
   oSchematicGroup* FindGroup(const QString& name) const;
   oSheet* FindSheetByRef(const tSheetRef& ref) const;
   int GetTotalSheetCount() const;
+  // Whether the name is a module-instance path, ':' and a net of the module
+  // at its end: never, while module instances place no module.
   bool IsHierarchicalNetName(const QString& name) const;
   bool IsNetClassUsed(int netClass) const;
 
@@ -349,7 +334,6 @@ private:
   cObjList<oModule*> m_modules;
   QString m_xrefLabelFormat;
   QString m_xrefPartFormat;
-  tModulePathCache m_modulePaths;
   QStringList m_approvedErrors;
   QString m_rawClasses;
   QString m_rawTeam;

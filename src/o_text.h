@@ -7,10 +7,10 @@
 // display mode its last character selects ('!' off, ' ' value, '~' name,
 // '=' name and value).
 //
-// The glyphs and the strokes belong to the drawing devices; the text hands
-// them its size, ratio, font, placement and alignment. The few services of
-// other subsystems the text needs are reached through TextServices(); while
-// one is not registered the text does without it as described there.
+// The text hands the drawing devices its size, ratio, font, placement and
+// alignment. Texts are measured in the built-in vector font, and a text
+// decomposes into the strokes of that font; a device that is no screen
+// (output kind 3) or draws all texts in the vector font shows texts in it.
 #pragma once
 
 #include "o_any.h"
@@ -20,7 +20,6 @@
 #include <QVector>
 
 #include <cstdint>
-#include <functional>
 
 class cDecomposer;
 class cXmlReader;
@@ -60,26 +59,6 @@ constexpr int TEXT_ORIGIN_MARGIN = 162560;
 constexpr uint32_t TEXT_PICK_CATEGORY = 384;
 
 class oText;
-
-// Services of other subsystems that texts use.
-struct tTextServices
-{
-  // The width of one line of text (drawing devices). Not registered: the
-  // width of the built-in vector font at that size and stroke width.
-  std::function<int32_t(const QString& line, int32_t size, int ratio, int font, bool keepOldVectorFont)> textWidth;
-  // The output kind of a device (0 screen, 1 image, 2 printer, 3 any other)
-  // and whether it carries the always-vector-font setting. Not registered:
-  // the screen without the setting.
-  std::function<int(const AnyPlotDevice* device)> deviceOutputKind;
-  std::function<bool(const AnyPlotDevice* device)> deviceAlwaysVectorFont;
-  // The device's text operation (drawing devices): strokes the text onto
-  // the device through its WideLine and Arc. Not registered: a decomposed
-  // text yields no strokes.
-  std::function<void(AnyPlotDevice* device, int32_t size, int ratio, int font, const tTransform& placement,
-                     const QString& text, int layer, int alignment, int32_t lineAdvance)>
-      strokeText;
-};
-tTextServices& TextServices();
 
 class oText : public oAny
 {
@@ -229,7 +208,7 @@ public:
   using AnyPlotDevice::Arc;
   using AnyPlotDevice::WideLine;
 
-  bool AlwaysVectorFont() const { return m_alwaysVectorFont; }
+  bool AlwaysVectorFont() const override { return m_alwaysVectorFont; }
   bool KeepOldVectorFont() const { return m_keepOldVectorFont; }
 
 private:

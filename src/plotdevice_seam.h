@@ -6,8 +6,9 @@
 // subsystem. This header declares the operations that wires and wire styles
 // use, with the behaviour of the base device: it draws nothing, clips
 // nothing (clip mode 3, output kind 3, no restricted drawing, the whole
-// coordinate range as clip window), has no board-like view, a pixel size of one unit,
-// and answers black for every layer colour.
+// coordinate range as clip window), is no editor canvas, draws texts of
+// every size in their own font, has no board-like view, a pixel size of one
+// unit, and answers black for every layer colour.
 //
 // cContourCollector receives the outlines that objects add for polygon
 // pouring and design checks; the polygon engine provides the collectors.
@@ -39,6 +40,13 @@ public:
   virtual tRect ClipWindow() const { return tRect(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX); }
   // Size of one device pixel in drawing units.
   virtual double PixelSize() const { return 1.0; }
+  // Whether the device is the editor canvas of a drawing window.
+  virtual bool IsEditorCanvas() const { return false; }
+  // The smallest text size the device still draws (smaller texts are left
+  // out).
+  virtual int32_t MinTextSize() const { return 0; }
+  // Whether the device draws every text in the vector font.
+  virtual bool AlwaysVectorFont() const { return false; }
   // Whether names (of signals on traces) are switched off in the view.
   virtual bool NamesSwitchedOff() const { return false; }
   virtual bool IsBoardLikeView() const { return false; }

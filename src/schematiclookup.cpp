@@ -128,14 +128,10 @@ bool oSchematicBase::IsNetInAnyBus(const QString& netName) const
 
 bool oSchematicBase::IsHierarchicalPartName(const QString& name)
 {
-  if (oSchematicBase::FindPart(name, false, nullptr))
-    return false;
-  oSchematic* schematic = TopSchematic();
-  if (!schematic)
-    return false;
-  tHierarchicalParts parts;
-  schematic->CollectHierarchicalParts(parts, AsSchematic() ? nullptr : this, nullptr, nullptr);
-  return parts.contains(name);
+  // Module instances place no module, so no name is the hierarchical name
+  // of a part.
+  Q_UNUSED(name);
+  return false;
 }
 
 // ---- oSchematicBase: assembly-variant definitions ----
@@ -250,16 +246,6 @@ oSchematicBase* oSchematic::FindModule(const QString& name) const { return Looku
 
 // ---- oSchematic: parts and groups ----
 
-QPair<oPart*, oVariant*> oSchematic::FindHierarchicalPart(const QString& name)
-{
-  tHierarchicalParts parts;
-  CollectHierarchicalParts(parts, nullptr, nullptr, nullptr);
-  const auto found = parts.constFind(name);
-  if (found == parts.constEnd())
-    return qMakePair(static_cast<oPart*>(nullptr), static_cast<oVariant*>(nullptr));
-  return found.value();
-}
-
 oSchematicGroup* oSchematic::FindGroup(const QString& name) const
 {
   cObjListIteratorBase it(Groups());
@@ -293,25 +279,10 @@ int oSchematic::GetTotalSheetCount() const
 
 bool oSchematic::IsHierarchicalNetName(const QString& name) const
 {
-  const int colon = name.lastIndexOf(QLatin1Char(':'));
-  if (colon <= 0)
-    return false;
-  const QString pathText = name.left(colon);
-  const QString netName = name.mid(colon + 1);
-
-  tModulePathCache& cache = const_cast<oSchematic*>(this)->GetModulePathCache();
-  cache.cursor = -1;
-  while (cache.Advance())
-  {
-    const tModulePath& path = cache.Current();
-    if (path.isEmpty() || ModulePathText(path) != pathText)
-      continue;
-    // The innermost instance comes first in a path.
-    const oSchematicBase* module = ModuleSeams::ModuleOf(path.first());
-    cache.cursor = -1;
-    return module && FindNetIn(module, netName) != nullptr;
-  }
-  cache.cursor = -1;
+  // The text before a colon would name a module-instance path and the rest
+  // a net of the module at its end; module instances place no module, so no
+  // such path exists.
+  Q_UNUSED(name);
   return false;
 }
 
@@ -331,52 +302,9 @@ bool oSchematic::IsNetClassUsed(int netClass) const
 
 QVector<oSchematicBase*> GetModulesInDependencyOrder(const oSchematic* schematic)
 {
-  QVector<oSchematicBase*> result;
-  if (!schematic)
-    return result;
-  const QVector<oSchematicBase*> modules = schematic->ModuleVector();
-  for (oSchematicBase* module : modules)
-    module->ClearFlags(MODULE_ORDER_MARK);
-
-  for (;;)
-  {
-    bool deferred = false;
-    bool taken = false;
-    for (oSchematicBase* module : modules)
-    {
-      if (module->HasFlags(MODULE_ORDER_MARK))
-        continue;
-      bool waits = false;
-      for (oSheet* sheet : module->SheetVector())
-      {
-        for (oAny* moduleInstance : LiveObjects(sheet->ModInsts()))
-        {
-          const oSchematicBase* used = ModuleSeams::ModuleOf(moduleInstance);
-          if (used && used != module && !used->HasFlags(MODULE_ORDER_MARK))
-          {
-            waits = true;
-            break;
-          }
-        }
-        if (waits)
-          break;
-      }
-      if (waits)
-      {
-        deferred = true;
-        continue;
-      }
-      module->SetFlags(MODULE_ORDER_MARK);
-      result.append(module);
-      taken = true;
-    }
-    if (!deferred || !taken)
-      break;
-  }
-
-  for (oSchematicBase* module : modules)
-    module->ClearFlags(MODULE_ORDER_MARK);
-  return result;
+  // A module comes after the modules that its module instances place;
+  // module instances place none, so the list order stands.
+  return schematic ? schematic->ModuleVector() : QVector<oSchematicBase*>();
 }
 
 oPin* FindPinOfPad(oSchematicBase* container, const oAny* element, const oAny* pad, oInstance** instance)

@@ -15,9 +15,6 @@ class oPin;
 class oSchematic;
 class oSchematicBase;
 
-// The temporary object flag that marks modules already ordered.
-constexpr unsigned MODULE_ORDER_MARK = 0x4000;
-
 // Segment spread bits (oSchematicBase::ClassifySegmentSpread).
 enum eSegmentSpread : int
 {

@@ -4,7 +4,9 @@
 
 #include "locator.h"
 #include "o_drawin.h"
+#include "o_element.h"
 #include "o_layer.h"
+#include "o_package.h"
 #include "settings.h"
 
 namespace
@@ -58,12 +60,6 @@ int GetIndexLayer(const oAny* object)
   return object->GetLayer();
 }
 
-tSpatialIndexServices& SpatialIndexServices()
-{
-  static tSpatialIndexServices services;
-  return services;
-}
-
 // ---- oDrawing: spatial index ----
 
 bool oDrawing::SkipsIndex(const oAny* object) const
@@ -90,8 +86,8 @@ void WalkIndexedObject(oAny* object, oAny*& editedObject, tRecurse recurse, tOnL
   {
     oAny* savedEdited = editedObject;
     editedObject = object;
-    if (SpatialIndexServices().placedPackageObjects)
-      for (oAny* packageObject : SpatialIndexServices().placedPackageObjects(object))
+    if (const oPackage* placed = object->AsElement()->GetPlacedPackage())
+      for (oAny* packageObject : placed->Children().ToVector())
         if (packageObject && !packageObject->HasFlags(kPackageObjectNotIndexed))
           recurse(packageObject);
     ForEachChildObject(object, recurse);

@@ -23,12 +23,3 @@ bool IsIndexableKind(const oAny* object);
 // mirrored element, 23 for any other element, else the object's own layer.
 int GetIndexLayer(const oAny* object);
 
-// Services of the board objects. While the placed-package service is
-// missing, an element is indexed with its own objects only.
-struct tSpatialIndexServices
-{
-  // The objects of an element's placed package (its own copy of the package,
-  // transformed to the element's position and rotation).
-  QVector<oAny*> (*placedPackageObjects)(oAny* element) = nullptr;
-};
-tSpatialIndexServices& SpatialIndexServices();

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace
@@ -190,6 +191,15 @@ double VectorTextWidth(const QString& text, const tVectorTextStyle& style)
   for (const QString& line : Lines(text))
     widest = std::max(widest, LineWidth(line, style, s));
   return widest;
+}
+
+qint32 VectorFontTextWidth(const QString& text, qint32 size, int ratio)
+{
+  tVectorTextStyle style;
+  style.size = size;
+  style.width = double(ratio) * size / 100.0;
+  const double width = std::round(VectorTextWidth(text, style));
+  return qint32(std::clamp(width, double(INT32_MIN), double(INT32_MAX)));
 }
 
 void DrawVectorText(const QString& text, QPointF origin, const tVectorTextStyle& style,

@@ -120,6 +120,11 @@ tVectorGlyphPlace VectorFontPlace(ushort c, const tVectorTextStyle& style, bool 
 // Width of a text: the widest of its lines.
 double VectorTextWidth(const QString& text, const tVectorTextStyle& style);
 
+// Width of a text in drawing units at a size and a stroke ratio (per cent
+// of the size): the widest of its lines, rounded. Texts of every font are
+// measured in this font.
+qint32 VectorFontTextWidth(const QString& text, qint32 size, int ratio);
+
 // Draws a text with its first baseline at origin; lines go downwards.
 void DrawVectorText(const QString& text, QPointF origin, const tVectorTextStyle& style,
                     iVectorFontSink& sink);

@@ -1,6 +1,6 @@
-// Module-instance paths: the cache, hierarchical part names along a path,
-// the renames they imply, the global sheet numbering and the pin references
-// inside modules.
+// Module-instance paths: hierarchical part names formed by hand and along a
+// path, no paths while module instances place no module, the global sheet
+// numbering and the pin references inside modules.
 
 #include "modulepaths.h"
 
@@ -14,16 +14,6 @@ int talvo_test_app_kind = 1;
 }
 
 using namespace SchematicTest;
-
-namespace
-{
-QStringList Names(const tHierarchicalParts& parts)
-{
-  QStringList names = parts.uniqueKeys();
-  names.sort();
-  return names;
-}
-}  // namespace
 
 TEST(HierarchicalName, OffsetsAndInstancePrefixes)
 {
@@ -44,115 +34,30 @@ TEST(HierarchicalName, OffsetsAndInstancePrefixes)
         << c.part << " " << c.offset;
 }
 
-TEST(ModulePaths, SchematicWithoutModuleInstancesHasNoPaths)
-{
-  tSchematicFixture f;
-  f.AddSheet(f.schematic);
-  tModule* module = f.AddModule("M");
-  f.AddPart(module, "R1");
-  tHierarchicalParts parts;
-  EXPECT_EQ(f.schematic->CollectHierarchicalParts(parts, nullptr, nullptr, nullptr), 0);
-  EXPECT_TRUE(parts.isEmpty());
-  EXPECT_TRUE(f.schematic->GetModulePathCache().paths.isEmpty());
-}
-
-TEST(ModulePaths, AModulePlacedTwiceGivesTwoPathsAndTwoNamesPerPart)
+TEST(ModulePaths, ModuleInstancesLeadToNoPathsAndNoHierarchicalNames)
 {
   tSchematicFixture f;
   oSheet* sheet = f.AddSheet(f.schematic);
   tModule* module = f.AddModule("M");
-  oPart* r5 = f.AddPart(module, "R5");
-  f.AddPart(module, "LED");
+  f.AddPart(module, "R5");
   f.Place(sheet, "A", module, 100);
   f.Place(sheet, "B", module);
-
-  tHierarchicalParts parts;
-  EXPECT_EQ(f.schematic->CollectHierarchicalParts(parts, nullptr, nullptr, nullptr), 2);
-  EXPECT_EQ(Names(parts), (QStringList{"B:LED", "B:R5", "LED100", "R105"}));
-  EXPECT_EQ(parts.value("R105").first, r5);
-
-  tHierarchicalParts onlyR5;
-  f.schematic->CollectHierarchicalParts(onlyR5, module, nullptr, r5);
-  EXPECT_EQ(Names(onlyR5), (QStringList{"B:R5", "R105"}));
+  EXPECT_EQ(f.schematic->FindPart("R105", true, nullptr), nullptr);
+  EXPECT_EQ(f.schematic->FindPart("B:R5", true, nullptr), nullptr);
+  EXPECT_FALSE(f.schematic->IsHierarchicalPartName("B:R5"));
+  EXPECT_FALSE(f.schematic->IsHierarchicalNetName("A:N$1"));
 }
 
-TEST(ModulePaths, NestedModulesNameThroughEveryInstance)
+TEST(ModulePaths, PathTextAndNamesAlongAPath)
 {
   tSchematicFixture f;
   oSheet* sheet = f.AddSheet(f.schematic);
-  tModule* n = f.AddModule("N");
-  tModule* m = f.AddModule("M");
-  f.AddPart(m, "R5");
-  f.AddPart(n, "C1");
-  tModInst* b = f.Place(n->SheetVector().first(), "B", m, 100);
-  tModInst* c = f.Place(sheet, "C", n, 200);
-
-  tModulePathCache& cache = f.schematic->GetModulePathCache();
-  ASSERT_EQ(cache.paths.size(), 2);
-  EXPECT_EQ(cache.cursor, -1);
-  EXPECT_EQ(cache.paths[0], (tModulePath{c}));
-  EXPECT_EQ(cache.paths[1], (tModulePath{b, c}));
-  EXPECT_EQ(ModulePathText(cache.paths[1]), "C:B");
-
-  tHierarchicalParts parts;
-  f.schematic->CollectHierarchicalParts(parts, nullptr, nullptr, nullptr);
-  // R5 becomes R105 through B, then takes C's offset as well.
-  EXPECT_EQ(Names(parts), (QStringList{"C201", "R305"}));
-
-  b->offset = 0;
-  tHierarchicalParts prefixed;
-  f.schematic->CollectHierarchicalParts(prefixed, m, nullptr, nullptr);
-  // Once the name holds ':' the outer offset does not apply.
-  EXPECT_EQ(Names(prefixed), (QStringList{"C:B:R5"}));
-
-  tHierarchicalParts throughC;
-  EXPECT_EQ(f.schematic->CollectHierarchicalParts(throughC, nullptr, b, nullptr), 2);
-  EXPECT_EQ(Names(throughC), (QStringList{"C:B:R5"}));
-}
-
-TEST(ModulePaths, RenamesForAnInstanceAndForAPart)
-{
-  tSchematicFixture f;
-  oSheet* sheet = f.AddSheet(f.schematic);
-  tModule* module = f.AddModule("M");
-  oPart* r5 = f.AddPart(module, "R5");
-  f.AddPart(module, "R6");
-  tModInst* a = f.Place(sheet, "A", module, 100);
-  f.Place(sheet, "B", module);
-
-  QHash<QString, QString> renames;
-  f.schematic->CollectPartRenamesForModInst(renames, a, "A", 200);
-  EXPECT_EQ(renames.size(), 2);
-  EXPECT_EQ(renames.value("R205"), "R105");
-  EXPECT_EQ(renames.value("R206"), "R106");
-
-  renames.clear();
-  f.schematic->CollectPartRenamesForModInst(renames, a, "X", 0);
-  EXPECT_EQ(renames.value("X:R5"), "R105");
-
-  renames.clear();
-  f.schematic->CollectPartRenamesForPart(renames, r5, "R9");
-  EXPECT_EQ(renames.size(), 2);
-  EXPECT_EQ(renames.value("R109"), "R105");
-  EXPECT_EQ(renames.value("B:R9"), "B:R5");
-
-  // A part of the main schematic has no hierarchical names.
-  oPart* top = f.AddPart(f.schematic, "R1");
-  renames.clear();
-  f.schematic->CollectPartRenamesForPart(renames, top, "R2");
-  EXPECT_TRUE(renames.isEmpty());
-}
-
-TEST(ModulePaths, InstanceNameOfAHierarchicalName)
-{
-  tSchematicFixture f;
-  oSheet* sheet = f.AddSheet(f.schematic);
-  tModule* module = f.AddModule("M");
-  f.Place(sheet, "A", module, 100);
-  f.Place(sheet, "B", module, 200);
-  EXPECT_EQ(f.schematic->ModInstNameOfHierarchicalName("A:B:R5", "R5", module), "A:B");
-  EXPECT_EQ(f.schematic->ModInstNameOfHierarchicalName("R205", "R5", module), "B");
-  EXPECT_EQ(f.schematic->ModInstNameOfHierarchicalName("R905", "R5", module), "R905");
+  tModInst* outer = f.Place(sheet, "C", nullptr);
+  tModInst* inner = f.Place(sheet, "B", nullptr);
+  const tModulePath path{inner, outer};
+  EXPECT_EQ(ModulePathText(path), "C:B");
+  EXPECT_EQ(HierarchicalPartName(path, "R5"), "C:B:R5");
+  EXPECT_EQ(HierarchicalPartName(static_cast<const oAny*>(nullptr), "R5"), "R5");
 }
 
 TEST(ModulePaths, GlobalSheetNumbers)

@@ -77,23 +77,18 @@ oDeviceSet* FirstSet(oLibrary& library) { return library.DeviceSets().First(); }
 class tRecordingDevice : public AnyPlotDevice
 {
 public:
+  bool IsEditorCanvas() const override { return canvas; }
   void WideLine(int32_t x1, int32_t, int32_t, int32_t, int32_t, int) override { xs.insert(x1); }
   QSet<int32_t> xs;
+  bool canvas = false;
 };
-
-bool g_canvas = false;
 
 // Which gates (by the x of their origin, in whole 100 mm steps) drew lines.
 QSet<int> DrawnGates(oDeviceSet& set, bool canvas)
 {
-  const PinDrawSeams::tQueries saved = PinDrawSeams::Queries();
-  PinDrawSeams::tQueries queries = saved;
-  queries.editorCanvas = [](const AnyPlotDevice*) { return g_canvas; };
-  PinDrawSeams::Register(queries);
-  g_canvas = canvas;
   tRecordingDevice device;
+  device.canvas = canvas;
   set.Draw(&device, nullptr, tTransform::Identity());
-  PinDrawSeams::Register(saved);
   QSet<int> gates;
   for (int32_t x : device.xs)
     gates.insert((x + 50 * MM) / (100 * MM));

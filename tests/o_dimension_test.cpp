@@ -15,6 +15,8 @@
 
 #include "plainobjects.h"
 
+#include "vectorfont.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -204,12 +206,8 @@ TEST(DimensionLayout, ParallelLabelFits)
   EXPECT_TRUE(HasLine(built.lists, {ARROW, 5 * MM + ARROW_HALF}, {ARROW, 5 * MM - ARROW_HALF}));
   EXPECT_TRUE(HasLine(built.lists, {10 * MM - HALF_WIDTH, 5 * MM}, {10 * MM - ARROW, 5 * MM + ARROW_HALF}));
 
-  // With a known text width the label is centred exactly.
-  TextServices().textWidth = [](const QString& line, int32_t, int, int, bool) { return int32_t(1000 * line.size()); };
-  tBuilt measured;
-  Build(*d, measured);
-  TextServices().textWidth = nullptr;
-  EXPECT_EQ(measured.lists.texts.first()->X(), 5 * MM - 2500);
+  // The label is centred on its width in the vector font.
+  EXPECT_EQ(label->X(), 5 * MM - VectorFontTextWidth(label->GetText(), label->GetSize(), label->GetRatio()) / 2);
 }
 
 TEST(DimensionLayout, ParallelLabelOutside)

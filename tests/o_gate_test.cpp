@@ -310,6 +310,8 @@ namespace
 class tRecordingDevice : public AnyPlotDevice
 {
 public:
+  bool IsEditorCanvas() const override { return canvas; }
+  int32_t MinTextSize() const override { return smallest; }
   void WideLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t, int layer) override
   {
     lines << QStringLiteral("%1 %2 %3 %4 %5").arg(x1).arg(y1).arg(x2).arg(y2).arg(layer);
@@ -332,6 +334,8 @@ public:
                  .arg(alignment);
   }
   QStringList lines, texts;
+  bool canvas = false;
+  int32_t smallest = 0;
 };
 
 TEST(Gate, DrawsTheLevelTextsAboveTheSymbol)
@@ -353,15 +357,10 @@ TEST(Gate, DrawsTheLevelTextsAboveTheSymbol)
   for (const tCase& c : cases)
   {
     SCOPED_TRACE(c.smallest);
-    static tCase current;
-    current = c;
-    PinDrawSeams::tQueries queries;
-    queries.editorCanvas = [](const AnyPlotDevice*) { return current.editorCanvas; };
-    queries.smallestTextSize = [](const AnyPlotDevice*) { return current.smallest; };
-    PinDrawSeams::Register(queries);
     tRecordingDevice device;
+    device.canvas = c.editorCanvas;
+    device.smallest = c.smallest;
     gate->Draw(&device, nullptr, tTransform());
-    PinDrawSeams::Register(PinDrawSeams::tQueries());
     if (c.texts)
     {
       const QStringList expected{QStringLiteral("Add=can %1 %2 325120 8 93 0").arg(box.x1).arg(box.y2 - 325120),

@@ -8,6 +8,7 @@
 #include "o_attribute.h"
 #include "o_deviceset.h"
 #include "o_drawin.h"
+#include "o_frame.h"
 #include "settings.h"
 #include "o_gate.h"
 #include "o_label.h"
@@ -95,7 +96,6 @@ protected:
   }
   void TearDown() override
   {
-    InstanceSeams::Services() = InstanceSeams::tServices();
     schematic.reset();
     drawing.reset();
   }
@@ -495,14 +495,47 @@ TEST_F(Instances, CrossReferenceTextFollowsThePartFormat)
   oPart* r1 = AddPart("R1", "R");
   oInstance* instance = Place(second, r1, "G$1", 100, 200);
   schematic->SetXrefPartFormat("/%S.%C%R");
-  EXPECT_EQ(instance->GetXrefText(), QString("/2.??"));  // no frame cell
-  InstanceSeams::Services().frameCell = [](const oSheet*, int32_t x, int32_t y, int& column, int& row) {
-    column = x == 100 ? 3 : 0;
-    row = y == 200 ? 2 : 0;
-  };
+  EXPECT_EQ(instance->GetXrefText(), QString("/2.??"));  // no frame on the sheet
+  // A frame of four by four cells of 500 without border strips.
+  oFrame* frame = new oFrame(second);
+  frame->Set(-1000, -1000, 1000, 1000, 94, 4, 4, 0);
+  second->Children().Insert(frame);
   EXPECT_EQ(instance->GetXrefText(), QString("/2.3B"));
   schematic->SetXrefPartFormat("%C-%R on %S");
   EXPECT_EQ(instance->GetXrefText(), QString("3-B on 2"));
+}
+
+TEST_F(Instances, FrameCellsComeFromAPlacedFrameSymbolUnlessTheSheetHasAFrame)
+{
+  // RES carries a frame of four columns and two rows (cells of 500) at its
+  // origin; placed at (10000, 0) it frames the sheet.
+  oFrame* symbolFrame = new oFrame(library->FindSymbol("RES"));
+  symbolFrame->Set(0, 0, 2000, 1000, 94, 4, 2, 0);
+  library->FindSymbol("RES")->Children().Insert(symbolFrame);
+  Place(sheet, AddPart("FRAME1", "R"), "G$1", 10000, 0);
+  oInstance* inside = Place(sheet, AddPart("U1", "IC"), "A", 10600, 100);
+  oInstance* left = Place(sheet, AddPart("U2", "IC"), "A", 0, 900);
+  struct tCase
+  {
+    oInstance* instance;
+    int column, row;
+  };
+  for (const tCase& c : {tCase{inside, 2, 2}, tCase{left, 1, 1}})
+  {
+    int column = -1, row = -1;
+    c.instance->GetFrameCell(column, row);
+    EXPECT_EQ(column, c.column);
+    EXPECT_EQ(row, c.row);
+  }
+
+  // A frame among the sheet's own objects goes first.
+  oFrame* plain = new oFrame(sheet);
+  plain->Set(10000, 0, 12000, 2000, 94, -2, -2, 0);
+  sheet->Children().Insert(plain);
+  int column = -1, row = -1;
+  inside->GetFrameCell(column, row);
+  EXPECT_EQ(column, 2);  // columns counted from the right
+  EXPECT_EQ(row, 1);     // rows counted from the bottom
 }
 
 TEST_F(Instances, DrawingShowsOriginAndUnpopulatedCross)

@@ -5,7 +5,9 @@
 
 #include "o_label.h"
 
+#include "o_frame.h"
 #include "o_instance.h"
+#include "o_net.h"
 #include "o_junction.h"
 #include "settings.h"
 #include "objectproperties.h"
@@ -32,11 +34,14 @@ QString Write(const oAny* object, bool omitLabelAlign = false)
   return text;
 }
 
-// Frame cells of the test: column = x in mm / 10, row = y in mm / 10.
-void FrameCellOfPoint(const oSheet*, int32_t x, int32_t y, int& column, int& row)
+// A frame from (10 mm, 10 mm) to (110 mm, 110 mm) without border strips,
+// cells of 10 mm, rows counted from the bottom: from 10 mm on, column =
+// x in mm / 10 and row = y in mm / 10.
+void AddFrame(oSheet* sheet)
 {
-  column = x / (10 * MM);
-  row = y / (10 * MM);
+  oFrame* frame = new oFrame(sheet);
+  frame->Set(10 * MM, 10 * MM, 110 * MM, 110 * MM, 94, 10, -10, 0);
+  sheet->Children().Insert(frame);
 }
 
 struct Label : ::testing::Test
@@ -51,14 +56,17 @@ struct Label : ::testing::Test
       table.flags[layer] = 0x0F;
     for (oSheet*& sheet : sheets)
       sheet = f.AddSheet(f.schematic);
-    InstanceSeams::Services().frameCell = FrameCellOfPoint;
+    // The second sheet has no frame: its nets have no cell.
+    for (int sheet : {0, 2, 3})
+      AddFrame(sheets[sheet]);
   }
-  ~Label() override { InstanceSeams::Services() = InstanceSeams::tServices(); }
 
   // A net of the name on the sheet (0-based) with one wire starting at x, y.
   oSegment* NetAt(int sheet, const QString& name, int32_t x = 25 * MM, int32_t y = 5 * MM)
   {
-    tNet* net = f.AddNet(sheets[sheet], name);
+    oNet* net = new oNet(sheets[sheet]);
+    net->SetName(name);
+    sheets[sheet]->Nets().Insert(net);
     oSegment* segment = f.AddSegment(net);
     f.AddWire(segment, x, y, x + MM, y);
     return segment;

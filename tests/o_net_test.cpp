@@ -7,7 +7,9 @@
 
 #include "messages.h"
 #include "o_bus.h"
+#include "o_frame.h"
 #include "o_instance.h"
+#include "o_label.h"
 #include "o_pinref.h"
 #include "o_segment.h"
 #include "objectproperties.h"
@@ -122,13 +124,6 @@ struct tUndoFixture : tSchematicFixture
   }
 };
 
-// Keeps the net services as they were.
-struct tNetServicesScope
-{
-  tNetServicesScope() : saved(NetSeams::Services()) {}
-  ~tNetServicesScope() { NetSeams::Services() = saved; }
-  const NetSeams::tServices saved;
-};
 }  // namespace
 
 // ---- the <net> element ----
@@ -413,30 +408,39 @@ TEST(Net, SegmentLeavingAnnouncesItsPinAndPortReferences)
 
 // ---- other sheets ----
 
+namespace
+{
+// A frame without border strips from (0, 0) to (4000, 4000) with cells of
+// 1000: column x / 1000 + 1, row (4000 - y) / 1000 + 1.
+void AddFrame(oSheet* sheet, int32_t size = 4000, int cells = 4)
+{
+  oFrame* frame = new oFrame(sheet);
+  frame->Set(0, 0, size, size, 94, cells, cells, 0);
+  sheet->Children().Insert(frame);
+}
+}  // namespace
+
 TEST(Net, NextAndPreviousSheetOfTheSameName)
 {
-  tNetServicesScope scope;
-  NetSeams::Services().frameLocation = [](const oNet*, int kind, int& column, int& row)
-  {
-    column = 10 + kind;
-    row = 20 + kind;
-    return true;
-  };
   tSchematicFixture f;
   oSheet* s1 = f.AddSheet(f.schematic);
   oSheet* s2 = f.AddSheet(f.schematic);
   oSheet* s3 = f.AddSheet(f.schematic);
+  AddFrame(s1);
+  AddFrame(s3);
   oNet* a1 = AddRealNet(s1, QStringLiteral("A"));
+  f.AddWire(f.AddSegment(a1), 500, 3500, 2500, 500);
   oNet* b2 = AddRealNet(s2, QStringLiteral("B"));
   oNet* a3 = AddRealNet(s3, QStringLiteral("A"));
+  f.AddWire(f.AddSegment(a3), 1500, 2500, 3500, 2500);
 
   int number = -1;
   uint8_t column = 99;
   uint8_t row = 99;
   EXPECT_TRUE(a1->FindNextSheet(number, column, row));
   EXPECT_EQ(number, 3);
-  EXPECT_EQ(column, 10);
-  EXPECT_EQ(row, 20);
+  EXPECT_EQ(column, 2);  // the leftmost point of A on sheet 3
+  EXPECT_EQ(row, 2);
   EXPECT_FALSE(a1->FindPreviousSheet(number, column, row));
   EXPECT_EQ(number, 0);
   EXPECT_EQ(column, 0);
@@ -444,18 +448,73 @@ TEST(Net, NextAndPreviousSheetOfTheSameName)
 
   EXPECT_TRUE(a3->FindPreviousSheet(number, column, row));
   EXPECT_EQ(number, 1);
-  EXPECT_EQ(column, 11);
-  EXPECT_EQ(row, 21);
+  EXPECT_EQ(column, 3);  // the rightmost point of A on sheet 1
+  EXPECT_EQ(row, 4);
   EXPECT_FALSE(a3->FindNextSheet(number, column, row));
   EXPECT_EQ(number, 0);
 
   EXPECT_TRUE(a1->IsOnOtherSheet());
   EXPECT_FALSE(b2->IsOnOtherSheet());
 
-  NetSeams::Services().frameLocation = nullptr;
-  a1->GetFrameLocation(column, row, 2);
+  // Sheet 2 has no frame: no cell.
+  oNet* c2 = AddRealNet(s2, QStringLiteral("C"));
+  f.AddWire(f.AddSegment(c2), 500, 500, 1500, 500);
+  c2->GetFrameLocation(column, row, 2);
   EXPECT_EQ(column, 0);
   EXPECT_EQ(row, 0);
+}
+
+TEST(Net, FrameLocationsFollowLabelsBeforeWireEnds)
+{
+  // Cells of 1000 on a frame of 10000: column x / 1000 + 1, row
+  // (10000 - y) / 1000 + 1.
+  struct tLabelAt
+  {
+    int32_t x;
+    bool xref;
+  };
+  struct tCase
+  {
+    const char* what;
+    QVector<tLabelAt> labels;
+    int left[2], right[2];
+  };
+  const tCase cases[] = {
+      {"wire ends only: on equal x the larger y is left", {}, {3, 3}, {3, 9}},
+      {"plain labels", {{1500, false}, {3500, false}}, {2, 5}, {4, 5}},
+      {"a cross-reference label outranks plain labels", {{1500, false}, {3500, false}, {2500, true}}, {3, 5}, {3, 5}},
+      {"plain labels after a cross-reference label count for nothing", {{2500, true}, {500, false}}, {3, 5}, {3, 5}},
+  };
+  for (const tCase& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    tSchematicFixture f;
+    oSheet* sheet = f.AddSheet(f.schematic);
+    AddFrame(sheet, 10000, 10);
+    oNet* net = AddRealNet(sheet, QStringLiteral("N"));
+    oSegment* segment = f.AddSegment(net);
+    f.AddWire(segment, 2500, 1500, 2500, 7500);
+    for (const tLabelAt& at : c.labels)
+    {
+      oLabel* label = new oLabel(segment);
+      label->SetProperties(at.x, 5500, 1000, 8, 0, tRotation(), 95, at.xref);
+      segment->Children().Insert(label);
+    }
+    uint8_t column = 0, row = 0;
+    net->GetFrameLocation(column, row, 0);
+    EXPECT_EQ(column, c.left[0]);
+    EXPECT_EQ(row, c.left[1]);
+    net->GetFrameLocation(column, row, 1);
+    EXPECT_EQ(column, c.right[0]);
+    EXPECT_EQ(row, c.right[1]);
+    // The box of the wires, whatever the labels say.
+    net->GetFrameLocation(column, row, 2);
+    EXPECT_EQ(column, 3);
+    EXPECT_EQ(row, 3);
+    net->GetFrameLocation(column, row, 3);
+    EXPECT_EQ(column, 3);
+    EXPECT_EQ(row, 9);
+  }
 }
 
 TEST(Net, SegmentLookupsAndOwners)

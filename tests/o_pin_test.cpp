@@ -2,14 +2,20 @@
 // records and the geometry other objects ask for.
 
 #include "messages.h"
+#include "o_device.h"
+#include "o_deviceset.h"
 #include "o_drawin.h"
+#include "o_gate.h"
 #include "o_pin.h"
+#include "o_smd.h"
 #include "o_symbol.h"
 #include "objectproperties.h"
 #include "parsexml.h"
 #include "plotdevice_seam.h"
+#include "settings.h"
 #include "support/standinowner.h"
 #include "undo.h"
+#include "vectorfont.h"
 
 #include <gtest/gtest.h>
 
@@ -356,6 +362,7 @@ public:
     int layer;
   };
   int ClipMode() const override { return 3; }
+  int32_t MinTextSize() const override { return smallest; }
   void WideLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t, int layer) override
   {
     lines.push_back({x1, y1, x2, y2, layer});
@@ -373,20 +380,35 @@ public:
   std::vector<tLine> lines;
   std::vector<tCircle> circles;
   std::vector<tText> texts;
+  int32_t smallest = 0;
 };
 
-struct tDrawQueries
+// A drawing whose parameters carry, as while a placed gate draws, a device
+// that binds the pin of gate G to the pads 7 and 9.
+struct tPadNames
 {
-  tDrawQueries()
+  oDrawing drawing;
+  oDevice device;
+  oGate gate;
+  oSmd pad7, pad9;
+
+  explicit tPadNames(oPin* pin)
   {
-    PinDrawSeams::tQueries queries;
-    queries.textWidth = [](const QString& text, int32_t, int, bool) { return int32_t(text.size() * 400000); };
-    queries.editorCanvas = [](const AnyPlotDevice*) { return false; };
-    queries.smallestTextSize = [](const AnyPlotDevice*) { return int32_t(0); };
-    queries.padNames = [](const cEditParameters*, const oPin*) { return QStringLiteral("7"); };
-    PinDrawSeams::Register(queries);
+    tLayerAttributeTable& table = drawing.EditParameters().LayerAttributes();
+    for (int layer = 1; layer <= 200; ++layer)
+      table.flags[layer] = 0x0F;
+    gate.SetName(QStringLiteral("G"));
+    pad7.SetName(QStringLiteral("7"));
+    pad9.SetName(QStringLiteral("9"));
+    tPinConnection connection;
+    connection.contacts = {&pad7, &pad9};
+    device.SetPinConnection(&gate, pin, connection);
+    tDeviceSetDrawState& state = DeviceSetDrawState(Parameters());
+    state.device = &device;
+    state.gate = &gate;
   }
-  ~tDrawQueries() { PinDrawSeams::Register(PinDrawSeams::tQueries()); }
+  ~tPadNames() { DeviceSetDrawState(Parameters()) = tDeviceSetDrawState(); }
+  const cEditParameters* Parameters() { return &drawing.EditParameters(); }
 };
 }  // namespace
 
@@ -442,7 +464,6 @@ TEST(PinDrawing, LinesDotsClocksAndCrossesFollowTheLength)
 
 TEST(PinDrawing, PadNameSitsAtTheLengthAnchor)
 {
-  tDrawQueries queries;
   const struct
   {
     int length, function;
@@ -456,11 +477,12 @@ TEST(PinDrawing, PadNameSitsAtTheLengthAnchor)
   {
     oPin pin;
     pin.Set(0, 0, PIN_DIRECTION_IO, c.length, tRotation(), c.function, PIN_VISIBLE_BOTH, 0, "CLK");
+    tPadNames pads(&pin);
     tRecordingDevice device;
-    pin.Draw(&device, nullptr, tTransform::Identity());
+    pin.Draw(&device, pads.Parameters(), tTransform::Identity());
     bool found = false;
     for (const auto& text : device.texts)
-      if (text.text == "7")
+      if (text.text == "7*2")
       {
         found = true;
         EXPECT_EQ(text.x, c.x);
@@ -470,13 +492,20 @@ TEST(PinDrawing, PadNameSitsAtTheLengthAnchor)
     EXPECT_TRUE(found) << c.length << "/" << c.function;
   }
 
-  // Without the text services no text is drawn.
-  PinDrawSeams::Register(PinDrawSeams::tQueries());
+  // Without a device in the parameters no pad name is drawn; a device whose
+  // smallest text is above the name size draws no texts at all.
   oPin pin;
-  pin.SetName("A");
-  tRecordingDevice device;
-  pin.Draw(&device, nullptr, tTransform::Identity());
-  EXPECT_TRUE(device.texts.empty());
+  pin.Set(0, 0, PIN_DIRECTION_IO, PIN_LENGTH_LONG, tRotation(), 0, PIN_VISIBLE_BOTH, 0, "A");
+  tPadNames pads(&pin);
+  tRecordingDevice plain;
+  pin.Draw(&plain, nullptr, tTransform::Identity());
+  ASSERT_FALSE(plain.texts.empty());
+  for (const auto& text : plain.texts)
+    EXPECT_NE(text.text, "7*2");
+  tRecordingDevice coarse;
+  coarse.smallest = 1000000;
+  pin.Draw(&coarse, pads.Parameters(), tTransform::Identity());
+  EXPECT_TRUE(coarse.texts.empty());
 }
 
 TEST(PinChanges, OneUndoStepRestoresThePin)
@@ -526,7 +555,6 @@ TEST(PinGeometry, BoundingRectanglesFollowLengthAndTexts)
   EXPECT_EQ(outline.y1, 0);
   EXPECT_EQ(outline.y2, 1625600 + 633984);
 
-  tDrawQueries queries;  // 400000 per character
   pin.SetRotation(tRotation());
   const tRect hidden = pin.GetBoundingRect();
   EXPECT_EQ(hidden.x1, -1381760);
@@ -534,5 +562,7 @@ TEST(PinGeometry, BoundingRectanglesFollowLengthAndTexts)
   EXPECT_EQ(hidden.y1, -601472);
   EXPECT_EQ(hidden.y2, 601472);
   pin.SetVisible(PIN_VISIBLE_PIN);
-  EXPECT_EQ(pin.GetBoundingRect().x2, 1625600 + 747776 + 800000) << "the pin name widens the rectangle";
+  const int32_t nameWidth = VectorFontTextWidth(QStringLiteral("AB"), 487680, 8);
+  ASSERT_GT(nameWidth, 0);
+  EXPECT_EQ(pin.GetBoundingRect().x2, 1625600 + 747776 + nameWidth) << "the pin name widens the rectangle";
 }

@@ -9,6 +9,7 @@
 #include "objectproperties.h"
 #include "support/standinowner.h"
 #include "undo.h"
+#include "vectorfont.h"
 #include "parsexml.h"
 #include "plotdevice_seam.h"
 #include "settings.h"
@@ -16,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -80,17 +83,11 @@ struct tTextFixture
   }
 };
 
-// Texts are sized by a fixed width per character in these tests.
-struct tFixedWidth
+// The width of a line in the vector font, by which texts are measured.
+int32_t Width(const char* line, int32_t size, int ratio)
 {
-  tFixedWidth()
-  {
-    TextServices().textWidth = [](const QString& line, int32_t size, int, int, bool) {
-      return int32_t(line.size()) * size;
-    };
-  }
-  ~tFixedWidth() { TextServices().textWidth = nullptr; }
-};
+  return VectorFontTextWidth(QString::fromUtf8(line), size, ratio);
+}
 
 struct tReadResult
 {
@@ -378,28 +375,31 @@ TEST(TextXml, UnknownAttributeWarnsAndReadingGoesOn)
 
 TEST(TextGeometry, TextBoxFollowsAlignmentAndLines)
 {
-  tFixedWidth widths;
   struct tCase
   {
     const char* string;
     int alignment;
-    int32_t x1, y1, x2, y2;
+    int anchorHalves;  // the anchor's distance from the left in half widths
+    int32_t y1, y2;
   };
-  // size 100, distance 50: advance 150; "abcd" is 400 wide.
+  // size 100, distance 50: advance 150.
+  const int32_t w = Width("abcd", 100, 8);
+  ASSERT_GT(w, 0);
   const tCase cases[] = {
-      {"abcd", ALIGN_BOTTOM_LEFT, 1000, 2000 - TEXT_BOX_MARGIN, 1400, 2100 + TEXT_BOX_MARGIN},
-      {"abcd", ALIGN_CENTER, 800, 1950 - TEXT_BOX_MARGIN, 1200, 2050 + TEXT_BOX_MARGIN},
-      {"abcd", ALIGN_TOP_RIGHT, 600, 1900 - TEXT_BOX_MARGIN, 1000, 2000 + TEXT_BOX_MARGIN},
-      {"ab\n\nabcd", ALIGN_BOTTOM_LEFT, 1000, 2000 - TEXT_BOX_MARGIN, 1400, 2400 + TEXT_BOX_MARGIN},
+      {"abcd", ALIGN_BOTTOM_LEFT, 0, 2000 - TEXT_BOX_MARGIN, 2100 + TEXT_BOX_MARGIN},
+      {"abcd", ALIGN_CENTER, 1, 1950 - TEXT_BOX_MARGIN, 2050 + TEXT_BOX_MARGIN},
+      {"abcd", ALIGN_TOP_RIGHT, 2, 1900 - TEXT_BOX_MARGIN, 2000 + TEXT_BOX_MARGIN},
+      {"ab\n\nabcd", ALIGN_BOTTOM_LEFT, 0, 2000 - TEXT_BOX_MARGIN, 2400 + TEXT_BOX_MARGIN},
   };
   for (const tCase& c : cases)
   {
     oText text;
     text.SetProperties(1000, 2000, 100, 8, TEXT_FONT_VECTOR, tRotation(), 21, QString::fromUtf8(c.string),
                        c.alignment);
-    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    ASSERT_TRUE(text.GetTextBox(x1, y1, x2, y2)) << c.string;
-    EXPECT_EQ(tRect(x1, y1, x2, y2), tRect(c.x1, c.y1, c.x2, c.y2)) << c.string << " align " << c.alignment;
+    const int32_t x1 = 1000 - (c.anchorHalves == 1 ? w / 2 : c.anchorHalves == 2 ? w : 0);
+    int32_t bx1 = 0, by1 = 0, bx2 = 0, by2 = 0;
+    ASSERT_TRUE(text.GetTextBox(bx1, by1, bx2, by2)) << c.string;
+    EXPECT_EQ(tRect(bx1, by1, bx2, by2), tRect(x1, c.y1, x1 + w, c.y2)) << c.string << " align " << c.alignment;
   }
   oText empty;
   int32_t a = 7, b = 7, cc = 7, d = 7;
@@ -411,42 +411,44 @@ TEST(TextGeometry, TextBoxFollowsAlignmentAndLines)
 
 TEST(TextGeometry, LineBoxesStackFromTheLastLineAndShiftByAlignment)
 {
-  tFixedWidth widths;
   oText text;
-  // size 300, distance 0: advance 300. Lines 3 and 1 characters wide.
+  // size 300, distance 0: advance 300.
   text.SetProperties(0, 0, 300, 10, TEXT_FONT_VECTOR, tRotation(), 21, QStringLiteral("abc\nd"),
                      ALIGN_BOTTOM_RIGHT);
   text.SetLineDistance(0);
+  const int32_t wide = Width("abc", 300, 10);
+  const int32_t narrow = Width("d", 300, 10);
+  ASSERT_GT(wide, narrow);
   tRect box;
   QVector<tRect> boxes;
   ASSERT_TRUE(text.GetLineBoxes(box, boxes, true));
   ASSERT_EQ(boxes.size(), 2);
-  EXPECT_EQ(boxes[0], tRect(-900, 300, 0, 600));
-  EXPECT_EQ(boxes[1], tRect(-300, 0, 0, 300)) << "the short last line is pushed to the right";
-  EXPECT_EQ(box, tRect(-900, 0, 0, 600));
+  EXPECT_EQ(boxes[0], tRect(-wide, 300, 0, 600));
+  EXPECT_EQ(boxes[1], tRect(-narrow, 0, 0, 300)) << "the short last line is pushed to the right";
+  EXPECT_EQ(box, tRect(-wide, 0, 0, 600));
 
   ASSERT_TRUE(text.GetLineBoxes(box, boxes, false));
   // Widened: size / 3 = 100 to the sides and below; above max(10*300/100*2 + 16256, 132).
-  EXPECT_EQ(boxes[1], tRect(-400, -100, 100, 300 + 16316));
+  EXPECT_EQ(boxes[1], tRect(-narrow - 100, -100, 100, 300 + 16316));
   int32_t x1, y1, x2, y2;
   ASSERT_TRUE(text.GetOutlineBox(x1, y1, x2, y2));
-  EXPECT_EQ(tRect(x1, y1, x2, y2), tRect(-1000, -100, 100, 600 + 16316));
+  EXPECT_EQ(tRect(x1, y1, x2, y2), tRect(-wide - 100, -100, 100, 600 + 16316));
 }
 
 TEST(TextGeometry, BoundingRectIncludesTheOriginAndFollowsRotation)
 {
-  tFixedWidth widths;
   oText text;
   text.SetProperties(0, 0, 3 * MM, 8, TEXT_FONT_VECTOR, tRotation(), 21, QStringLiteral("abcdef"),
                      ALIGN_BOTTOM_LEFT);
+  const int32_t w = Width("abcdef", 3 * MM, 8);
   const tRect plain = text.GetTransformedBoundingRect();
-  EXPECT_EQ(plain, tRect(0, -TEXT_BOX_MARGIN, 18 * MM, 3 * MM + TEXT_BOX_MARGIN));
+  EXPECT_EQ(plain, tRect(0, -TEXT_BOX_MARGIN, w, 3 * MM + TEXT_BOX_MARGIN));
   text.SetRotation(tRotation(1024));
   const tRect turned = text.GetTransformedBoundingRect();
-  EXPECT_EQ(turned, tRect(-3 * MM - TEXT_BOX_MARGIN, 0, TEXT_BOX_MARGIN, 18 * MM));
+  EXPECT_EQ(turned, tRect(-3 * MM - TEXT_BOX_MARGIN, 0, TEXT_BOX_MARGIN, w));
   const tRect bounding = text.GetBoundingRect();
   EXPECT_TRUE(bounding.ContainsPoint(-TEXT_ORIGIN_MARGIN, -TEXT_ORIGIN_MARGIN));
-  EXPECT_TRUE(bounding.ContainsPoint(0, 18 * MM));
+  EXPECT_TRUE(bounding.ContainsPoint(0, w));
 }
 
 // ---- changes ----
@@ -621,37 +623,46 @@ public:
 };
 }  // namespace
 
-TEST(TextDecomposition, StrokesBecomeWiresOnTheTextLayer)
+TEST(TextDecomposition, StrokesOfTheVectorFontBecomeWiresOnTheTextLayer)
 {
   tTextFixture f;
-  TextServices().strokeText = [](AnyPlotDevice* device, int32_t, int, int, const tTransform&, const QString&, int,
-                                 int, int32_t) {
-    device->WideLine(0, 0, 100, 0, 7, 0);
-    device->Arc(0, 0, 100, 5, 0.0, M_PI / 2, true, 0);
-  };
-  oText* text = NewText(f.box, QStringLiteral("t"), LAYER_TOP);
+  oText* text = NewText(f.box, QStringLiteral("Io\nT"), LAYER_TOP);
+  text->SetFont(TEXT_FONT_VECTOR);
+  text->SetPosition(5 * MM, 7 * MM);
+  text->SetAlignment(ALIGN_CENTER);
   tCollectingVisitor visitor;
   EXPECT_TRUE(text->Decompose(visitor, tTransform::Identity()));
-  ASSERT_EQ(visitor.wires.size(), 2u);
-  EXPECT_EQ(visitor.wires[0].X2(), 100);
-  EXPECT_EQ(visitor.wires[0].GetWidth(), 7);
-  EXPECT_EQ(visitor.wires[0].GetLayer(), LAYER_TOP);
-  EXPECT_EQ(visitor.wires[1].X1(), 100);
-  EXPECT_EQ(visitor.wires[1].Y1(), 0);
-  EXPECT_EQ(visitor.wires[1].X2(), 0);
-  EXPECT_EQ(visitor.wires[1].Y2(), 100);
-  EXPECT_NEAR(visitor.wires[1].GetCurveDegrees(), 90.0, 1e-6);
+  ASSERT_FALSE(visitor.wires.empty());
+  // Every stroke lies in the text box, widened by half the stroke width.
+  int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  ASSERT_TRUE(text->GetTextBox(x1, y1, x2, y2));
+  const int32_t width = 8 * 2 * MM / 100;
+  const tRect box(x1 - width, y1 - width, x2 + width, y2 + width);
+  bool curved = false;
+  int32_t lowest = INT32_MAX, highest = INT32_MIN;
+  for (const oWire& wire : visitor.wires)
+  {
+    EXPECT_EQ(wire.GetLayer(), LAYER_TOP);
+    EXPECT_EQ(wire.GetWidth(), width);
+    EXPECT_TRUE(box.ContainsPoint(wire.X1(), wire.Y1())) << wire.X1() << " " << wire.Y1();
+    EXPECT_TRUE(box.ContainsPoint(wire.X2(), wire.Y2())) << wire.X2() << " " << wire.Y2();
+    curved = curved || wire.GetCurveDegrees() != 0;
+    lowest = std::min({lowest, wire.Y1(), wire.Y2()});
+    highest = std::max({highest, wire.Y1(), wire.Y2()});
+  }
+  EXPECT_TRUE(curved) << "the o is stroked with arcs";
+  EXPECT_GT(highest - lowest, 2 * MM) << "two lines, one above the other";
 
   tCollectingVisitor mirrored;
   text->Decompose(mirrored, tTransform(tRotation(tRotation::MIRROR), 0, 0));
   ASSERT_FALSE(mirrored.wires.empty());
   EXPECT_EQ(mirrored.wires[0].GetLayer(), LAYER_BOTTOM) << "mirrored text strokes go to the partner layer";
+  EXPECT_LT(mirrored.wires[0].X1(), 0) << "and lie mirrored";
 
   tCollectingVisitor refusing;
   refusing.acceptTexts = false;
   text->Decompose(refusing, tTransform::Identity());
   EXPECT_TRUE(refusing.wires.empty());
-  TextServices().strokeText = nullptr;
 }
 
 TEST(TextCopyFilter, LayerSetsAndOddAngles)
@@ -715,14 +726,19 @@ TEST(TextProperties, RecordCarriesTheFieldsAndAppliesChanges)
 
 TEST(TextFont, DevicesThatForceTheVectorFont)
 {
+  class tFontDevice : public AnyPlotDevice
+  {
+  public:
+    int OutputKind() const override { return kind; }
+    bool AlwaysVectorFont() const override { return forced; }
+    int kind = 0;
+    bool forced = false;
+  };
   tTextFixture f;
   oText* text = NewText(f.box, QStringLiteral("t"));
-  AnyPlotDevice device;
+  EXPECT_EQ(text->GetEffectiveFont(false), TEXT_FONT_PROPORTIONAL) << "no device";
+  tFontDevice device;
   f.drawing.SetDevice(&device);
-  int kind = 0;
-  bool forced = false;
-  TextServices().deviceOutputKind = [&kind](const AnyPlotDevice*) { return kind; };
-  TextServices().deviceAlwaysVectorFont = [&forced](const AnyPlotDevice*) { return forced; };
   const struct
   {
     int kind;
@@ -733,15 +749,16 @@ TEST(TextFont, DevicesThatForceTheVectorFont)
                {0, true, TEXT_FONT_VECTOR}};
   for (const auto& c : cases)
   {
-    kind = c.kind;
-    forced = c.forced;
+    device.kind = c.kind;
+    device.forced = c.forced;
     EXPECT_EQ(text->GetEffectiveFont(false), c.font) << c.kind << " " << c.forced;
     EXPECT_EQ(text->GetEffectiveFont(true), TEXT_FONT_PROPORTIONAL);
   }
-  kind = 3;
+  device.kind = 3;
   EXPECT_TRUE(text->ChangeRatio(20)) << "a text plotted in the vector font takes a new ratio";
-  TextServices().deviceOutputKind = nullptr;
-  TextServices().deviceAlwaysVectorFont = nullptr;
+  AnyPlotDevice plain;
+  f.drawing.SetDevice(&plain);
+  EXPECT_EQ(text->GetEffectiveFont(false), TEXT_FONT_VECTOR) << "the base device is no screen";
   f.drawing.SetDevice(nullptr);
 }
 

@@ -49,8 +49,8 @@ public:
   cNameTable busTable{"B$"};
 };
 
-// A module instance: the module it places, its offset and the variant
-// entry it selects.
+// A module instance: its name, and the module and offset it was placed
+// with (the schematic does not ask them: module instances are not built).
 class tModInst : public Standin::tLeaf
 {
 public:
@@ -113,28 +113,9 @@ inline oAttribute* NewAttribute(const QString& name)
   return attribute;
 }
 
-inline oSchematicBase* ModuleOfStandin(const oAny* modInst)
-{
-  return static_cast<const tModInst*>(modInst)->module;
-}
-inline int OffsetOfStandin(const oAny* modInst) { return static_cast<const tModInst*>(modInst)->offset; }
-
-// Registers the module services for the stand-ins while it lives.
-struct tModuleServicesScope
-{
-  tModuleServicesScope() : saved(ModuleSeams::Services())
-  {
-    ModuleSeams::Services().moduleOf = ModuleOfStandin;
-    ModuleSeams::Services().offsetOf = OffsetOfStandin;
-  }
-  ~tModuleServicesScope() { ModuleSeams::Services() = saved; }
-  const ModuleSeams::tServices saved;
-};
-
 // A drawing with a schematic; helpers to add the schematic's objects.
 struct tSchematicFixture
 {
-  tModuleServicesScope services;
   oDrawing drawing;
   oSchematic* schematic = nullptr;
 

@@ -438,7 +438,7 @@ QString WriteSchematic(const oSchematic* schematic)
 }
 }  // namespace
 
-TEST(SchematicElement, ModulesAreWrittenAfterTheModulesTheyInstantiate)
+TEST(SchematicElement, ModulesAreWrittenInListOrderAsInstancesPlaceNoModule)
 {
   SchematicTest::tSchematicFixture f;
   auto add = [&](const char* name)
@@ -455,7 +455,7 @@ TEST(SchematicElement, ModulesAreWrittenAfterTheModulesTheyInstantiate)
   f.Place(m2->GetSheet(1), QStringLiteral("I1"), m1);
   const QString text = WriteSchematic(f.schematic);
   EXPECT_TRUE(text.contains(
-      QStringLiteral("<modules>\n<module name=\"M1\"/>\n<module name=\"M2\"/>\n<module name=\"M3\"/>\n</modules>\n")))
+      QStringLiteral("<modules>\n<module name=\"M3\"/>\n<module name=\"M2\"/>\n<module name=\"M1\"/>\n</modules>\n")))
       << S(text);
 }
 

@@ -4,6 +4,9 @@
 #include "standinobjects.h"
 
 #include "o_board.h"
+#include "o_circle.h"
+#include "o_library.h"
+#include "o_package.h"
 #include "o_drawin.h"
 #include "o_element.h"
 #include "o_signal.h"
@@ -44,12 +47,11 @@ class SpatialIndexTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    for (int layer : {1, 16, 18, 19, 20, 21, 23, 24, 25})
+    for (int layer : {1, 16, 18, 19, 20, 21, 22, 23, 24, 25})
       drawing.AddLayer(uint8_t(layer), 1, 1, 1, qPrintable(QString("L%1").arg(layer)));
     board = new oBoard(&drawing);
     drawing.SetContent(board);
   }
-  void TearDown() override { SpatialIndexServices() = tSpatialIndexServices(); }
 
   QVector<oAny*> InRect(const tRect& rect, const cBitSet& layers)
   {
@@ -175,35 +177,44 @@ TEST_F(SpatialIndexTest, WhatEntersTheIndex)
 
 TEST_F(SpatialIndexTest, ElementsEnterTheirPlacedPackageOwnObjectsAndThemselves)
 {
-  static tViaLeaf* s_packageVia = nullptr;
-  static tCircleLeaf* s_hiddenCircle = nullptr;
-  static const oAny* s_editedDuringIndex = nullptr;
-  static oDrawing* s_drawing = nullptr;
-  tViaLeaf packageVia(tRect(0, 0, 2, 2), 1);
-  tCircleLeaf hiddenCircle(tRect(0, 0, 2, 2), 21);
-  hiddenCircle.SetFlags(0x10000);
-  s_packageVia = &packageVia;
-  s_hiddenCircle = &hiddenCircle;
-  s_drawing = &drawing;
-  SpatialIndexServices().placedPackageObjects = [](oAny*) {
-    s_editedDuringIndex = s_drawing->GetEditedObject();
-    return QVector<oAny*>{s_packageVia, s_hiddenCircle};
-  };
+  // A package with a circle and a wire; the placed copy marks its wire as
+  // part of a contact's shape, which keeps it out of the index.
+  auto* library = new oLibrary(board);
+  library->SetLibraryId(tLibraryId(QString(), QStringLiteral("lib")));
+  board->AddChild(library);
+  auto* package = new oPackage(library);
+  package->SetName(QStringLiteral("P"));
+  auto* circle = new oCircle(package);
+  circle->Set(0, 0, 2, 0, 21);
+  package->AddChild(circle);
+  auto* shapeWire = NewWire(tRect(0, 0, 2, 2), 1);
+  shapeWire->SetParent(package);
+  package->AddChild(shapeWire);
+  library->AddChild(package);
 
-  auto* element = new oElement;
-  element->SetRotation(tRotation(tRotation::MIRROR));
+  auto* element = new oElement(board);
+  element->Init(0, 0, tRotation(tRotation::MIRROR), QStringLiteral("IC1"), QString(), package, nullptr, QString(),
+                QString());
   board->InsertObject(element);
   auto* name = new tTextLeaf(tRect(0, 0, 3, 3), 25);
   name->text = "IC1";
   element->InsertObject(name);
+  ASSERT_NE(element->GetPlacedPackage(), nullptr);
+  oAny* placedCircle = nullptr;
+  oAny* placedWire = nullptr;
+  for (oAny* child : element->GetPlacedPackage()->Children().ToVector())
+    (child->AsCircle() ? placedCircle : placedWire) = child;
+  ASSERT_NE(placedCircle, nullptr);
+  ASSERT_NE(placedWire, nullptr);
+  placedWire->SetFlags(0x10000);
 
   drawing.RebuildSpatialIndex();
-  EXPECT_EQ(s_editedDuringIndex, element);
   EXPECT_EQ(drawing.GetEditedObject(), board);  // restored afterwards
   EXPECT_TRUE(drawing.IsIndexed(element));
   EXPECT_TRUE(drawing.IsIndexed(name));
-  EXPECT_TRUE(drawing.IsIndexed(&packageVia));
-  EXPECT_FALSE(drawing.IsIndexed(&hiddenCircle));
+  EXPECT_TRUE(drawing.IsIndexed(placedCircle));
+  EXPECT_FALSE(drawing.IsIndexed(placedWire));
+  EXPECT_FALSE(drawing.IsIndexed(circle));  // the library's package is not placed
   QVector<oAny*> mirroredLayer;
   drawing.FindObjectsInRect(tRect(0, 0, 10, 10), cBitSet{24, cBitSet::BSE}, mirroredLayer);
   EXPECT_EQ(mirroredLayer, QVector<oAny*>({element}));
@@ -211,7 +222,7 @@ TEST_F(SpatialIndexTest, ElementsEnterTheirPlacedPackageOwnObjectsAndThemselves)
   EXPECT_TRUE(oDrawing::UnindexIfIndexed(element));
   EXPECT_FALSE(drawing.IsIndexed(element));
   EXPECT_FALSE(drawing.IsIndexed(name));
-  EXPECT_FALSE(drawing.IsIndexed(&packageVia));
+  EXPECT_FALSE(drawing.IsIndexed(placedCircle));
   EXPECT_FALSE(oDrawing::UnindexIfIndexed(element));
   drawing.ClearSpatialIndex();
 }
