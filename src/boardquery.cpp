@@ -3,7 +3,7 @@
 #include "boardquery.h"
 
 #include "decomposer.h"
-#include "geomutils2.h"
+#include "geomutils.h"
 #include "o_attribute.h"
 #include "o_basegroup.h"
 #include "o_board.h"
@@ -22,7 +22,7 @@
 #include "o_variant.h"
 #include "o_via.h"
 #include "o_wire.h"
-#include "geomutils.h"
+#include "textreaders.h"
 #include "settings.h"
 
 #include <QSet>

@@ -1,7 +1,7 @@
 #include "o_bus.h"
 
 #include "cstools.h"
-#include "geomutils2.h"
+#include "geomutils.h"
 #include "messages.h"
 #include "o_junction.h"
 #include "o_pinref.h"

@@ -10,7 +10,7 @@
 #include "objectxml.h"
 #include "parsexml.h"
 #include "picklist.h"
-#include "plotdevice_seam.h"
+#include "anyplotdevice.h"
 #include "polygonengine.h"
 #include "settings.h"
 

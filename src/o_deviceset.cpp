@@ -13,7 +13,7 @@
 #include "o_pseudo.h"
 #include "o_symbol.h"
 #include "parsexml.h"
-#include "plotdevice_seam.h"
+#include "anyplotdevice.h"
 #include "spicepinmap.h"
 #include "texthelpers.h"
 

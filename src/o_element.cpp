@@ -20,7 +20,7 @@
 #include "o_contactref.h"
 #include "o_part.h"
 #include "picklist.h"
-#include "plotdevice_seam.h"
+#include "anyplotdevice.h"
 #include "settings.h"
 #include "talvoassert.h"
 #include "undo.h"

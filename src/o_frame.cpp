@@ -4,7 +4,7 @@
 #include "o_frame.h"
 
 #include "decomposer.h"
-#include "geomutils.h"
+#include "textreaders.h"
 #include "o_drawin.h"
 #include "o_rectangle.h"
 #include "o_text.h"
@@ -14,7 +14,7 @@
 #include "objectxml.h"
 #include "parsexml.h"
 #include "picklist.h"
-#include "plotdevice_seam.h"
+#include "anyplotdevice.h"
 #include "settings.h"
 
 #include <algorithm>

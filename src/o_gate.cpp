@@ -14,7 +14,7 @@
 #include "objectxml.h"
 #include "parsexml.h"
 #include "picklist.h"
-#include "plotdevice_seam.h"
+#include "anyplotdevice.h"
 #include "settings.h"
 
 #include <algorithm>

@@ -28,7 +28,7 @@
 #include "optionvalues.h"
 #include "parsexml.h"
 #include "picklist.h"
-#include "plotdevice_seam.h"
+#include "anyplotdevice.h"
 #include "settings.h"
 #include "spicepinmap.h"
 #include "talvoassert.h"

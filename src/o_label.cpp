@@ -1,6 +1,6 @@
 #include "o_label.h"
 
-#include "geomutils2.h"
+#include "geomutils.h"
 #include "o_attribute.h"
 #include "o_drawin.h"
 #include "o_instance.h"

@@ -11,7 +11,7 @@
 #include "objectxml.h"
 #include "parsexml.h"
 #include "picklist.h"
-#include "plotdevice_seam.h"
+#include "anyplotdevice.h"
 #include "settings.h"
 #include "o_text.h"
 #include "vectorfont.h"

@@ -9,7 +9,7 @@
 #include "objref.h"
 #include "objectxml.h"
 #include "parsexml.h"
-#include "plotdevice_seam.h"
+#include "anyplotdevice.h"
 #include "polygonengine.h"
 #include "settings.h"
 #include "talvoassert.h"

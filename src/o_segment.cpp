@@ -2,7 +2,7 @@
 
 #include "cstools.h"
 #include "decomposer.h"
-#include "geomutils2.h"
+#include "geomutils.h"
 #include "o_junction.h"
 #include "o_label.h"
 #include "o_pin.h"

@@ -2,7 +2,7 @@
 // and the lookups by name, position and part.
 #include "o_sheet.h"
 
-#include "geomutils2.h"
+#include "geomutils.h"
 #include "o_bus.h"
 #include "o_deviceset.h"
 #include "o_drawin.h"

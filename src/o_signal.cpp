@@ -2,7 +2,7 @@
 
 #include "cstools.h"
 #include "decomposer.h"
-#include "geomutils2.h"
+#include "geomutils.h"
 #include "messages.h"
 #include "nametableentries.h"
 #include "o_board.h"

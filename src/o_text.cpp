@@ -4,7 +4,7 @@
 #include "o_text.h"
 
 #include "decomposer.h"
-#include "geomutils.h"
+#include "textreaders.h"
 #include "o_attribute.h"
 #include "o_drawin.h"
 #include "o_instance.h"
@@ -15,7 +15,7 @@
 #include "objectxml.h"
 #include "parsexml.h"
 #include "picklist.h"
-#include "plotdevice_seam.h"
+#include "anyplotdevice.h"
 #include "settings.h"
 #include "vectorfont.h"
 

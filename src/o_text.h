@@ -14,7 +14,7 @@
 #pragma once
 
 #include "o_any.h"
-#include "plotdevice_seam.h"
+#include "anyplotdevice.h"
 
 #include <QString>
 #include <QVector>

@@ -8,7 +8,7 @@
 #include "drawingowner.h"
 #include "o_drawin.h"
 #include "optionvalues.h"
-#include "plotdevice_seam.h"
+#include "anyplotdevice.h"
 #include "settings.h"
 #include "units.h"
 #include "wirestyles.h"

@@ -3,7 +3,7 @@
 // shapes on different layers is drawn as the shapes that remain visible.
 #pragma once
 
-#include "geomutils.h"  // PadShapeKeywords, the words of the "shape" attribute
+#include "textreaders.h"  // PadShapeKeywords, the words of the "shape" attribute
 #include "primitiv.h"
 #include "settings.h"   // ePadShape
 

@@ -1,7 +1,7 @@
 #include "sheetlookup.h"
 
 #include "cstools.h"
-#include "geomutils2.h"
+#include "geomutils.h"
 #include "o_attribute.h"
 #include "o_bus.h"
 #include "o_drawin.h"

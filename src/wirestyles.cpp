@@ -4,7 +4,7 @@
 
 #include "o_wire.h"
 #include "optionvalues.h"
-#include "plotdevice_seam.h"
+#include "anyplotdevice.h"
 #include "units.h"
 
 #include <algorithm>

@@ -15,7 +15,7 @@
 #include "o_symbol.h"
 #include "o_text.h"
 #include "parsexml.h"
-#include "plotdevice_seam.h"
+#include "anyplotdevice.h"
 #include "spicepinmap.h"
 #include "undofixture.h"
 

@@ -9,7 +9,7 @@
 #include "objectproperties.h"
 #include "decomposer.h"
 #include "parsexml.h"
-#include "plotdevice_seam.h"
+#include "anyplotdevice.h"
 #include "settings.h"
 #include "standinobjects.h"
 

@@ -21,7 +21,7 @@
 #include "objectproperties.h"
 #include "settings.h"
 #include "parsexml.h"
-#include "plotdevice_seam.h"
+#include "anyplotdevice.h"
 #include "support/drawingtext.h"
 #include "support/messagerecorder.h"
 

@@ -11,7 +11,7 @@
 #include "objectproperties.h"
 #include "parsexml.h"
 #include "picklist.h"
-#include "plotdevice_seam.h"
+#include "anyplotdevice.h"
 #include "settings.h"
 #include "plainobjects.h"
 #include "standinobjects.h"

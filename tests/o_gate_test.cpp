@@ -8,7 +8,7 @@
 #include "o_symbol.h"
 #include "objectproperties.h"
 #include "parsexml.h"
-#include "plotdevice_seam.h"
+#include "anyplotdevice.h"
 #include "primitiv.h"
 
 #include <gtest/gtest.h>

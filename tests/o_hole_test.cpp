@@ -10,7 +10,7 @@
 #include "o_pad.h"
 #include "objectproperties.h"
 #include "parsexml.h"
-#include "plotdevice_seam.h"
+#include "anyplotdevice.h"
 #include "polygonengine.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "o_symbol.h"
 #include "objectproperties.h"
 #include "parsexml.h"
-#include "plotdevice_seam.h"
+#include "anyplotdevice.h"
 #include "settings.h"
 #include "support/standinowner.h"
 #include "undo.h"

@@ -10,7 +10,7 @@
 #include "o_wire.h"
 #include "objectproperties.h"
 #include "parsexml.h"
-#include "plotdevice_seam.h"
+#include "anyplotdevice.h"
 #include "polygonengine.h"
 #include "settings.h"
 #include "standinobjects.h"

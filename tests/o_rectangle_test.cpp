@@ -7,7 +7,7 @@
 #include "objectproperties.h"
 #include "parsexml.h"
 #include "picklist.h"
-#include "plotdevice_seam.h"
+#include "anyplotdevice.h"
 #include "polygonengine.h"
 #include "settings.h"
 #include "plainobjects.h"

@@ -16,7 +16,7 @@
 #include "o_symbol.h"
 #include "o_wire.h"
 #include "parsexml.h"
-#include "plotdevice_seam.h"
+#include "anyplotdevice.h"
 #include "restoresettings.h"
 #include "settings.h"
 #include "standinobjects.h"

@@ -2,7 +2,7 @@
 // selection.
 
 #include "decomposer.h"
-#include "geomutils.h"
+#include "textreaders.h"
 #include "o_drawin.h"
 #include "o_text.h"
 #include "o_wire.h"
@@ -11,7 +11,7 @@
 #include "undo.h"
 #include "vectorfont.h"
 #include "parsexml.h"
-#include "plotdevice_seam.h"
+#include "anyplotdevice.h"
 #include "settings.h"
 #include "standinobjects.h"
 

@@ -9,7 +9,7 @@
 #include "objectproperties.h"
 #include "optionvalues.h"
 #include "parsexml.h"
-#include "plotdevice_seam.h"
+#include "anyplotdevice.h"
 #include "polygonengine.h"
 
 #include "plainobjects.h"

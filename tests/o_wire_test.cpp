@@ -13,7 +13,7 @@
 #include "picklist.h"
 #include "optionvalues.h"
 #include "parsexml.h"
-#include "plotdevice_seam.h"
+#include "anyplotdevice.h"
 #include "settings.h"
 #include "objref.h"
 #include "standinobjects.h"

@@ -1,4 +1,4 @@
-#include "geomutils.h"
+#include "textreaders.h"
 #include "messagerecorder.h"
 #include "primitiv.h"
 

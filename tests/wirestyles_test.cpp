@@ -2,7 +2,7 @@
 
 #include "o_wire.h"
 #include "optionvalues.h"
-#include "plotdevice_seam.h"
+#include "anyplotdevice.h"
 #include "support/restore.h"
 #include "wirestyles.h"
 

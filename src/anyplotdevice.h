@@ -2,9 +2,8 @@
 // contour collector that they add their outlines to.
 //
 // AnyPlotDevice is the root of every drawing target (screen, plot devices,
-// text decomposition); the devices themselves belong to the drawing-device
-// subsystem. This header declares the operations that wires and wire styles
-// use, with the behaviour of the base device: it draws nothing, clips
+// text decomposition). This header declares the operations that the design
+// objects use, with the behaviour of the base device: it draws nothing, clips
 // nothing (clip mode 3, output kind 3, no restricted drawing, the whole
 // coordinate range as clip window), is no editor canvas, draws texts of
 // every size in their own font, has no board-like view, a pixel size of one

@@ -1,6 +1,6 @@
 // Plane geometry helpers: directions, angles, line, circle and ray
 // intersections, point moves, spline segments and rounded-corner radii.
-#include "geomutils2.h"
+#include "geomutils.h"
 
 #include "messagerecorder.h"
 #include "o_wire.h"
@@ -229,7 +229,7 @@ TEST(GeomIntersections, RayWithSegment)
   EXPECT_EQ(r, P(-1, -1));
   ASSERT_EQ(sink.texts.size(), 1);
   EXPECT_EQ(sink.flags[0] & (MSG_INFO | MSG_WARNING | MSG_ERROR), MSG_ERROR);
-  EXPECT_TRUE(sink.texts[0].contains("geomutils2.cpp"));
+  EXPECT_TRUE(sink.texts[0].contains("geomutils.cpp"));
   // The segment's end point is still on it.
   EXPECT_TRUE(IntersectRaySegment(P(0, 0), P(1, 1), P(0, 8), P(8, 8), r));
   EXPECT_EQ(r, P(8, 8));
