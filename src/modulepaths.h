@@ -7,12 +7,12 @@
 // path (R5 through instance B is B:R5, through an instance with offset 100
 // it is R105).
 //
-// Module instances are not built yet (a schematic's modules and module
-// instances are skipped when read): no module instance places a module or
-// carries an offset, so the schematic has no module-instance paths and no
-// part has a hierarchical name. What does not need a module instance works
-// here: names formed along a given path, the global sheet numbering over
-// the modules and the pin references inside them.
+// Modules and module instances are skipped when a schematic is read: no
+// module instance places a module or carries an offset, so the schematic has
+// no module-instance paths and no part has a hierarchical name. What does not
+// need a module instance works here: names formed along a given path, the
+// global sheet numbering over the modules and the pin references inside
+// them.
 #pragma once
 
 #include <QString>
