@@ -3,6 +3,7 @@
 #include "modulepaths.h"
 
 #include "nametable.h"
+#include "o_net.h"
 #include "o_part.h"
 #include "o_schematic.h"
 #include "o_segment.h"
@@ -96,22 +97,10 @@ void oSchematic::CollectModulePinRefs(QVector<oAny*>& pinRefs) const
     cObjListIterator<oSheet*> sheet;
     for (sheet.Begin(module->Sheets()); sheet.Current(); sheet.Next())
     {
-      cObjListIterator<oAny*> net;
-      for (net.Begin(sheet.Current()->Nets()); net.Current(); net.Next())
-        for (cObjListBase* list : net.Current()->GetChildLists())
-        {
-          cObjListIterator<oAny*> segment;
-          for (segment.Begin(*list); segment.Current(); segment.Next())
-          {
-            const oSegment* owner = segment.Current()->AsSegment();
-            if (!owner)
-              continue;
-            cObjListIterator<oAny*> child;
-            for (child.Begin(owner->Children()); child.Current(); child.Next())
-              if (child.Current()->AsPinRef())
-                pinRefs.append(child.Current());
-          }
-        }
+      for (const oNet* net : sheet.Current()->Nets().Items())
+        for (oAny* member : net->SegmentMembers())
+          if (member->AsPinRef())
+            pinRefs.append(member);
     }
   }
 }

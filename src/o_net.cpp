@@ -225,6 +225,19 @@ void oNet::WriteXml(cXmlWriter& writer) const
 
 oSheet* oNet::OwnerSheet() const { return GetParent() ? GetParent()->AsSheet() : nullptr; }
 
+QVector<oAny*> oNet::SegmentMembers() const
+{
+  QVector<oAny*> members;
+  for (cObjListBase* list : const_cast<oNet*>(this)->GetChildLists())
+  {
+    cObjListIterator<oAny*> segment;
+    for (segment.Begin(*list); segment.Current(); segment.Next())
+      if (const oSegment* owner = segment.Current()->AsSegment())
+        members += owner->Children().ToVector();
+  }
+  return members;
+}
+
 namespace
 {
 // The point of the net that a frame-location kind stands for (see
@@ -237,61 +250,50 @@ bool FrameReferencePoint(const oNet& net, int kind, tPoint& point)
   tPoint left, right;
   bool haveWires = false;
   int32_t minX = 0, minY = 0, maxX = 0, maxY = 0;
-  for (cObjListBase* list : const_cast<oNet&>(net).GetChildLists())
+  for (oAny* child : net.SegmentMembers())
   {
-    cObjListIterator<oAny*> segment;
-    for (segment.Begin(*list); segment.Current(); segment.Next())
+    if (const oLabel* label = child->AsLabel())
     {
-      const oSegment* owner = segment.Current()->AsSegment();
-      if (!owner)
+      const int rank = label->IsCrossReference() ? 2 : 1;
+      if (rank < labelRank)
         continue;
-      cObjListIterator<oAny*> child;
-      for (child.Begin(owner->Children()); child.Current(); child.Next())
+      const tPoint at{label->X(), label->Y()};
+      if (rank > labelRank)
       {
-        if (const oLabel* label = child.Current()->AsLabel())
+        labelRank = rank;
+        left = right = at;
+      }
+      else
+      {
+        if (at.x < left.x)
+          left = at;
+        if (at.x > right.x)
+          right = at;
+      }
+      haveEnds = true;
+    }
+    else if (const oWire* wire = child->AsWire())
+    {
+      for (int which = 0; which < 2; ++which)
+      {
+        const tPoint end = wire->GetEndPoint(which);
+        if (!haveWires)
         {
-          const int rank = label->IsCrossReference() ? 2 : 1;
-          if (rank < labelRank)
-            continue;
-          const tPoint at{label->X(), label->Y()};
-          if (rank > labelRank)
-          {
-            labelRank = rank;
-            left = right = at;
-          }
-          else
-          {
-            if (at.x < left.x)
-              left = at;
-            if (at.x > right.x)
-              right = at;
-          }
-          haveEnds = true;
+          minX = maxX = end.x;
+          minY = maxY = end.y;
+          haveWires = true;
         }
-        else if (const oWire* wire = child.Current()->AsWire())
-        {
-          for (int which = 0; which < 2; ++which)
-          {
-            const tPoint end = wire->GetEndPoint(which);
-            if (!haveWires)
-            {
-              minX = maxX = end.x;
-              minY = maxY = end.y;
-              haveWires = true;
-            }
-            minX = std::min(minX, end.x);
-            maxX = std::max(maxX, end.x);
-            minY = std::min(minY, end.y);
-            maxY = std::max(maxY, end.y);
-            if (labelRank > 0)
-              continue;
-            if (!haveEnds || end.x < left.x || (end.x == left.x && end.y > left.y))
-              left = end;
-            if (!haveEnds || end.x > right.x || (end.x == right.x && end.y < right.y))
-              right = end;
-            haveEnds = true;
-          }
-        }
+        minX = std::min(minX, end.x);
+        maxX = std::max(maxX, end.x);
+        minY = std::min(minY, end.y);
+        maxY = std::max(maxY, end.y);
+        if (labelRank > 0)
+          continue;
+        if (!haveEnds || end.x < left.x || (end.x == left.x && end.y > left.y))
+          left = end;
+        if (!haveEnds || end.x > right.x || (end.x == right.x && end.y < right.y))
+          right = end;
+        haveEnds = true;
       }
     }
   }

@@ -15,6 +15,7 @@
 #include "o_multip.h"
 
 #include <QString>
+#include <QVector>
 
 #include <cstdint>
 
@@ -113,11 +114,13 @@ public:
   oProbe* FindFirstProbe() const;
   // The first label, in segment order, that shows its own text; or null.
   oAny* FindFirstOwnTextLabel() const;
+  // Every object of every segment of the net, segment by segment in list
+  // order.
+  QVector<oAny*> SegmentMembers() const;
 
 private:
   // The sheet that holds the net; null outside one.
   oSheet* OwnerSheet() const;
-
   QString m_name;
   uint8_t m_netClass = 0;
 };
