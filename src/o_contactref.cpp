@@ -259,7 +259,7 @@ void XmlReadContactRef(cXmlReader& reader, oAny* owner)
 
   XmlReadAttributes(reader, [&](const QStringRef& key, const QStringRef& value, bool& valid) {
     if (key == QLatin1String("element"))
-      valid = XmlGetName(value, elementName, 1);
+      valid = XmlGetName(value, elementName, 0);  // as element names are read
     else if (key == QLatin1String("pad"))
       valid = XmlGetName(value, padName, 1);
     else if (key == QLatin1String("route"))

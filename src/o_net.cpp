@@ -27,14 +27,6 @@ const char* const kContext = "o_net";
 
 QString Tr(const char* text) { return TranslateInContext(kContext, text); }
 
-// Whether the file's version refuses ':' in net names: the same rule as for
-// part names (7 and later; a minor number of 50 or more counts towards the
-// next major number), so that the repair of older files reaches their nets.
-bool ColonRefused(const cXmlReader& reader)
-{
-  const int major = reader.FileMajor + (reader.FileMinor >= 50 ? 1 : 0);
-  return major > 6;
-}
 }  // namespace
 
 oNet::oNet(oAny* sheet) : oBounded(sheet) {}
@@ -445,7 +437,7 @@ oNet* GetSegmentNet(const oAny* object)
 void XmlReadNet(cXmlReader& reader, oAny* sheet)
 {
   std::unique_ptr<oNet> net(new oNet(sheet));
-  const int nameMode = ColonRefused(reader) ? 1 : 0;
+  const int nameMode = XmlColonRefusedInNames(reader) ? 1 : 0;
   XmlReadAttributes(reader, [&](const QStringRef& key, const QStringRef& value, bool& valid) {
     if (key == QLatin1String("name"))
     {

@@ -979,13 +979,6 @@ void ReadPartAttribute(cXmlReader& reader, tAttributeMap& attributes)
   attributes.insert(name, value);
 }
 
-// Whether the file's version refuses ':' in part names (7 and later; a
-// minor number of 50 or more counts towards the next major number).
-bool ColonRefused(const cXmlReader& reader)
-{
-  const int major = reader.FileMajor + (reader.FileMinor >= 50 ? 1 : 0);
-  return major > 6;
-}
 // The library of the id among the libraries of the schematic that holds
 // the container (the first owner, from the container up, that keeps
 // libraries); the reader's library table when none does.
@@ -1050,7 +1043,7 @@ void XmlReadPart(cXmlReader& reader, oAny* container)
   QString override3dUrn;
   QString overridePackageUrn;
   bool locallyModified = false;
-  const int nameMode = ColonRefused(reader) ? 1 : 0;
+  const int nameMode = XmlColonRefusedInNames(reader) ? 1 : 0;
   for (int i = attributes.size() - 1; i >= 0; --i)
   {
     const QStringRef key = attributes.at(i).name();

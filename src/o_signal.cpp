@@ -1229,9 +1229,16 @@ double oSignal::RoutedLengthFrom(int32_t x, int32_t y, const cBitSet& layers)
 void ReadSignalXml(cXmlReader& reader, oAny* board)
 {
   std::unique_ptr<oSignal> signal(new oSignal(board));
+  const int nameMode = XmlColonRefusedInNames(reader) ? 1 : 0;
   XmlReadAttributes(reader, [&](const QStringRef& key, const QStringRef& value, bool& valid) {
-    if (XmlReadName(key, value, *signal, valid))
+    if (key == QLatin1String("name"))
+    {
+      QString name;
+      valid = XmlGetName(value, name, nameMode);
+      if (valid)
+        signal->SetName(name);
       return true;
+    }
     if (key == QLatin1String("class"))
     {
       int netClass = 0;

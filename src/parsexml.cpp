@@ -249,6 +249,12 @@ bool XmlFindKeyword(const QStringRef& value, const char* const* table, int& inde
   return false;
 }
 
+bool XmlColonRefusedInNames(const cXmlReader& reader)
+{
+  const int major = reader.FileMajor + (reader.FileMinor >= 50 ? 1 : 0);
+  return major > 6;
+}
+
 bool XmlGetName(const QStringRef& value, QString& result, int mode)
 {
   if (value.isEmpty())

@@ -144,6 +144,11 @@ bool XmlFindKeyword(const QStringRef& value, const char* const* table, int& inde
 // A name, upper-cased in a-z. Refused when empty or holding a reserved
 // character: blank or ";" (mode 0), also ":" (mode 1), also "&" (mode 2).
 bool XmlGetName(const QStringRef& value, QString& result, int mode);
+// Whether the file's version refuses ':' in the names of parts, nets and
+// signals (7 and later; a minor number of 50 or more counts towards the next
+// major number). Older files may hold it: the readers take such names with
+// mode 0, and the repair of older files renames them after reading.
+bool XmlColonRefusedInNames(const cXmlReader& reader);
 // Any text; always valid.
 bool XmlGetString(const QStringRef& value, QString& result);
 bool XmlAssignString(const QString& value, QString& target);

@@ -125,6 +125,17 @@ TEST(BoardRoundTrip, HandMadeBoardHasItsObjects)
   EXPECT_TRUE(signal->HasContactRefs());
 }
 
+// Elements of parts inside modules carry hierarchical names ("B:R5"); their
+// contact references name them so and the board saves byte for byte.
+TEST(BoardRoundTrip, HierarchicalElementNamesAreConnected)
+{
+  QString text = Fixture();
+  text.replace(QStringLiteral("name=\"R1\""), QStringLiteral("name=\"B:R5\""));
+  text.replace(QStringLiteral("element=\"R1\""), QStringLiteral("element=\"B:R5\""));
+  QString report;
+  EXPECT_EQ(TalvoTest::RoundTripText(text, &report), text) << report.toStdString();
+}
+
 // Elements come before the signals that name them; a reference to an
 // undefined object stops the load.
 TEST(BoardRoundTrip, ReferencesToUndefinedObjectsStopTheLoad)

@@ -139,13 +139,14 @@ struct tReadResult
   int signalCount = 0;
 };
 
-tReadResult ReadSignals(const QString& elements)
+tReadResult ReadSignals(const QString& elements, const char* version = "9.5.1")
 {
   tReadResult result;
   // Wires take their layer choices from the drawing.
   oDrawing drawing;
   tBoard board(&drawing);
   cXmlReader reader("<signals>" + elements + "</signals>");
+  EXPECT_TRUE(reader.SetFileVersion(QString::fromLatin1(version)));
   reader.readNextStartElement();
   while (!reader.hasError() && reader.readNextStartElement())
     ReadSignalXml(reader, &board);
@@ -244,6 +245,16 @@ TEST(SignalXml, MissingNamesAndRedefinitionsStopTheReading)
     EXPECT_TRUE(result.errorText.contains(c.error)) << result.errorText.toStdString();
     EXPECT_EQ(result.signalCount, c.signalCount);
   }
+}
+
+// Files older than 6.50 may hold ':' in signal names: the signal is read, and
+// the repair of older files renames it afterwards.
+TEST(SignalXml, OldFilesMayHoldColonsInSignalNames)
+{
+  const tReadResult result = ReadSignals("<signal name=\"A:B\"/>", "6.4");
+  EXPECT_FALSE(result.error) << result.errorText.toStdString();
+  EXPECT_EQ(result.signalCount, 1);
+  EXPECT_EQ(result.written, "<signal name=\"A:B\">\n</signal>\n");
 }
 
 // ---- properties, renames, notifications ----

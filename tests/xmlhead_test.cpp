@@ -493,11 +493,11 @@ QString OldSchematic(const QString& version)
 
 QString OldBoard(const QString& version)
 {
-  // The element keeps no contact reference, and the signal keeps its name:
-  // the board reader refuses reserved characters in those.
+  // The renamed element stays connected to the renamed signal.
   return OldFixture("board/roundtrip.brd", version,
-                    {{QStringLiteral("<contactref element=\"R1\" pad=\"2\"/>\n"), QString()},
-                     {QStringLiteral("<element name=\"R1\""), QStringLiteral("<element name=\"E:&amp;\"")}});
+                    {{QStringLiteral("<contactref element=\"R1\""), QStringLiteral("<contactref element=\"E:&amp;\"")},
+                     {QStringLiteral("<element name=\"R1\""), QStringLiteral("<element name=\"E:&amp;\"")},
+                     {QStringLiteral("<signal name=\"N$1\""), QStringLiteral("<signal name=\"S:1\"")}});
 }
 }  // namespace
 
@@ -518,7 +518,7 @@ TEST(DesignFileHeadRepairs, PartAndNetNamesOfOldSchematicsAreRepairedAndReported
   EXPECT_TRUE(written.contains(QStringLiteral("<net name=\"N_2\"")));
 }
 
-TEST(DesignFileHeadRepairs, ElementNamesOfOldBoardsAreRepairedAndReported)
+TEST(DesignFileHeadRepairs, ElementAndSignalNamesOfOldBoardsAreRepairedAndReported)
 {
   TalvoTest::tLoadedDrawing loaded = DrawingFromText(OldBoard(QStringLiteral("6.4")), QStringLiteral("old.brd"));
   ASSERT_TRUE(loaded.drawing) << S(loaded.report);
@@ -526,8 +526,14 @@ TEST(DesignFileHeadRepairs, ElementNamesOfOldBoardsAreRepairedAndReported)
                               "Warning(s):\n\n"
                               "Following element names contained reserved characters that have been replaced by "
                               "'_':\n\n"
-                              " 'E:&' -> 'E__'\n\n");
-  EXPECT_TRUE(DrawingToText(*loaded.drawing).contains(QStringLiteral("<element name=\"E__\"")));
+                              " 'E:&' -> 'E__'\n"
+                              "Following signal names contained reserved characters that have been replaced by "
+                              "'_':\n\n"
+                              " 'S:1' -> 'S_1'\n\n");
+  const QString written = DrawingToText(*loaded.drawing);
+  EXPECT_TRUE(written.contains(QStringLiteral("<element name=\"E__\""))) << S(written);
+  EXPECT_TRUE(written.contains(QStringLiteral("<signal name=\"S_1\">\n<contactref element=\"E__\" pad=\"2\"/>")))
+      << S(written);
 }
 
 TEST(DesignFileHeadRepairs, NamesInFilesOfVersionSixFiftyAndLaterAreNotRepaired)
