@@ -778,6 +778,8 @@ void cUndoHandler::Clear(bool thisOnly)
     partnerHandler->ClearThis();
 }
 
+// The open step is left whole: its events are the changes of the action
+// still running, which its end keeps and a cancel or undo takes back.
 void cUndoHandler::DiscardRedoSteps()
 {
   while (m_steps.size() > m_position)

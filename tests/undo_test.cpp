@@ -4,6 +4,8 @@
 #include "drawobservers.h"
 #include "messages.h"
 #include "o_any.h"
+#include "o_board.h"
+#include "o_element.h"
 #include "o_drawin.h"
 #include "o_schematic.h"
 #include "objlist.h"
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QFile>
 #include <QStringList>
 
 #include <memory>
@@ -544,6 +547,45 @@ TEST_F(UndoTest, CrossReferenceOptionsFollowTheSchematicThroughUndoAndRedo)
             QStringLiteral("%S.%C"));
   EXPECT_EQ(g_XrefPartFormat.GetValue(), partFormat);
   EXPECT_EQ(f.undo.owner.refreshesAfterUndoStep, 2);
+}
+
+TEST_F(UndoTest, AStepOnALoadedBoardUndoesAndRedoesByteForByte)
+{
+  QFile file(QStringLiteral(TALVO_TEST_DATA_DIR "/board/roundtrip.brd"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  TalvoTest::tUndoDrawing f(TalvoTest::tUndoDrawing::Load(QString::fromUtf8(file.readAll()), QStringLiteral("roundtrip.brd")));
+  oBoard* board = f.drawing->GetBoard();
+  ASSERT_NE(board, nullptr);
+  oElement* element = board->FindElement(QStringLiteral("R1"));
+  ASSERT_NE(element, nullptr);
+  oAny* wire = nullptr;
+  for (oAny* signal : board->Signals().ToVector())
+    for (cObjListBase* list : signal->GetChildLists())
+      for (oAny* child : list ? list->ToVector() : QVector<oAny*>())
+        if (!wire && child->AsWire())
+          wire = child;
+  ASSERT_NE(wire, nullptr);
+  const auto change = [&] {
+    EXPECT_TRUE(board->ChangeDescription(QStringLiteral("changed")));
+    EXPECT_TRUE(f.drawing->RemoveObject(element, true));
+    EXPECT_TRUE(f.drawing->RemoveObject(wire, true));
+  };
+
+  EXPECT_TRUE(f.UndoesAndRedoes(change));
+  f.Handler().Undo();
+  EXPECT_FALSE(f.Handler().IsModified());
+
+  // The same change as a step that fails leaves the text and no step.
+  const QString before = f.Text();
+  {
+    cUndoStepScope step(*f.drawing, QStringLiteral("Fails"));
+    change();
+  }
+  EXPECT_EQ(f.Text(), before);
+  EXPECT_EQ(f.Handler().GetPosition(), 0);
+  EXPECT_FALSE(f.Handler().IsModified());
+  f.Handler().Redo();
+  EXPECT_NE(f.Text(), before);
 }
 
 // ---------------------------------------------------------------------------
