@@ -6,6 +6,7 @@
 #include "o_any.h"
 #include "o_board.h"
 #include "o_element.h"
+#include "o_library.h"
 #include "o_drawin.h"
 #include "o_schematic.h"
 #include "objlist.h"
@@ -505,6 +506,51 @@ TEST_F(UndoTest, WindowHearsOfChangesInPlaceAndOfVariants)
   variant.Execute(shown.canvas);
   variant.Execute(shown.canvas);
   EXPECT_EQ(shown.owner.variantReorganisations, 2);
+}
+
+TEST(UndoKindTest, TheDrawingKindFollowsTheContent)
+{
+  oBoard board(nullptr);
+  oSchematic schematic;
+  oLibrary library;
+  tItem other(QStringLiteral("other"));
+  const struct
+  {
+    const oAny* content;
+    char kind;
+  } cases[] = {{&board, 'B'}, {&schematic, 'S'}, {&library, 'L'}, {&other, 'X'}, {nullptr, 'X'}};
+  TalvoTest::cStandInOwner window;
+  cUndoHandler handler(&window);
+  for (const auto& c : cases)
+  {
+    handler.SetDrawingKind(c.content);
+    EXPECT_EQ(handler.GetDrawingKind(), c.kind);
+  }
+}
+
+TEST_F(UndoTest, MovesAndVariantSwitchesRecordTheirKinds)
+{
+  tShownDrawing shown('S');
+  tItem* a = shown.Child(0);
+  tItem* b = shown.Child(1);
+  shown.handler.BeginRecording(QStringLiteral("Record"));
+  shown.handler.RecordMove(a, b, shown.root.get());
+  shown.handler.RecordMove(a, nullptr, shown.root.get());
+  shown.handler.RecordVariantSwitch(a, a, false);  // no switch: nothing
+  shown.handler.RecordVariantSwitch(a, a, true);
+  shown.handler.RecordVariantSwitch(a, b, false);
+  QList<int> kinds;
+  QList<const oAny*> seconds;
+  for (const cUndoEvent* event : shown.handler.GetOpenStep()->events)
+  {
+    kinds << event->GetKind();
+    seconds << event->GetSecond();
+  }
+  EXPECT_EQ(kinds, (QList<int>{cUndoEvent::MOVED, cUndoEvent::MOVED_LAST, cUndoEvent::VARIANT_SWITCH,
+                               cUndoEvent::VARIANT_SWITCH}));
+  EXPECT_EQ(seconds, (QList<const oAny*>{b, shown.root.get(), a, b}));
+  EXPECT_EQ(shown.handler.GetChangeCounter(), 2);
+  shown.handler.EndRecording();  // looked at only: the step is never run
 }
 
 TEST_F(UndoTest, HandlersKeepTheirOwnClocks)
