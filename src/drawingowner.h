@@ -50,6 +50,13 @@ public:
   // Undo and redo: sheets were inserted (code 0), removed (1), moved (2) or
   // changed otherwise (4); a null sheet stands for the empty reference.
   virtual void SheetsReorganised(int code, const oAny* first, const oAny* second) = 0;
+  // Undo and redo: the assembly variants changed.
+  virtual void VariantsReorganised() = 0;
+  // Undo and redo: an object changed in place; the side panel shows it anew.
+  virtual void RefreshSidePanel() = 0;
+  // An undo or redo step was taken in this window: the editor window brings
+  // its controls up to date with the drawing.
+  virtual void RefreshAfterUndoStep() = 0;
 
   // ---- dock panels of the editor window (CreateDocumentPanels) ----
   // The kind of the editor window (eEditorWindowKind).

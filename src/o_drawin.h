@@ -334,6 +334,10 @@ public:
   void StartUndoStep(const QString& description);
   void BeginUndoStep(const QString& description);
   void EndUndoStep(int mode);
+  // Closes the innermost open step after taking back every change recorded
+  // in it (in this drawing and its partner): the step of a failed action.
+  // Without an owner window nothing was recorded and nothing is taken back.
+  void CancelUndoStep();
   void NotifyDesignChange(int mode);
   void RefreshPersistentGroups();
 
@@ -445,4 +449,24 @@ private:
   // A copy (the saved state in an undo record, a temporary of Exchange): its
   // end is not the end of the document, so it tells no one that it goes.
   bool m_snapshot = false;
+};
+
+// One undo step of a user action on a drawing: opened when made (a new step,
+// or the latest step continued), closed by Commit; a step that is not
+// committed (the action failed or left early) is rolled back whole when the
+// scope ends.
+class cUndoStepScope
+{
+public:
+  cUndoStepScope(oDrawing& drawing, const QString& description, bool continueLatest = false);
+  ~cUndoStepScope();
+  cUndoStepScope(const cUndoStepScope&) = delete;
+  cUndoStepScope& operator=(const cUndoStepScope&) = delete;
+
+  // Ends the step with its changes (mode as for EndUndoStep).
+  void Commit(int mode = 0);
+
+private:
+  oDrawing& m_drawing;
+  bool m_open = true;
 };

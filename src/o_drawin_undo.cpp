@@ -246,6 +246,36 @@ void oDrawing::EndUndoStep(int mode)
   handler->EndRecording(true);
 }
 
+void oDrawing::CancelUndoStep()
+{
+  if (!GetOwner())
+    return;
+  HandlerOf(this)->CancelRecording(true);
+}
+
+cUndoStepScope::cUndoStepScope(oDrawing& drawing, const QString& description, bool continueLatest)
+    : m_drawing(drawing)
+{
+  if (continueLatest)
+    m_drawing.BeginUndoStep(description);
+  else
+    m_drawing.StartUndoStep(description);
+}
+
+cUndoStepScope::~cUndoStepScope()
+{
+  if (m_open)
+    m_drawing.CancelUndoStep();
+}
+
+void cUndoStepScope::Commit(int mode)
+{
+  if (!m_open)
+    return;
+  m_open = false;
+  m_drawing.EndUndoStep(mode);
+}
+
 void oDrawing::NotifyDesignChange(int mode)
 {
   auto notify = mode == 0 ? &cObserverManager::ChangeStepDone : &cObserverManager::InteractiveChangeFinished;

@@ -5,6 +5,7 @@
 #include "drawingowner.h"
 #include "o_any.h"
 #include "o_drawin.h"
+#include "o_schematic.h"
 #include "optionvalues.h"
 #include "settings.h"
 #include "talvoassert.h"
@@ -21,8 +22,6 @@ int64_t SystemClock()
   return QDateTime::currentSecsSinceEpoch();
 }
 
-int64_t (*g_Clock)() = SystemClock;
-
 QString Tr(const char* text)
 {
   return TranslateInContext("undo", text);
@@ -37,6 +36,16 @@ const tTransform& Identity()
 {
   static const tTransform identity;
   return identity;
+}
+
+// Sets the text option and its key in the settings to the value when it
+// differs from the option's current value.
+void FollowTextOption(tTextOption& option, const char* key, const QString& value)
+{
+  if (option.GetValue() == value)
+    return;
+  option.SetValue(value);
+  cTalvoRc::Instance().SetString(QLatin1String(key), value);
 }
 
 // The drawing that holds the object (the object itself for a drawing).
@@ -127,6 +136,8 @@ void cUndoEvent::Execute(iDrawingOwner* canvas)
       break;
     case MODIFIED:
       ExchangeWithCopy(drawing);
+      if (canvas)
+        canvas->RefreshSidePanel();
       break;
     case MODIFIED_COPY:
       ExchangeWithCopy(drawing);
@@ -159,6 +170,8 @@ void cUndoEvent::Execute(iDrawingOwner* canvas)
       break;
     case VARIANT_SWITCH:
       VariantSwitch(drawing);
+      if (canvas)
+        canvas->VariantsReorganised();
       break;
     case DRAWING_NOTIFICATION:
       if (oDrawing* notified = m_object ? m_object->AsDrawing() : nullptr)
@@ -271,7 +284,8 @@ tUndoStep::~tUndoStep()
 // cUndoHandler
 
 cUndoHandler::cUndoHandler(iDrawingOwner* canvas)
-    : m_enabled(canvas != nullptr), m_recordingAllowed(canvas != nullptr ? 1 : 0), m_canvas(canvas)
+    : m_enabled(canvas != nullptr), m_recordingAllowed(canvas != nullptr ? 1 : 0), m_canvas(canvas),
+      m_clock(SystemClock)
 {
 }
 
@@ -297,12 +311,12 @@ cUndoHandler* cUndoHandler::Fallback()
 
 void cUndoHandler::SetClock(int64_t (*clock)())
 {
-  g_Clock = clock ? clock : SystemClock;
+  m_clock = clock ? clock : SystemClock;
 }
 
-int64_t cUndoHandler::Now()
+int64_t cUndoHandler::Now() const
 {
-  return g_Clock();
+  return m_clock();
 }
 
 void cUndoHandler::SetDrawingKind(const oAny* content)
@@ -328,6 +342,12 @@ void cUndoHandler::SetPartner(cUndoHandler* partner)
     TalvoAssert(QStringLiteral("recordingLevel <= partnerHandler->recordingLevel"), QStringLiteral("undo"),
                 __LINE__);
   recordingLevel = partner->recordingLevel;
+  // The levels taken over began with the open step as it is now.
+  const int start = m_openStep ? m_openStep->events.size() : 0;
+  while (m_levelStarts.size() > recordingLevel)
+    m_levelStarts.removeLast();
+  while (m_levelStarts.size() < recordingLevel)
+    m_levelStarts.append(start);
 }
 
 void cUndoHandler::SetEnabled(bool on, bool thisOnly, bool clearWhenOff)
@@ -353,6 +373,7 @@ void cUndoHandler::BeginThis(const QString& description, char kindChar)
                         QLatin1Char(kindChar);
   }
   m_newStepPending = !m_openStep || m_openStep->events.isEmpty();
+  m_levelStarts.append(m_openStep ? m_openStep->events.size() : 0);
   ++recordingLevel;
 }
 
@@ -374,6 +395,7 @@ void cUndoHandler::ContinueThis(const QString& description, char kindChar)
   }
   if (recordingLevel == 0)
     m_openStep = m_steps.last();
+  m_levelStarts.append(m_openStep ? m_openStep->events.size() : 0);
   ++recordingLevel;
 }
 
@@ -392,6 +414,8 @@ void cUndoHandler::EndThis()
     return;
   }
   --recordingLevel;
+  if (!m_levelStarts.isEmpty())
+    m_levelStarts.removeLast();
   if (m_openStep)
   {
     m_subStepMarks[recordingLevel].append(m_openStep->events.size());
@@ -427,6 +451,7 @@ void cUndoHandler::EndThis()
   }
   m_openStep = nullptr;
   m_subStepMarks.clear();
+  m_levelStarts.clear();
   UpdateState(0);
 }
 
@@ -435,6 +460,29 @@ void cUndoHandler::EndRecording(bool withPartner)
   EndThis();
   if (withPartner && partnerHandler)
     partnerHandler->EndThis();
+}
+
+void cUndoHandler::CancelThis()
+{
+  if (recordingLevel <= 0)
+  {
+    ReportNotRecording(__LINE__);
+    return;
+  }
+  const int start = m_levelStarts.isEmpty() ? 0 : m_levelStarts.last();
+  if (m_openStep && m_openStep->events.size() > start)
+  {
+    RunEventsBackward(m_openStep, start - 1);
+    TrimEvents(m_openStep, start - 1);
+  }
+  EndThis();
+}
+
+void cUndoHandler::CancelRecording(bool withPartner)
+{
+  if (withPartner && partnerHandler)
+    partnerHandler->CancelThis();
+  CancelThis();
 }
 
 // ---- events ----
@@ -691,11 +739,20 @@ void cUndoHandler::Jump(int steps)
 void cUndoHandler::RefreshAfterStep()
 {
   ResetNameGenerators();
+  if (m_canvas)
+    m_canvas->RefreshAfterUndoStep();
   oDrawing* drawing = CanvasDrawing();
   if (!drawing)
     return;
   if (drawing->GetEditedDeviceSet())
     m_canvas->RefreshDevice();
+  // The cross-reference formats of a schematic are also the options that new
+  // schematics start with: a step that changed them changes the options.
+  if (const oSchematic* schematic = drawing->GetSchematic())
+  {
+    FollowTextOption(g_XrefLabelFormat, "Option.XrefLabelFormat", schematic->XrefLabelFormat());
+    FollowTextOption(g_XrefPartFormat, "Option.XrefPartFormat", schematic->XrefPartFormat());
+  }
   drawing->EditParameters().ClearLayerSets();
   if (partnerHandler)
     if (oDrawing* partnerDrawing = partnerHandler->CanvasDrawing())
@@ -721,6 +778,8 @@ void cUndoHandler::Clear(bool thisOnly)
     partnerHandler->ClearThis();
 }
 
+// The open step is left whole: its events are the changes of the action
+// still running, which its end keeps and a cancel or undo takes back.
 void cUndoHandler::DiscardRedoSteps()
 {
   while (m_steps.size() > m_position)

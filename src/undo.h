@@ -149,6 +149,11 @@ public:
   void BeginRecording(const QString& description, bool withPartner = true);
   void EndRecording(bool withPartner = true);
   void BeginOrContinue(const QString& description, bool withPartner = true);
+  // Closes the innermost open recording after running back, and deleting,
+  // every event recorded since it began: a failed action leaves the drawing
+  // and the history as they were before it. With the partner flag the
+  // partner's recording is rolled back the same way, first.
+  void CancelRecording(bool withPartner = true);
   void ContinueRecording(const QString& description, bool withPartner = true)
   {
     BeginOrContinue(description, withPartner);
@@ -201,10 +206,11 @@ public:
   const tUndoStep* GetStep(int index) const { return m_steps.value(index); }
   const tUndoStep* GetOpenStep() const { return m_openStep; }
 
-  // The clock of the history entries (seconds since 1970); the system clock
-  // unless replaced.
-  static void SetClock(int64_t (*clock)());
-  static int64_t Now();
+  // The clock that dates the history entries and measures their ages
+  // (seconds since 1970): the system clock unless another is set (null sets
+  // the system clock again).
+  void SetClock(int64_t (*clock)());
+  int64_t Now() const;
 
 signals:
   void StateChanged(bool Undo, bool Redo, bool Modified);
@@ -213,6 +219,7 @@ private:
   void BeginThis(const QString& description, char kindChar);
   void ContinueThis(const QString& description, char kindChar);
   void EndThis();
+  void CancelThis();
   int PopSubStepMark();
   void RunEventsForward(tUndoStep* step);
   void RunEventsBackward(tUndoStep* step, int keep);
@@ -226,6 +233,9 @@ private:
   bool m_enabled;
   QList<tUndoStep*> m_steps;
   QMap<int, QList<int>> m_subStepMarks;
+  // For each open recording level, innermost last: the number of events the
+  // open step had when the level began.
+  QList<int> m_levelStarts;
   int m_position = 0;
   int recordingLevel = 0;
   bool m_newStepPending = false;
@@ -240,4 +250,5 @@ private:
   cUndoHandler* partnerHandler = nullptr;
   char m_drawingKind = 'X';
   bool m_locked = false;
+  int64_t (*m_clock)();
 };

@@ -5,6 +5,7 @@
 #include "drawobservers.h"
 #include "messages.h"
 #include "o_any.h"
+#include "o_board.h"
 #include "o_drawin.h"
 #include "o_signal.h"
 #include "o_wire.h"
@@ -319,6 +320,91 @@ TEST_F(DrawingUndoTest, NestedStepsNotifyOnceAtTheOutermostEnd)
   m_handler.Undo();
   EXPECT_EQ(m_observer.interactive, 2);
   EXPECT_EQ(m_leaf->Value(), 0);
+}
+
+TEST_F(DrawingUndoTest, ObserversHearOfAStepWhileItIsStillOpen)
+{
+  // An observer that asks the handler whether the change belongs to a step.
+  class tLevelObserver : public cObserver
+  {
+  public:
+    explicit tLevelObserver(cUndoHandler& handler) : cObserver(202), m_handler(handler) {}
+    void ChangeStepDone() override { levels.append(m_handler.GetRecordingLevel()); }
+    QList<int> levels;
+
+  private:
+    cUndoHandler& m_handler;
+  } observer(m_handler);
+  m_drawing.AddObserver(&observer);
+  Show();
+  m_drawing.StartUndoStep(QStringLiteral("Outer"));
+  m_drawing.StartUndoStep(QStringLiteral("Inner"));
+  m_drawing.ModifyWithUndo(m_leaf, [this] { m_leaf->SetValue(5); });
+  m_drawing.EndUndoStep(0);
+  m_drawing.EndUndoStep(0);
+  m_drawing.RemoveObserver(&observer);
+  EXPECT_EQ(observer.levels, QList<int>{1});
+  EXPECT_EQ(m_handler.GetStepCount(), 1);
+}
+
+TEST_F(DrawingUndoTest, AStepScopeLeftWithoutCommitTakesBackEveryChange)
+{
+  Show();
+  auto* added = new tItem(QStringLiteral("added"));
+  {
+    cUndoStepScope step(m_drawing, QStringLiteral("Fails"));
+    m_drawing.InsertObject(added, m_holder.get(), nullptr);
+    m_drawing.ModifyWithUndo(m_leaf, [this] { m_leaf->SetValue(5); });
+    m_drawing.RemoveObject(m_leaf, false);
+  }
+  EXPECT_EQ(m_holder->Names(), (QStringList{"keep", "mid"}));
+  EXPECT_EQ(m_mid->Names(), (QStringList{"leaf"}));
+  EXPECT_EQ(m_leaf->Value(), 0);
+  EXPECT_EQ(m_handler.GetStepCount(), 0);
+  EXPECT_FALSE(m_handler.IsRecording());
+  EXPECT_FALSE(m_handler.IsModified());
+
+  // Committed, the same changes form one step.
+  {
+    cUndoStepScope step(m_drawing, QStringLiteral("Works"));
+    m_drawing.ModifyWithUndo(m_leaf, [this] { m_leaf->SetValue(6); });
+    step.Commit();
+  }
+  EXPECT_EQ(m_leaf->Value(), 6);
+  EXPECT_EQ(m_handler.GetStepCount(), 1);
+  EXPECT_EQ(m_observer.stepsDone, 1);
+  // A continuing scope that fails keeps the step it continued.
+  {
+    cUndoStepScope step(m_drawing, QStringLiteral("Works"), true);
+    m_drawing.ModifyWithUndo(m_leaf, [this] { m_leaf->SetValue(7); });
+  }
+  EXPECT_EQ(m_leaf->Value(), 6);
+  EXPECT_EQ(m_handler.GetStepCount(), 1);
+  m_handler.Undo();
+  EXPECT_EQ(m_leaf->Value(), 0);
+}
+
+TEST(UndoStepScope, AFailedBoardChangeLeavesTheSavedTextByteForByte)
+{
+  TalvoTest::tUndoDrawing f;
+  oBoard* board = new oBoard(f.drawing.get());
+  f.drawing->SetContent(board);
+  board->SetDescription(QStringLiteral("old"));
+  const QString before = f.Text();
+  {
+    cUndoStepScope step(*f.drawing, QStringLiteral("Fails"));
+    board->ChangeDescription(QStringLiteral("new"));
+    board->ChangeDescription(QStringLiteral("newer"));
+  }
+  EXPECT_EQ(f.Text(), before);
+  EXPECT_EQ(f.Handler().GetStepCount(), 0);
+  EXPECT_FALSE(f.Handler().IsModified());
+  // The same change as one committed step undoes and redoes byte for byte.
+  EXPECT_TRUE(f.UndoesAndRedoes([&] {
+    board->ChangeDescription(QStringLiteral("new"));
+    board->ChangeDescription(QStringLiteral("newer"));
+  }));
+  EXPECT_EQ(f.Handler().GetStepCount(), 1);
 }
 
 TEST_F(DrawingUndoTest, WithoutOwnerChangesApplyAndNothingIsRecorded)

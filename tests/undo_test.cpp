@@ -4,16 +4,25 @@
 #include "drawobservers.h"
 #include "messages.h"
 #include "o_any.h"
+#include "o_board.h"
+#include "o_element.h"
+#include "o_library.h"
 #include "o_drawin.h"
+#include "o_schematic.h"
 #include "objlist.h"
+#include "optionvalues.h"
 #include "assertionreports.h"
 #include "support/messagerecorder.h"
+#include "support/restore.h"
+#include "support/restoresettings.h"
 #include "support/standinowner.h"
 #include "support/undofixture.h"
 #include "undo.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QFile>
 #include <QStringList>
 
 #include <memory>
@@ -98,6 +107,7 @@ struct tShownDrawing
   explicit tShownDrawing(char kind) : root(new tBox(QStringLiteral("root")))
   {
     handler.SetDrawingKindChar(kind);
+    handler.SetClock(TestClock);
     root->SetParent(&drawing);
     for (const char* name : {"a", "b", "c"})
     {
@@ -120,15 +130,7 @@ struct tShownDrawing
 class UndoTest : public ::testing::Test
 {
 protected:
-  void SetUp() override
-  {
-    cUndoHandler::SetClock(TestClock);
-    g_Exchanges.clear();
-  }
-  void TearDown() override
-  {
-    cUndoHandler::SetClock(nullptr);
-  }
+  void SetUp() override { g_Exchanges.clear(); }
 
   // One step that changes the item's value through a caller-made copy.
   static void ChangeStep(tShownDrawing& shown, tItem* item, int value, const QString& description = QStringLiteral("Change"))
@@ -425,6 +427,213 @@ TEST_F(UndoTest, MisuseIsReportedAndChangesWithoutAWayBackMarkTheDrawing)
   EXPECT_FALSE(cUndoHandler::Fallback()->IsModified());
 }
 
+TEST_F(UndoTest, CancelledRecordingTakesBackOnlyWhatItRecorded)
+{
+  tShownDrawing shown('B');
+  tItem* a = shown.Child(0);
+  ChangeStep(shown, a, 1);
+  shown.handler.MarkSaved();
+
+  // A new step that fails leaves neither a step nor a change.
+  shown.handler.BeginRecording(QStringLiteral("Fails"));
+  shown.handler.RecordModifyWithCopy(a, a->Duplicate());
+  a->SetValue(5);
+  shown.handler.RecordAfterChange(a);
+  shown.handler.CancelRecording();
+  EXPECT_EQ(a->Value(), 1);
+  EXPECT_FALSE(shown.handler.IsRecording());
+  EXPECT_EQ(shown.handler.GetStepCount(), 1);
+  EXPECT_EQ(shown.handler.GetPosition(), 1);
+  EXPECT_FALSE(shown.handler.IsModified());
+  EXPECT_FALSE(shown.handler.CanRedo());
+
+  // An inner recording that fails takes back its own events only.
+  shown.handler.BeginRecording(QStringLiteral("Outer"));
+  shown.handler.RecordModifyWithCopy(a, a->Duplicate());
+  a->SetValue(2);
+  shown.handler.BeginRecording(QStringLiteral("Inner"));
+  for (int value : {3, 4})
+  {
+    shown.handler.RecordModifyWithCopy(a, a->Duplicate());
+    a->SetValue(value);
+  }
+  shown.handler.CancelRecording();
+  EXPECT_EQ(a->Value(), 2);
+  EXPECT_EQ(shown.handler.GetRecordingLevel(), 1);
+  ASSERT_NE(shown.handler.GetOpenStep(), nullptr);
+  EXPECT_EQ(shown.handler.GetOpenStep()->events.size(), 1);
+  shown.handler.EndRecording();
+  EXPECT_EQ(shown.handler.GetStepCount(), 2);
+  shown.handler.Undo();
+  EXPECT_EQ(a->Value(), 1);
+  EXPECT_FALSE(shown.handler.IsModified());
+
+  // A continued step that fails keeps what it held before.
+  shown.handler.BeginOrContinue(QStringLiteral("Drag"));
+  shown.handler.RecordModifyWithCopy(a, a->Duplicate());
+  a->SetValue(6);
+  shown.handler.EndRecording();
+  shown.handler.BeginOrContinue(QStringLiteral("Drag"));
+  shown.handler.RecordModifyWithCopy(a, a->Duplicate());
+  a->SetValue(7);
+  shown.handler.CancelRecording();
+  EXPECT_EQ(a->Value(), 6);
+  EXPECT_EQ(shown.handler.GetStepCount(), 2);
+  EXPECT_EQ(shown.handler.GetStep(1)->events.size(), 1);
+  shown.handler.Undo();
+  EXPECT_EQ(a->Value(), 1);
+  EXPECT_FALSE(shown.handler.IsModified());
+
+  // Nothing open: reported, nothing changes.
+  EXPECT_TRUE(Assertions().isEmpty());
+  shown.handler.CancelRecording();
+  EXPECT_EQ(Assertions().size(), 1);
+  EXPECT_EQ(shown.handler.GetRecordingLevel(), 0);
+}
+
+TEST_F(UndoTest, WindowHearsOfChangesInPlaceAndOfVariants)
+{
+  tShownDrawing shown('S');
+  tItem* a = shown.Child(0);
+  // The handler's own copy refreshes the side panel; the caller's copy does not.
+  for (int kind : {int(cUndoEvent::MODIFIED), int(cUndoEvent::MODIFIED_COPY)})
+  {
+    cUndoEvent event(kind, a->Duplicate(), a);
+    event.Execute(shown.canvas);
+  }
+  EXPECT_EQ(shown.owner.sidePanelRefreshes, 1);
+  cUndoEvent variant(cUndoEvent::VARIANT_SWITCH, nullptr, nullptr);
+  variant.Execute(shown.canvas);
+  variant.Execute(shown.canvas);
+  EXPECT_EQ(shown.owner.variantReorganisations, 2);
+}
+
+TEST(UndoKindTest, TheDrawingKindFollowsTheContent)
+{
+  oBoard board(nullptr);
+  oSchematic schematic;
+  oLibrary library;
+  tItem other(QStringLiteral("other"));
+  const struct
+  {
+    const oAny* content;
+    char kind;
+  } cases[] = {{&board, 'B'}, {&schematic, 'S'}, {&library, 'L'}, {&other, 'X'}, {nullptr, 'X'}};
+  TalvoTest::cStandInOwner window;
+  cUndoHandler handler(&window);
+  for (const auto& c : cases)
+  {
+    handler.SetDrawingKind(c.content);
+    EXPECT_EQ(handler.GetDrawingKind(), c.kind);
+  }
+}
+
+TEST_F(UndoTest, MovesAndVariantSwitchesRecordTheirKinds)
+{
+  tShownDrawing shown('S');
+  tItem* a = shown.Child(0);
+  tItem* b = shown.Child(1);
+  shown.handler.BeginRecording(QStringLiteral("Record"));
+  shown.handler.RecordMove(a, b, shown.root.get());
+  shown.handler.RecordMove(a, nullptr, shown.root.get());
+  shown.handler.RecordVariantSwitch(a, a, false);  // no switch: nothing
+  shown.handler.RecordVariantSwitch(a, a, true);
+  shown.handler.RecordVariantSwitch(a, b, false);
+  QList<int> kinds;
+  QList<const oAny*> seconds;
+  for (const cUndoEvent* event : shown.handler.GetOpenStep()->events)
+  {
+    kinds << event->GetKind();
+    seconds << event->GetSecond();
+  }
+  EXPECT_EQ(kinds, (QList<int>{cUndoEvent::MOVED, cUndoEvent::MOVED_LAST, cUndoEvent::VARIANT_SWITCH,
+                               cUndoEvent::VARIANT_SWITCH}));
+  EXPECT_EQ(seconds, (QList<const oAny*>{b, shown.root.get(), a, b}));
+  EXPECT_EQ(shown.handler.GetChangeCounter(), 2);
+  shown.handler.EndRecording();  // looked at only: the step is never run
+}
+
+TEST_F(UndoTest, HandlersKeepTheirOwnClocks)
+{
+  tShownDrawing shown('B');
+  ChangeStep(shown, shown.Child(0), 1, QStringLiteral("Dated"));
+  EXPECT_EQ(shown.handler.GetStep(0)->entry, QStringLiteral("%1\tDated\tB").arg(g_Now));
+  TalvoTest::cStandInOwner window;
+  cUndoHandler other(&window);
+  EXPECT_EQ(other.Now() / 1000000, QDateTime::currentSecsSinceEpoch() / 1000000);
+  EXPECT_EQ(shown.handler.Now(), g_Now);
+  shown.handler.SetClock(nullptr);
+  EXPECT_NE(shown.handler.Now(), g_Now);
+}
+
+TEST_F(UndoTest, CrossReferenceOptionsFollowTheSchematicThroughUndoAndRedo)
+{
+  TalvoTest::tRestoreSettingsOnExit keep({"Option.XrefLabelFormat", "Option.XrefPartFormat"});
+  TalvoTest::tRestoreOnExit<tTextOption> label(g_XrefLabelFormat);
+  TalvoTest::tRestoreOnExit<tTextOption> part(g_XrefPartFormat);
+  TalvoTest::tUndoDrawing f;
+  auto* schematic = new oSchematic(f.drawing.get());
+  f.drawing->SetContent(schematic);
+  const QString original = g_XrefLabelFormat.GetValue();
+  const QString partFormat = g_XrefPartFormat.GetValue();
+  schematic->SetXrefLabelFormat(original);
+  schematic->SetXrefPartFormat(partFormat);
+
+  // The options dialog changes the schematic and the option together.
+  f.Step([&] { EXPECT_TRUE(schematic->ChangeXrefLabelFormat(QStringLiteral("%S.%C"))); });
+  g_XrefLabelFormat.SetValue(QStringLiteral("%S.%C"));
+
+  f.Handler().Undo();
+  EXPECT_EQ(schematic->XrefLabelFormat(), original);
+  EXPECT_EQ(g_XrefLabelFormat.GetValue(), original);
+  EXPECT_EQ(cTalvoRc::Instance().GetString(QStringLiteral("Option.XrefLabelFormat"), QString()), original);
+  f.Handler().Redo();
+  EXPECT_EQ(g_XrefLabelFormat.GetValue(), QStringLiteral("%S.%C"));
+  EXPECT_EQ(cTalvoRc::Instance().GetString(QStringLiteral("Option.XrefLabelFormat"), QString()),
+            QStringLiteral("%S.%C"));
+  EXPECT_EQ(g_XrefPartFormat.GetValue(), partFormat);
+  EXPECT_EQ(f.undo.owner.refreshesAfterUndoStep, 2);
+}
+
+TEST_F(UndoTest, AStepOnALoadedBoardUndoesAndRedoesByteForByte)
+{
+  QFile file(QStringLiteral(TALVO_TEST_DATA_DIR "/board/roundtrip.brd"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  TalvoTest::tUndoDrawing f(TalvoTest::tUndoDrawing::Load(QString::fromUtf8(file.readAll()), QStringLiteral("roundtrip.brd")));
+  oBoard* board = f.drawing->GetBoard();
+  ASSERT_NE(board, nullptr);
+  oElement* element = board->FindElement(QStringLiteral("R1"));
+  ASSERT_NE(element, nullptr);
+  oAny* wire = nullptr;
+  for (oAny* signal : board->Signals().ToVector())
+    for (cObjListBase* list : signal->GetChildLists())
+      for (oAny* child : list ? list->ToVector() : QVector<oAny*>())
+        if (!wire && child->AsWire())
+          wire = child;
+  ASSERT_NE(wire, nullptr);
+  const auto change = [&] {
+    EXPECT_TRUE(board->ChangeDescription(QStringLiteral("changed")));
+    EXPECT_TRUE(f.drawing->RemoveObject(element, true));
+    EXPECT_TRUE(f.drawing->RemoveObject(wire, true));
+  };
+
+  EXPECT_TRUE(f.UndoesAndRedoes(change));
+  f.Handler().Undo();
+  EXPECT_FALSE(f.Handler().IsModified());
+
+  // The same change as a step that fails leaves the text and no step.
+  const QString before = f.Text();
+  {
+    cUndoStepScope step(*f.drawing, QStringLiteral("Fails"));
+    change();
+  }
+  EXPECT_EQ(f.Text(), before);
+  EXPECT_EQ(f.Handler().GetPosition(), 0);
+  EXPECT_FALSE(f.Handler().IsModified());
+  f.Handler().Redo();
+  EXPECT_NE(f.Text(), before);
+}
+
 // ---------------------------------------------------------------------------
 // Partners
 
@@ -474,6 +683,26 @@ TEST_F(UndoTest, PartnersRecordUndoAndRedoInStep)
   EXPECT_EQ(onSchematic->Value(), 21);
   EXPECT_EQ(onBoard->Value(), 11);
   EXPECT_EQ(board.handler.GetPosition(), 1);
+
+  // Only the window where the user acted refreshes its controls.
+  EXPECT_EQ(schematic.owner.refreshesAfterUndoStep, 3);
+  EXPECT_EQ(board.owner.refreshesAfterUndoStep, 0);
+
+  // A failed step of the pair is taken back in both drawings.
+  board.handler.BeginRecording(QStringLiteral("Fails"));
+  board.handler.RecordModifyWithCopy(onBoard, onBoard->Duplicate());
+  onBoard->SetValue(99);
+  schematic.handler.RecordModifyWithCopy(onSchematic, onSchematic->Duplicate());
+  onSchematic->SetValue(98);
+  board.handler.CancelRecording();
+  EXPECT_EQ(onBoard->Value(), 11);
+  EXPECT_EQ(onSchematic->Value(), 21);
+  EXPECT_FALSE(schematic.handler.IsRecording());
+  EXPECT_EQ(board.handler.GetStepCount(), 2);
+  EXPECT_EQ(schematic.handler.GetStepCount(), 2);
+  EXPECT_EQ(board.handler.GetPosition(), 1);
+  EXPECT_EQ(schematic.handler.GetPosition(), 1);
+  EXPECT_EQ(schematic.handler.GetChangeCounter(), 1);
 
   // Clearing one clears both; the partner link goes with the handler.
   board.handler.Clear();

@@ -40,6 +40,9 @@ public:
     const oAny* second;
   };
   QVector<tReorganisation> reorganisations;
+  int variantReorganisations = 0;
+  int sidePanelRefreshes = 0;
+  int refreshesAfterUndoStep = 0;
   // "dock", "connect" and "tab" entries of the panel calls, with the
   // panels' names.
   QStringList panelLog;
@@ -58,6 +61,9 @@ public:
   {
     reorganisations.append({code, first, second});
   }
+  void VariantsReorganised() override { ++variantReorganisations; }
+  void RefreshSidePanel() override { ++sidePanelRefreshes; }
+  void RefreshAfterUndoStep() override { ++refreshesAfterUndoStep; }
   int EditorWindowKind() override { return editorKind; }
   iDocumentView* CreatePanel(ePanelKind kind, DesignDocument* document) override
   {
