@@ -30,6 +30,8 @@ class cCommandScanner
   // scan. An invalid point is reported ("Invalid point: " and the text from
   // its "(") and ends the scan: the events of the statement appended so far
   // are taken out of the queue again, so no half statement runs later.
+  // A point is invalid when a coordinate is missing, extra or no length, when
+  // a polar angle is no number, or when its end ")" is missing.
   // Returns false after an invalid point.
   bool ScanCommandLine(const cSnapGrid& grid, cEventQueue& queue, const QString& line, bool comments);
 
