@@ -12,8 +12,8 @@ const char* const kContext = "commands";
 }
 
 // code, icon, word, description, parameter controls, editor mask, help topic,
-// properties. A command's help page is numbered by its code; the page of
-// the statement end ";" is the first command page, 37.
+// properties. A command's help page is numbered by its code; the statement
+// end ";" shows page 37.
 tCommandTableEntry CommandTable[COMMAND_TABLE_ROWS + 1] = {
   {20, nullptr, ";", "Execute command", 0x0, 0x3f, 37, 0x00},
   {28, "Add", "Add", "Add a part", 0xe0001, 0x23, 28, 0x3b},
