@@ -1,6 +1,7 @@
 // The SVG icon registry.
 #include "u_icons.h"
 
+#include "commandtable.h"
 #include "objectkinds.h"
 
 #include <QFileInfo>
@@ -427,6 +428,18 @@ QIcon GetObjectTypeIcon(int type)
     return QIcon();
   for (const tSvgIconFile& row : SvgIconFiles)
     if (row.mode == QIcon::Normal && qstrcmp(row.fileName, file) == 0)
+      return *row.icon;
+  return QIcon();
+}
+
+QIcon GetCommandIcon(int code)
+{
+  const QString name = GetCommandIconName(code);
+  if (name.isEmpty())
+    return QIcon();
+  const QByteArray file = (name + ".svg").toLatin1();
+  for (const tSvgIconFile& row : SvgIconFiles)
+    if (row.mode == QIcon::Normal && file == row.fileName)
       return *row.icon;
   return QIcon();
 }

@@ -112,3 +112,8 @@ int SvgIconMissingCount();
 // kind's icon file (GetObjectTypeIconFile); an empty icon for the kinds
 // without one.
 QIcon GetObjectTypeIcon(int type);
+
+// The registry icon of a command code: the icon whose Normal image is the
+// file named by the command's row ("<icon name>.svg"); an empty icon for the
+// commands without one and for codes without a row.
+QIcon GetCommandIcon(int code);

@@ -1,3 +1,4 @@
+#include "commandtable.h"
 #include "objectkinds.h"
 #include "testenv.h"
 #include "u_icons.h"
@@ -187,6 +188,19 @@ TEST(SvgIcons, ObjectKindsShowTheRegistryIconOfTheirFile)
     withIcon += hasFile ? 1 : 0;
   }
   EXPECT_EQ(withIcon, 36 - 6);
+}
+
+// Every command row that names an icon finds it in the registry; rows that
+// share a file share one icon object.
+TEST(SvgIcons, CommandsShowTheRegistryIconOfTheirRow)
+{
+  ASSERT_TRUE(LoadSvgIcons(QStringLiteral(TALVO_BUILD_DIR)));
+  for (const tCommandTableEntry* row = CommandTable; row->code != 0; ++row)
+    EXPECT_EQ(GetCommandIcon(row->code).isNull(), row->icon == nullptr) << row->name;
+  EXPECT_EQ(GetCommandIcon(73).cacheKey(), Icons::Wire.cacheKey());   // Line
+  EXPECT_EQ(GetCommandIcon(160).cacheKey(), Icons::Wire.cacheKey());  // Wire
+  EXPECT_EQ(GetCommandIcon(76).cacheKey(), Icons::Package3d.cacheKey());
+  EXPECT_TRUE(GetCommandIcon(0).isNull());
 }
 
 TEST(SvgIcons, MissingFilesAreCountedAndReportedAtMostFiveTimes)
