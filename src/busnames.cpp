@@ -431,8 +431,8 @@ int cBusName::GetMaxNetNameWidth(oDrawing* drawing, const QStringList& filter) c
 
 QString cBusName::ErrorMessage(const QString& shownText) const
 {
-  return QStringLiteral("<pre>%1\n%2</pre><br>%3")
-      .arg(shownText.isNull() ? m_text : shownText, QStringLiteral("^").rightJustified(m_errorColumn + 1, QLatin1Char(' ')), m_errorText);
+  const QString caret = QStringLiteral("^").rightJustified(m_errorColumn + 1, QLatin1Char(' '));
+  return QStringLiteral("<pre>%1\n%2</pre><br>%3").arg(shownText.isNull() ? m_text : shownText, caret, m_errorText);
 }
 
 // ---- free functions ----

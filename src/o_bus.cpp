@@ -5,6 +5,7 @@
 #include "geomutils.h"
 #include "messages.h"
 #include "o_junction.h"
+#include "o_net.h"
 #include "o_pinref.h"
 #include "o_segment.h"
 #include "o_wire.h"
@@ -32,16 +33,6 @@ const char* const kContext = "o_bus";
 
 namespace
 {
-// The sheet's first net of the name (exact), as oSheet::FindNet answers.
-oAny* FindNetObject(const oSheet* sheet, const QString& name)
-{
-  cObjListIterator<oAny*> it;
-  for (it.Begin(sheet->Nets()); it.Current(); it.Next())
-    if (it.Current()->GetName() == name)
-      return it.Current();
-  return nullptr;
-}
-
 // The port references held by the bus's segments.
 QVector<oAny*> PortRefsOf(const oBus* bus)
 {
@@ -265,7 +256,7 @@ bool oBus::LinkNetByName(const QString& name, bool undoable)
 {
   for (oSheet* sheet : SheetsOfOwner())
   {
-    oAny* netObject = FindNetObject(sheet, name);
+    oAny* netObject = sheet->FindNet(name);
     if (!netObject || ReferencedObjects().contains(netObject))
       continue;
     if (undoable)
@@ -291,7 +282,7 @@ bool oBus::HasUnusedDefaultName() const
   if (!parsed.Parse() || parsed.Members().size() != 1)
     return false;
   for (oSheet* sheet : SheetsOfOwner())
-    if (FindNetObject(sheet, m_name))
+    if (sheet->FindNet(m_name))
       return false;
   return true;
 }

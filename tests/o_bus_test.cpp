@@ -8,6 +8,7 @@
 #include "o_pinref.h"
 #include "o_segment.h"
 #include "objectproperties.h"
+#include "objref.h"
 #include "parsexml.h"
 #include "schematic_testobjects.h"
 #include "undofixture.h"
@@ -380,4 +381,114 @@ TEST(BusFile, BussesFindTheNetsReadAfterThem)
     linked << net->GetName();
   EXPECT_EQ(linked, QStringList({QStringLiteral("D0"), QStringLiteral("D2")}));
   EXPECT_TRUE(sheets[1]->FindNet(QStringLiteral("D2"))->GetReferencingObjects().contains(bus));
+}
+
+// ---- membership links with real nets ----
+
+namespace
+{
+oNet* AddRealNet(oSheet* sheet, const QString& name)
+{
+  oNet* net = new oNet(sheet);
+  net->SetName(name);
+  sheet->Nets().InsertAny(net);
+  return net;
+}
+}  // namespace
+
+TEST(BusMembership, LinkNetByNameWalksTheSheetsInOrder)
+{
+  tSchematicFixture f;
+  oSheet* one = f.AddSheet(f.schematic);
+  oSheet* two = f.AddSheet(f.schematic);
+  oSheet* three = f.AddSheet(f.schematic);
+  oNet* first = AddRealNet(one, "N");
+  AddRealNet(two, "M");
+  oNet* third = AddRealNet(three, "N");
+  oBus* bus = f.AddBus(three, "Y");
+
+  EXPECT_FALSE(bus->LinkNetByName("NONE", false));
+  EXPECT_FALSE(bus->LinkNetByName("n", false));
+  EXPECT_TRUE(bus->GetReferencedObjects().isEmpty());
+  EXPECT_TRUE(bus->LinkNetByName("N", false));
+  EXPECT_EQ(bus->GetReferencedObjects(), tObjectSet({first}));
+  EXPECT_EQ(first->GetReferencingObjects(), tObjectSet({bus}));
+  EXPECT_TRUE(bus->LinkNetByName("N", false));
+  EXPECT_EQ(bus->GetReferencedObjects(), tObjectSet({first, third}));
+  EXPECT_FALSE(bus->LinkNetByName("N", false));
+
+  // With the links emptied the first sheet's net comes first again, though
+  // the bus lies on the third sheet, which has a net of that name too.
+  RemoveReference(bus, first);
+  RemoveReference(bus, third);
+  EXPECT_TRUE(bus->LinkNetByName("N", false));
+  EXPECT_EQ(bus->GetReferencedObjects(), tObjectSet({first}));
+  EXPECT_TRUE(third->GetReferencingObjects().isEmpty());
+
+  oBus loose;
+  EXPECT_FALSE(loose.LinkNetByName("N", false));
+  EXPECT_TRUE(loose.GetReferencedObjects().isEmpty());
+}
+
+TEST(BusMembership, UndoableLinkIsOneUndoStep)
+{
+  tUndoFixture f;
+  oSheet* sheet = f.AddSheet(f.schematic);
+  oNet* net = AddRealNet(sheet, "N");
+  oBus* bus = f.AddBus(sheet, "Y");
+  f.undo.Step([&] { EXPECT_TRUE(bus->LinkNetByName("N", true)); });
+  EXPECT_EQ(bus->GetReferencedObjects(), tObjectSet({net}));
+  f.undo.handler.Undo();
+  EXPECT_TRUE(bus->GetReferencedObjects().isEmpty());
+  EXPECT_TRUE(net->GetReferencingObjects().isEmpty());
+  f.undo.handler.Redo();
+  EXPECT_EQ(bus->GetReferencedObjects(), tObjectSet({net}));
+  EXPECT_EQ(net->GetReferencingObjects(), tObjectSet({bus}));
+}
+
+TEST(BusMembership, OnlyTheNameIsAlwaysChangeable)
+{
+  tSchematicFixture f;
+  oSheet* sheet = f.AddSheet(f.schematic);
+  oBus* onSheet = f.AddBus(sheet, "A");
+  oNet net;
+  oBus underNet(&net);
+  oBus loose;
+  struct tCase
+  {
+    int property;
+    bool onSheet, underNet, loose;
+  };
+  const tCase cases[] = {
+      {PROP_NAME, true, true, true},
+      {PROP_CLASS, false, true, false},
+      {PROP_LAYER, false, false, false},
+      {PROP_SIZE, false, false, false},
+  };
+  for (const tCase& c : cases)
+  {
+    EXPECT_EQ(onSheet->CanChangeProperty(c.property), c.onSheet) << c.property;
+    EXPECT_EQ(underNet.CanChangeProperty(c.property), c.underNet) << c.property;
+    EXPECT_EQ(loose.CanChangeProperty(c.property), c.loose) << c.property;
+  }
+}
+
+TEST(BusMembership, AssignmentSharesTheSegmentList)
+{
+  tSchematicFixture f;
+  oSheet* sheet = f.AddSheet(f.schematic);
+  oBus* source = f.AddBus(sheet, "A,B");
+  f.AddSegment(source);
+  source->CacheRect(tRect(1, 2, 30, 40));
+  oBus copy;
+  const int shares = source->Children().ShareCount();
+  copy = *source;
+  EXPECT_EQ(source->Children().ShareCount(), shares + 1);
+  EXPECT_EQ(copy.Children().Items(), source->Children().Items());
+  EXPECT_EQ(copy.GetName(), "A,B");
+  EXPECT_EQ(copy.GetParent(), sheet);
+  EXPECT_EQ(copy.CachedRect(), tRect(1, 2, 30, 40));
+  EXPECT_EQ(copy.CacheStamp(), source->CacheStamp());
+  EXPECT_TRUE(copy.IsRectCached());
+  EXPECT_TRUE(copy.IsEqual(*source));
 }
