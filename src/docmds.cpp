@@ -30,7 +30,9 @@ bool IsValidName(const QString& name, const QString& kind, QString* message, int
       Report(Tr("Invalid %1: ''").arg(kind), message);
     return false;
   }
-  const QString reserved = mode == 0 ? QStringLiteral(" ;") : mode == 1 ? QStringLiteral(" ;:") : QStringLiteral(" ;:&");
+  const QString reserved = mode == 0   ? QStringLiteral(" ;")
+                           : mode == 1 ? QStringLiteral(" ;:")
+                                       : QStringLiteral(" ;:&");
   for (const QChar c : reserved)
   {
     if (!name.contains(c))
