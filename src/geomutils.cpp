@@ -712,3 +712,67 @@ int FilletCorner(tPoint p0, tPoint p1, tPoint p2, double radius, tPoint& t1, tPo
   centre = tGeomLine(t1, first, true).PointAtDistance(std::tan(b / 2) * m);
   return b > 0 ? 0 : 1;
 }
+
+namespace
+{
+double Dot(tPoint u, tPoint v) { return double(u.x) * v.x + double(u.y) * v.y; }
+
+tPoint Minus(tPoint u, tPoint v) { return {u.x - v.x, u.y - v.y}; }
+
+// The radius of the arc tangent to the leg A-E at the foot of P on that leg
+// whose centre lies on the line from A through O.
+int RadiusAtFoot(tPoint a, tPoint e, tPoint o, tPoint p)
+{
+  const tPoint foot = PerpendicularFoot(p, a, e);
+  tPoint centre;
+  if (!tGeomLine(foot, tGeomLine(a, e), true).Intersect(tGeomLine(a, o), centre))
+    return 0;
+  return RoundToInt(Distance(centre, foot));
+}
+}  // namespace
+
+int ArcBendRadius(tPoint a, tPoint b, tPoint c, tPoint p, int mode)
+{
+  if (TurnDirection(a, b, c) < 0)
+    std::swap(b, c);
+  const tGeomLine legB(a, b);
+  const tGeomLine legC(a, c);
+  const double angle = std::fabs(legB.AngleTo(legC));
+  if (angle < GEOM_EPSILON || std::fabs(angle - GEOM_PI) < GEOM_EPSILON)
+    return 0;
+
+  // The legs shortened to the shorter one; the arc tangent at their ends.
+  const double length = std::min(std::trunc(Distance(a, b)), std::trunc(Distance(a, c)));
+  const tPoint tb = Distance(a, b) > length ? legB.PointAtDistance(length) : b;
+  const tPoint tc = Distance(a, c) > length ? legC.PointAtDistance(length) : c;
+  tPoint o;
+  if (!tGeomLine(tb, legB, true).Intersect(tGeomLine(tc, legC, true), o))
+    return 0;
+  const int r0 = RoundToInt(Distance(o, tb));
+
+  const tPoint ap = Minus(p, a);
+  if (Dot(ap, Minus(b, a)) <= 0 && Dot(ap, Minus(c, a)) <= 0)
+    return 0;
+  // Beside leg AB (between B->A and its quarter turn counter-clockwise) or
+  // beside leg AC (the quarter turn clockwise).
+  const tPoint ba = Minus(a, b);
+  if (Dot(Minus(p, b), ba) >= 0 && Dot(Minus(p, b), tPoint{-ba.y, ba.x}) >= 0)
+    return RadiusAtFoot(a, b, o, p);
+  const tPoint ca = Minus(a, c);
+  if (Dot(Minus(p, c), ca) >= 0 && Dot(Minus(p, c), tPoint{ca.y, -ca.x}) >= 0)
+    return RadiusAtFoot(a, c, o, p);
+
+  if (!(TurnDirection(a, b, p) > 0 && TurnDirection(a, p, c) > 0))
+    return r0;
+  if (mode == 1)
+  {
+    const tPoint middle{RoundToInt((double(tb.x) + tc.x) / 2), RoundToInt((double(tb.y) + tc.y) / 2)};
+    const tPoint am = Minus(middle, a);
+    if (Dot(ap, am) >= Dot(am, am))
+      return r0;
+    return RoundToInt(FilletRadiusFromChordPoint(a, c, o, p));
+  }
+  if (Distance(a, p) >= length && Distance(p, o) < r0)
+    return r0;
+  return RoundToInt(FilletRadiusThroughPoint(a, b, c, o, p));
+}

@@ -229,3 +229,11 @@ void BoxSideOfPoint(tPoint p, const tRect& box, int& side, int& offset);
 // clockwise one, 2 when there is nothing to round (radius 0, straight or
 // folded legs): T1 and T2 are then P0.
 int FilletCorner(tPoint p0, tPoint p1, tPoint p2, double radius, tPoint& t1, tPoint& t2, tPoint& centre);
+// The radius of the arc that bends the corner at A between the legs towards
+// B and C for the cursor P: 0 for a straight or folded corner and for P
+// behind A; beside a leg, the arc tangent to that leg at P's foot; inside
+// the corner, the arc through P (mode 0) or the arc whose tangent point on
+// AC lies level with P across the halving line (mode 1), unless P lies
+// beyond the arc tangent at the ends of the legs, which gives that arc's
+// radius.
+int ArcBendRadius(tPoint a, tPoint b, tPoint c, tPoint p, int mode);

@@ -547,3 +547,37 @@ TEST(GeomFillets, FilletCornerTangentsAndCentre)
   EXPECT_EQ(t2, P(0, 50));
   EXPECT_EQ(centre, P(50, 50));
 }
+
+TEST(GeomFillets, ArcBendRadiusByTheCursor)
+{
+  struct tCase
+  {
+    tPoint b, c, p;
+    int mode;
+    double radius;
+  };
+  // Corner at the origin; the legs end at (100, 0) and (0, 100) unless said,
+  // so the arc tangent at their ends has its centre at (100, 100). The
+  // coordinates are scaled by k (1/100 mm); the meeting points of the
+  // construction are rounded to internal units, which the tolerance allows.
+  const tCase cases[] = {
+      {P(100, 0), P(-100, 0), P(50, 50), 0, 0},   // straight
+      {P(100, 0), P(100, 0), P(50, 50), 0, 0},    // folded
+      {P(100, 0), P(0, 100), P(-10, -10), 0, 0},  // behind the corner
+      {P(100, 0), P(0, 100), P(50, -10), 0, 50},  // beside the first leg
+      {P(100, 0), P(0, 100), P(-10, 50), 1, 50},  // beside the second leg
+      {P(0, 100), P(100, 0), P(50, -10), 0, 50},  // legs given clockwise
+      {P(100, 0), P(0, 100), P(90, 90), 0, 100},  // beyond the end arc
+      {P(100, 0), P(0, 100), P(90, 90), 1, 100},
+      {P(100, 0), P(0, 100), P(30, 30), 0, 30 * (2 + std::sqrt(2.0))},  // the larger circle through P
+      {P(100, 0), P(0, 100), P(30, 30), 1, 60},   // tangent level with P
+      {P(100, 0), P(0, 100), P(150, 150), 1, 100},
+      {P(100, 0), P(0, 100), P(200, -50), 0, 100}, // outside the angle
+      {P(200, 0), P(0, 100), P(95, 95), 0, 100},  // the longer leg is shortened
+  };
+  const int k = 3200;
+  const auto scaled = [k](tPoint p) { return P(p.x * k, p.y * k); };
+  for (const tCase& c : cases)
+    EXPECT_NEAR(ArcBendRadius(P(0, 0), scaled(c.b), scaled(c.c), scaled(c.p), c.mode), c.radius * k, 4.0)
+        << c.p.x << "," << c.p.y << " mode " << c.mode;
+}
