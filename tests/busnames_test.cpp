@@ -109,6 +109,9 @@ TEST(BusName, MembershipOfNets)
       {"D", "D[0..7]", false},     {"CLK", "D[0..7],CLK", true}, {"clk", "D[0..7],CLK", false},
       {"D1", "D1", true},          {"D1", "D[2..3],D1", true}, {"X", "S:X,Y", true},
       {"S", "S:X,Y", false},       {"D1", "D[0..7", false},   {"A", "A;B", false},
+      // A trailing number beyond 32 bits leaves the whole name as the stem.
+      {"D99999999999", "D99999999999", true}, {"D99999999999", "D[0..7]", false},
+      {"D0000000005", "D[0..7]", true},
   };
   for (const tCase& c : cases)
     EXPECT_EQ(IsNetInBus(QLatin1String(c.net), QLatin1String(c.bus)), c.member) << c.net << " in " << c.bus;
