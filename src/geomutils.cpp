@@ -3,6 +3,7 @@
 #include "cstools.h"
 #include "o_wire.h"
 #include "talvoassert.h"
+#include "units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -389,4 +390,389 @@ double FilletRadiusFromChordPoint(tPoint a, tPoint r, tPoint c, tPoint m)
   tPoint x2 = x1;
   IntersectLines(a, c, x1, TranslateByDifference(RotateQuarter(a, r, false), a, x1), x2);
   return Distance(x2, x1);
+}
+
+// ---- Arc angles ----
+
+double VectorAtan2(tPoint vector) { return std::atan2(double(vector.y), double(vector.x)); }
+
+void ArcAngles(tPoint first, tPoint second, double centreX, double centreY, bool counterClockwise, double& start,
+               double& end, double* radius, bool strict)
+{
+  if (radius)
+    *radius = std::hypot(first.x - centreX, first.y - centreY);
+  start = VectorAngle(first.x - centreX, first.y - centreY);
+  end = VectorAngle(second.x - centreX, second.y - centreY);
+  if (!counterClockwise)
+    std::swap(start, end);
+  if (end < start || (!strict && end == start))
+    end += GEOM_TWO_PI;
+}
+
+void ArcAnglesDegrees(tPoint first, tPoint second, double centreX, double centreY, bool counterClockwise,
+                      double& start, double& end, double* radius, bool strict)
+{
+  ArcAngles(first, second, centreX, centreY, counterClockwise, start, end, radius, strict);
+  start *= 180 / GEOM_PI;
+  end *= 180 / GEOM_PI;
+}
+
+void ArcEndPoints(int32_t centreX, int32_t centreY, double radiusX, double radiusY, double startAngle,
+                  double endAngle, tPoint& startPoint, tPoint& endPoint)
+{
+  startPoint = {centreX + RoundToInt(std::cos(startAngle) * radiusX),
+                centreY + RoundToInt(std::sin(startAngle) * radiusY)};
+  endPoint = {centreX + RoundToInt(std::cos(endAngle) * radiusX), centreY + RoundToInt(std::sin(endAngle) * radiusY)};
+}
+
+// ---- Lines through a point ----
+
+namespace
+{
+bool InCoordinateRange(double value) { return value >= -MAX_COORDINATE && value <= MAX_COORDINATE; }
+}  // namespace
+
+void tGeomLine::SetDirection(int32_t x, int32_t y)
+{
+  dx = x;
+  dy = y;
+  slope = dx != 0 ? double(dy) / double(dx) : 0;
+}
+
+tGeomLine::tGeomLine(tPoint from, tPoint to) : origin(from) { SetDirection(to.x - from.x, to.y - from.y); }
+
+tGeomLine::tGeomLine(tPoint through, const tGeomLine& direction, bool quarterTurn) : origin(through)
+{
+  if (quarterTurn)
+    SetDirection(-direction.dy, direction.dx);
+  else
+    SetDirection(direction.dx, direction.dy);
+}
+
+tGeomLine tGeomLine::FromDirection(tPoint through, int32_t x, int32_t y)
+{
+  tGeomLine line;
+  line.origin = through;
+  line.SetDirection(x, y);
+  return line;
+}
+
+double tGeomLine::Angle() const { return std::atan2(double(dy), double(dx)); }
+
+double tGeomLine::AngleTo(const tGeomLine& other) const
+{
+  double angle = other.Angle() - Angle();
+  if (angle > GEOM_PI)
+    angle -= GEOM_TWO_PI;
+  else if (angle <= -GEOM_PI)
+    angle += GEOM_TWO_PI;
+  return angle;
+}
+
+tPoint tGeomLine::PointAtDistance(double distance) const
+{
+  if (IsVertical())
+    return {origin.x, origin.y + RoundToInt(dy < 0 ? -distance : distance)};
+  const double along = dx < 0 ? -distance : distance;
+  const int x = RoundToInt(along / std::sqrt(slope * slope + 1));
+  return {origin.x + x, RoundToInt(x * slope) + origin.y};
+}
+
+bool tGeomLine::PointAtX(int32_t x, tPoint& point) const
+{
+  if (IsVertical() || !InCoordinateRange(x))
+    return false;
+  const double y = std::round((double(x) - origin.x) * slope) + origin.y;
+  if (!InCoordinateRange(y))
+    return false;
+  point = {x, RoundToInt(y)};
+  return true;
+}
+
+bool tGeomLine::PointAtRealX(double x, tPoint& point) const
+{
+  if (!std::isfinite(x) || !InCoordinateRange(x))
+    return false;
+  return PointAtX(RoundToInt(x), point);
+}
+
+bool tGeomLine::PointAtY(int32_t y, tPoint& point) const
+{
+  if (dy == 0 || !InCoordinateRange(y))
+    return false;
+  double x = origin.x;
+  if (!IsVertical())
+    x += RoundToInt((double(y) - origin.y) / slope);
+  if (!InCoordinateRange(x))
+    return false;
+  point = {int32_t(x), y};
+  return true;
+}
+
+bool tGeomLine::Intersect(const tGeomLine& other, tPoint& point) const
+{
+  if (IsVertical())
+    return other.PointAtX(origin.x, point);
+  if (other.IsVertical())
+    return PointAtX(other.origin.x, point);
+  if (other.slope == slope)
+    return false;
+  const double x =
+      (other.origin.x * other.slope - origin.x * slope + origin.y - other.origin.y) / (other.slope - slope);
+  return PointAtRealX(x, point);
+}
+
+// ---- Points, segments, boxes and polygons ----
+
+namespace
+{
+int Sign(int64_t value) { return value > 0 ? 1 : value < 0 ? -1 : 0; }
+}  // namespace
+
+int TurnDirection(tPoint a, tPoint b, tPoint c)
+{
+  return Sign((int64_t(c.y) - b.y) * (int64_t(b.x) - a.x) - (int64_t(b.y) - a.y) * (int64_t(c.x) - b.x));
+}
+
+bool PointInBox(int32_t x, int32_t y, const tRect& box)
+{
+  return box.x1 <= x && x <= box.x2 && box.y1 <= y && y <= box.y2;
+}
+
+bool BoxesOverlap(const tRect& a, const tRect& b)
+{
+  return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
+}
+
+int PointToSegmentDistance(tPoint a, tPoint b, tPoint p)
+{
+  if (a.x == b.x && p.y >= std::min(a.y, b.y) && p.y <= std::max(a.y, b.y))
+    return int(std::abs(int64_t(p.x) - a.x));
+  if (a.y == b.y && p.x >= std::min(a.x, b.x) && p.x <= std::max(a.x, b.x))
+    return int(std::abs(int64_t(p.y) - a.y));
+  const double ux = double(b.x) - a.x;
+  const double uy = double(b.y) - a.y;
+  const double lengthSquared = ux * ux + uy * uy;
+  const double t = (double(p.x) - a.x) * ux + (double(p.y) - a.y) * uy;
+  if (lengthSquared > 0 && t >= 0 && t <= lengthSquared)
+  {
+    const double cross = (double(p.x) - a.x) * uy - (double(p.y) - a.y) * ux;
+    return RoundToInt(std::fabs(cross) / std::sqrt(lengthSquared));
+  }
+  return int(std::min(Distance(a, p), Distance(b, p)));
+}
+
+int SegmentDistance(tPoint a1, tPoint a2, tPoint b1, tPoint b2)
+{
+  const double ux = double(a2.x) - a1.x, uy = double(a2.y) - a1.y;
+  const double vx = double(b2.x) - b1.x, vy = double(b2.y) - b1.y;
+  const double denominator = ux * vy - uy * vx;
+  if (denominator != 0)
+  {
+    const double wx = double(b1.x) - a1.x, wy = double(b1.y) - a1.y;
+    const double t = (wx * vy - wy * vx) / denominator;
+    const double u = (wx * uy - wy * ux) / denominator;
+    if (t >= 0 && t <= 1 && u >= 0 && u <= 1)
+      return 0;
+  }
+  return std::min(std::min(PointToSegmentDistance(b1, b2, a1), PointToSegmentDistance(b1, b2, a2)),
+                  std::min(PointToSegmentDistance(a1, a2, b1), PointToSegmentDistance(a1, a2, b2)));
+}
+
+void NearestPointOnSegment(tPoint& p, tPoint a, tPoint b)
+{
+  if (a.x == b.x)
+  {
+    p.x = a.x;
+    p.y = std::max(std::min(a.y, b.y), std::min(p.y, std::max(a.y, b.y)));
+    return;
+  }
+  if (a.x > b.x)
+    std::swap(a, b);
+  if (a.y == b.y)
+    p.y = a.y;
+  else
+  {
+    const double s = (double(b.y) - a.y) / (double(b.x) - a.x);
+    const int x = RoundToInt((a.x * s * s - a.y * s + p.x + p.y * s) / (s * s + 1));
+    p = {x, RoundToInt((double(x) - a.x) * s + a.y)};
+  }
+  if (p.x < a.x)
+    p = a;
+  else if (p.x > b.x)
+    p = b;
+}
+
+bool PointInPolygon(int32_t x, int32_t y, const QVector<tPoint>& outline)
+{
+  const int n = outline.size();
+  if (n == 0)
+    return false;
+  const auto sx = [x](tPoint v) { return Sign(int64_t(v.x) - x); };
+  const auto sy = [y](tPoint v) { return Sign(int64_t(v.y) - y); };
+  // The side (1 above, -1 below) from which the outline arrived at the
+  // point's row left of the point; 0 when none is pending.
+  int side = 0;
+  // The first point on the row left of the point is judged with the edge that
+  // arrives at it when the outline closes: the side of the last point off the
+  // row before the end.
+  if (sy(outline.first()) == 0 && sx(outline.first()) < 0)
+    for (int k = n - 1; k > 0; --k)
+      if (sy(outline.at(k)) != 0)
+      {
+        side = sy(outline.at(k));
+        break;
+      }
+  int crossings = 0;
+  for (int i = 1; i < n; ++i)
+  {
+    const tPoint a = outline.at(i - 1);
+    const tPoint b = outline.at(i);
+    const int sya = sy(a), syb = sy(b), sxa = sx(a), sxb = sx(b);
+    if (syb == 0)
+    {
+      if (sxb == 0)
+        return true;
+      if (sya == 0)
+      {
+        if (sxa != sxb || sxa == 0)
+          return true;
+      }
+      else if (sxb < 0)
+        side = sya;
+    }
+    else if (sya == 0)
+    {
+      if (sxa == 0)
+        return true;
+      if (sxa < 0)
+      {
+        if (side != 0 && syb == -side)
+          ++crossings;
+        side = 0;
+      }
+    }
+    else if (sya == -syb)
+    {
+      if (sxa < 0 && sxb < 0)
+        ++crossings;
+      else if (sxa <= 0 || sxb <= 0)
+      {
+        const double crossing = b.x + (double(y) - b.y) / (double(a.y) - b.y) * (double(a.x) - b.x);
+        if (crossing < x)
+          ++crossings;
+        else if (crossing == x)
+          return true;
+      }
+    }
+  }
+  return crossings % 2 == 1;
+}
+
+void BoxSideOfPoint(tPoint p, const tRect& box, int& side, int& offset)
+{
+  const int64_t cx = (int64_t(box.x1) + box.x2) / 2;
+  const int64_t cy = (int64_t(box.y1) + box.y2) / 2;
+  const int64_t dx = p.x - cx;
+  const int64_t dy = p.y - cy;
+  const int64_t k = (int64_t(box.x2) - box.x1) / 2 - (int64_t(box.y2) - box.y1) / 2;
+  const int64_t adx = std::abs(dx), ady = std::abs(dy);
+  if (dy <= 0 && k - dy >= adx)
+    side = 0;
+  else if (dx >= 0 && dx >= ady + k)
+    side = 1;
+  else if (dy > 0 && dy + k >= adx)
+    side = 2;
+  else
+    side = 3;
+  if (side == 0 || side == 2)
+    offset = int(std::max<int64_t>(box.x1, std::min<int64_t>(p.x, box.x2)) - cx);
+  else
+    offset = int(std::max<int64_t>(box.y1, std::min<int64_t>(p.y, box.y2)) - cy);
+}
+
+// ---- Corner arcs ----
+
+int FilletCorner(tPoint p0, tPoint p1, tPoint p2, double radius, tPoint& t1, tPoint& t2, tPoint& centre)
+{
+  t1 = t2 = centre = p0;
+  const tGeomLine first(p0, p1);
+  const tGeomLine second(p0, p2);
+  const double b = first.AngleTo(second);
+  const double half = std::fabs(b) / 2;
+  if (radius == 0 || !(half > 0 && half < GEOM_PI / 2))
+    return 2;
+  const double firstLength = Distance(p0, p1);
+  const double secondLength = Distance(p0, p2);
+  const double m = std::min(radius / std::tan(half), std::min(firstLength, secondLength));
+  if (m == 0)
+    return 2;
+  t1 = firstLength <= m ? p1 : first.PointAtDistance(m);
+  t2 = secondLength <= m ? p2 : second.PointAtDistance(m);
+  centre = tGeomLine(t1, first, true).PointAtDistance(std::tan(b / 2) * m);
+  return b > 0 ? 0 : 1;
+}
+
+namespace
+{
+double Dot(tPoint u, tPoint v) { return double(u.x) * v.x + double(u.y) * v.y; }
+
+tPoint Minus(tPoint u, tPoint v) { return {u.x - v.x, u.y - v.y}; }
+
+// The radius of the arc tangent to the leg A-E at the foot of P on that leg
+// whose centre lies on the line from A through O.
+int RadiusAtFoot(tPoint a, tPoint e, tPoint o, tPoint p)
+{
+  const tPoint foot = PerpendicularFoot(p, a, e);
+  tPoint centre;
+  if (!tGeomLine(foot, tGeomLine(a, e), true).Intersect(tGeomLine(a, o), centre))
+    return 0;
+  return RoundToInt(Distance(centre, foot));
+}
+}  // namespace
+
+int ArcBendRadius(tPoint a, tPoint b, tPoint c, tPoint p, int mode)
+{
+  if (TurnDirection(a, b, c) < 0)
+    std::swap(b, c);
+  const tGeomLine legB(a, b);
+  const tGeomLine legC(a, c);
+  const double angle = std::fabs(legB.AngleTo(legC));
+  if (angle < GEOM_EPSILON || std::fabs(angle - GEOM_PI) < GEOM_EPSILON)
+    return 0;
+
+  // The legs shortened to the shorter one; the arc tangent at their ends.
+  const double length = std::min(std::trunc(Distance(a, b)), std::trunc(Distance(a, c)));
+  const tPoint tb = Distance(a, b) > length ? legB.PointAtDistance(length) : b;
+  const tPoint tc = Distance(a, c) > length ? legC.PointAtDistance(length) : c;
+  tPoint o;
+  if (!tGeomLine(tb, legB, true).Intersect(tGeomLine(tc, legC, true), o))
+    return 0;
+  const int r0 = RoundToInt(Distance(o, tb));
+
+  const tPoint ap = Minus(p, a);
+  if (Dot(ap, Minus(b, a)) <= 0 && Dot(ap, Minus(c, a)) <= 0)
+    return 0;
+  // Beside leg AB (between B->A and its quarter turn counter-clockwise) or
+  // beside leg AC (the quarter turn clockwise).
+  const tPoint ba = Minus(a, b);
+  if (Dot(Minus(p, b), ba) >= 0 && Dot(Minus(p, b), tPoint{-ba.y, ba.x}) >= 0)
+    return RadiusAtFoot(a, b, o, p);
+  const tPoint ca = Minus(a, c);
+  if (Dot(Minus(p, c), ca) >= 0 && Dot(Minus(p, c), tPoint{ca.y, -ca.x}) >= 0)
+    return RadiusAtFoot(a, c, o, p);
+
+  if (!(TurnDirection(a, b, p) > 0 && TurnDirection(a, p, c) > 0))
+    return r0;
+  if (mode == 1)
+  {
+    const tPoint middle{RoundToInt((double(tb.x) + tc.x) / 2), RoundToInt((double(tb.y) + tc.y) / 2)};
+    const tPoint am = Minus(middle, a);
+    if (Dot(ap, am) >= Dot(am, am))
+      return r0;
+    return RoundToInt(FilletRadiusFromChordPoint(a, c, o, p));
+  }
+  if (Distance(a, p) >= length && Distance(p, o) < r0)
+    return r0;
+  return RoundToInt(FilletRadiusThroughPoint(a, b, c, o, p));
 }

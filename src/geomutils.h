@@ -1,7 +1,8 @@
-// Plane geometry on integer points: directions and angles, intersections of
-// lines, rays and circles, perpendiculars, rotations, cubic Bezier splines
-// broken into straight segments, and the radius constructions of rounded
-// corners.
+// Plane geometry on integer points: directions and angles, arc angles,
+// intersections of lines, rays and circles, perpendiculars, rotations, lines
+// through a point, distances of points and segments, boxes, the point in
+// polygon test, cubic Bezier splines broken into straight segments, and the
+// constructions of rounded corners.
 //
 // Points are tPoint (signed 32-bit x and y in internal units); intermediate
 // values are doubles. Each function says how a double becomes an integer
@@ -132,3 +133,107 @@ double FilletRadiusThroughPoint(tPoint a, tPoint p, tPoint r, tPoint c, tPoint m
 // Radius of the rounding arc whose chord between its two points of tangency
 // passes through M (R a point of one leg, C on the halving line).
 double FilletRadiusFromChordPoint(tPoint a, tPoint r, tPoint c, tPoint m);
+
+// ---- Arc angles ----
+
+// atan2(y, x) of the vector.
+double VectorAtan2(tPoint vector);
+// The angles (radians, VectorAngle) of the first and second point seen from
+// the centre, exchanged when `counterClockwise` is false; 2 pi is added to
+// the end angle when it is below the start angle, or equal to it unless
+// strict. The radius is the centre's distance to the first point.
+void ArcAngles(tPoint first, tPoint second, double centreX, double centreY, bool counterClockwise, double& start,
+               double& end, double* radius = nullptr, bool strict = false);
+// The same in degrees.
+void ArcAnglesDegrees(tPoint first, tPoint second, double centreX, double centreY, bool counterClockwise,
+                      double& start, double& end, double* radius = nullptr, bool strict = false);
+// The points at the two angles on the ellipse with the radii about the
+// centre, rounded.
+void ArcEndPoints(int32_t centreX, int32_t centreY, double radiusX, double radiusY, double startAngle,
+                  double endAngle, tPoint& startPoint, tPoint& endPoint);
+
+// ---- Lines through a point ----
+
+// A line through an origin in the direction (dx, dy); the slope dy / dx is
+// set only when dx is not 0. Points outside the coordinate range are refused.
+struct tGeomLine
+{
+  int32_t dx = 0;
+  int32_t dy = 0;
+  tPoint origin;
+  double slope = 0;
+
+  // From the first point towards the second.
+  tGeomLine(tPoint from, tPoint to);
+  // Through the point in the direction of another line, turned a quarter
+  // counter-clockwise when asked.
+  tGeomLine(tPoint through, const tGeomLine& direction, bool quarterTurn = false);
+  // Through the point in the direction (dx, dy).
+  static tGeomLine FromDirection(tPoint through, int32_t dx, int32_t dy);
+
+  bool IsVertical() const { return dx == 0; }
+  // atan2(dy, dx).
+  double Angle() const;
+  // The other's angle minus this one's, in (-pi, pi].
+  double AngleTo(const tGeomLine& other) const;
+  // The point at the signed distance from the origin along the direction.
+  tPoint PointAtDistance(double distance) const;
+  // The point of the line at x; false for a vertical line or outside the
+  // coordinate range.
+  bool PointAtX(int32_t x, tPoint& point) const;
+  // The same for a real x (refused outside +/- 6.4e8), rounded.
+  bool PointAtRealX(double x, tPoint& point) const;
+  // The point of the line at y; false for a horizontal line or outside the
+  // coordinate range.
+  bool PointAtY(int32_t y, tPoint& point) const;
+  // Where the two lines meet; false for parallel lines.
+  bool Intersect(const tGeomLine& other, tPoint& point) const;
+
+private:
+  tGeomLine() = default;
+  void SetDirection(int32_t x, int32_t y);
+};
+
+// ---- Points, segments, boxes and polygons ----
+
+// The sign (1, 0, -1) of (c.y - b.y)(b.x - a.x) - (b.y - a.y)(c.x - b.x):
+// 1 when A, B, C turn counter-clockwise.
+int TurnDirection(tPoint a, tPoint b, tPoint c);
+// Inclusive on all four sides.
+bool PointInBox(int32_t x, int32_t y, const tRect& box);
+// The boxes overlap or touch.
+bool BoxesOverlap(const tRect& a, const tRect& b);
+// Distance of P from the segment A-B: the perpendicular distance (rounded;
+// exact for axis-parallel segments) when P's projection falls inside the
+// segment, else the distance to the nearer end, truncated.
+int PointToSegmentDistance(tPoint a, tPoint b, tPoint p);
+// 0 when the segments cross (parallel segments never do); else the least
+// distance of an end of one segment from the other.
+int SegmentDistance(tPoint a1, tPoint a2, tPoint b1, tPoint b2);
+// Replaces P by the nearest point of the segment A-B.
+void NearestPointOnSegment(tPoint& p, tPoint a, tPoint b);
+// Even-odd test of the point against the outline through the points (a
+// closed outline repeats its first point at the end); a point on the outline
+// is inside.
+bool PointInPolygon(int32_t x, int32_t y, const QVector<tPoint>& outline);
+// The side of the box that faces the point (0 bottom, 1 right, 2 top, 3 left)
+// and the point's coordinate along that side, clamped to the box, relative to
+// the box centre.
+void BoxSideOfPoint(tPoint p, const tRect& box, int& side, int& offset);
+
+// ---- Corner arcs ----
+
+// Rounds the corner P0 between the legs towards P1 and P2 with the radius:
+// T1 and T2 the tangent points on the legs (an end point when its leg is too
+// short), the centre of the arc. 0 for a counter-clockwise turn, 1 for a
+// clockwise one, 2 when there is nothing to round (radius 0, straight or
+// folded legs): T1 and T2 are then P0.
+int FilletCorner(tPoint p0, tPoint p1, tPoint p2, double radius, tPoint& t1, tPoint& t2, tPoint& centre);
+// The radius of the arc that bends the corner at A between the legs towards
+// B and C for the cursor P: 0 for a straight or folded corner and for P
+// behind A; beside a leg, the arc tangent to that leg at P's foot; inside
+// the corner, the arc through P (mode 0) or the arc whose tangent point on
+// AC lies level with P across the halving line (mode 1), unless P lies
+// beyond the arc tangent at the ends of the legs, which gives that arc's
+// radius.
+int ArcBendRadius(tPoint a, tPoint b, tPoint c, tPoint p, int mode);

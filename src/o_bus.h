@@ -7,99 +7,17 @@
 // its name lists: the bus holds each such net in its referenced
 // set and the net holds the bus in its referencing set.
 //
-// The naming rules (tBusNameSyntax below) are the ones the command
-// language uses for bus names; buses, sheets and the bus lookups share them.
+// The naming rules are those of busnames.h.
 #pragma once
 
 #include "o_multip.h"
 
 #include <QString>
-#include <QStringList>
 #include <QVector>
-
-#include <cstdint>
 
 class cXmlReader;
 
-// ---- bus names ----
-
-// One member of a bus name: a net name (first and last -1) or a
-// stem with the index range first..last.
-struct tBusNameMember
-{
-  QString stem;
-  int first = -1;
-  int last = -1;
-
-  bool IsRange() const { return first >= 0; }
-  // The stem, "stem[n]" or "stem[first..last]".
-  QString GetText() const;
-  // The stem alone, or the stem followed by each index in rising order.
-  QStringList GetNetNames() const;
-};
-
-// A parsed bus name. The text is upper-cased; Parse fills the alias
-// and the members and, on failure, the error text (translated) and its
-// column in the text.
-class tBusNameSyntax
-{
-public:
-  // Largest index of a range member.
-  static constexpr int MaxIndex = 511;
-
-  explicit tBusNameSyntax(const QString& text = QString());
-
-  // Parses the text; false with error text and column at the first error.
-  bool Parse();
-  bool IsValid() const { return m_valid; }
-
-  const QString& GetText() const { return m_text; }
-  // The alias in front of ':', empty when there is none.
-  const QString& GetAlias() const { return m_alias; }
-  const QVector<tBusNameMember>& Members() const { return m_members; }
-  const QString& GetErrorText() const { return m_errorText; }
-  int GetErrorColumn() const { return m_errorColumn; }
-
-  // The normalised text: the member texts, the member whose text equals
-  // renameFrom renamed to renameTo (when both are given), duplicates dropped,
-  // added appended when given and absent, sorted by natural order, joined by
-  // ","; the alias and ':' in front when there is one.
-  QString Compose(const QString& renameFrom = QString(), const QString& renameTo = QString(),
-                  const QString& added = QString()) const;
-  // Every net name of every member, in member order.
-  QStringList GetNetNames() const;
-  // Whether a member names the net: a plain member of that name, or a range
-  // member whose stem is the name without its trailing number and whose
-  // range covers that number. Exact comparison.
-  bool NamesNet(const QString& netName) const;
-
-  // The error form shown for a bus name that does not parse:
-  // "<pre>text\n   ^</pre><br>error".
-  QString ErrorMessage() const;
-
-private:
-  bool Fail(int offset, const QString& message);
-  bool FailUnexpected(int column);
-  bool ParseMembers(const QString& part, int base);
-  bool ParseMember(const QString& part, int base);
-  bool ParseRange(const QString& range, int base, int& first, int& last);
-  bool ParseIndex(const QString& digits, int column, int& index);
-
-  QString m_text;
-  QString m_alias;
-  QVector<tBusNameMember> m_members;
-  QString m_errorText;
-  int m_errorColumn = 0;
-  bool m_valid = false;
-};
-
-// Whether the bus name parses and lists the net name.
-bool IsNetInBus(const QString& netName, const QString& busName);
-// The normalised text of a bus name; empty when it does not parse.
-QString NormalizeBusName(const QString& busName);
-
 // ---- oBus ----
-
 
 class oBus : public oBounded
 {

@@ -2,6 +2,7 @@
 // and the lookups by name, position and part.
 #include "o_sheet.h"
 
+#include "busnames.h"
 #include "geomutils.h"
 #include "o_bus.h"
 #include "o_deviceset.h"
@@ -473,10 +474,10 @@ oBus* oSheet::FindBusByName(const QString& busName, const oBus* skip) const
 
 oBus* oSheet::FindBusBySynonym(const QString& busName, const oBus* skip) const
 {
-  tBusNameSyntax parsed(busName);
-  if (!parsed.Parse() || parsed.GetAlias().isEmpty())
+  cBusName parsed(busName);
+  if (!parsed.Parse() || parsed.GetSynonym().isEmpty())
     return nullptr;
-  const QString prefix = parsed.GetAlias() + QLatin1Char(':');
+  const QString prefix = parsed.GetSynonym() + QLatin1Char(':');
   cObjListIterator<oBus*> it;
   for (it.Begin(m_buses); it.Current(); it.Next())
     if (it.Current() != skip && it.Current()->GetName().startsWith(prefix, Qt::CaseInsensitive))

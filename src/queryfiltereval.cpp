@@ -1,5 +1,6 @@
 #include "queryfiltereval.h"
 
+#include "busnames.h"
 #include "o_attribute.h"
 #include "o_bus.h"
 #include "o_contactref.h"
@@ -191,7 +192,7 @@ QStringList BusNamesOfWire(const oAny* wire)
     const oBus* bus = referencing ? referencing->AsBus() : nullptr;
     if (!bus)
       continue;
-    tBusNameSyntax parsed(bus->GetName());
+    cBusName parsed(bus->GetName());
     if (!parsed.Parse())
       continue;
     const QString alias = bus->GetAlias();

@@ -1,5 +1,6 @@
 #include "sheetlookup.h"
 
+#include "busnames.h"
 #include "cstools.h"
 #include "geomutils.h"
 #include "o_attribute.h"
@@ -463,7 +464,7 @@ QString SheetFindMatchingObjects(const oSheet* sheet, const QString& pattern, oC
     return false;
   });
   describe(Tr("Busses: %1 (%2)"), busNames, busInfo);
-  tBusNameSyntax busNameSyntax(busNames.join(QLatin1Char(',')));
+  cBusName busNameSyntax(busNames.join(QLatin1Char(',')));
   const bool haveBusNames = !busNames.isEmpty() && busNameSyntax.Parse();
 
   // Nets.
@@ -478,7 +479,7 @@ QString SheetFindMatchingObjects(const oSheet* sheet, const QString& pattern, oC
         netInfo = net->GetInfoText();
       netNames << name;
     }
-    else if (haveBusNames && busNameSyntax.NamesNet(name))
+    else if (haveBusNames && busNameSyntax.ContainsNet(name))
       add(net);
     return false;
   });

@@ -1,5 +1,6 @@
 #include "sheetrename.h"
 
+#include "busnames.h"
 #include "o_bus.h"
 #include "o_net.h"
 #include "o_pin.h"
@@ -253,8 +254,8 @@ bool MoveSegmentToBus(oSheet* sheet, oSegment* segment, const QString& name, oBu
   CollectReferences(segment, pins, ports);
   Announce(sheet, ports, NOTIFY_PORT_DISCONNECTING);
 
-  tBusNameSyntax parsed(name);
-  const QString alias = parsed.Parse() ? parsed.GetAlias() : QString();
+  cBusName parsed(name);
+  const QString alias = parsed.Parse() ? parsed.GetSynonym() : QString();
   oBus* target = nullptr;
   if (!alias.isEmpty())
     target = sheet->FindBusBySynonym(name, skip);

@@ -291,6 +291,12 @@ bool StartsWithNumber(const QString& text)
   return false;
 }
 
+bool IsIntegerText(const QString& text)
+{
+  static const QRegularExpression integer(QStringLiteral("\\A[+-]?[0-9]+\\z"));
+  return integer.match(text).hasMatch();
+}
+
 unsigned char ParseDrillLayerSpan(const QString& text)
 {
   // Two decimal numbers joined by "-", blanks allowed before each number.

@@ -131,6 +131,8 @@ double VectorAngleDegrees(double dx, double dy);
 // After blanks and an optional sign, a digit, or "." / the locale's decimal
 // point followed by a digit.
 bool StartsWithNumber(const QString& text);
+// The whole text is an optional sign and decimal digits.
+bool IsIntegerText(const QString& text);
 // "%d-%d" (either order) -> span byte (lower layer - 1 in the low nibble,
 // upper layer - 1 in the high nibble); INVALID_VIA_SPAN when the text does not
 // give two layers within 1..16.

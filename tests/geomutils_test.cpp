@@ -343,3 +343,241 @@ TEST(GeomFillets, RadiusThroughPointAndFromChordPoint)
   EXPECT_NEAR(std::sqrt(dx * dx + dy * dy), radius, 3.0);
 }
 }  // namespace
+
+// ---- arc angles, lines through a point ----
+
+TEST(GeomArcs, AnglesOfArcsAndTheirEndPoints)
+{
+  EXPECT_DOUBLE_EQ(VectorAtan2(P(-1, 0)), GEOM_PI);
+  EXPECT_NEAR(VectorAngle(1, -1), 7 * GEOM_PI / 4, 1e-12);
+  double start = 0, end = 0, radius = 0;
+  ArcAngles(P(10, 0), P(0, 10), 0, 0, true, start, end, &radius);
+  EXPECT_DOUBLE_EQ(start, 0);
+  EXPECT_DOUBLE_EQ(end, GEOM_PI / 2);
+  EXPECT_DOUBLE_EQ(radius, 10);
+  ArcAngles(P(10, 0), P(0, 10), 0, 0, false, start, end);
+  EXPECT_DOUBLE_EQ(start, GEOM_PI / 2);
+  EXPECT_DOUBLE_EQ(end, GEOM_TWO_PI);
+  ArcAngles(P(10, 0), P(20, 0), 0, 0, true, start, end);
+  EXPECT_DOUBLE_EQ(end, GEOM_TWO_PI);
+  ArcAngles(P(10, 0), P(20, 0), 0, 0, true, start, end, nullptr, true);
+  EXPECT_DOUBLE_EQ(end, 0);
+  ArcAnglesDegrees(P(0, 5), P(-5, 0), 0, 0, true, start, end);
+  EXPECT_DOUBLE_EQ(start, 90);
+  EXPECT_DOUBLE_EQ(end, 180);
+  tPoint s, e;
+  ArcEndPoints(100, 200, 10, 20, GEOM_PI / 2, GEOM_PI, s, e);
+  EXPECT_EQ(s, P(100, 220));
+  EXPECT_EQ(e, P(90, 200));
+}
+
+TEST(GeomLines, PointsAlongAndAcrossLines)
+{
+  const tGeomLine diagonal(P(0, 0), P(10, 10));
+  EXPECT_DOUBLE_EQ(diagonal.slope, 1);
+  EXPECT_EQ(diagonal.PointAtDistance(std::sqrt(200.0)), P(10, 10));
+  const tGeomLine back(P(0, 0), P(-3, -4));
+  EXPECT_EQ(back.PointAtDistance(5), P(-3, -4));
+  const tGeomLine down(P(5, 5), P(5, 0));
+  EXPECT_EQ(down.PointAtDistance(3), P(5, 2));
+  EXPECT_EQ(tGeomLine(P(1, 1), diagonal, true).PointAtDistance(std::sqrt(2.0)), P(0, 2));
+  EXPECT_EQ(tGeomLine::FromDirection(P(0, 0), 0, 1).dy, 1);
+
+  tPoint p;
+  EXPECT_TRUE(diagonal.PointAtX(7, p));
+  EXPECT_EQ(p, P(7, 7));
+  EXPECT_FALSE(down.PointAtX(5, p));
+  EXPECT_FALSE(diagonal.PointAtX(700000000, p));
+  EXPECT_FALSE(diagonal.PointAtRealX(6.5e8, p));
+  EXPECT_TRUE(diagonal.PointAtRealX(2.5, p));
+  EXPECT_EQ(p, P(3, 3));
+  EXPECT_TRUE(diagonal.PointAtY(-4, p));
+  EXPECT_EQ(p, P(-4, -4));
+  EXPECT_TRUE(down.PointAtY(100, p));
+  EXPECT_EQ(p, P(5, 100));
+  EXPECT_FALSE(tGeomLine(P(0, 3), P(9, 3)).PointAtY(3, p));
+
+  EXPECT_TRUE(diagonal.Intersect(tGeomLine(P(0, 10), P(10, 0)), p));
+  EXPECT_EQ(p, P(5, 5));
+  EXPECT_TRUE(down.Intersect(diagonal, p));
+  EXPECT_EQ(p, P(5, 5));
+  EXPECT_TRUE(diagonal.Intersect(down, p));
+  EXPECT_EQ(p, P(5, 5));
+  EXPECT_FALSE(diagonal.Intersect(tGeomLine(P(0, 1), P(1, 2)), p));
+  EXPECT_FALSE(down.Intersect(tGeomLine(P(1, 0), P(1, 1)), p));
+
+  EXPECT_NEAR(tGeomLine(P(0, 0), P(-1, 1)).AngleTo(tGeomLine(P(0, 0), P(-1, -1))), GEOM_PI / 2, 1e-12);
+  EXPECT_NEAR(tGeomLine(P(0, 0), P(1, 0)).AngleTo(tGeomLine(P(0, 0), P(-1, 0))), GEOM_PI, 1e-12);
+}
+
+// ---- points, segments, boxes, polygons ----
+
+TEST(GeomSegments, TurnsBoxesAndDistances)
+{
+  EXPECT_EQ(TurnDirection(P(0, 0), P(10, 0), P(10, 10)), 1);
+  EXPECT_EQ(TurnDirection(P(0, 0), P(10, 0), P(10, -10)), -1);
+  EXPECT_EQ(TurnDirection(P(0, 0), P(10, 0), P(20, 0)), 0);
+  EXPECT_EQ(TurnDirection(P(-600000000, 0), P(600000000, 1), P(-600000000, 2)), 1);
+  const tRect box(0, 0, 10, 20);
+  EXPECT_TRUE(PointInBox(10, 20, box));
+  EXPECT_FALSE(PointInBox(11, 5, box));
+  EXPECT_TRUE(BoxesOverlap(box, tRect(10, 20, 30, 30)));
+  EXPECT_FALSE(BoxesOverlap(box, tRect(11, 0, 30, 30)));
+
+  struct tCase
+  {
+    tPoint a, b, p;
+    int distance;
+  };
+  const tCase cases[] = {
+      {P(0, 0), P(0, 10), P(5, 5), 5},    {P(0, 0), P(0, 10), P(0, 15), 5},  {P(0, 0), P(10, 0), P(4, -3), 3},
+      {P(0, 0), P(10, 10), P(0, 10), 7},  {P(0, 0), P(10, 10), P(13, 14), 5}, {P(0, 0), P(3, 4), P(-1, -1), 1},
+      {P(2, 2), P(2, 2), P(5, 6), 5},
+  };
+  for (const tCase& c : cases)
+    EXPECT_EQ(PointToSegmentDistance(c.a, c.b, c.p), c.distance) << c.p.x << "," << c.p.y;
+
+  EXPECT_EQ(SegmentDistance(P(0, 0), P(10, 10), P(0, 10), P(10, 0)), 0);
+  EXPECT_EQ(SegmentDistance(P(0, 0), P(10, 0), P(0, 3), P(10, 3)), 3);
+  EXPECT_EQ(SegmentDistance(P(0, 0), P(10, 0), P(5, 2), P(5, 9)), 2);
+  EXPECT_EQ(SegmentDistance(P(0, 0), P(10, 0), P(10, 0), P(20, 0)), 0);
+
+  EXPECT_TRUE(PointOnSegment(P(2, 2), P(0, 0), P(4, 4)));
+  EXPECT_FALSE(PointOnSegment(P(2, 3), P(0, 0), P(4, 4)));
+  EXPECT_TRUE(PointOnSegment(P(0, 0), P(0, 0), P(7, 3)));
+}
+
+TEST(GeomSegments, NearestPointOnSegment)
+{
+  struct tCase
+  {
+    tPoint a, b, p, nearest;
+  };
+  const tCase cases[] = {
+      {P(0, 0), P(0, 10), P(5, 5), P(0, 5)},    {P(0, 0), P(0, 10), P(5, 15), P(0, 10)},
+      {P(10, 3), P(0, 3), P(4, 9), P(4, 3)},    {P(10, 3), P(0, 3), P(-4, 9), P(0, 3)},
+      {P(0, 0), P(10, 10), P(0, 10), P(5, 5)},  {P(10, 10), P(0, 0), P(20, 20), P(10, 10)},
+      {P(0, 0), P(10, 10), P(-3, -1), P(0, 0)},
+  };
+  for (const tCase& c : cases)
+  {
+    tPoint p = c.p;
+    NearestPointOnSegment(p, c.a, c.b);
+    EXPECT_EQ(p, c.nearest) << c.p.x << "," << c.p.y;
+  }
+}
+
+TEST(GeomPolygons, EvenOddWithTheOutlineInside)
+{
+  const QVector<tPoint> square{P(0, 0), P(10, 0), P(10, 10), P(0, 10), P(0, 0)};
+  // A triangle whose right vertex lies on the row y = 5.
+  const QVector<tPoint> triangle{P(0, 0), P(10, 5), P(0, 10), P(0, 0)};
+  // A notch: the outline runs along y = 5 from (4, 5) to (8, 5) and back up.
+  const QVector<tPoint> notch{P(0, 0), P(12, 0), P(12, 10), P(8, 10), P(8, 5), P(4, 5), P(4, 10), P(0, 10), P(0, 0)};
+  // Starts on the row left of the tested points, at a vertex the outline
+  // only touches.
+  const QVector<tPoint> diamond{P(0, 5), P(5, 0), P(10, 5), P(5, 10), P(0, 5)};
+  struct tCase
+  {
+    const QVector<tPoint>* outline;
+    int x, y;
+    bool inside;
+  };
+  const tCase cases[] = {
+      {&square, 5, 5, true},     {&square, 15, 5, false},  {&square, -5, 5, false}, {&square, 10, 5, true},
+      {&square, 0, 0, true},     {&square, 5, 0, true},    {&square, 15, 0, false}, {&square, -5, 0, false},
+      {&square, 5, 10, true},    {&square, 5, 11, false},  {&triangle, 5, 5, true}, {&triangle, 20, 5, false},
+      {&triangle, 10, 5, true},  {&triangle, 9, 1, false}, {&notch, 6, 7, false},   {&notch, 6, 3, true},
+      {&notch, 10, 5, true},     {&notch, 14, 5, false},   {&notch, 6, 5, true},    {&notch, 2, 5, true},
+      {&diamond, 5, 5, true},    {&diamond, 12, 5, false}, {&diamond, 0, 5, true},  {&diamond, 5, 1, true},
+      {&diamond, 1, 1, false},
+  };
+  for (const tCase& c : cases)
+    EXPECT_EQ(PointInPolygon(c.x, c.y, *c.outline), c.inside) << c.x << "," << c.y << " of " << c.outline->size();
+  EXPECT_FALSE(PointInPolygon(0, 0, {}));
+}
+
+TEST(GeomBoxes, SideOfABoxFacingAPoint)
+{
+  // 40 wide, 20 high, centre (20, 10).
+  const tRect box(0, 0, 40, 20);
+  struct tCase
+  {
+    tPoint p;
+    int side, offset;
+  };
+  const tCase cases[] = {
+      {P(20, -5), 0, 0},  {P(35, -5), 0, 15}, {P(60, 10), 1, 0},  {P(60, 30), 1, 10},
+      {P(5, 25), 2, -15}, {P(-50, 12), 3, 2}, {P(-9, -50), 0, -20}, {P(45, 8), 1, -2},
+  };
+  for (const tCase& c : cases)
+  {
+    int side = -1, offset = 0;
+    BoxSideOfPoint(c.p, box, side, offset);
+    EXPECT_EQ(side, c.side) << c.p.x << "," << c.p.y;
+    EXPECT_EQ(offset, c.offset) << c.p.x << "," << c.p.y;
+  }
+}
+
+// ---- corner arcs ----
+
+TEST(GeomFillets, FilletCornerTangentsAndCentre)
+{
+  tPoint t1, t2, centre;
+  EXPECT_EQ(FilletCorner(P(0, 0), P(100, 0), P(0, 100), 10, t1, t2, centre), 0);
+  EXPECT_EQ(t1, P(10, 0));
+  EXPECT_EQ(t2, P(0, 10));
+  EXPECT_EQ(centre, P(10, 10));
+
+  EXPECT_EQ(FilletCorner(P(0, 0), P(0, 100), P(100, 0), 10, t1, t2, centre), 1);
+  EXPECT_EQ(t1, P(0, 10));
+  EXPECT_EQ(t2, P(10, 0));
+  EXPECT_EQ(centre, P(10, 10));
+
+  // A straight polyline and a zero radius have nothing to round.
+  EXPECT_EQ(FilletCorner(P(0, 0), P(-100, 0), P(100, 0), 10, t1, t2, centre), 2);
+  EXPECT_EQ(t1, P(0, 0));
+  EXPECT_EQ(t2, P(0, 0));
+  EXPECT_EQ(FilletCorner(P(0, 0), P(100, 0), P(0, 100), 0, t1, t2, centre), 2);
+
+  // The radius is too large for the shorter leg: its end is the tangent
+  // point, the other leg is cut at the same distance.
+  EXPECT_EQ(FilletCorner(P(0, 0), P(100, 0), P(0, 50), 1000, t1, t2, centre), 0);
+  EXPECT_EQ(t1, P(50, 0));
+  EXPECT_EQ(t2, P(0, 50));
+  EXPECT_EQ(centre, P(50, 50));
+}
+
+TEST(GeomFillets, ArcBendRadiusByTheCursor)
+{
+  struct tCase
+  {
+    tPoint b, c, p;
+    int mode;
+    double radius;
+  };
+  // Corner at the origin; the legs end at (100, 0) and (0, 100) unless said,
+  // so the arc tangent at their ends has its centre at (100, 100). The
+  // coordinates are scaled by k (1/100 mm); the meeting points of the
+  // construction are rounded to internal units, which the tolerance allows.
+  const tCase cases[] = {
+      {P(100, 0), P(-100, 0), P(50, 50), 0, 0},   // straight
+      {P(100, 0), P(100, 0), P(50, 50), 0, 0},    // folded
+      {P(100, 0), P(0, 100), P(-10, -10), 0, 0},  // behind the corner
+      {P(100, 0), P(0, 100), P(50, -10), 0, 50},  // beside the first leg
+      {P(100, 0), P(0, 100), P(-10, 50), 1, 50},  // beside the second leg
+      {P(0, 100), P(100, 0), P(50, -10), 0, 50},  // legs given clockwise
+      {P(100, 0), P(0, 100), P(90, 90), 0, 100},  // beyond the end arc
+      {P(100, 0), P(0, 100), P(90, 90), 1, 100},
+      {P(100, 0), P(0, 100), P(30, 30), 0, 30 * (2 + std::sqrt(2.0))},  // the larger circle through P
+      {P(100, 0), P(0, 100), P(30, 30), 1, 60},   // tangent level with P
+      {P(100, 0), P(0, 100), P(150, 150), 1, 100},
+      {P(100, 0), P(0, 100), P(200, -50), 0, 100}, // outside the angle
+      {P(200, 0), P(0, 100), P(95, 95), 0, 100},  // the longer leg is shortened
+  };
+  const int k = 3200;
+  const auto scaled = [k](tPoint p) { return P(p.x * k, p.y * k); };
+  for (const tCase& c : cases)
+    EXPECT_NEAR(ArcBendRadius(P(0, 0), scaled(c.b), scaled(c.c), scaled(c.p), c.mode), c.radius * k, 4.0)
+        << c.p.x << "," << c.p.y << " mode " << c.mode;
+}

@@ -1,6 +1,5 @@
-// Buses: the bus-name rules (parsing with error columns,
-// normalising, membership), the <bus> element, renaming and the links with
-// the nets that a bus lists.
+// Buses: the <bus> element, renaming and the links with the nets that a bus
+// lists.
 
 #include "o_bus.h"
 
@@ -9,6 +8,7 @@
 #include "o_pinref.h"
 #include "o_segment.h"
 #include "objectproperties.h"
+#include "objref.h"
 #include "parsexml.h"
 #include "schematic_testobjects.h"
 #include "undofixture.h"
@@ -93,114 +93,6 @@ public:
   QVector<int> kinds;
 };
 }  // namespace
-
-// ---- bus names ----
-
-TEST(BusNameSyntax, ParsesAndReportsTheFirstErrorWithItsColumn)
-{
-  struct tCase
-  {
-    const char* text;
-    const char* composed;  // null when the text does not parse
-    const char* error;
-    int column;
-  };
-  const tCase cases[] = {
-      {"a,b", "A,B", "", 0},
-      {"B,A,A", "A,B", "", 0},
-      {"data:D[0..7],CLK", "DATA:CLK,D[0..7]", "", 0},
-      {"D[5..5]", "D[5]", "", 0},
-      {"D[007]", "D[7]", "", 0},
-      {"D1", "D1", "", 0},
-      {"D[0..511]", "D[0..511]", "", 0},
-      {"D2,D10,D1", "D1,D2,D10", "", 0},
-      {"D[7..0]", nullptr, "Low index must not be larger than high index", 2},
-      {"D1[0..3]", nullptr, "Bus name must not end with a digit!", 1},
-      {"D[0..512]", nullptr, "Bus index too large (maximum is 511)", 5},
-      {"D[600]", nullptr, "Bus index too large (maximum is 511)", 2},
-      {"D[]", nullptr, "Unexpected ']'", 2},
-      {"D[0.5]", nullptr, "Unexpected '5'", 4},
-      {"D[0...5]", nullptr, "Unexpected '.'", 5},
-      {"D[.5]", nullptr, "Unexpected '.'", 2},
-      {"D[1.]", nullptr, "Error in bus range", 1},
-      {"D[5..]", nullptr, "Error in bus index", 5},
-      {"D[0..7]X", nullptr, "Unexpected 'X'", 7},
-      {"D[0..7", nullptr, "']' expected", 6},
-      {"A:B:C", nullptr, "Unexpected ':'", 3},
-      {":A", nullptr, "Empty synonym!", 0},
-      {"X,Y:A", nullptr, "Unexpected ','", 1},
-      {"A;B", nullptr, "Semicolon (;) character not allowed in bus name.", 0},
-      {"S:A;B", nullptr, "Semicolon (;) character not allowed in bus name.", 2},
-      {"A B", nullptr, "Unexpected ' '", 1},
-      {"", nullptr, "Bus name is empty!", 0},
-      {"S:", nullptr, "Bus name is empty!", 2},
-      {",,", nullptr, "Bus name is empty!", 0},
-  };
-  for (const tCase& c : cases)
-  {
-    tBusNameSyntax parsed(QString::fromLatin1(c.text));
-    const bool valid = parsed.Parse();
-    EXPECT_EQ(valid, c.composed != nullptr) << c.text;
-    if (c.composed)
-      EXPECT_EQ(parsed.Compose(), QLatin1String(c.composed)) << c.text;
-    else
-    {
-      EXPECT_EQ(parsed.GetErrorText(), QLatin1String(c.error)) << c.text;
-      EXPECT_EQ(parsed.GetErrorColumn(), c.column) << c.text;
-    }
-  }
-}
-
-TEST(BusNameSyntax, ErrorMessagePutsTheCaretUnderTheColumn)
-{
-  tBusNameSyntax parsed("D[7..0]");
-  ASSERT_FALSE(parsed.Parse());
-  EXPECT_EQ(parsed.ErrorMessage(), "<pre>D[7..0]\n  ^</pre><br>Low index must not be larger than high index");
-}
-
-TEST(BusNameSyntax, MembersExpandIntoNetNames)
-{
-  tBusNameSyntax parsed("DATA:D[0..7],CLK");
-  ASSERT_TRUE(parsed.Parse());
-  EXPECT_EQ(parsed.GetAlias(), "DATA");
-  ASSERT_EQ(parsed.Members().size(), 2);
-  EXPECT_EQ(parsed.GetNetNames().size(), 9);
-  EXPECT_EQ(parsed.Members().at(0).GetNetNames(),
-            QStringList({"D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7"}));
-  tBusNameSyntax wide("D[0..511]");
-  ASSERT_TRUE(wide.Parse());
-  EXPECT_EQ(wide.GetNetNames().size(), 512);
-}
-
-TEST(BusNameSyntax, MembershipOfNets)
-{
-  struct tCase
-  {
-    const char* net;
-    const char* bus;
-    bool member;
-  };
-  const tCase cases[] = {
-      {"D5", "D[0..7]", true},     {"D05", "D[0..7]", true},  {"D8", "D[0..7]", false},
-      {"D", "D[0..7]", false},     {"CLK", "D[0..7],CLK", true}, {"clk", "D[0..7],CLK", false},
-      {"D1", "D1", true},          {"D1", "D[2..3],D1", true}, {"X", "S:X,Y", true},
-      {"S", "S:X,Y", false},       {"D1", "D[0..7", false},   {"A", "A;B", false},
-  };
-  for (const tCase& c : cases)
-    EXPECT_EQ(IsNetInBus(QLatin1String(c.net), QLatin1String(c.bus)), c.member) << c.net << " in " << c.bus;
-}
-
-TEST(BusNameSyntax, ComposeRenamesAndAddsMembers)
-{
-  tBusNameSyntax parsed("S:B,A,D[0..3]");
-  ASSERT_TRUE(parsed.Parse());
-  EXPECT_EQ(parsed.Compose("A", "C"), "S:B,C,D[0..3]");
-  EXPECT_EQ(parsed.Compose("D[0..3]", "E"), "S:A,B,E[0..3]");
-  EXPECT_EQ(parsed.Compose(QString(), QString(), "AA"), "S:A,AA,B,D[0..3]");
-  EXPECT_EQ(parsed.Compose(QString(), QString(), "A"), "S:A,B,D[0..3]");
-  EXPECT_EQ(NormalizeBusName("b,a"), "A,B");
-  EXPECT_TRUE(NormalizeBusName("A B").isEmpty());
-}
 
 // ---- the <bus> element ----
 
@@ -489,4 +381,114 @@ TEST(BusFile, BussesFindTheNetsReadAfterThem)
     linked << net->GetName();
   EXPECT_EQ(linked, QStringList({QStringLiteral("D0"), QStringLiteral("D2")}));
   EXPECT_TRUE(sheets[1]->FindNet(QStringLiteral("D2"))->GetReferencingObjects().contains(bus));
+}
+
+// ---- membership links with real nets ----
+
+namespace
+{
+oNet* AddRealNet(oSheet* sheet, const QString& name)
+{
+  oNet* net = new oNet(sheet);
+  net->SetName(name);
+  sheet->Nets().InsertAny(net);
+  return net;
+}
+}  // namespace
+
+TEST(BusMembership, LinkNetByNameWalksTheSheetsInOrder)
+{
+  tSchematicFixture f;
+  oSheet* one = f.AddSheet(f.schematic);
+  oSheet* two = f.AddSheet(f.schematic);
+  oSheet* three = f.AddSheet(f.schematic);
+  oNet* first = AddRealNet(one, "N");
+  AddRealNet(two, "M");
+  oNet* third = AddRealNet(three, "N");
+  oBus* bus = f.AddBus(three, "Y");
+
+  EXPECT_FALSE(bus->LinkNetByName("NONE", false));
+  EXPECT_FALSE(bus->LinkNetByName("n", false));
+  EXPECT_TRUE(bus->GetReferencedObjects().isEmpty());
+  EXPECT_TRUE(bus->LinkNetByName("N", false));
+  EXPECT_EQ(bus->GetReferencedObjects(), tObjectSet({first}));
+  EXPECT_EQ(first->GetReferencingObjects(), tObjectSet({bus}));
+  EXPECT_TRUE(bus->LinkNetByName("N", false));
+  EXPECT_EQ(bus->GetReferencedObjects(), tObjectSet({first, third}));
+  EXPECT_FALSE(bus->LinkNetByName("N", false));
+
+  // With the links emptied the first sheet's net comes first again, though
+  // the bus lies on the third sheet, which has a net of that name too.
+  RemoveReference(bus, first);
+  RemoveReference(bus, third);
+  EXPECT_TRUE(bus->LinkNetByName("N", false));
+  EXPECT_EQ(bus->GetReferencedObjects(), tObjectSet({first}));
+  EXPECT_TRUE(third->GetReferencingObjects().isEmpty());
+
+  oBus loose;
+  EXPECT_FALSE(loose.LinkNetByName("N", false));
+  EXPECT_TRUE(loose.GetReferencedObjects().isEmpty());
+}
+
+TEST(BusMembership, UndoableLinkIsOneUndoStep)
+{
+  tUndoFixture f;
+  oSheet* sheet = f.AddSheet(f.schematic);
+  oNet* net = AddRealNet(sheet, "N");
+  oBus* bus = f.AddBus(sheet, "Y");
+  f.undo.Step([&] { EXPECT_TRUE(bus->LinkNetByName("N", true)); });
+  EXPECT_EQ(bus->GetReferencedObjects(), tObjectSet({net}));
+  f.undo.handler.Undo();
+  EXPECT_TRUE(bus->GetReferencedObjects().isEmpty());
+  EXPECT_TRUE(net->GetReferencingObjects().isEmpty());
+  f.undo.handler.Redo();
+  EXPECT_EQ(bus->GetReferencedObjects(), tObjectSet({net}));
+  EXPECT_EQ(net->GetReferencingObjects(), tObjectSet({bus}));
+}
+
+TEST(BusMembership, OnlyTheNameIsAlwaysChangeable)
+{
+  tSchematicFixture f;
+  oSheet* sheet = f.AddSheet(f.schematic);
+  oBus* onSheet = f.AddBus(sheet, "A");
+  oNet net;
+  oBus underNet(&net);
+  oBus loose;
+  struct tCase
+  {
+    int property;
+    bool onSheet, underNet, loose;
+  };
+  const tCase cases[] = {
+      {PROP_NAME, true, true, true},
+      {PROP_CLASS, false, true, false},
+      {PROP_LAYER, false, false, false},
+      {PROP_SIZE, false, false, false},
+  };
+  for (const tCase& c : cases)
+  {
+    EXPECT_EQ(onSheet->CanChangeProperty(c.property), c.onSheet) << c.property;
+    EXPECT_EQ(underNet.CanChangeProperty(c.property), c.underNet) << c.property;
+    EXPECT_EQ(loose.CanChangeProperty(c.property), c.loose) << c.property;
+  }
+}
+
+TEST(BusMembership, AssignmentSharesTheSegmentList)
+{
+  tSchematicFixture f;
+  oSheet* sheet = f.AddSheet(f.schematic);
+  oBus* source = f.AddBus(sheet, "A,B");
+  f.AddSegment(source);
+  source->CacheRect(tRect(1, 2, 30, 40));
+  oBus copy;
+  const int shares = source->Children().ShareCount();
+  copy = *source;
+  EXPECT_EQ(source->Children().ShareCount(), shares + 1);
+  EXPECT_EQ(copy.Children().Items(), source->Children().Items());
+  EXPECT_EQ(copy.GetName(), "A,B");
+  EXPECT_EQ(copy.GetParent(), sheet);
+  EXPECT_EQ(copy.CachedRect(), tRect(1, 2, 30, 40));
+  EXPECT_EQ(copy.CacheStamp(), source->CacheStamp());
+  EXPECT_TRUE(copy.IsRectCached());
+  EXPECT_TRUE(copy.IsEqual(*source));
 }

@@ -212,6 +212,17 @@ TEST(Units, VectorAnglesAndNumberTests)
                  {"\t7", true}, {"+-1", false}};
   for (const auto& n : numbers)
     EXPECT_EQ(StartsWithNumber(QString::fromLatin1(n.text)), n.expected) << n.text;
+  EXPECT_TRUE(StartsWithNumber("  -.5"));
+  EXPECT_FALSE(StartsWithNumber("+x"));
+
+  const struct
+  {
+    const char* text;
+    bool integer;
+  } integers[] = {{"+12", true}, {"-0", true}, {"7", true},   {"1.0", false}, {"", false},
+                  {"+", false},  {" 1", false}, {"1 ", false}, {"1e3", false}, {"--1", false}, {"1\n", false}};
+  for (const auto& i : integers)
+    EXPECT_EQ(IsIntegerText(QString::fromLatin1(i.text)), i.integer) << i.text;
 
   const struct
   {
