@@ -134,7 +134,7 @@ bool cBusName::ParseSynonym(const QString& synonym)
 bool cBusName::ParseMembers(const QString& part)
 {
   if (part.contains(QLatin1Char(';')))
-    return Fail(0, Tr("Semicolon (;) character not allowed in bus specification."));
+    return Fail(0, Tr("Semicolon (;) character not allowed in bus name."));
   const int start = m_errorColumn;
   for (const QString& member : part.split(QLatin1Char(','), Qt::KeepEmptyParts))
   {

@@ -43,8 +43,8 @@ TEST(BusName, ParsesAndReportsTheFirstErrorWithItsColumn)
       {"A:B:C", nullptr, "Unexpected ':'", 3},
       {":A", nullptr, "Empty synonym!", 0},
       {"X,Y:A", nullptr, "Unexpected ','", 1},
-      {"A;B", nullptr, "Semicolon (;) character not allowed in bus specification.", 0},
-      {"S:A;B", nullptr, "Semicolon (;) character not allowed in bus specification.", 2},
+      {"A;B", nullptr, "Semicolon (;) character not allowed in bus name.", 0},
+      {"S:A;B", nullptr, "Semicolon (;) character not allowed in bus name.", 2},
       {"A B", nullptr, "Unexpected ' '", 1},
       {"", nullptr, "Bus name is empty!", 0},
       {"S:", nullptr, "Bus name is empty!", 2},
@@ -223,7 +223,7 @@ TEST(BusName, SynonymConflictReportsEachTextThatDoesNotParse)
   EXPECT_FALSE(BusSynonymConflict("T:A B", "S:C;D"));
   EXPECT_EQ(messages.texts,
             QStringList({"<pre>T:A B\n   ^</pre><br>Unexpected ' '",
-                         "<pre>S:C;D\n  ^</pre><br>Semicolon (;) character not allowed in bus specification."}));
+                         "<pre>S:C;D\n  ^</pre><br>Semicolon (;) character not allowed in bus name."}));
 }
 
 TEST(BusName, CompressNamesWritesRunsAsRanges)
