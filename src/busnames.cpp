@@ -256,10 +256,13 @@ QString cBusName::Compose(const QString& renameFrom, const QString& renameTo, co
   if (!added.isNull())
     AppendUnique(texts, added);
   SortNumerically(texts);
-  QString result = texts.join(QLatin1Char(','));
-  if (!m_synonym.isEmpty())
-    result = m_synonym + QLatin1Char(':') + result;
-  return result;
+  return Joined(texts);
+}
+
+QString cBusName::Joined(const QStringList& memberTexts) const
+{
+  const QString members = memberTexts.join(QLatin1Char(','));
+  return m_synonym.isEmpty() ? members : m_synonym + QLatin1Char(':') + members;
 }
 
 QStringList cBusName::GetRangedStems() const
@@ -350,10 +353,7 @@ QString cBusName::CompressNames(const cBusName& reference) const
   QStringList names = GetMemberTexts();
   SortNumerically(names);
   ReplaceIndexRuns(names, GroupIndexRuns(names, stems));
-  QString result = names.join(QLatin1Char(','));
-  if (!m_synonym.isEmpty())
-    result = m_synonym + QLatin1Char(':') + result;
-  return result;
+  return Joined(names);
 }
 
 // ---- questions ----

@@ -102,6 +102,9 @@ private:
   bool ParseMember(const QString& part);
   bool ParseRange(const QString& range, int a, int& first, int& last);
   bool ParseIndex(const QString& digits, int offset, int& index);
+  // The member texts joined by commas, behind the synonym and ':' when the
+  // name has one.
+  QString Joined(const QStringList& memberTexts) const;
 
   QString m_text;
   QString m_synonym;
