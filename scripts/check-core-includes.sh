@@ -1,10 +1,9 @@
 #!/bin/sh
 # check-core-includes.sh SRC_DIR [QT_INCLUDE_DIR]
 # Fails when a core source file (SRC_DIR/*.cpp|h, SRC_DIR/Document/ and
-# SRC_DIR/utility/, except
-# u_*, application/, UI/ and main.cpp) includes a header of a widget module
-# (Qt Widgets, Qt Print Support, Qt WebEngine) or a user-interface header
-# (u_*.h, application/, UI/). Prints every offending file:line.
+# SRC_DIR/utility/, except u_*, application/, UI/ and main.cpp) includes a
+# header of a widget module (Qt Widgets, Qt Print Support, Qt WebEngine) or a
+# user-interface header (u_*.h, application/, UI/). Prints every offending file:line.
 # The header names of the widget modules are read from QT_INCLUDE_DIR when
 # given; a list of the common ones is always checked.
 set -eu
