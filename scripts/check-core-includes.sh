@@ -1,9 +1,9 @@
 #!/bin/sh
 # check-core-includes.sh SRC_DIR [QT_INCLUDE_DIR]
-# Fails when a core source file (SRC_DIR/*.cpp|h and SRC_DIR/utility/, except
-# u_*, application/, UI/ and main.cpp) includes a header of a widget module
-# (Qt Widgets, Qt Print Support, Qt WebEngine) or a user-interface header
-# (u_*.h, application/, UI/). Prints every offending file:line.
+# Fails when a core source file (SRC_DIR/*.cpp|h, SRC_DIR/Document/ and
+# SRC_DIR/utility/, except u_*, application/, UI/ and main.cpp) includes a
+# header of a widget module (Qt Widgets, Qt Print Support, Qt WebEngine) or a
+# user-interface header (u_*.h, application/, UI/). Prints every offending file:line.
 # The header names of the widget modules are read from QT_INCLUDE_DIR when
 # given; a list of the common ones is always checked.
 set -eu
@@ -29,9 +29,11 @@ if [ -n "$qt" ]; then
 fi
 
 files=$(find "$src" -maxdepth 1 -type f \( -name '*.cpp' -o -name '*.h' \) ! -name 'u_*' ! -name 'main.cpp'
-        if [ -d "$src/utility" ]; then
-          find "$src/utility" -type f \( -name '*.cpp' -o -name '*.h' \) ! -name 'u_*'
-        fi)
+        for sub in Document utility; do
+          if [ -d "$src/$sub" ]; then
+            find "$src/$sub" -type f \( -name '*.cpp' -o -name '*.h' \) ! -name 'u_*'
+          fi
+        done)
 if [ -z "$files" ]; then
   echo "check-core-includes: no core sources below $src" >&2
   exit 2
