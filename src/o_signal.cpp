@@ -1150,7 +1150,7 @@ void oSignal::SnapWires(uint8_t span, int32_t x, int32_t y)
 
 void oSignal::SnapToPoint(int layer, int32_t x, int32_t y)
 {
-  SnapWires(layer == LAYER_PADS ? LAYER_SPAN_ALL : LayerSpanOf(layer), x, y);
+  SnapWires(layer == LAYER_PADS ? THROUGH_LAYER_SPAN : LayerSpanOf(layer), x, y);
   if (layer == LAYER_PADS)
     return;
   QVector<oAny*> vias;
