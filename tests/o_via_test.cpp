@@ -12,6 +12,7 @@
 #include "anyplotdevice.h"
 #include "polygonengine.h"
 
+#include "onetexttranslator.h"
 #include "plainobjects.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,15 @@ TEST(ViaXml, ExtentsInEitherOrderAndInvalidOnes)
     EXPECT_EQ(r.written.toStdString(),
               QStringLiteral("<via x=\"0\" y=\"0\" extent=\"%1\" drill=\"0.3\"/>\n").arg(c.written).toStdString());
   }
+}
+
+TEST(ViaXml, AnInvalidExtentIsWrittenInTheFileFormWhateverTheLanguage)
+{
+  TalvoTest::tInstalledTranslator tr("dfvias", "invalid", "ungueltig");
+  EXPECT_EQ(FormatLayerSpan(INVALID_VIA_SPAN), QStringLiteral("ungueltig")) << "the user sees the translated word";
+  const tReadResult r = ReadOne(QStringLiteral("<via x=\"0\" y=\"0\" extent=\"invalid\" drill=\"0.3\"/>"));
+  EXPECT_EQ(r.span, INVALID_VIA_SPAN);
+  EXPECT_EQ(r.written.toStdString(), "<via x=\"0\" y=\"0\" extent=\"invalid\" drill=\"0.3\"/>\n");
 }
 
 TEST(ViaXml, BadValuesWarnAndKeepTheDefault)
