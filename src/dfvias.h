@@ -20,6 +20,10 @@ bool IsValidLayerSpan(uint8_t span);
 // First / last copper layer of a span, 1-based.
 inline int SpanFirstLayer(uint8_t span) { return (span & 15) + 1; }
 inline int SpanLastLayer(uint8_t span) { return (span >> 4) + 1; }
+// Whether the 1-based layer lies within the span.
+inline bool SpanContains(uint8_t span, int layer) { return layer >= SpanFirstLayer(span) && layer <= SpanLastLayer(span); }
+// The span of one 1-based copper layer (taken modulo 16).
+inline uint8_t LayerSpanOf(int layer) { return uint8_t(((layer - 1) & 15) | ((layer - 1) & 15) << 4); }
 // Two 0-based copper layers (0..15, first not above last) as a span byte;
 // INVALID_VIA_SPAN for any other pair.
 uint8_t MakeDrillLayerSpan(int first, int last);

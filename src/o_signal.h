@@ -27,12 +27,6 @@
 class cXmlReader;
 class oWire;
 
-// ---- Layer spans (dfvias.h) ----
-
-inline uint8_t LayerSpanOf(int layer) { return uint8_t(((layer - 1) & 15) | ((layer - 1) & 15) << 4); }
-inline int SpanLayer(uint8_t span, bool last) { return last ? (span >> 4) + 1 : (span & 15) + 1; }
-inline bool SpanContains(uint8_t span, int layer) { return layer >= SpanLayer(span, false) && layer <= SpanLayer(span, true); }
-
 int32_t ManhattanDistance(tPoint p, tPoint q);
 // The integer part of the Euclidean distance.
 int32_t PointDistance(tPoint p, tPoint q);

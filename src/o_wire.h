@@ -69,7 +69,7 @@ constexpr int LAYER_NETS = 91;
 constexpr int LAYER_BUSSES = 92;
 
 // The value of the extent field that means "no extent".
-constexpr uint8_t WIRE_NO_EXTENT = 1;
+constexpr uint8_t WIRE_NO_EXTENT = INVALID_VIA_SPAN;
 
 // The copper layers 1 to 16 as a set: CopperLayers() of editortables.h.
 inline bool IsCopperLayer(int layer) { return layer >= LAYER_TOP && layer <= LAYER_BOTTOM; }

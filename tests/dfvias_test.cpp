@@ -39,6 +39,13 @@ TEST(LayerSpan, MakeParseFormatAndOverlap)
   for (auto bad : {std::make_pair(2, 1), {-1, 3}, {0, 16}, {16, 16}})
     EXPECT_EQ(MakeDrillLayerSpan(bad.first, bad.second), INVALID_VIA_SPAN) << bad.first << " " << bad.second;
   EXPECT_EQ(Span(1, 16), 240);
+  EXPECT_EQ(LayerSpanOf(5), Span(5, 5));
+  EXPECT_EQ(SpanFirstLayer(Span(3, 7)), 3);
+  EXPECT_EQ(SpanLastLayer(Span(3, 7)), 7);
+  EXPECT_TRUE(SpanContains(Span(3, 7), 3));
+  EXPECT_TRUE(SpanContains(Span(3, 7), 7));
+  EXPECT_FALSE(SpanContains(Span(3, 7), 2));
+  EXPECT_FALSE(SpanContains(Span(3, 7), 8));
   EXPECT_EQ(Span(0, 3), INVALID_VIA_SPAN);
 
   const struct
