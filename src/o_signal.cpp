@@ -63,7 +63,7 @@ bool ViaGeometry(const oAny* object, int32_t& x, int32_t& y, uint8_t& span)
 
 bool SpanMeets(uint8_t span, const cBitSet& layers)
 {
-  for (int layer = SpanLayer(span, false); layer <= SpanLayer(span, true); ++layer)
+  for (int layer = SpanFirstLayer(span); layer <= SpanLastLayer(span); ++layer)
     if (layers.Contains(layer))
       return true;
   return false;
@@ -194,11 +194,11 @@ void cConnectivityGraph::EnterBuiltIn(oAny* object)
     if (!ViaGeometry(object, x, y, span))
       return;
     tVertexKey previous{};
-    for (int layer = SpanLayer(span, false); layer <= SpanLayer(span, true); ++layer)
+    for (int layer = SpanFirstLayer(span); layer <= SpanLastLayer(span); ++layer)
     {
       const tVertexKey key{x, y, uint8_t(layer)};
       AttachObject(key, object);
-      if (layer > SpanLayer(span, false))
+      if (layer > SpanFirstLayer(span))
         AddEdge(previous, key, 0, object);
       previous = key;
     }
@@ -940,7 +940,7 @@ cBitSet oSignal::GetLayersAt(int32_t x, int32_t y) const
       int32_t vx = 0, vy = 0;
       uint8_t span = 0;
       if (ViaGeometry(child, vx, vy, span) && vx == x && vy == y)
-        layers.IncludeRange(SpanLayer(span, false), SpanLayer(span, true));
+        layers.IncludeRange(SpanFirstLayer(span), SpanLastLayer(span));
     }
     else if (oWire* wire = child->AsWire())
     {
@@ -1065,7 +1065,7 @@ void oSignal::MarkConnectionPoints(const std::function<void(int32_t, int32_t, co
       if (!ViaGeometry(child, x, y, span))
         return;
       cBitSet onLayers;
-      for (int layer = SpanLayer(span, false); layer <= SpanLayer(span, true); ++layer)
+      for (int layer = SpanFirstLayer(span); layer <= SpanLastLayer(span); ++layer)
         if (layers.Contains(layer))
           onLayers.Include(layer);
       if (onLayers.IsNotEmpty())
@@ -1150,7 +1150,7 @@ void oSignal::SnapWires(uint8_t span, int32_t x, int32_t y)
 
 void oSignal::SnapToPoint(int layer, int32_t x, int32_t y)
 {
-  SnapWires(layer == LAYER_PADS ? LAYER_SPAN_ALL : LayerSpanOf(layer), x, y);
+  SnapWires(layer == LAYER_PADS ? THROUGH_LAYER_SPAN : LayerSpanOf(layer), x, y);
   if (layer == LAYER_PADS)
     return;
   QVector<oAny*> vias;
@@ -1217,7 +1217,7 @@ double oSignal::RoutedLengthFrom(int32_t x, int32_t y, const cBitSet& layers)
         continue;
       child->SetFlags(FLAG_MEASURED);
       cBitSet spanLayers;
-      spanLayers.IncludeRange(SpanLayer(span, false), SpanLayer(span, true));
+      spanLayers.IncludeRange(SpanFirstLayer(span), SpanLastLayer(span));
       length += RoutedLengthFrom(vx, vy, spanLayers);
     }
   }

@@ -12,6 +12,7 @@
 // elements in child-list order.
 #pragma once
 
+#include "dfvias.h"
 #include "o_multip.h"
 
 #include <QString>
@@ -25,15 +26,6 @@
 
 class cXmlReader;
 class oWire;
-
-// ---- Layer spans ----
-// One byte: the low nibble is the first layer - 1, the high nibble the last
-// layer - 1. 240 spans layers 1 to 16.
-
-constexpr uint8_t LAYER_SPAN_ALL = 240;
-inline uint8_t LayerSpanOf(int layer) { return uint8_t(((layer - 1) & 15) | ((layer - 1) & 15) << 4); }
-inline int SpanLayer(uint8_t span, bool last) { return last ? (span >> 4) + 1 : (span & 15) + 1; }
-inline bool SpanContains(uint8_t span, int layer) { return layer >= SpanLayer(span, false) && layer <= SpanLayer(span, true); }
 
 int32_t ManhattanDistance(tPoint p, tPoint q);
 // The integer part of the Euclidean distance.

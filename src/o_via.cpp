@@ -501,8 +501,9 @@ void oVia::WriteXml(cXmlWriter& writer) const
 {
   if (XmlWriteMode(writer, this))
     return;
-  writer << "<via" << XmlCoordinate("x", m_x) << XmlCoordinate("y", m_y)
-         << XmlAttribute("extent", FormatLayerSpan(m_span)) << XmlCoordinate("drill", m_drill)
+  // The file keeps the untranslated word for an invalid span.
+  const QString extent = IsValidLayerSpan(m_span) ? FormatLayerSpan(m_span) : QStringLiteral("invalid");
+  writer << "<via" << XmlCoordinate("x", m_x) << XmlCoordinate("y", m_y) << XmlAttribute("extent", extent) << XmlCoordinate("drill", m_drill)
          << XmlCoordinate("diameter", m_diameter, 0) << XmlEnumAttribute("shape", m_shape, PadShapeKeywords, PAD_ROUND)
          << XmlEnumAttribute("alwaysstop", m_alwaysStop ? 1 : 0, 0);
   XmlWriteLocked(writer, m_locked);

@@ -3,7 +3,8 @@
 #pragma once
 
 #include "o_any.h"
-#include "settings.h"  // VIA_SPAN_INVALID
+#include "dfvias.h"
+#include "settings.h"
 
 #include <QString>
 #include <QVector>
@@ -14,8 +15,6 @@
 class cXmlReader;
 struct tMpafPolygon;
 
-// The through span 1-16 (the invalid span is VIA_SPAN_INVALID, settings.h).
-constexpr uint8_t VIA_SPAN_THROUGH = 0xF0;
 // Largest drill or diameter read from a file (200 mm).
 constexpr int32_t VIA_MAX_SIZE = 64000000;
 
@@ -133,7 +132,7 @@ private:
   int32_t m_diameter = 0;
   int32_t m_drill = 0;
   int m_shape = 1;
-  uint8_t m_span = VIA_SPAN_INVALID;
+  uint8_t m_span = INVALID_VIA_SPAN;
   bool m_alwaysStop = false;
   bool m_locked = false;
 };

@@ -78,22 +78,6 @@ int32_t CurveFromDegrees(double degrees)
   return ClampToInt32(RoundHalfAway(reduced * 1000000.0));
 }
 
-bool IsValidLayerSpan(uint8_t span) { return (span >> 4) >= (span & 15); }
-
-uint8_t MakeLayerSpan(int firstLayer, int lastLayer)
-{
-  if (firstLayer < 1 || firstLayer > 16 || lastLayer < 1 || lastLayer > 16 || lastLayer < firstLayer)
-    return WIRE_NO_EXTENT;
-  return static_cast<uint8_t>((firstLayer - 1) | ((lastLayer - 1) << 4));
-}
-
-QString FormatLayerSpan(uint8_t span)
-{
-  if (!IsValidLayerSpan(span))
-    return QStringLiteral("invalid");
-  return QStringLiteral("%1-%2").arg((span & 15) + 1).arg((span >> 4) + 1);
-}
-
 int PartnerLayer(int layer)
 {
   const tDefaultLayer* entry = FindDefaultLayer(layer);

@@ -16,6 +16,7 @@
 // styled wires into dashes in wirestyles.h.
 #pragma once
 
+#include "dfvias.h"
 #include "o_any.h"
 
 #include <QString>
@@ -68,7 +69,7 @@ constexpr int LAYER_NETS = 91;
 constexpr int LAYER_BUSSES = 92;
 
 // The value of the extent field that means "no extent".
-constexpr uint8_t WIRE_NO_EXTENT = 1;
+constexpr uint8_t WIRE_NO_EXTENT = INVALID_VIA_SPAN;
 
 // The copper layers 1 to 16 as a set: CopperLayers() of editortables.h.
 inline bool IsCopperLayer(int layer) { return layer >= LAYER_TOP && layer <= LAYER_BOTTOM; }
@@ -80,12 +81,6 @@ int64_t RoundHalfAway(double value);
 // whole turns (370.5 -> 10.5, -370.5 -> -10.5, 360 -> 0) and then in
 // millionths of a degree, rounded half away from zero.
 int32_t CurveFromDegrees(double degrees);
-
-// Span byte helpers of airwire extents (low nibble first layer - 1, high
-// nibble last layer - 1, valid when last >= first). The text is "%1-%2".
-bool IsValidLayerSpan(uint8_t span);
-uint8_t MakeLayerSpan(int firstLayer, int lastLayer);  // 1-based; WIRE_NO_EXTENT when invalid
-QString FormatLayerSpan(uint8_t span);                  // "invalid" for an invalid span
 
 // The geometry of a wire under a transformation (drawing and transforming).
 struct tWireGeometry

@@ -165,30 +165,6 @@ bool ParseInteger(const QString& text, const char* suffix, int* value)
 }
 
 // ---------------------------------------------------------------------------
-// Via span table
-
-void tViaSpanTable::Init()
-{
-  memset(spans, VIA_SPAN_INVALID, sizeof spans);
-  memset(trailer, 0, sizeof trailer);
-  extra = 0;
-}
-
-unsigned char tViaSpanTable::Lookup(int from, int to, int variant) const
-{
-  if (from < 1 || from > 16 || to < 1 || to > 16 || from > to || variant < 0 || variant > 15)
-    return VIA_SPAN_INVALID;
-  return spans[from - 1][to - 1][variant];
-}
-
-void tViaSpanTable::Allow(int from, int to, int variant, unsigned char span)
-{
-  if (from < 1 || from > 16 || to < 1 || to > 16 || variant < 0 || variant > 15)
-    return;
-  spans[from - 1][to - 1][variant] = span;
-}
-
-// ---------------------------------------------------------------------------
 // Free functions
 
 QString SettingsPrefixForDrawingKind(int kind)
@@ -234,7 +210,7 @@ cEditParameters::cEditParameters(int drawingKind)
                             ExtensionLengthValues, "auto"),
       m_extensionLineOffset(m_snapGrid, "dimension extension line offset", 0, MM200, 0,
                             ExtensionLengthValues, "auto"),
-      m_viaSpanTable(std::make_unique<tViaSpanTable>())
+      m_viaTypeTable(std::make_unique<tViaTypeTable>())
 {
   InitLayerAttributeTable(m_layerAttributes);
   for (cValueList* list :
@@ -571,11 +547,8 @@ bool cEditParameters::SetSwapLevel(const QString& text)
 
 bool cEditParameters::SetViaLayers(const QString& text)
 {
-  const unsigned char requested = ParseDrillLayerSpan(text);
-  unsigned char span = VIA_SPAN_INVALID;
-  if (requested != VIA_SPAN_INVALID)
-    span = m_viaSpanTable->Lookup(ViaSpanFrom(requested), ViaSpanTo(requested), 0);
-  if (span == VIA_SPAN_INVALID || ViaSpanTo(span) < ViaSpanFrom(span)) {
+  const uint8_t span = ViaSpanForLayers(*m_viaTypeTable, ParseDrillLayerSpan(text));
+  if (!IsValidLayerSpan(span)) {
     ShowError(Tr("Invalid via layers: '%1'").arg(text));
     return false;
   }

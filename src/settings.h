@@ -14,6 +14,7 @@
 #pragma once
 
 #include "bitset.h"
+#include "dfvias.h"
 #include "editortables.h"
 #include "units.h"
 #include "valuelists.h"
@@ -173,32 +174,6 @@ public:
   // The name of the class with that index (0 <= index < NetClassCount()).
   virtual QString NetClassName(int index) const = 0;
 };
-
-// The table of allowed via layer spans. Every entry starts as the invalid
-// span 1 (nothing allowed); the via-type code fills the spans that the layer
-// setup allows.
-struct tViaSpanTable
-{
-  unsigned char spans[16][16][16];  // [from-1][to-1][variant]
-  unsigned char trailer[256];
-  unsigned char extra;
-
-  tViaSpanTable() { Init(); }
-  void Init();
-  // The span that the layer setup allows for the layers from..to (1..16,
-  // from <= to) and variant; the invalid span 1 when there is none.
-  unsigned char Lookup(int from, int to, int variant) const;
-  void Allow(int from, int to, int variant, unsigned char span);
-};
-
-// Lower / upper layer of a span byte (1..16).
-inline int ViaSpanFrom(unsigned char span) { return (span & 15) + 1; }
-inline int ViaSpanTo(unsigned char span) { return (span >> 4) + 1; }
-inline unsigned char MakeViaSpan(int from, int to)
-{
-  return static_cast<unsigned char>(((from - 1) & 15) | (((to - 1) & 15) << 4));
-}
-constexpr unsigned char VIA_SPAN_INVALID = 1;
 
 // The drawing's layer attribute table.
 struct tLayerAttributeTable
@@ -390,7 +365,7 @@ public:
 
   cSnapGrid& SnapGrid() { return m_snapGrid; }
   const cSnapGrid& SnapGrid() const { return m_snapGrid; }
-  tViaSpanTable& ViaSpanTable() { return *m_viaSpanTable; }
+  tViaTypeTable& ViaTypeTable() { return *m_viaTypeTable; }
   tLayerAttributeTable& LayerAttributes() { return m_layerAttributes; }
   cBitSet& LayerSet() { return m_layerSet; }
 
@@ -449,7 +424,7 @@ private:
   int32_t m_padShape = PAD_SQUARE;
   cValueList m_viaDiameter;
   cValueList m_viaDrill;
-  unsigned char m_viaLayerSpan = 240;
+  unsigned char m_viaLayerSpan = THROUGH_LAYER_SPAN;
   int32_t m_columns = 8;
   int32_t m_rows = 5;
   int32_t m_frameBorders = 15;
@@ -503,7 +478,7 @@ private:
   int32_t m_layer = 16;
   cSnapGrid m_snapGrid;
   cBitSet m_layerSet;
-  std::unique_ptr<tViaSpanTable> m_viaSpanTable;
+  std::unique_ptr<tViaTypeTable> m_viaTypeTable;
   struct tLookupTable
   {
     bool valid = false;

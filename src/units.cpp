@@ -297,23 +297,6 @@ bool IsIntegerText(const QString& text)
   return integer.match(text).hasMatch();
 }
 
-unsigned char ParseDrillLayerSpan(const QString& text)
-{
-  // Two decimal numbers joined by "-", blanks allowed before each number.
-  static const QRegularExpression span(QStringLiteral("^\\s*([+-]?\\d+)-\\s*([+-]?\\d+)"));
-  const QRegularExpressionMatch m = span.match(text);
-  if (!m.hasMatch())
-    return INVALID_VIA_SPAN;
-  bool ok1 = false, ok2 = false;
-  int a = m.captured(1).toInt(&ok1);
-  int b = m.captured(2).toInt(&ok2);
-  if (!ok1 || !ok2 || a < 1 || a > 16 || b < 1 || b > 16)
-    return INVALID_VIA_SPAN;
-  if (a > b)
-    std::swap(a, b);
-  return static_cast<unsigned char>(((b - 1) << 4) | (a - 1));
-}
-
 // ---------------------------------------------------------------------------
 // Snap grid
 

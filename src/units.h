@@ -133,11 +133,6 @@ double VectorAngleDegrees(double dx, double dy);
 bool StartsWithNumber(const QString& text);
 // The whole text is an optional sign and decimal digits.
 bool IsIntegerText(const QString& text);
-// "%d-%d" (either order) -> span byte (lower layer - 1 in the low nibble,
-// upper layer - 1 in the high nibble); INVALID_VIA_SPAN when the text does not
-// give two layers within 1..16.
-constexpr unsigned char INVALID_VIA_SPAN = 1;
-unsigned char ParseDrillLayerSpan(const QString& text);
 
 // ---------------------------------------------------------------------------
 // Snap grid

@@ -2,6 +2,7 @@
 #include "folders.h"
 #include "qtprint.h"
 #include "testenv.h"
+#include "onetexttranslator.h"
 
 #include <gtest/gtest.h>
 
@@ -10,54 +11,14 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QTranslator>
 
 #include <cmath>
 #include <cstdio>
 #include <unistd.h>
 
-namespace
-{
-// Translates exactly one text in exactly one context, so that tests can see
-// which context a lookup used.
-class tOneTextTranslator : public QTranslator
-{
-public:
-  tOneTextTranslator(const char* context, const char* source, const char* target)
-    : m_Context(context), m_Source(source), m_Target(target)
-  {
-  }
-  bool isEmpty() const override { return false; }
-  QString translate(const char* context, const char* source, const char* = nullptr, int = -1) const override
-  {
-    if (context && source && m_Context == context && m_Source == source)
-      return QString::fromUtf8(m_Target);
-    return QString();
-  }
-
-private:
-  QByteArray m_Context;
-  QByteArray m_Source;
-  QByteArray m_Target;
-};
-
-class tInstalledTranslator
-{
-public:
-  tInstalledTranslator(const char* context, const char* source, const char* target) : m_T(context, source, target)
-  {
-    QCoreApplication::installTranslator(&m_T);
-  }
-  ~tInstalledTranslator() { QCoreApplication::removeTranslator(&m_T); }
-
-private:
-  tOneTextTranslator m_T;
-};
-}  // namespace
-
 TEST(Translate, UsesExactContextAndFallsBackToSource)
 {
-  tInstalledTranslator tr("application/talvosplashscreen", "Loading %1", "Lade %1");
+  TalvoTest::tInstalledTranslator tr("application/talvosplashscreen", "Loading %1", "Lade %1");
   EXPECT_EQ(TranslateInContext("application/talvosplashscreen", "Loading %1"), QStringLiteral("Lade %1"));
   EXPECT_EQ(TranslateInContext(QStringLiteral("application/talvosplashscreen"), QStringLiteral("Loading %1")),
             QStringLiteral("Lade %1"));
@@ -211,7 +172,7 @@ TEST(DateTexts, FormatTimestampAndFileTime)
   EXPECT_EQ(FileTimeText(file), expected);
 
   EXPECT_EQ(FileTimeText(dir + "/missing.brd"), QStringLiteral("not saved!"));
-  tInstalledTranslator tr("cstools", "not saved!", "nicht gespeichert!");
+  TalvoTest::tInstalledTranslator tr("cstools", "not saved!", "nicht gespeichert!");
   EXPECT_EQ(FileTimeText(dir + "/missing.brd"), QStringLiteral("nicht gespeichert!"));
 }
 

@@ -94,7 +94,7 @@ protected:
     signal->AddChild(wire);
     return wire;
   }
-  static oVia* AddVia(oSignal* signal, int32_t x, int32_t y, uint8_t span = LAYER_SPAN_ALL)
+  static oVia* AddVia(oSignal* signal, int32_t x, int32_t y, uint8_t span = THROUGH_LAYER_SPAN)
   {
     oVia* via = new oVia(signal);
     via->SetPosition(x, y);

@@ -12,6 +12,7 @@
 #include "anyplotdevice.h"
 #include "polygonengine.h"
 
+#include "onetexttranslator.h"
 #include "plainobjects.h"
 
 #include <gtest/gtest.h>
@@ -90,10 +91,10 @@ TEST(ViaXml, ExtentsInEitherOrderAndInvalidOnes)
   } cases[] = {
       {"16-1", 0xF0, "1-16", false},
       {"3-2", 0x21, "2-3", false},
-      {"0-5", VIA_SPAN_INVALID, "invalid", true},
-      {"1-17", VIA_SPAN_INVALID, "invalid", true},
-      {"top", VIA_SPAN_INVALID, "invalid", true},
-      {"invalid", VIA_SPAN_INVALID, "invalid", true},
+      {"0-5", INVALID_VIA_SPAN, "invalid", true},
+      {"1-17", INVALID_VIA_SPAN, "invalid", true},
+      {"top", INVALID_VIA_SPAN, "invalid", true},
+      {"invalid", INVALID_VIA_SPAN, "invalid", true},
   };
   for (const auto& c : cases)
   {
@@ -105,6 +106,15 @@ TEST(ViaXml, ExtentsInEitherOrderAndInvalidOnes)
     EXPECT_EQ(r.written.toStdString(),
               QStringLiteral("<via x=\"0\" y=\"0\" extent=\"%1\" drill=\"0.3\"/>\n").arg(c.written).toStdString());
   }
+}
+
+TEST(ViaXml, AnInvalidExtentIsWrittenInTheFileFormWhateverTheLanguage)
+{
+  TalvoTest::tInstalledTranslator tr("dfvias", "invalid", "ungueltig");
+  EXPECT_EQ(FormatLayerSpan(INVALID_VIA_SPAN), QStringLiteral("ungueltig")) << "the user sees the translated word";
+  const tReadResult r = ReadOne(QStringLiteral("<via x=\"0\" y=\"0\" extent=\"invalid\" drill=\"0.3\"/>"));
+  EXPECT_EQ(r.span, INVALID_VIA_SPAN);
+  EXPECT_EQ(r.written.toStdString(), "<via x=\"0\" y=\"0\" extent=\"invalid\" drill=\"0.3\"/>\n");
 }
 
 TEST(ViaXml, BadValuesWarnAndKeepTheDefault)
@@ -130,7 +140,7 @@ TEST(ViaXml, BadValuesWarnAndKeepTheDefault)
 TEST(Via, ShapeChangesRefuseLongAndOffset)
 {
   oVia via;
-  via.SetProperties(0, 0, 0, MM, PAD_ROUND, VIA_SPAN_THROUGH, false);
+  via.SetProperties(0, 0, 0, MM, PAD_ROUND, THROUGH_LAYER_SPAN, false);
   EXPECT_FALSE(via.ChangeShape(PAD_LONG));
   EXPECT_FALSE(via.ChangeShape(PAD_OFFSET));
   EXPECT_EQ(via.Shape(), PAD_ROUND);
@@ -150,10 +160,10 @@ TEST(Via, LayersOfTheSpan)
   EXPECT_FALSE(via.IsAtPoint(0, 0, 1));
   EXPECT_FALSE(via.IsAtPoint(1, 0, 3));
   // An invalid span puts the via on no layer.
-  via.SetSpan(VIA_SPAN_INVALID);
+  via.SetSpan(INVALID_VIA_SPAN);
   for (int layer = 1; layer <= 16; ++layer)
     EXPECT_FALSE(via.IsOnLayer(layer)) << layer;
-  via.SetSpan(VIA_SPAN_THROUGH);
+  via.SetSpan(THROUGH_LAYER_SPAN);
   EXPECT_TRUE(via.GetInfoText().endsWith(", Via: 1-16")) << via.GetInfoText().toStdString();
 
   tPoint point, centre;
@@ -176,7 +186,7 @@ TEST(ViaRipup, LoneViaGoesWithoutATraceAndAWireLeavesAnAirwire)
   {
     oSignal signal(nullptr);
     oVia* via = new oVia(&signal);
-    via->SetProperties(MM, MM, 0, MM / 2, PAD_ROUND, VIA_SPAN_THROUGH, false);
+    via->SetProperties(MM, MM, 0, MM / 2, PAD_ROUND, THROUGH_LAYER_SPAN, false);
     signal.AddChild(via);
     EXPECT_TRUE(via->Ripup());
     EXPECT_EQ(signal.Children().Count(), 0);
@@ -208,7 +218,7 @@ TEST(ViaRipup, LoneViaGoesWithoutATraceAndAWireLeavesAnAirwire)
     // A locked via stays.
     oSignal signal(nullptr);
     oVia* via = new oVia(&signal);
-    via->SetProperties(MM, MM, 0, MM / 2, PAD_ROUND, VIA_SPAN_THROUGH, false);
+    via->SetProperties(MM, MM, 0, MM / 2, PAD_ROUND, THROUGH_LAYER_SPAN, false);
     signal.AddChild(via);
     via->SetLocked(true);
     EXPECT_FALSE(via->Ripup());

@@ -296,22 +296,22 @@ TEST_F(EditParametersTest, ViaLayersConsultTheSpanTable)
   EXPECT_FALSE(p.SetViaLayers(QStringLiteral("1-16"))) << "nothing is allowed until the layer setup fills the table";
   EXPECT_EQ(messages.texts.value(0), QStringLiteral("Invalid via layers: '1-16'"));
 
-  p.ViaSpanTable().Allow(1, 16, 0, MakeViaSpan(1, 16));
-  p.ViaSpanTable().Allow(2, 3, 0, MakeViaSpan(2, 5));  // the setup widens 2-3 to 2-5
+  AddViaType(p.ViaTypeTable(), MakeLayerSpan(1, 16), false);
+  AddViaType(p.ViaTypeTable(), MakeLayerSpan(2, 5), true);  // the smallest type reaching 2 and 3 is 2-5
   EXPECT_TRUE(p.SetParameter(PA_VIA, QStringLiteral("16-1")));
   EXPECT_EQ(p.GetViaLayerSpan(), 240);
   EXPECT_TRUE(p.SetViaLayers(QStringLiteral("3-2")));
-  EXPECT_EQ(p.GetViaLayerSpan(), MakeViaSpan(2, 5));
+  EXPECT_EQ(p.GetViaLayerSpan(), MakeLayerSpan(2, 5));
 
   for (int from = 1; from <= 16; ++from)
     for (int to = from; to <= 16; ++to)
-      p.ViaSpanTable().Allow(from, to, 0, MakeViaSpan(from, to));
+      AddViaType(p.ViaTypeTable(), MakeLayerSpan(from, to), false);
   for (const char* bad : {"0-3", "1-17", "5", "a-b", ""}) {
     SCOPED_TRACE(bad);
     Clear();
     EXPECT_FALSE(p.SetViaLayers(QString::fromLatin1(bad)));
     EXPECT_EQ(messages.texts.value(0), QStringLiteral("Invalid via layers: '%1'").arg(QString::fromLatin1(bad)));
-    EXPECT_EQ(p.GetViaLayerSpan(), MakeViaSpan(2, 5));
+    EXPECT_EQ(p.GetViaLayerSpan(), MakeLayerSpan(2, 5));
   }
 }
 

@@ -223,16 +223,6 @@ TEST(Units, VectorAnglesAndNumberTests)
                   {"+", false},  {" 1", false}, {"1 ", false}, {"1e3", false}, {"--1", false}, {"1\n", false}};
   for (const auto& i : integers)
     EXPECT_EQ(IsIntegerText(QString::fromLatin1(i.text)), i.integer) << i.text;
-
-  const struct
-  {
-    const char* text;
-    int span;
-  } spans[] = {{"1-16", 0xF0}, {"16-1", 0xF0}, {"2-3", 0x21}, {"1-1", 0x00},
-               {" 3- 5", 0x42}, {"0-5", 1},    {"1-17", 1},   {"5", 1},
-               {"a-b", 1},      {"1 -2", 1},   {"99999999999-2", 1}};
-  for (const auto& s : spans)
-    EXPECT_EQ(ParseDrillLayerSpan(QString::fromLatin1(s.text)), s.span) << s.text;
 }
 
 // ---------------------------------------------------------------------------
