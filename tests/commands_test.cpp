@@ -4,11 +4,14 @@
 #include "displaydevice.h"
 #include "editorevents.h"
 #include "messagerecorder.h"
+#include "o_board.h"
+#include "o_drawin.h"
 #include "o_wire.h"
 #include "optionvalues.h"
 #include "restore.h"
 #include "scriptchain.h"
 #include "testcommandhost.h"
+#include "undofixture.h"
 #include "units.h"
 
 #include <gtest/gtest.h>
@@ -335,5 +338,50 @@ TEST(Command, ExecuteButtonState)
   f.Running().EnableExecuteButton(false);
   EXPECT_EQ(emitted.size(), 2u);
   EXPECT_FALSE(f.Running().ExecuteEnabled());
+}
+// Sets the board's description from a string parameter, in one undo step.
+class cDescribeCommand : public cCommand
+{
+ public:
+  int StringParameter(const QString& text) override
+  {
+    m_text = text;
+    return 1;
+  }
+  void Execute() override
+  {
+    oDrawing* drawing = GetDrawing();
+    cUndoStepScope step(*drawing, "Description");
+    if (static_cast<oBoard*>(drawing->GetContent())->ChangeDescription(m_text))
+      step.Commit();
+  }
+
+ private:
+  QString m_text;
+};
+
+// A command's change is one undo step: undo gives the saved text byte for
+// byte as before, redo the changed text again.
+TEST(Command, UndoAndRedoOfACommand)
+{
+  TalvoTest::tUndoDrawing f;
+  oBoard* board = new oBoard(f.drawing.get());
+  f.drawing->SetContent(board);
+  board->SetDescription("old");
+  TalvoTest::cTestCommandHost host;
+  host.drawing = f.drawing.get();
+  host.handler = &f.Handler();
+  host.make = [](int code) { return code == 49 ? new cDescribeCommand : nullptr; };
+
+  const QString before = f.Text();
+  host.Type("DESCRIPTION 'new';");
+  const QString after = f.Text();
+  EXPECT_EQ(board->GetDescription(), "new");
+  EXPECT_NE(after, before);
+  EXPECT_EQ(f.Handler().GetStepCount(), 1);
+  f.Handler().Undo();
+  EXPECT_EQ(f.Text(), before);
+  f.Handler().Redo();
+  EXPECT_EQ(f.Text(), after);
 }
 } // namespace
