@@ -4,6 +4,7 @@
 #include "cstools.h"
 #include "messages.h"
 #include "o_any.h"
+#include "o_drawin.h"
 #include "optionvalues.h"
 #include "status.h"
 
@@ -188,7 +189,9 @@ int cCommand::HandlePoint(const cEvent& event)
   else if (m_AttachedObject)
   {
     m_PlacedPosition = point;
-    tRotation orientation = m_Host ? m_Host->PlacementOrientation() : tRotation();
+    tRotation orientation;
+    if (oDrawing* drawing = GetDrawing())
+      orientation = m_UseDefaultOrientation ? drawing->DefaultOrientation() : drawing->PlacementOrientation();
     result = PlaceAt(point.x, point.y, event.flags, orientation);
   }
   else
@@ -278,9 +281,10 @@ int cCommand::PlaceAt(int32_t, int32_t, uint32_t, tRotation)
 
 int cCommand::MiddleClick(int32_t, int32_t, uint32_t)
 {
-  if (m_AllowMirror && m_Host)
+  oDrawing* drawing = GetDrawing();
+  if (m_AllowMirror && drawing)
   {
-    tRotation& orientation = m_Host->PlacementOrientation();
+    tRotation& orientation = drawing->PlacementOrientation();
     orientation.SetMirrored(!orientation.IsMirrored());
     PostEvent(EV_PARAMETERS_CHANGED);
   }
@@ -289,10 +293,10 @@ int cCommand::MiddleClick(int32_t, int32_t, uint32_t)
 
 int cCommand::RightClick(int32_t, int32_t, uint32_t flags)
 {
-  if (m_Host)
+  if (oDrawing* drawing = GetDrawing())
   {
     const uint16_t turn = (flags & PT_SHIFT) ? 0xC00 : 0x400;
-    m_Host->PlacementOrientation().Add(tRotation(turn));
+    drawing->PlacementOrientation().Add(tRotation(turn));
   }
   PostEvent(EV_PARAMETERS_CHANGED);
   return 1;

@@ -46,8 +46,6 @@ class iCommandHost
   // polar points).
   virtual tPoint CursorPosition() = 0;
   virtual tPoint MarkPosition() = 0;
-  // The orientation new objects are placed with; commands turn and mirror it.
-  virtual tRotation& PlacementOrientation() = 0;
   // Whether the editor's automatic follow-up is the one of LABEL (escape
   // then executes).
   virtual bool LabelFollowUpActive() = 0;
@@ -145,6 +143,7 @@ class cCommand : public QObject
   oAny* AttachedObject() const { return m_AttachedObject; }
   void SetAttachedObject(oAny* object) { m_AttachedObject = object; }
   oAny* LastWire() const { return m_LastWire; }
+  void SetUseDefaultOrientation(bool on) { m_UseDefaultOrientation = on; }
   const QString& Guidance() const { return m_Guidance; }
   void SetGuidance(const QString& text) { m_Guidance = text; }
   tPoint PressPosition() const { return m_PressPosition; }
@@ -190,5 +189,6 @@ class cCommand : public QObject
   tPoint m_CursorPosition;
   iCommandHost* m_Host = nullptr;
   int m_FinishCount = 0;
+  bool m_UseDefaultOrientation = false;
   const tCommandTableEntry* m_Entry = nullptr;
 };

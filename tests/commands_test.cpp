@@ -64,9 +64,9 @@ class cRecordingCommand : public cCommand
     m_log << QString("click:%1,%2").arg(x).arg(y);
     return 1;
   }
-  int PlaceAt(int32_t x, int32_t y, uint32_t, tRotation) override
+  int PlaceAt(int32_t x, int32_t y, uint32_t, tRotation orientation) override
   {
-    m_log << QString("place:%1,%2").arg(x).arg(y);
+    m_log << QString("place:%1,%2,%3").arg(x).arg(y).arg(orientation.Word(), 0, 16);
     return 1;
   }
   void Execute() override { m_log << "execute"; }
@@ -192,6 +192,10 @@ TEST(Command, ErrorBeforeEndOfLineLeavesTheCommandRunning)
 TEST(Command, TypedPointsResolveCursorAndMark)
 {
   tFixture f;
+  oDrawing drawing(nullptr);
+  drawing.PlacementOrientation() = tRotation(0x400);
+  drawing.DefaultOrientation() = tRotation(0x1000);
+  f.host.drawing = &drawing;
   f.host.cursor = {7, 8};
   f.host.mark = {100, 200};
   f.host.Type("MOVE (@) (R 1 2)");
@@ -200,7 +204,12 @@ TEST(Command, TypedPointsResolveCursorAndMark)
   f.Running().SetAttachedObject(&wire);
   f.log.clear();
   f.host.Type("(1 1)");
-  EXPECT_EQ(f.log, QStringList({QString("place:%1,%2").arg(MM).arg(MM), "eop"}));
+  EXPECT_EQ(f.log, QStringList({QString("place:%1,%2,400").arg(MM).arg(MM), "eop"}));
+  // MOVE after a right click places with the default orientation.
+  f.log.clear();
+  f.Running().SetUseDefaultOrientation(true);
+  f.host.Type("(1 1)");
+  EXPECT_EQ(f.log, QStringList({QString("place:%1,%2,1000").arg(MM).arg(MM), "eop"}));
   f.Running().SetAttachedObject(nullptr);
 }
 
@@ -210,20 +219,23 @@ TEST(Command, TypedPointsResolveCursorAndMark)
 TEST(Command, RightClickTurnsAndMiddleClickMirrors)
 {
   tFixture f;
+  oDrawing drawing(nullptr);
+  f.host.drawing = &drawing;
+  tRotation& orientation = drawing.PlacementOrientation();
   f.host.Type("MOVE (> 1 1)");
-  EXPECT_EQ(f.host.orientation.Word(), 0x400);
+  EXPECT_EQ(orientation.Word(), 0x400);
   EXPECT_EQ(f.log, QStringList({"begin", "changed", "eop"}));
-  f.host.orientation = tRotation();
+  orientation = tRotation();
   f.host.Type("(> S 1 1)");
-  EXPECT_EQ(f.host.orientation.Word(), 0xC00);
+  EXPECT_EQ(orientation.Word(), 0xC00);
 
-  f.host.orientation = tRotation();
+  orientation = tRotation();
   f.Running().MiddleClick(0, 0, 0);
-  EXPECT_FALSE(f.host.orientation.IsMirrored());
+  EXPECT_FALSE(orientation.IsMirrored());
   EXPECT_TRUE(f.host.queue.IsEmpty());
   f.Running().AllowMirror();
   f.Running().MiddleClick(0, 0, 0);
-  EXPECT_TRUE(f.host.orientation.IsMirrored());
+  EXPECT_TRUE(orientation.IsMirrored());
   ASSERT_EQ(f.host.queue.Size(), 1);
   EXPECT_EQ(f.host.queue.First().kind, uint32_t(EV_PARAMETERS_CHANGED));
 }

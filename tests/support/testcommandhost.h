@@ -32,7 +32,6 @@ class cTestCommandHost : public iCommandHost
   const cDisplayDevice* ScreenDevice() override { return &device; }
   tPoint CursorPosition() override { return cursor; }
   tPoint MarkPosition() override { return mark; }
-  tRotation& PlacementOrientation() override { return orientation; }
   bool LabelFollowUpActive() override { return labelFollowUp; }
 
   // Scans the line into the queue (comments as in scripts when asked) and
@@ -116,7 +115,6 @@ class cTestCommandHost : public iCommandHost
   cSnapGrid grid;
   tPoint cursor;
   tPoint mark;
-  tRotation orientation;
   bool labelFollowUp = false;
 
   // Makes the command of a code (null: the code starts nothing).
