@@ -340,6 +340,28 @@ void cCommand::Cancel()
 
 void cCommand::Reset(bool, bool) {}
 
+void cCommand::AdjustSnappedPoint(int32_t, int32_t, int32_t&, int32_t&, uint32_t) {}
+
+void cCommand::AdjustSnappedPointFinal(int32_t, int32_t, int32_t&, int32_t&, uint32_t) {}
+
+bool cCommand::PointerAt(tPoint point, uint32_t flags)
+{
+  return MouseMoved(point, flags);
+}
+
+void cCommand::RawLeftPress(tPoint, uint32_t) {}
+
+bool cCommand::MouseMoved(tPoint, uint32_t)
+{
+  return false;
+}
+
+void cCommand::RawMiddleRelease(tPoint, uint32_t) {}
+
+void cCommand::RawRightPress(tPoint, uint32_t) {}
+
+void cCommand::RawRightRelease(tPoint, uint32_t) {}
+
 void cCommand::KeyPressed(uint32_t, uint32_t) {}
 
 void cCommand::ParametersChanged() {}

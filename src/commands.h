@@ -124,6 +124,16 @@ class cCommand : public QObject
   virtual void Finish(bool cancelled);
   virtual void Cancel();
   virtual void Reset(bool keep, bool restart);
+  // Lets the command correct a point after snapping (and once more before
+  // it is used).
+  virtual void AdjustSnappedPoint(int32_t x, int32_t y, int32_t& snappedX, int32_t& snappedY, uint32_t flags);
+  virtual void AdjustSnappedPointFinal(int32_t x, int32_t y, int32_t& snappedX, int32_t& snappedY, uint32_t flags);
+  virtual bool PointerAt(tPoint point, uint32_t flags);
+  virtual void RawLeftPress(tPoint point, uint32_t flags);
+  virtual bool MouseMoved(tPoint point, uint32_t flags);
+  virtual void RawMiddleRelease(tPoint point, uint32_t flags);
+  virtual void RawRightPress(tPoint point, uint32_t flags);
+  virtual void RawRightRelease(tPoint point, uint32_t flags);
   virtual void KeyPressed(uint32_t key, uint32_t modifiers);
   virtual void ParametersChanged();
   virtual bool IsIdle();

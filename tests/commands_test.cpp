@@ -330,6 +330,18 @@ TEST(Command, TransparentCommandSuspendsAndResumes)
   EXPECT_EQ(f.log, QStringList({"begin", "eop", "reset:10", "begin", "word:exec", "execute", "deleted", "reset:00"}));
 }
 
+// A transparent command that goes while its parent is still suspended
+// restarts the finished parent and deletes it.
+TEST(Command, TransparentCommandDeletesItsSuspendedParent)
+{
+  tFixture f;
+  f.host.Type("MOVE");
+  f.host.Type("GRID");
+  f.log.clear();
+  f.host.running.reset();
+  EXPECT_EQ(f.log, QStringList({"deleted", "reset:01", "deleted"}));
+}
+
 TEST(Command, ExecuteButtonState)
 {
   tFixture f;
