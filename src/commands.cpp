@@ -2,6 +2,7 @@
 
 #include "commandtable.h"
 #include "cstools.h"
+#include "displaydevice.h"
 #include "messages.h"
 #include "o_any.h"
 #include "o_drawin.h"
@@ -30,6 +31,10 @@ uint32_t cCommand::HandleEvent(const cEvent& event)
 {
   if (m_Abandoned)
     return END_COMMAND;
+
+  const int button = MouseButton(event);
+  if (event.mouseType == MOUSE_PRESS && (button == MOUSE_LEFT || button == MOUSE_RIGHT))
+    SetPressPosition(event);
 
   int result = 1;
   switch (event.kind)
@@ -160,6 +165,29 @@ void cCommand::UpdateAttachedObject()
     return;
   m_CursorPosition = m_Host->CursorPosition();
   m_PlacedPosition = m_CursorPosition;
+}
+
+int cCommand::MouseButton(const cEvent& event)
+{
+  return event.kind == EV_MOUSE ? event.button : 0;
+}
+
+bool cCommand::IsMiddleRelease(const cEvent& event)
+{
+  return event.kind == EV_MOUSE && event.mouseType == MOUSE_RELEASE && event.button == MOUSE_MIDDLE;
+}
+
+bool cCommand::IsDoubleClick(const cEvent& event, int button)
+{
+  return event.kind == EV_MOUSE && event.mouseType == MOUSE_DOUBLE_CLICK && event.button == button;
+}
+
+void cCommand::SetPressPosition(const cEvent& event)
+{
+  const cDisplayDevice* device = m_Host ? m_Host->ScreenDevice() : nullptr;
+  if (!device)
+    return;
+  m_PressPosition = {device->ToDrawingX(event.x), device->ToDrawingY(event.y)};
 }
 
 bool cCommand::IsGroupDefaultMode()

@@ -103,6 +103,14 @@ class cCommand : public QObject
   void HandleParametersChanged();
   void UpdateAttachedObject();
 
+  // The mouse button of an event (0 for events that are not mouse events).
+  static int MouseButton(const cEvent& event);
+  static bool IsMiddleRelease(const cEvent& event);
+  static bool IsDoubleClick(const cEvent& event, int button);
+  // Remembers the event's position, in drawing units, as the press position
+  // for drag detection.
+  void SetPressPosition(const cEvent& event);
+
   // Whether the selection tool is the default command: "Option.GroupDefault"
   // is on and no script runs.
   static bool IsGroupDefaultMode();

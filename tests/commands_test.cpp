@@ -342,6 +342,39 @@ TEST(Command, TransparentCommandDeletesItsSuspendedParent)
   EXPECT_EQ(f.log, QStringList({"deleted", "reset:01", "deleted"}));
 }
 
+// A left or right press is remembered, in drawing units, for drag
+// detection; other mouse events leave the press position.
+TEST(Command, MousePressesSetThePressPosition)
+{
+  tFixture f;
+  f.host.device.SetViewFields(100, 400, 0.5, -0.5);
+  f.host.Start(86);
+  f.host.Run();
+  struct tCase
+  {
+    cEvent event;
+    tPoint press;
+  };
+  const std::vector<tCase> cases = {
+      {cEvent::Mouse(MOUSE_PRESS, MOUSE_LEFT, MOUSE_LEFT, 150, 100, 0), {100, 600}},
+      {cEvent::Mouse(MOUSE_MOVE, 0, MOUSE_LEFT, 200, 200, 0), {100, 600}},
+      {cEvent::Mouse(MOUSE_PRESS, MOUSE_MIDDLE, MOUSE_MIDDLE, 200, 200, 0), {100, 600}},
+      {cEvent::Mouse(MOUSE_PRESS, MOUSE_RIGHT, MOUSE_RIGHT, 110, 390, 0), {20, 20}},
+      {cEvent::Mouse(MOUSE_RELEASE, MOUSE_RIGHT, 0, 200, 200, 0), {20, 20}},
+  };
+  for (const tCase& c : cases)
+  {
+    EXPECT_EQ(f.host.running->HandleEvent(c.event), uint32_t(EV_MOUSE));
+    EXPECT_EQ(f.Running().PressPosition(), c.press) << c.event.mouseType << " " << c.event.button;
+  }
+  EXPECT_EQ(cCommand::MouseButton(cEvent::Mouse(MOUSE_RELEASE, MOUSE_MIDDLE, 0, 0, 0, 0)), MOUSE_MIDDLE);
+  EXPECT_EQ(cCommand::MouseButton(cEvent(EV_WORD, "x")), 0);
+  EXPECT_TRUE(cCommand::IsMiddleRelease(cEvent::Mouse(MOUSE_RELEASE, MOUSE_MIDDLE, 0, 0, 0, 0)));
+  EXPECT_FALSE(cCommand::IsMiddleRelease(cEvent::Mouse(MOUSE_PRESS, MOUSE_MIDDLE, 0, 0, 0, 0)));
+  EXPECT_TRUE(cCommand::IsDoubleClick(cEvent::Mouse(MOUSE_DOUBLE_CLICK, MOUSE_LEFT, 0, 0, 0, 0), MOUSE_LEFT));
+  EXPECT_FALSE(cCommand::IsDoubleClick(cEvent::Mouse(MOUSE_DOUBLE_CLICK, MOUSE_LEFT, 0, 0, 0, 0), MOUSE_RIGHT));
+}
+
 TEST(Command, ExecuteButtonState)
 {
   tFixture f;
