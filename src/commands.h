@@ -184,7 +184,6 @@ class cCommand : public QObject
   int HandleEscape();
 
   bool m_AllowMirror = false;
-  bool m_KeepPlacedPoint = false;
   bool m_FollowCursor = false;
   bool m_InTypedPoint = false;
   uint32_t m_PointerFlags = 0;
