@@ -46,6 +46,22 @@ enum ePointFlags : uint32_t
   PT_NO_SNAP = 0x80000000   // with the right button: keep the placed position
 };
 
+// The types and buttons of mouse events, numbered as Qt numbers them.
+enum eMouseEventType
+{
+  MOUSE_PRESS = 2,
+  MOUSE_RELEASE = 3,
+  MOUSE_DOUBLE_CLICK = 4,
+  MOUSE_MOVE = 5
+};
+
+enum eMouseButton
+{
+  MOUSE_LEFT = 1,
+  MOUSE_RIGHT = 2,
+  MOUSE_MIDDLE = 4
+};
+
 class cEvent
 {
  public:
@@ -56,6 +72,17 @@ class cEvent
   // A point.
   cEvent(uint32_t kind, int32_t x, int32_t y, uint32_t flags) : kind(kind), x(x), y(y), flags(flags) {}
 
+  // A mouse event: the event type, the button and the buttons held, at the
+  // window position plus the scroll offsets, with the keyboard modifiers.
+  static cEvent Mouse(int type, int button, int buttons, int32_t x, int32_t y, uint32_t modifiers)
+  {
+    cEvent event(EV_MOUSE, x, y, modifiers);
+    event.mouseType = type;
+    event.button = button;
+    event.buttons = buttons;
+    return event;
+  }
+
   bool IsCommandCode() const { return kind >= 28 && kind <= 161; }
 
   uint32_t kind;
@@ -64,6 +91,11 @@ class cEvent
   int32_t y = 0;
   uint32_t flags = 0; // ePointFlags / keyboard modifiers
   uint32_t key = 0;   // key code of a key press
+  // Mouse events only: the event type (eMouseEventType), the button and the
+  // buttons held (eMouseButton bits).
+  int mouseType = 0;
+  int button = 0;
+  int buttons = 0;
 };
 
 // The event queue of one editor.

@@ -204,6 +204,13 @@ public:
   cObjList<oQueryFilter*>& QueryFilters() { return m_queryFilters; }
   const cObjList<oQueryFilter*>& QueryFilters() const { return m_queryFilters; }
 
+  // ---- placing ----
+
+  // The orientation new objects are placed with (commands turn and mirror
+  // it), and the default orientation that MOVE can place with instead.
+  tRotation& PlacementOrientation() { return m_placementOrientation; }
+  tRotation& DefaultOrientation() { return m_defaultOrientation; }
+
   // ---- assembly variants (o_drawin.cpp) ----
 
   bool SetCurrentVariant(const QString& name, bool record, bool apply, bool partner);
@@ -446,6 +453,8 @@ private:
   std::shared_ptr<cDocumentSelection> m_selection;  // made by the selection module on first use
   QHash<uint8_t, oLayer*> m_layerMap;
   QString m_variantName;
+  tRotation m_placementOrientation;
+  tRotation m_defaultOrientation;
   // A copy (the saved state in an undo record, a temporary of Exchange): its
   // end is not the end of the document, so it tells no one that it goes.
   bool m_snapshot = false;
