@@ -22,6 +22,8 @@
 #include "undo.h"
 #include "utility/ManagedRef.h"
 
+#include "drawingtext.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -32,6 +34,7 @@ int talvo_test_app_kind = 1;
 }
 
 using Document::cDocument;
+using TalvoTest::NewDrawingText;
 using TalvoTest::NewTempDir;
 using TalvoTest::ReadFile;
 using TalvoTest::WriteFile;
@@ -41,14 +44,6 @@ namespace
 std::string S(const QString& text)
 {
   return text.toStdString();
-}
-
-// The saved text of a new drawing of the kind.
-QByteArray NewDrawingText(int kind)
-{
-  oDrawing drawing;
-  drawing.InitNewDrawing(QStringLiteral("x"), kind);
-  return drawing.ToXmlString().toUtf8();
 }
 
 class DocumentManagerTest : public ::testing::Test

@@ -27,6 +27,7 @@ extern "C" {
 int talvo_test_app_kind = 1;
 }
 
+using TalvoTest::NewDrawingText;
 using TalvoTest::NewTempDir;
 using TalvoTest::ReadFile;
 using TalvoTest::WriteFile;
@@ -36,14 +37,6 @@ namespace
 std::string S(const QString& text)
 {
   return text.toStdString();
-}
-
-// The text of a new saved drawing of the kind.
-QByteArray NewDrawingText(int kind)
-{
-  oDrawing drawing;
-  drawing.InitNewDrawing(QStringLiteral("x"), kind);
-  return drawing.ToXmlString().toUtf8();
 }
 
 // Captures the console messages (ShowError) and the standard output.

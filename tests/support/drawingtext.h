@@ -33,6 +33,14 @@ inline tLoadedDrawing DrawingFromText(const QString& text, const QString& fileNa
   return loaded;
 }
 
+// The saved text of a new drawing of the kind (oDrawing::eKind).
+inline QByteArray NewDrawingText(int kind)
+{
+  oDrawing drawing;
+  drawing.InitNewDrawing(QStringLiteral("x"), kind);
+  return drawing.ToXmlString().toUtf8();
+}
+
 // The whole document as a save writes it.
 inline QString DrawingToText(const oDrawing& drawing)
 {
