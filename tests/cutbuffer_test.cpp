@@ -5,6 +5,7 @@
 #include "support/boarddrawing.h"
 #include "support/drawingtext.h"
 
+#include "o_group.h"
 #include "o_symbol.h"
 #include "o_wire.h"
 
@@ -76,6 +77,22 @@ TEST_F(CutBufferTest, ReferencePointIsTheSnappedCentreOrZero)
   buffer.WriteObject(*m_drawing, wire);
   EXPECT_EQ(buffer.ReferenceX(), 0);
   EXPECT_EQ(buffer.ReferenceY(), 0);
+  EXPECT_EQ(buffer.ReferenceModifiers(), 0u);
+}
+
+TEST_F(CutBufferTest, SelectionReferenceIsTheCentreOfTheSelectionGroupSnappedToTheGrid)
+{
+  m_drawing->SetTemporaryObject(new oGroup(m_board, true));
+  // One inch = 8128000 units; the selection spans 0..2 inches by 0..1 inch,
+  // shifted off the grid by 2000 units, which the snap takes back.
+  AddWire(m_board, 2000, 2000, 8130000, 2000)->SetFlags(0x1);
+  AddWire(m_board, 8130000, 8130000, 16258000, 8130000)->SetFlags(0x1);
+  AddWire(m_board, 40640000, 40640000, 48768000, 40640000);  // not selected
+
+  cCutBuffer buffer;
+  buffer.WriteSelection(*m_drawing);
+  EXPECT_EQ(buffer.ReferenceX(), 8128000);
+  EXPECT_EQ(buffer.ReferenceY(), 4064000);
   EXPECT_EQ(buffer.ReferenceModifiers(), 0u);
 }
 
