@@ -4,12 +4,27 @@
 #pragma once
 
 #include "documentselectionmodel.h"
-#include "o_drawin.h"
 
 #include <memory>
 #include <string>
 
-class DocumentView : public iDocumentView, public iDocumentSelectionModel::Observer
+class IDesignDocument;
+
+// A view attached to a document: the owner window's canvas and the dock
+// panels of the editor window. It observes its own selection model.
+class iDocumentView : public iDocumentSelectionModel::Observer
+{
+public:
+  virtual std::string GetViewName() const = 0;
+  // Whether the view applies to the document shown.
+  virtual bool Applies() const = 0;
+  virtual IDesignDocument* Document() const = 0;
+  virtual void SetDocument(IDesignDocument* document) = 0;
+  virtual std::shared_ptr<const cDocumentSelectionModel> SelectionModel() const = 0;
+  virtual std::shared_ptr<cDocumentSelectionModel> SelectionModel() = 0;
+};
+
+class DocumentView : public iDocumentView
 {
 public:
   DocumentView();
@@ -23,13 +38,13 @@ public:
 
   // "Default View".
   std::string GetViewName() const override;
-  // Whether the view applies to the document shown; always in the base view.
-  virtual bool Applies() const;
-  IDesignDocument* Document() const { return m_document; }
+  // True in the base view.
+  bool Applies() const override;
+  IDesignDocument* Document() const override { return m_document; }
   // Stores the document (not owned) and passes it to the selection model.
-  virtual void SetDocument(IDesignDocument* document);
-  std::shared_ptr<const cDocumentSelectionModel> SelectionModel() const { return m_selectionModel; }
-  std::shared_ptr<cDocumentSelectionModel> SelectionModel() { return m_selectionModel; }
+  void SetDocument(IDesignDocument* document) override;
+  std::shared_ptr<const cDocumentSelectionModel> SelectionModel() const override { return m_selectionModel; }
+  std::shared_ptr<cDocumentSelectionModel> SelectionModel() override { return m_selectionModel; }
 
 private:
   IDesignDocument* m_document = nullptr;

@@ -1,6 +1,7 @@
 // The base of the document views: its name, its own selection model that it
 // observes for its lifetime, and the document it passes on to the model.
 #include "documentview.h"
+#include "o_drawin.h"
 
 #include "standinobjects.h"
 

@@ -3,6 +3,8 @@
 // while the window layout keeps what the user asked for.
 #include "u_documentpanelview.h"
 
+#include "o_drawin.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
