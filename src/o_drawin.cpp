@@ -3,6 +3,8 @@
 // grid, text settings, design rules, layer display and the document
 // interface.
 #include "o_drawin.h"
+
+#include "documentview.h"
 #include "textvariables.h"
 
 #include "cstools.h"

@@ -39,6 +39,7 @@
 class AnyPlotDevice;
 class cDesignRules;
 class cDocumentSelection;
+class iDocumentView;
 class iDrawingOwner;
 class cEditParameters;
 class cEvent;
@@ -55,15 +56,6 @@ struct tDeviceTextSettings;
 struct tFileLocation;
 
 // ---- Document interface ----
-
-// A view attached to a document: the owner window's document view and the
-// dock panels of the editor window.
-class iDocumentView
-{
-public:
-  virtual ~iDocumentView() = default;
-  virtual std::string GetViewName() const = 0;
-};
 
 class IDesignDocument
 {

@@ -10,6 +10,22 @@
 
 // ---- cDocumentSelection ----
 
+cDocumentSelection::cDocumentSelection(const QVector<oAny*>& objects)
+{
+  for (oAny* object : objects)
+    Add(object);
+}
+
+void cDocumentSelection::Replace(const iDocumentSelection& other)
+{
+  if (&other == this)
+    return;
+  const QVector<oAny*> objects = other.Objects();
+  Clear();
+  for (oAny* object : objects)
+    Add(object);
+}
+
 bool cDocumentSelection::Add(oAny* object)
 {
   if (!object || m_members.contains(object))
@@ -25,6 +41,13 @@ bool cDocumentSelection::Remove(oAny* object)
     return false;
   m_objects.removeOne(object);
   return true;
+}
+
+bool cDocumentSelection::Toggle(oAny* object)
+{
+  if (Remove(object))
+    return false;
+  return Add(object);
 }
 
 void cDocumentSelection::Clear()

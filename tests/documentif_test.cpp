@@ -3,6 +3,7 @@
 // view list of the document interface.
 #include "documentif.h"
 
+#include "documentview.h"
 #include "o_drawin.h"
 #include "support/standinowner.h"
 
@@ -19,7 +20,7 @@ int talvo_test_app_kind = 1;
 
 namespace
 {
-class cPanel : public iDocumentView
+class cPanel : public ::DocumentView
 {
 public:
   explicit cPanel(std::string name) : m_name(std::move(name)) {}

@@ -1,6 +1,7 @@
 // The drawing document: new drawings, copies and exchange, the owned lock
 // file and temporary objects, observers, views, deferred actions and text
 // settings.
+#include "documentview.h"
 #include "o_drawin.h"
 #include "o_multip.h"
 
@@ -57,7 +58,7 @@ public:
   QList<oAny*> carried;
 };
 
-class cNamedView : public iDocumentView
+class cNamedView : public ::DocumentView
 {
 public:
   explicit cNamedView(const char* name) : m_name(name) {}

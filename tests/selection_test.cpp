@@ -244,3 +244,32 @@ TEST(DocumentSelection, OrderedSetWithoutDuplicates)
   EXPECT_FALSE(selection.Contains(&b));
   EXPECT_TRUE(selection.IsEmpty());
 }
+
+TEST(DocumentSelectionSet, ToggleAddsWhatIsMissingAndRemovesWhatIsHeld)
+{
+  tLeaf a, b;
+  cDocumentSelection selection;
+  selection.Add(&b);
+  EXPECT_TRUE(selection.Toggle(&a));
+  EXPECT_FALSE(selection.Toggle(&a));
+  EXPECT_EQ(selection.Objects(), QVector<oAny*>({&b}));
+  EXPECT_FALSE(selection.Contains(&a));
+  EXPECT_FALSE(selection.Toggle(&b));
+  EXPECT_TRUE(selection.IsEmpty());
+}
+
+TEST(DocumentSelectionSet, CopiesAndReplacementKeepEachObjectOnce)
+{
+  tLeaf a, b, c;
+  const cDocumentSelection from({&a, &b, &a, nullptr});
+  EXPECT_EQ(from.Objects(), QVector<oAny*>({&a, &b}));
+  const iDocumentSelection& asInterface = from;
+  cDocumentSelection copy(asInterface);
+  EXPECT_EQ(copy.Objects(), from.Objects());
+  cDocumentSelection other({&c});
+  other = asInterface;
+  EXPECT_EQ(other.Objects(), QVector<oAny*>({&a, &b}));
+  EXPECT_FALSE(other.Contains(&c));
+  other.Replace(other);
+  EXPECT_EQ(other.Count(), 2);
+}

@@ -3,6 +3,7 @@
 // drawing tells it.
 #pragma once
 
+#include "documentview.h"
 #include "drawingowner.h"
 #include "o_drawin.h"
 
