@@ -442,3 +442,33 @@ void cCommand::Release()
   m_AttachedObject = m_LastWire;
   m_LastWire = nullptr;
 }
+
+cCommand* NewCommand(int code, iCommandHost* host, cCommand* running)
+{
+  return StartCommand(nullptr, code, host, running);
+}
+
+cCommand* StartCommand(cCommand* command, int code, iCommandHost* host, cCommand* running)
+{
+  const tCommandTableEntry* entry = CommandEntry(code);
+  if (!command)
+  {
+    delete running;
+    if (entry && code >= CMD_FIRST_CODE && code <= CMD_LAST_CODE)
+      ShowError(QObject::tr("%1: not available in this program").arg(GetCommandName(code)));
+    return nullptr;
+  }
+  command->Attach(host, entry);
+  const bool transparent = entry && (entry->properties & CMD_TRANSPARENT);
+  const int runningCode = running && running->Entry() ? int(running->Entry()->code) : 0;
+  if (running && runningCode != code && transparent)
+  {
+    running->Finish((entry->properties & CMD_CANCEL_INTERRUPTED) != 0);
+    command->SetParent(running);
+  }
+  else
+    delete running;
+  command->PostEvent(EV_BEGIN);
+  return command;
+}
+

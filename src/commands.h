@@ -209,3 +209,20 @@ class cCommand : public QObject
   bool m_UseDefaultOrientation = false;
   const tCommandTableEntry* m_Entry = nullptr;
 };
+
+// Creates the command of a code for the editor of the host and decides what
+// happens to the running command (null when none runs; it is consumed: either
+// deleted here or kept as the new command's parent). None of the command
+// classes is part of this program yet, so every code creates nothing; a code
+// of a command word says so in the error box ("%1: not available in this
+// program") and the running command is deleted.
+cCommand* NewCommand(int code, iCommandHost* host, cCommand* running);
+
+// Binds a created command (null: nothing was created) to the editor of the
+// host the way NewCommand does: a transparent command (property 0x01 of its
+// row) started while another command runs finishes that one (as cancelled
+// when the new row has property 0x02) and keeps it as its parent; otherwise
+// the running command is deleted, so a command word repeated while its
+// command runs restarts it. The new command gets a begin event at the front
+// of the host's queue.
+cCommand* StartCommand(cCommand* command, int code, iCommandHost* host, cCommand* running);

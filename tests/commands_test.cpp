@@ -342,6 +342,107 @@ TEST(Command, TransparentCommandDeletesItsSuspendedParent)
   EXPECT_EQ(f.log, QStringList({"deleted", "reset:01", "deleted"}));
 }
 
+enum eAfterStart
+{
+  SUSPENDED, // the new command runs with MOVE as its parent
+  RESUMED,   // the new command has ended and MOVE runs again
+  REPLACED   // the new command runs without a parent
+};
+
+struct tStartCase
+{
+  const char* second; // typed while MOVE runs with a wire attached
+  QStringList log;    // what the commands record from the second word on
+  eAfterStart after;
+  bool wireAttached;  // MOVE has its wire attached afterwards
+};
+
+// A transparent command finishes the running one (as cancelled when its row
+// asks for it) and keeps it as its parent; any other command, and the same
+// command word again, deletes the running command.
+TEST(Command, FactoryKeepsOrReplacesTheRunningCommand)
+{
+  const std::vector<tStartCase> cases = {
+      {"GRID", {"reset:10", "begin", "eop"}, SUSPENDED, false},
+      {"GRID exec", {"reset:10", "begin", "word:exec", "execute", "deleted", "reset:00"}, RESUMED, true},
+      {"UNDO exec", {"reset:11", "begin", "word:exec", "execute", "deleted", "reset:00"}, RESUMED, false},
+      {"MOVE", {"deleted", "begin", "eop"}, REPLACED, false},
+      {"ARC", {"deleted", "begin", "eop"}, REPLACED, false},
+  };
+  for (const tStartCase& c : cases)
+  {
+    SCOPED_TRACE(c.second);
+    oWire wire;
+    tFixture f;
+    f.host.Type("MOVE");
+    cCommand* move = f.host.running.get();
+    move->SetAttachedObject(&wire);
+    f.log.clear();
+    f.host.Type(c.second);
+    EXPECT_EQ(f.log, c.log);
+    ASSERT_NE(f.host.running, nullptr);
+    switch (c.after)
+    {
+      case SUSPENDED:
+        EXPECT_EQ(f.host.running->ParentCommand(), move);
+        EXPECT_EQ(move->AttachedObject(), c.wireAttached ? &wire : nullptr);
+        break;
+      case RESUMED:
+        EXPECT_EQ(f.host.running.get(), move);
+        EXPECT_EQ(move->AttachedObject(), c.wireAttached ? &wire : nullptr);
+        break;
+      case REPLACED:
+        EXPECT_EQ(f.host.running->ParentCommand(), nullptr);
+        break;
+    }
+    f.host.running.reset();
+  }
+}
+
+// Transparent commands nest: GRID on top of UNDO on top of MOVE suspends
+// each in turn, and each resumes when the one above it ends.
+TEST(Command, TransparentCommandsNest)
+{
+  tFixture f;
+  f.host.Type("MOVE");
+  cCommand* move = f.host.running.get();
+  f.host.Type("UNDO");
+  cCommand* undo = f.host.running.get();
+  f.host.Type("GRID");
+  ASSERT_NE(f.host.running, nullptr);
+  EXPECT_EQ(f.host.running->ParentCommand(), undo);
+  EXPECT_EQ(undo->ParentCommand(), move);
+  f.host.Type("exec");
+  EXPECT_EQ(f.host.running.get(), undo);
+  f.host.Type("exec");
+  EXPECT_EQ(f.host.running.get(), move);
+  EXPECT_EQ(f.host.started, (std::vector<int>{86, 150, 63}));
+}
+
+// No command class is part of the program yet: a command word creates
+// nothing, says so in the error box, and the command that ran goes; the rest
+// of the statement reaches no command.
+TEST(Command, FactoryReportsAnUnavailableCommand)
+{
+  TalvoTest::tMessageRecorder messages;
+  QStringList log;
+  TalvoTest::cTestCommandHost host;
+  host.make = [&log](int code) { return code == 86 ? new cRecordingCommand(log) : nullptr; };
+  host.Type("MOVE");
+  ASSERT_NE(host.running, nullptr);
+  host.Type("ADD 'x' (1 2);");
+  EXPECT_EQ(host.running, nullptr);
+  EXPECT_EQ(log, QStringList({"begin", "eop", "deleted"}));
+  EXPECT_EQ(messages.texts, QStringList({"Add: not available in this program"}));
+
+  host.make = nullptr;
+  host.Type("GRID 1 mm;");
+  EXPECT_EQ(host.running, nullptr);
+  EXPECT_EQ(host.started, (std::vector<int>{86}));
+  EXPECT_EQ(messages.texts,
+            QStringList({"Add: not available in this program", "Grid: not available in this program"}));
+}
+
 // A left or right press is remembered, in drawing units, for drag
 // detection; other mouse events leave the press position.
 TEST(Command, MousePressesSetThePressPosition)

@@ -1,6 +1,7 @@
 // A small editor for commands without a window: it scans typed lines into its
 // queue and runs the queue the way the editor's loop does, starting the
-// command of a command word through the `make` function of the test.
+// command of a command word through the command factory; the `make` function
+// of a test supplies the command object in place of the code's class.
 //
 //   TalvoTest::cTestCommandHost host;
 //   host.make = [&](int code) { return new cMyCommand(log); };
@@ -77,23 +78,16 @@ class cTestCommandHost : public iCommandHost
     }
   }
 
-  // Starts the command of the code: a transparent one suspends the running
-  // command, any other replaces it.
+  // Starts the command of the code through the factory: a transparent one
+  // suspends the running command, any other replaces it. With `make` set the
+  // test's command takes the place of the command class of the code.
   void Start(int code)
   {
-    cCommand* command = make ? make(code) : nullptr;
-    if (!command)
-      return;
-    const tCommandTableEntry* entry = CommandEntry(code);
-    command->Attach(this, entry);
-    if (running && entry && (entry->properties & CMD_TRANSPARENT))
-    {
-      running->Finish(false);
-      command->SetParent(running.release());
-    }
+    cCommand* previous = running.release();
+    cCommand* command = make ? StartCommand(make(code), code, this, previous) : NewCommand(code, this, previous);
     running.reset(command);
-    started.push_back(code);
-    command->PostEvent(EV_BEGIN);
+    if (command)
+      started.push_back(code);
   }
 
   // Ends the running command; the parent it interrupted runs again.
@@ -117,7 +111,7 @@ class cTestCommandHost : public iCommandHost
   tPoint mark;
   bool labelFollowUp = false;
 
-  // Makes the command of a code (null: the code starts nothing).
+  // Makes the command of a code (null: the code creates nothing).
   std::function<cCommand*(int code)> make;
   std::unique_ptr<cCommand> running;
   std::vector<uint32_t> actions; // what HandleEvent answered, in order
