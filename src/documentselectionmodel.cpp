@@ -21,10 +21,7 @@ void cDocumentSelectionModel::Select(const QVector<oAny*>& objects)
   if (added.IsEmpty())
     return;
   const cDocumentSelection removed;
-  // A copy, so that an observer may remove itself while it is told.
-  const QVector<Observer*> observers = m_observers;
-  for (Observer* observer : observers)
-    observer->SelectionChanged(added, removed);
+  TellObservers([&](Observer* observer) { observer->SelectionChanged(added, removed); });
 }
 
 void cDocumentSelectionModel::Deselect(const QVector<oAny*>& objects)
@@ -36,9 +33,7 @@ void cDocumentSelectionModel::Deselect(const QVector<oAny*>& objects)
   if (removed.IsEmpty())
     return;
   const cDocumentSelection added;
-  const QVector<Observer*> observers = m_observers;
-  for (Observer* observer : observers)
-    observer->SelectionChanged(added, removed);
+  TellObservers([&](Observer* observer) { observer->SelectionChanged(added, removed); });
 }
 
 void cDocumentSelectionModel::Clear()
@@ -46,7 +41,5 @@ void cDocumentSelectionModel::Clear()
   if (m_selection.IsEmpty())
     return;
   m_selection.Clear();
-  const QVector<Observer*> observers = m_observers;
-  for (Observer* observer : observers)
-    observer->SelectionCleared();
+  TellObservers([](Observer* observer) { observer->SelectionCleared(); });
 }

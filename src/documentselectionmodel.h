@@ -49,6 +49,16 @@ public:
   void Clear();
 
 private:
+  // Tells every observer through a copy of the list, so that an observer may
+  // remove itself while it is told.
+  template <class Tell>
+  void TellObservers(Tell tell)
+  {
+    const QVector<Observer*> observers = m_observers;
+    for (Observer* observer : observers)
+      tell(observer);
+  }
+
   cDocumentSelection m_selection;
   IDesignDocument* m_document = nullptr;
   QVector<Observer*> m_observers;
