@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaMethod>
 
 #include <cstdio>
 #include <sstream>
@@ -694,4 +696,54 @@ TEST(LoadSettingsTest, SettingsFileOption)
     EXPECT_TRUE(store.Save());
     EXPECT_TRUE(ReadFile(path).startsWith(Header()));
   }
+}
+
+// ---------------------------------------------------------------- change notifications
+
+TEST(LegacyObserverHelperTest, SignalsInTheirFixedOrder)
+{
+  const QMetaObject* meta = cLegacyObserverHelper::Instance()->metaObject();
+  const char* const expected[] = {
+    "InformMod(const oAny*)",
+    "BoardShapeChanged(const oBoardShape*)",
+    "TalvoRcChanged(const cTalvoRc*)",
+    "RecentFilesChanged(QString)",
+    "EditorWindowDrawingChanged(const cEditorWindow*,const oDrawing*)",
+    "RatsnestFinished(const oDrawing*)",
+  };
+  ASSERT_EQ(meta->methodCount() - meta->methodOffset(), 6);
+  for (int i = 0; i < 6; ++i)
+  {
+    const QMetaMethod method = meta->method(meta->methodOffset() + i);
+    EXPECT_EQ(method.methodType(), QMetaMethod::Signal);
+    EXPECT_EQ(method.methodSignature().toStdString(), expected[i]);
+  }
+}
+
+TEST(LegacyObserverHelperTest, OneInstanceForTheWholeRun)
+{
+  cLegacyObserverHelper* helper = cLegacyObserverHelper::Instance();
+  ASSERT_NE(helper, nullptr);
+  EXPECT_EQ(helper, cLegacyObserverHelper::Instance());
+  EXPECT_EQ(helper->parent(), nullptr);
+  EXPECT_EQ(helper->thread(), QCoreApplication::instance()->thread());
+}
+
+TEST(LegacyObserverHelperTest, EarlyAndLateListenersReceiveLaterEmissionsAlike)
+{
+  cLegacyObserverHelper* helper = cLegacyObserverHelper::Instance();
+  QStringList early;
+  QStringList late;
+  const QMetaObject::Connection first =
+      QObject::connect(helper, &cLegacyObserverHelper::RecentFilesChanged, [&early](QString c) { early << c; });
+  emit cLegacyObserverHelper::Instance()->RecentFilesChanged(QStringLiteral(".brd"));
+  const QMetaObject::Connection second =
+      QObject::connect(helper, &cLegacyObserverHelper::RecentFilesChanged, [&late](QString c) { late << c; });
+  emit cLegacyObserverHelper::Instance()->RecentFilesChanged(QStringLiteral(".sch"));
+  QObject::disconnect(first);
+  QObject::disconnect(second);
+  emit cLegacyObserverHelper::Instance()->RecentFilesChanged(QStringLiteral(".lbr"));
+
+  EXPECT_EQ(early, QStringList({".brd", ".sch"}));
+  EXPECT_EQ(late, QStringList({".sch"}));
 }

@@ -12,6 +12,7 @@
 #include "folders.h"
 #include "messages.h"
 #include "optionvalues.h"
+#include "palettes.h"
 #include "paths.h"
 #include "status.h"
 #include "talvoassert.h"
@@ -264,6 +265,7 @@ void cTalvoAppPrivate::Initialise()
   LoadSettings(args->UserSettings);
   // 11. Cached option values.
   LoadDisplayOptions();
+  LoadPalettes();
   LoadDrillSymbolSettings();
   // 12. Style.
   if (runMode == cTalvoApp::amGraphical)
