@@ -119,6 +119,9 @@ void cPrinter::SetPaperId(int id)
 
 void cPrinter::SetCustomPaperSize(const QSizeF& size, QPageSize::Unit unit)
 {
+  // A paper without extent has no page to print on.
+  if (!(size.width() > 0) || !(size.height() > 0))
+    return;
   if (unit == QPageSize::Millimeter)
     m_customSizeMm = size;
   else if (unit == QPageSize::Inch)
@@ -235,6 +238,8 @@ void cPrintSetup::Load()
   const int orientation = rc.GetInt(QStringLiteral("Printer.Orientation"), defaultOrientation == QPageLayout::Landscape ? 1 : 0, false);
   printer.SetOrientation(orientation != 0 ? QPageLayout::Landscape : QPageLayout::Portrait);
   printer.SetFullPage(true);
+  if (system)
+    system->MeasurePrinter(printer);
 }
 
 void cPrintSetup::Save() const

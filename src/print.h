@@ -86,7 +86,8 @@ class cPrinter
   // Sets a paper of the table; PAPER_CUSTOM and unknown identifiers leave
   // the paper unchanged.
   void SetPaperId(int id);
-  // Sets a custom size (width and height as seen in portrait).
+  // Sets a custom size (width and height as seen in portrait); a size
+  // without extent leaves the paper unchanged.
   void SetCustomPaperSize(const QSizeF& size, QPageSize::Unit unit);
   // The paper's size in millimetres as seen in portrait.
   QSizeF GetPaperSizeMm() const;

@@ -243,6 +243,12 @@ TEST_F(PrintSetupTest, PaperComesFromTheNameElseFromTheIdentifier)
   EXPECT_EQ(Key("Printer.Paper"), "100x150mm");
   SetKey("Printer.PaperSize", "0");
   EXPECT_EQ(ResetPrintSetup().printer.GetPaperSizeMm(), QSizeF(100, 150));
+
+  // A stored custom size without extent leaves the paper as it was.
+  SetKey("Printer.Paper", "");
+  SetKey("Printer.PaperSize", "30");
+  SetKey("Printer.Custom.Height", "0");
+  EXPECT_EQ(ResetPrintSetup().printer.GetPaperId(), 0);
 }
 
 // ---- paper names ----
