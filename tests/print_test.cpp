@@ -181,6 +181,9 @@ TEST_F(PrintSetupTest, PdfOutputIsRememberedByItsKindOnly)
   cPrintSetup& next = ResetPrintSetup();
   EXPECT_EQ(next.printer.GetOutputFileName(), ".pdf");
   EXPECT_EQ(next.printer.GetOutputFormat(), PRINT_PDF_FORMAT);
+  SetKey("Printer.Name", "");
+  next.Save();
+  EXPECT_EQ(Key("Printer.Name"), "FILE:.pdf") << "the bare extension is saved the same way";
 
   // An output file already set is kept.
   next.printer.SetOutputFileName(QStringLiteral("board.pdf"));
