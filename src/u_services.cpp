@@ -1,6 +1,7 @@
 #include "u_services.h"
 
 #include "u_messages.h"
+#include "u_printer.h"
 #include "u_window.h"
 
 #include <QtGlobal>
@@ -17,4 +18,5 @@ void InstallUserInterfaceServices()
   InitialiseUserInterfaceResources();
   InstallMessageBoxes();
   InstallWindowStatusSink();
+  InstallPrintingSystem();
 }
