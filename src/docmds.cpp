@@ -92,7 +92,10 @@ bool tSaveRequest::AskFileName()
     return true;
   }
   bool showDialog = false;
-  if (!allowProgramPaths && (IsProgramOrTempPath(currentName) || IsProgramOrTempPath(targetName)))
+  // A relative target name is written into the project or library folder,
+  // not into the current folder: only an explicit one is judged by its place.
+  if (!allowProgramPaths && (IsProgramOrTempPath(currentName) ||
+                             (IsExplicitPath(targetName) && IsProgramOrTempPath(targetName))))
   {
     saveAsMode = true;
     showDialog = true;

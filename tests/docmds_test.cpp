@@ -146,6 +146,7 @@ TEST(NameCheck, CleanPrintable)
 #include "o_board.h"
 #include "o_drawin.h"
 #include "o_schematic.h"
+#include "paths.h"
 #include "recentfiles.h"
 #include "restoresettings.h"
 #include "testenv.h"
@@ -450,4 +451,27 @@ TEST_F(SaveRequest, BackannotationIsRefusedForAPairedBoard)
   EXPECT_FALSE(CheckBackannotation(pair.boardDrawing.get()));
   EXPECT_EQ(m_messages.texts,
             QStringList({QStringLiteral("Can't backannotate this operation.\n\nPlease do this in the schematic!")}));
+}
+
+TEST_F(SaveRequest, AFileInTheProgramsTemporaryFolderIsSavedElsewhereThroughTheDialog)
+{
+  const QString temporary = GetTempFolder() + QStringLiteral("/t.brd");
+  ASSERT_TRUE(TalvoTest::WriteFile(temporary, TalvoTest::NewDrawingText(oDrawing::KIND_BOARD)));
+  std::unique_ptr<oDrawing> drawing = ReadDrawingFile(temporary, tFileLocation(), true);
+  ASSERT_TRUE(drawing);
+  const QByteArray saved = TalvoTest::ReadFile(temporary);
+  m_messages.fileNames = QStringList({Path(QStringLiteral("kept.brd"))});
+
+  EXPECT_TRUE(tSaveRequest(drawing.get(), QString(), false).Run(false, false));
+  EXPECT_EQ(m_messages.fileDialogs, QStringList({QStringLiteral("Save as: t.brd")}));
+  EXPECT_EQ(drawing->GetFileName(), Path(QStringLiteral("kept.brd")));
+  EXPECT_EQ(TalvoTest::ReadFile(temporary), saved);
+
+  // Allowed program paths: the file is written where it is.
+  m_messages.Clear();
+  const QString again = GetTempFolder() + QStringLiteral("/u.brd");
+  drawing->SetFileName(again);
+  EXPECT_TRUE(tSaveRequest(drawing.get(), QString(), true).Run(false, false));
+  EXPECT_EQ(m_messages.fileDialogs, QStringList());
+  EXPECT_TRUE(QFileInfo::exists(again));
 }
