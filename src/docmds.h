@@ -1,11 +1,79 @@
-// Checks of names typed by the user and the text validators that line edits
-// attach: the reserved-character check, the alias-name check and validators
-// for alias names, object names and printable texts. Each validator exists
-// once per process, made on first use and never deleted.
+// Saving and writing drawings, and the checks of names typed by the user.
+//
+// Every save of a drawing goes through a save request (tSaveRequest): it
+// settles the file name (asking with the file dialog when needed), checks
+// the kind of drawing against the suffix, asks before overwriting, writes
+// the drawing through its safe write and, for a board paired with its
+// schematic, the partner under the same base name. A normal save deletes
+// the automatic backup ("##" in place of the last two characters of the
+// name); saving under a new name puts the file first in its recent-files
+// list and ends the undo history of the drawing and its partner. Questions
+// and messages go through the message functions (messages.h).
+//
+// The name checks: the reserved-character check, the alias-name check and
+// the text validators that line edits attach (alias names, object names and
+// printable texts). Each validator exists once per process, made on first
+// use and never deleted.
 #pragma once
 
 #include <QString>
 #include <QValidator>
+
+class oDrawing;
+
+// ---------------------------------------------------------------- saving
+
+// One save of a drawing, made on the stack.
+struct tSaveRequest
+{
+  // The current name is the drawing's file name; ask is set.
+  tSaveRequest(oDrawing* drawing, const QString& targetName, bool allowProgramPaths);
+
+  // Settles the name and writes, asking again for another name after a
+  // failure until a write succeeds, the user cancels or the request is
+  // quiet. Quiet writes the automatic backup without any question or
+  // message; legacy copy writes a copy in the older version's format.
+  // Whether the drawing was written.
+  bool Run(bool quiet, bool legacyCopy);
+  // Settles the target name, asking the user when needed; false when
+  // cancelled.
+  bool AskFileName();
+  // Writes the drawing under the name (completed by its kind) and, with the
+  // partner flag, its paired partner; whether it succeeded.
+  bool WriteFiles(oDrawing* drawing, const QString& name, bool withPartner);
+
+  oDrawing* drawing;          // not owned
+  QString currentName;        // the drawing's file name
+  QString targetName;         // empty: ask or take the current name
+  bool legacyCopy = false;    // write a copy in the older version's format
+  bool saveAsMode = false;    // the dialog says "Save as"; a new name becomes the drawing's file
+  bool quiet = false;         // the automatic backup: no question, no message
+  bool ask = true;            // the format question may be asked
+  bool cancelled = false;     // the user chose Cancel somewhere
+  bool allowProgramPaths;     // files in the installation or temporary folder may be written
+
+private:
+  // The partner file whose overwriting the user confirmed with the drawing.
+  QString m_confirmedPartner;
+};
+
+// Before a drawing is closed or processed: asks whether to save it and its
+// modified partner (Yes, No and Cancel; without No when noNo is set), or
+// saves without asking when ask is clear. Whether the caller may go on.
+bool AskSaveModified(oDrawing* drawing, bool ask, bool noNo);
+
+// False, after an error, when the drawing has a partner (board changes that
+// cannot be carried back to the schematic); else true.
+bool CheckBackannotation(oDrawing* drawing);
+
+// The closing pass number: raised by one before and after all windows are
+// asked to close, so it is odd while a pass runs. A drawing whose save was
+// declined in the running pass is not asked about again through its
+// partner.
+int CloseQueryCounter();
+void RaiseCloseQueryCounter();
+
+// ---------------------------------------------------------------- names
 
 // Whether the name is usable: not empty and without a reserved character.
 // The reserved characters are " ;" for mode 0, " ;:" for mode 1 and " ;:&"

@@ -298,7 +298,9 @@ bool oDrawing::SaveToFile(const QString& path, bool saveAs, bool backup, QString
     }
   }
 
-  m_changedSinceSave = false;
+  // A copy or an automatic backup written elsewhere leaves the changes unsaved.
+  if (atOwnPath)
+    m_changedSinceSave = false;
   if (makeBackup)
     m_changedSinceBackup = false;
   if (library && library->GetName() != m_name)

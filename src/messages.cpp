@@ -2,6 +2,7 @@
 
 #include "cstools.h"
 #include "folders.h"
+#include "paths.h"
 #include "scriptchain.h"
 #include "status.h"
 #include "talvoopt.h"
@@ -123,6 +124,29 @@ int ConsoleDialogue(int flags, const QString& text)
   return MSG_CANCEL;
 }
 
+// The console form of the file dialog: the title and the proposed name as a
+// prompt, one line as the reply.
+QString ConsoleFileName(const QString& title, const QString& folder, const QString& proposed)
+{
+  if (NoCommandLinePrompts())
+    return QString();
+  Out().flush();
+  std::fflush(stdout);
+  std::ostream& err = Err();
+  err << "\n" << title.toLocal8Bit().constData() << " [" << proposed.toLocal8Bit().constData() << "]: ";
+  err.flush();
+  std::istream& in = In();
+  std::string line;
+  if (!in.good() || !std::getline(in, line))
+    return QString();
+  QString reply = QString::fromLocal8Bit(line.c_str()).trimmed();
+  if (reply.isEmpty())
+    return proposed;
+  if (!folder.isEmpty() && !IsExplicitPath(reply))
+    reply = JoinPath(folder, reply);
+  return reply;
+}
+
 void FlushAll()
 {
   if (g_Out)
@@ -211,6 +235,34 @@ int ShowMessage(int flags, const QString& text, bool richText)
 }
 
 int ShowError(const QString& text) { return ShowMessage(MSG_ERROR | MSG_OK, text); }
+
+QString AskFileName(const QString& title, const QString& folder, const QString& proposed, const QString& suffix,
+                    int flags)
+{
+  const bool forceSuffix = (flags & FILE_FORCE_SUFFIX) && !suffix.isEmpty();
+  if (!(flags & FILE_SHOW_DIALOG))
+  {
+    if (forceSuffix && !proposed.isEmpty() && FileExtensionOf(proposed).isEmpty())
+      return proposed + suffix;
+    return proposed;
+  }
+  for (int attempt = 0; attempt < kConsoleAttempts; ++attempt)
+  {
+    const QString chosen = g_Sink && HaveGui() ? g_Sink->AskFileName(title, folder, proposed, suffix, flags)
+                                               : ConsoleFileName(title, folder, proposed);
+    if (chosen.isEmpty() || !forceSuffix)
+      return chosen;
+    const QString extension = FileExtensionOf(chosen);
+    if (extension.isEmpty())
+      return chosen + suffix;
+    if (extension.compare(suffix, Qt::CaseInsensitive) == 0)
+      return chosen;
+    const QString text = TranslateInContext(kContext, "Extension '%1' is invalid. Please use: %2");
+    if (ShowMessage(MSG_ERROR | MSG_OK | MSG_CANCEL, text.arg(extension, suffix)) == MSG_CANCEL)
+      return QString();
+  }
+  return QString();
+}
 
 bool ConfirmOkCancel(const QString& text)
 {

@@ -76,6 +76,15 @@ class cMessageBoxSink
   virtual int ShowMessageBox(int flags, const QString& text, bool richText) = 0;
   // Sounds the desktop bell.
   virtual void Beep() = 0;
+  // The file dialog of AskFileName (flags as there; the suffix completion
+  // and check are AskFileName's): the chosen file name, empty when the user
+  // cancels. Without a dialog nothing is chosen.
+  virtual QString AskFileName(const QString& title, const QString& folder, const QString& proposed,
+                              const QString& suffix, int flags)
+  {
+    (void)title, (void)folder, (void)proposed, (void)suffix, (void)flags;
+    return QString();
+  }
 };
 void SetMessageBoxSink(cMessageBoxSink* sink);   // null removes it
 cMessageBoxSink* GetMessageBoxSink();
@@ -83,6 +92,29 @@ cMessageBoxSink* GetMessageBoxSink();
 // Translated title of the message kind (first of Info, Warning, Error in the
 // flag word; empty when none is set).
 QString MessageKindTitle(int flags);
+
+// ---------------------------------------------------------------- file names
+
+// Flags of AskFileName.
+enum eFileNameFlags : int
+{
+  FILE_SHOW_DIALOG = 0x10,      // ask the user; without it the proposed name is taken
+  FILE_SAVE_DIALOG = 0x20,      // a save dialog that leaves the overwrite question to the caller
+  FILE_START_IN_FOLDER = 0x40,  // start in the given folder
+  FILE_FORCE_SUFFIX = 0x80      // a name without extension gets the suffix; another extension is refused
+};
+
+// The program's file dialog: the chosen file name, empty when the user
+// cancels. With FILE_SHOW_DIALOG the message box sink's dialog is shown
+// (graphical program), else the console asks for a name on the error text
+// (an empty reply takes the proposed name; end of input or "No command line
+// prompts" cancels); a relative reply is taken in the folder. Without
+// FILE_SHOW_DIALOG the proposed name is taken. With FILE_FORCE_SUFFIX a name
+// without extension gets the suffix, and a chosen name with another
+// extension is answered with "Extension '%1' is invalid. Please use: %2"
+// (Ok asks again, Cancel ends with no name).
+QString AskFileName(const QString& title, const QString& folder, const QString& proposed, const QString& suffix,
+                    int flags);
 
 // ---------------------------------------------------------------- status and progress facade
 // Each forwards to the status line (status.h): the current main window's

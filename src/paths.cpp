@@ -346,6 +346,11 @@ bool IsInProgramDir(const QString& path)
   return ExpandPath(path).startsWith(ProgramDirForPaths() + QLatin1Char('/'));
 }
 
+bool IsProgramOrTempPath(const QString& path)
+{
+  return IsInProgramDir(path) || cTempFolder::Instance().IsInTempFolder(path);
+}
+
 QString FirstWritableDirectory(const QString& list)
 {
   for (const QString& entry : list.split(QLatin1Char(';')))

@@ -45,6 +45,8 @@ bool DirectoryExists(const QString& path);
 bool IsWritablePath(const QString& path);
 bool EnsureDirectory(const QString& path);
 bool IsInProgramDir(const QString& path);
+// Inside the installation folder or inside the program's temporary folder.
+bool IsProgramOrTempPath(const QString& path);
 // First entry of a ";" list outside the installation folder that is writable,
 // unexpanded; a null text when none.
 QString FirstWritableDirectory(const QString& list);

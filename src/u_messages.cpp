@@ -8,6 +8,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -36,6 +39,29 @@ class cWidgetMessageBoxSink : public cMessageBoxSink
   }
 
   void Beep() override { QApplication::beep(); }
+
+  QString AskFileName(const QString& title, const QString& folder, const QString& proposed, const QString& suffix,
+                      int flags) override
+  {
+    // Without FILE_START_IN_FOLDER the dialog starts where it was used last.
+    static QString lastFolder;
+    const QString start = (flags & FILE_START_IN_FOLDER) || lastFolder.isEmpty() ? folder : lastFolder;
+    const QString proposedPath = proposed.isEmpty() || QFileInfo(proposed).isAbsolute() || start.isEmpty()
+                                   ? proposed
+                                   : QDir(start).filePath(proposed);
+    const QString filter = suffix.isEmpty() ? QString() : QStringLiteral("*%1").arg(suffix);
+    tOverrideCursorGuard normal(false);
+    QString chosen;
+    if (flags & FILE_SAVE_DIALOG)
+      chosen = QFileDialog::getSaveFileName(MessageBoxParent(), title, proposedPath.isEmpty() ? start : proposedPath,
+                                            filter, nullptr, QFileDialog::DontConfirmOverwrite);
+    else
+      chosen = QFileDialog::getOpenFileName(MessageBoxParent(), title, proposedPath.isEmpty() ? start : proposedPath,
+                                            filter);
+    if (!chosen.isEmpty())
+      lastFolder = QFileInfo(chosen).absolutePath();
+    return chosen;
+  }
 };
 
 }  // namespace

@@ -34,7 +34,6 @@ std::set<int> g_NumbersInUse;
 int g_CreationCounter = 0;
 QList<QPointer<cBaseWindow>> g_CurrentChain;   // innermost last
 QPointer<cBaseWindow> g_ControlPanel;
-int g_CloseQueryCounter = 0;
 
 void LeaveList(cBaseWindow* window) { g_Windows.removeAll(window); }
 
@@ -532,7 +531,7 @@ void CloseAllNumberedWindows()
 
 bool QueryCloseAll(int type, bool ask)
 {
-  ++g_CloseQueryCounter;
+  RaiseCloseQueryCounter();
   bool all = true;
   const QList<cBaseWindow*> windows = g_Windows;
   for (cBaseWindow* w : windows)
@@ -541,11 +540,9 @@ bool QueryCloseAll(int type, bool ask)
       all = false;
       break;
     }
-  ++g_CloseQueryCounter;
+  RaiseCloseQueryCounter();
   return all;
 }
-
-int CloseQueryCounter() { return g_CloseQueryCounter; }
 
 void SetControlPanelWindow(cBaseWindow* panel) { g_ControlPanel = panel; }
 

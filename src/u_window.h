@@ -8,6 +8,7 @@
 #pragma once
 
 #include "cfgparser.h"
+#include "docmds.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -218,8 +219,9 @@ void ShowAndActivateWindow(QWidget* window, bool keepMinimised);
 void CloseAllNumberedWindows();
 // Asks every main window in list order; stops at the first refusal.
 bool QueryCloseAll(int type, bool ask);
-// Odd while a pass of close questions runs.
-int CloseQueryCounter();
+// Each pass of close questions raises the closing pass number
+// (CloseQueryCounter, docmds.h) before and after it, so it is odd while the
+// pass runs.
 // The control panel window while one is open; LeaveProgram closes it.
 void SetControlPanelWindow(cBaseWindow* panel);
 cBaseWindow* ControlPanelWindow();

@@ -270,6 +270,7 @@ TEST_F(DrawingFiles, SavingACopyLeavesTheDrawingAsItWas)
   EXPECT_EQ(S(drawing->GetFileName()), S(own));
   EXPECT_TRUE(drawing->IsUntitled());
   EXPECT_FALSE(drawing->GetSaveFlag());
+  EXPECT_TRUE(drawing->IsChangedSinceSave());
   EXPECT_FALSE(QFileInfo::exists(own));
 }
 

@@ -445,3 +445,46 @@ TEST(Versions, OsNames)
   EXPECT_FALSE(GetOsName().contains(QLatin1Char(' ')));
 }
 }  // namespace
+
+// ---- the file-name question ----
+
+TEST_F(ConsoleFixture, FileNameQuestionReadsOneLineAndCompletesTheSuffix)
+{
+  const int ask = FILE_SHOW_DIALOG | FILE_SAVE_DIALOG | FILE_FORCE_SUFFIX;
+  const struct
+  {
+    const char* input;
+    int flags;
+    const char* proposed;
+    const char* answer;
+  } cases[] = {
+      {"other\n", ask, "/d/x.brd", "/d/other.brd"},   // relative: in the folder, with the suffix
+      {"/e/y.BRD\n", ask, "/d/x.brd", "/e/y.BRD"},    // the suffix in any case
+      {"\n", ask, "/d/x.brd", "/d/x.brd"},            // empty reply: the proposed name
+      {"", ask, "/d/x.brd", ""},                      // end of input: cancelled
+      {"y.txt\nc\n", ask, "/d/x.brd", ""},            // another extension, then Cancel
+      {"y.txt\no\nz\n", ask, "/d/x.brd", "/d/z.brd"}, // another extension, Ok, another name
+      {"", FILE_FORCE_SUFFIX, "name", "name.brd"},    // no dialog: the proposed name, completed
+      {"", FILE_FORCE_SUFFIX, "", ""},
+  };
+  for (const auto& c : cases)
+  {
+    Input(c.input);
+    EXPECT_EQ(AskFileName(QStringLiteral("Save as"), QStringLiteral("/d"), QString::fromLatin1(c.proposed),
+                          QStringLiteral(".brd"), c.flags)
+                .toStdString(),
+              c.answer)
+      << c.input;
+  }
+  Input("y.txt\nc\n");
+  ClearOutput();
+  AskFileName(QStringLiteral("Save as"), QStringLiteral("/d"), QStringLiteral("/d/x.brd"), QStringLiteral(".brd"), ask);
+  EXPECT_NE(Err().find("Save as [/d/x.brd]: "), std::string::npos) << Err();
+  EXPECT_NE(Err().find("Extension '.txt' is invalid. Please use: .brd"), std::string::npos) << Err();
+
+  SetNoCommandLinePrompts(true);
+  Input("other\n");
+  EXPECT_EQ(AskFileName(QStringLiteral("Save as"), QStringLiteral("/d"), QStringLiteral("/d/x.brd"),
+                        QStringLiteral(".brd"), ask),
+            QString());
+}

@@ -7,6 +7,9 @@
 //   ... code that asks ...
 //   EXPECT_EQ(messages.texts, QStringList({"..."}));
 //
+//   messages.fileNames = {"/tmp/x/board.brd"};        // the file dialog's answers, then cancel
+//   EXPECT_EQ(messages.fileDialogs, QStringList({"Save as: board.brd"}));
+//
 //   TalvoTest::tWindowRecorder window;                 // a current main window
 //   EXPECT_EQ(window.posted, std::vector<int>{7});
 //
@@ -59,6 +62,13 @@ class tMessageRecorder : public cMessageBoxSink
     return defaultAnswer;
   }
   void Beep() override { ++beeps; }
+  QString AskFileName(const QString& title, const QString&, const QString& proposed, const QString&,
+                      int dialogFlags) override
+  {
+    fileDialogs << title + QStringLiteral(": ") + proposed;
+    fileDialogFlags << dialogFlags;
+    return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+  }
 
   // Forgets what was recorded (the answers stay).
   void Clear()
@@ -67,6 +77,8 @@ class tMessageRecorder : public cMessageBoxSink
     flags.clear();
     richTexts.clear();
     beeps = 0;
+    fileDialogs.clear();
+    fileDialogFlags.clear();
   }
 
   QStringList texts;     // the texts shown, in order
@@ -75,6 +87,9 @@ class tMessageRecorder : public cMessageBoxSink
   int beeps = 0;
   QList<int> answers;    // answered first to last
   int defaultAnswer;     // once the queue is empty (or OkElseCancel)
+  QStringList fileDialogs;    // "<title>: <proposed name>" of each file dialog shown
+  QList<int> fileDialogFlags; // the flags of each
+  QStringList fileNames;      // the file dialog's answers, first to last; then cancelled
 
  private:
   cMessageBoxSink* m_previous;
