@@ -36,6 +36,15 @@ int32_t RoundTo32(double value)
   return int32_t(std::lround(value));
 }
 
+// A sweep beyond a full turn draws the full turn; the outline writers are
+// made for at most one.
+double LimitSweep(double sweep)
+{
+  if (!(sweep == sweep))
+    return 0;
+  return std::max(-2 * kPi, std::min(2 * kPi, sweep));
+}
+
 int32_t Clamp32(int64_t value) { return int32_t(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, value))); }
 
 // A polygon buffer with room for one shape, freed on leaving the scope.
@@ -122,7 +131,7 @@ void AnyPlotDevice::ArcOutline(int32_t x, int32_t y, int32_t rx, int32_t ry, dou
   tShapeBuffer buffer;
   if (!buffer)
     return;
-  AddMpafEllipseArc(buffer.get(), x, y, rx, ry, start, sweep, rx);
+  AddMpafEllipseArc(buffer.get(), x, y, rx, ry, start, LimitSweep(sweep), rx);
   if (reverse)
     buffer.get()->Reverse();
   Polyline(buffer.get());
@@ -480,7 +489,7 @@ void AnyPlotDevice::ArcNow(int32_t x, int32_t y, int32_t radius, int32_t width, 
       return;
     const int32_t half = width / 2;
     const int32_t reach = Clamp32(int64_t(radius) + half);
-    buffer.get()->AddArc(x, y, radius, half, 0, start, sweep, false, capStyle != 0,
+    buffer.get()->AddArc(x, y, radius, half, 0, start, LimitSweep(sweep), false, capStyle != 0,
                          std::max(ToDeviceX(reach), ToDeviceY(reach)), ToDeviceX(half));
     PolygonToDevice(buffer.get());
     Polygon(buffer.get());

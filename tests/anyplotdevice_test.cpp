@@ -534,3 +534,20 @@ TEST(AnyPlotDevice, ImmediateShapesOutlineInDeviceUnits)
   EXPECT_EQ(thin.arcOutlines, 1);
   EXPECT_EQ(thin.polygons, 0);
 }
+
+TEST(AnyPlotDevice, ASweepOfManyTurnsDrawsOneTurn)
+{
+  for (int32_t width : {0, 1000})
+  {
+    tRecordingDevice once;
+    once.scaleX = once.scaleY = 0.01;
+    once.Setup(tTransform(), false, false);
+    once.Arc(0, 0, 100000, width, 0, 2 * kPi, 1, 1);
+    tRecordingDevice many;
+    many.scaleX = many.scaleY = 0.01;
+    many.Setup(tTransform(), false, false);
+    many.Arc(0, 0, 100000, width, 0, 200 * kPi, 1, 1);
+    EXPECT_EQ(many.lines.size(), once.lines.size()) << width;
+    EXPECT_EQ(many.polygons, width == 0 ? 0 : 1);
+  }
+}
