@@ -316,7 +316,8 @@ TEST(AnyPlotDevice, RectangleOnAPenShrinksByThePen)
 TEST(AnyPlotDevice, PolygonOutlinesOnlyAndScanLineFill)
 {
   tMpafPolygon* square = Square(0, 0, 10);
-  const size_t bytes = square->ByteSize();
+  // The contour and its end header (the buffer's spare word is not written).
+  const size_t bytes = square->ByteSize() - sizeof(tMpafPolygon);
   std::vector<char> before(bytes);
   std::memcpy(before.data(), square, bytes);
 
