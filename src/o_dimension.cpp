@@ -161,7 +161,7 @@ public:
       double sweep = end - start;
       while (sweep <= 0)
         sweep += 2 * kPi;
-      m_device->Arc(centre.x, centre.y, int32_t(std::lround(radius)), width, start, sweep, true, m_layer);
+      m_device->Arc(centre.x, centre.y, radius, width, start, sweep, true, m_layer);
     }
   }
 

@@ -7,6 +7,7 @@
 #include "documentview.h"
 #include "textvariables.h"
 
+#include "anyplotdevice.h"
 #include "cstools.h"
 #include "decomposer.h"
 #include "dflayers.h"
@@ -748,6 +749,9 @@ void oDrawing::InsertObject(oAny* child, oAny* before)
 
 void oDrawing::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const tTransform& transform)
 {
+  // The device draws texts by this drawing's text settings.
+  if (device)
+    device->SetTextSettingsFrom(*this);
   if (m_editedObject)
     m_editedObject->Draw(device, parameters, transform);
 }

@@ -72,7 +72,7 @@ public:
     const tPoint c = Map(centre);
     const tPoint start = Map(from);
     const double mappedStart = std::atan2(double(start.y) - c.y, double(start.x) - c.x);
-    m_device.Arc(c.x, c.y, int32_t(std::lround(radius)), m_width, mappedStart, sweep, true, m_layer);
+    m_device.Arc(c.x, c.y, radius, m_width, mappedStart, sweep, true, m_layer);
   }
 
 private:
@@ -459,11 +459,7 @@ void oText::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const
 cTextDecomposer::cTextDecomposer(const oText* text) : m_text(text)
 {
   if (const oDrawing* drawing = text ? text->GetDrawing() : nullptr)
-  {
-    m_alwaysVectorFont = drawing->GetAlwaysVectorFont();
-    m_keepOldVectorFont = drawing->GetKeepOldVectorFont();
-    m_verticalText = drawing->GetVerticalText();
-  }
+    SetTextSettingsFrom(*drawing);
 }
 
 void cTextDecomposer::SetTarget(cDecomposer* visitor, int layer, const tTransform& transform)
@@ -487,9 +483,11 @@ void cTextDecomposer::WideLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, i
   Hand(wire);
 }
 
-void cTextDecomposer::Arc(int32_t cx, int32_t cy, int32_t radius, int32_t width, double start, double sweep, bool,
-                          int)
+void cTextDecomposer::Arc(int32_t cx, int32_t cy, double exactRadius, int32_t width, double start, double sweep,
+                          uint8_t, int)
 {
+  // Wires take whole radii.
+  const double radius = double(RoundHalfAway(exactRadius));
   const int32_t x1 = cx + int32_t(RoundHalfAway(radius * std::cos(start)));
   const int32_t y1 = cy + int32_t(RoundHalfAway(radius * std::sin(start)));
   const int32_t x2 = cx + int32_t(RoundHalfAway(radius * std::cos(start + sweep)));

@@ -203,13 +203,11 @@ public:
 
   void WideLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, int layer) override;
   // Start and sweep in radians, counterclockwise.
-  void Arc(int32_t cx, int32_t cy, int32_t radius, int32_t width, double start, double sweep, bool roundCap,
+  void Arc(int32_t cx, int32_t cy, double radius, int32_t width, double start, double sweep, uint8_t capStyle,
            int layer) override;
   using AnyPlotDevice::Arc;
   using AnyPlotDevice::WideLine;
 
-  bool AlwaysVectorFont() const override { return m_alwaysVectorFont; }
-  bool KeepOldVectorFont() const { return m_keepOldVectorFont; }
 
 private:
   void Hand(oWire* wire);
@@ -218,9 +216,6 @@ private:
   cDecomposer* m_visitor = nullptr;
   int m_layer = 0;
   tTransform m_transform;
-  bool m_alwaysVectorFont = false;
-  bool m_keepOldVectorFont = false;
-  int32_t m_verticalText = 0;
 };
 
 // Reads one <text> element and hands the new text to its owner (AddChild).

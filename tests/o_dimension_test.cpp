@@ -422,7 +422,7 @@ public:
     ++lines;
     lastLayer = layer;
   }
-  void Arc(int32_t, int32_t, int32_t, int32_t, double, double sweep, bool, int) override
+  void Arc(int32_t, int32_t, double, int32_t, double, double sweep, uint8_t, int) override
   {
     ++arcs;
     lastSweep = sweep;

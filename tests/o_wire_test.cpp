@@ -122,9 +122,9 @@ public:
   {
     lines.push_back({x1, y1, x2, y2, width, layer});
   }
-  void Arc(int32_t, int32_t, int32_t, int32_t, double, double, bool, int) override { ++arcs; }
+  void Arc(int32_t, int32_t, double, int32_t, double, double, uint8_t, int) override { ++arcs; }
   void WideLine(int32_t, int32_t, int32_t, int32_t, int32_t, const QBrush&) override { ++brushLines; }
-  void Arc(int32_t, int32_t, int32_t, int32_t, double, double, bool, const QBrush&) override { ++brushArcs; }
+  void Arc(int32_t, int32_t, double, int32_t, double, double, uint8_t, const QBrush&) override { ++brushArcs; }
   void Circle(int32_t, int32_t, int32_t radius, int32_t, int) override { circles.push_back(radius); }
   QBrush FillPatternBrush(int pattern, const QColor& colour) const override
   {

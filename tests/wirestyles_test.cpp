@@ -152,9 +152,9 @@ TEST(WireStyles, DrawerSendsLinesAndArcsToTheDevice)
   {
   public:
     void WideLine(int32_t, int32_t, int32_t, int32_t, int32_t, int layer) override { lines.push_back(layer); }
-    void Arc(int32_t, int32_t, int32_t radius, int32_t, double, double sweep, bool, int) override
+    void Arc(int32_t, int32_t, double radius, int32_t, double, double sweep, uint8_t, int) override
     {
-      radii.push_back(radius);
+      radii.push_back(int32_t(radius));
       sweeps.push_back(sweep);
     }
     std::vector<int> lines;
