@@ -1098,6 +1098,61 @@ TEST(CommandPick, WhatAPickGives)
   }
 }
 
+struct tCatchCase
+{
+  double x;
+  double y;
+  bool groupDefault;
+  double catchFactor;
+  bool script;
+  QString picked;
+};
+
+// Beyond the select radius only the nearest object within the catch limit
+// is found; the limit follows the catch factor and the visible area (here
+// 100 mm), and has no bound with the factor 0 or in a script.
+TEST(CommandPick, CatchLimit)
+{
+  tRunningScript outer;
+  tRunningScript inner;
+  inner.outer = &outer;
+  // The via at (40 10) is 4.5 mm from (40 14.5) and 31.6 mm from (50 40).
+  const std::vector<tCatchCase> cases = {
+      {40, 14.5, false, 0.05, false, "Via@18"},  // limit 5.09 mm
+      {40, 14.5, false, 0.01, false, "none"},    // limit 1.09 mm
+      {40, 14.5, false, 0, false, "Via@18"},
+      {50, 40, false, 0.05, false, "none"},
+      {50, 40, false, 0, false, "Via@18"},
+      {50, 40, true, 0.05, false, "none"},       // limit 1 mm
+      {50, 40, true, 0.05, true, "Via@18"},
+  };
+  for (const tCatchCase& c : cases)
+  {
+    SCOPED_TRACE(QString("(%1 %2) %3 %4 %5").arg(c.x).arg(c.y).arg(c.groupDefault).arg(c.catchFactor).arg(c.script)
+                     .toStdString());
+    TalvoTest::tRestoreOnExit<double> catchFactor(g_CatchFactor, c.catchFactor);
+    auto chain = TalvoTest::RestoreOnExit(GetRunningScriptChain, SetRunningScriptChain);
+    tPickFixture p;
+    g_GroupDefault = c.groupDefault;  // the fixture puts it back
+    SetRunningScriptChain(c.script ? &inner : nullptr);
+    p.Press(MOUSE_LEFT, c.x, c.y);
+    EXPECT_EQ(Describe(p.f.Command().picked), QStringList({c.picked}));
+  }
+}
+
+// A flash highlights the object for a moment, only while no input waits.
+TEST(CommandPick, FlashObject)
+{
+  tPickFixture p;
+  oAny* via = p.f.Command().FindObjectAt(40 * MM, 10 * MM, cBitSet(), cBitSet(), 0, PROP_SELF);
+  p.f.Command().FlashObject(via);
+  EXPECT_EQ(p.f.host.highlights, (std::vector<oAny*>{via, nullptr}));
+  p.f.host.highlights.clear();
+  p.f.host.queue.Add(cEvent(EV_END_OF_LINE));
+  p.f.Command().FlashObject(via);
+  EXPECT_TRUE(p.f.host.highlights.empty());
+}
+
 // Escape and a parameter end a running pick and take the highlight away.
 TEST(CommandPick, EscapeEndsARunningPick)
 {
