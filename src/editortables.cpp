@@ -19,6 +19,12 @@ const cBitSet& AllLayers()
   return set;
 }
 
+cBitSet& UsableLayers()
+{
+  static cBitSet set(AllLayers());
+  return set;
+}
+
 const cBitSet& CopperLayers()
 {
   static const cBitSet set{1, cBitSet::BSR, 16, cBitSet::BSE};

@@ -94,6 +94,9 @@ const cBitSet& CopperKeepoutRestrictLayers();// 1..16, 39..42
 const cBitSet& SpecialLayers();              // 17..20, 44, 45, 91..96
 const cBitSet& CreamLayers();                // 31, 32
 const cBitSet& GraphicAndUserLayers();       // graphic layers and 100..255
+// The layers that commands may use; every command starts with a copy as its
+// layer set. All layers 1..255 until an editor narrows it.
+cBitSet& UsableLayers();
 
 // ---- Bus templates ----
 

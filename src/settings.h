@@ -306,6 +306,9 @@ public:
 
   // ---- read access ----
   int GetLayer() const { return m_layer; }
+  // Makes the layer current without announcing it (the caller posts the
+  // parameters-changed event when it wants one).
+  void SetCurrentLayer(int layer) { m_layer = layer; }
   int GetLineStyle() const { return m_lineStyle; }
   int GetWireCap() const { return m_wireCap; }
   int GetPadShape() const { return m_padShape; }

@@ -13,6 +13,7 @@
 #include "commandscanner.h"
 #include "commandtable.h"
 #include "displaydevice.h"
+#include "primitiv.h"
 #include "units.h"
 
 #include <functional>
@@ -31,9 +32,56 @@ class cTestCommandHost : public iCommandHost
   cUndoHandler* UndoHandler() override { return handler; }
   cEventQueue& Queue() override { return queue; }
   const cDisplayDevice* ScreenDevice() override { return &device; }
-  tPoint CursorPosition() override { return cursor; }
+  tRect VisibleArea() override { return visible; }
+  bool MousePosition(tPoint& pixels) override
+  {
+    pixels = mouse;
+    return mouseInside;
+  }
   tPoint MarkPosition() override { return mark; }
   bool LabelFollowUpActive() override { return labelFollowUp; }
+  bool DragStartsMove() override { return dragStartsMove; }
+  bool QuickGroupPending() override { return quickGroup; }
+  void ClearQuickGroup() override { quickGroup = false; }
+  void SetStatusDetail(const QString& text) override { statusDetail = text; }
+  void ShowObject(oAny* object) override
+  {
+    highlighted = object;
+    highlights.push_back(object);
+  }
+  void SetPreviewWire(oAny* object, const tTransform& placement) override
+  {
+    previewWire = object;
+    previewPlacement = placement;
+  }
+  void SetMovingObject(oAny* object, const tTransform& placement) override
+  {
+    movingObject = object;
+    movingPlacement = placement;
+  }
+  bool PreviewFlag() override { return preview; }
+  void SetPreviewFlag(bool on) override { preview = on; }
+  bool IsPanning() override { return panning; }
+  void SetDisplayedLayers(const cBitSet& layers) override { displayedLayers = layers; }
+  void InvalidateRect(const tRect& area) override { repainted.push_back(area); }
+  int ChooseLayerFromMenu(const cBitSet& layers, int current) override
+  {
+    menuLayers = layers;
+    menuCurrent = current;
+    return menuAnswer;
+  }
+  // Answers with the next prepared answer (-1: an empty menu once they are
+  // used up) and records what the menu was opened for.
+  int RunObjectContextMenu(const tObjectContextMenuRequest& request, tObjectContextMenuChoice& choice) override
+  {
+    menuRequests.push_back(request);
+    if (menuChoices.empty())
+      return -1;
+    const std::pair<int, tObjectContextMenuChoice> next = menuChoices.front();
+    menuChoices.erase(menuChoices.begin());
+    choice = next.second;
+    return next.first;
+  }
 
   // Scans the line into the queue (comments as in scripts when asked) and
   // runs the queue.
@@ -107,9 +155,29 @@ class cTestCommandHost : public iCommandHost
   cEventQueue queue;
   cDisplayDevice device;
   cSnapGrid grid;
-  tPoint cursor;
+  tRect visible{0, 0, 1000 * INTERNAL_PER_MM, 1000 * INTERNAL_PER_MM};
+  tPoint mouse;             // window pixels
+  bool mouseInside = true;
   tPoint mark;
   bool labelFollowUp = false;
+  bool dragStartsMove = false;
+  bool quickGroup = false;
+  bool panning = false;
+  QString statusDetail;
+  oAny* highlighted = nullptr;
+  std::vector<oAny*> highlights; // every ShowObject call, in order
+  oAny* previewWire = nullptr;
+  tTransform previewPlacement;
+  oAny* movingObject = nullptr;
+  tTransform movingPlacement;
+  bool preview = false;
+  cBitSet displayedLayers;
+  std::vector<tRect> repainted;
+  cBitSet menuLayers;
+  int menuCurrent = -1;
+  int menuAnswer = -1;      // the layer menu's answer
+  std::vector<tObjectContextMenuRequest> menuRequests;
+  std::vector<std::pair<int, tObjectContextMenuChoice>> menuChoices;
 
   // Makes the command of a code (null: the code creates nothing).
   std::function<cCommand*(int code)> make;
