@@ -34,7 +34,8 @@ enum tContourSelection
 int Orientation(const tMpafPoint& p, const tMpafPoint& q, const tMpafPoint& r);
 
 // Sum of the absolute shoelace areas of the first contour or of all
-// contours: holes add to the area.
+// contours: holes add to the area. Circle and thick-line contours count by
+// their disc and stadium.
 double Area(const tMpafPolygon& buffer, bool allContours);
 
 // True when the first contour runs clockwise (y upwards). Contours of fewer

@@ -171,6 +171,14 @@ TEST(PolygonArea, ConcaveOutlinesInEitherDirection)
   EXPECT_DOUBLE_EQ(Mpaf::Area(*Buffer(kU), false), 70000);
 }
 
+TEST(PolygonArea, CompactContoursCountByTheirShape)
+{
+  tBuffer circle(NewMpafPolygon(2, 1));
+  circle->SetCircle(100, 200, 20);
+  EXPECT_NEAR(Mpaf::Area(*circle, true), 3.14159265358979 * 100, 1e-9);
+  EXPECT_NEAR(Mpaf::Area(*ThickLine(0, 0, 100, 0, 20), true), 2000 + 3.14159265358979 * 100, 1e-9);
+}
+
 TEST(PolygonOrientation, ClockwiseWhateverTheFirstEntry)
 {
   const std::vector<std::vector<tMpafPoint>> shapes = {Square(0, 0, 100, 100), kL, kU};
