@@ -141,6 +141,9 @@ void PlaceWindow(QWidget* widget, bool fitSize, const QRect& rectangle)
   if (fitSize)
     widget->adjustSize();
   QSize s = widget->frameGeometry().size();
+  // A widget never moved nor shown may answer a frame smaller than itself.
+  if (s.width() < widget->width() || s.height() < widget->height())
+    s = widget->size();
   if (s == widget->size())
   {
     // A window never shown has no frame yet: take the frame of a shown one.
