@@ -60,6 +60,12 @@ cStatusSink* GetStatusSink() { return g_Sink; }
 
 cStatusSink* CurrentStatusWindow() { return g_Sink && g_Sink->HasCurrentMainWindow() ? g_Sink : nullptr; }
 
+void CancelCurrentWindowCommand()
+{
+  if (cStatusSink* window = CurrentStatusWindow())
+    window->slotCancelCommand();
+}
+
 bool SetStatusText(const QString& text, bool force)
 {
   if (cStatusSink* window = CurrentStatusWindow())

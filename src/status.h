@@ -41,6 +41,9 @@ cStatusSink* GetStatusSink();
 
 // The sink while it has a current main window, else null.
 cStatusSink* CurrentStatusWindow();
+// Cancels the running command of the current main window; nothing when no
+// window is current.
+void CancelCurrentWindowCommand();
 
 // With a current main window its status text; without one, when force is
 // set or the text is not null, the text becomes the console status text.

@@ -3,6 +3,7 @@
 #include "cstools.h"
 #include "messages.h"
 #include "status.h"
+#include "u_dialog.h"
 #include "u_window.h"
 
 #include <QAbstractButton>
@@ -116,6 +117,7 @@ int RunMessageBox(QMessageBox* box)
 {
   {
     tOverrideCursorGuard noCursors(false);
+    PlaceWindow(box, true);
     box->exec();
   }
   QAbstractButton* clicked = box->clickedButton();

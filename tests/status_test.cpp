@@ -104,3 +104,14 @@ TEST_F(ConsoleStatus, InterruptStopsTheRunningWorkUntilItEnds)
   EXPECT_FALSE(ConsoleCancelRequested());
   EXPECT_TRUE(ClearStatus());
 }
+
+TEST(CurrentWindow, CancellingReachesOnlyACurrentWindow)
+{
+  CancelCurrentWindowCommand();  // no window at all: nothing happens
+  TalvoTest::tWindowRecorder window;
+  CancelCurrentWindowCommand();
+  EXPECT_EQ(window.cancels, 1);
+  window.current = false;
+  CancelCurrentWindowCommand();
+  EXPECT_EQ(window.cancels, 1);
+}

@@ -5,12 +5,16 @@
 #include "restore.h"
 #include "scriptchain.h"
 #include "status.h"
+#include "u_dialog.h"
 #include "u_messages.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -159,6 +163,28 @@ TEST_F(GuiFixture, CancelAddedForACancellableWindowCancelsItsWork)
   ClickWhenShown(QMessageBox::Cancel);  // not offered: the box is closed without a button
   EXPECT_EQ(ShowMessage(MSG_INFO | MSG_OK, QStringLiteral("Plain")), 0);
   EXPECT_EQ(win.cancels, 2);
+}
+
+TEST_F(GuiFixture, TheBoxOpensCentredOnTheMouse)
+{
+  const QPoint savedPoint = PlacementPoint();
+  const QPoint savedCursor = QCursor::pos();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  SetPlacementPoint(area.topLeft());
+  QCursor::setPos(area.center());
+  QRect shownAt;
+  QTimer::singleShot(0, [&shownAt] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+    {
+      shownAt = box->frameGeometry();
+      box->button(QMessageBox::Ok)->click();
+    }
+  });
+  EXPECT_EQ(ShowMessage(MSG_INFO | MSG_OK, QStringLiteral("Placed")), MSG_OK);
+  EXPECT_EQ(PlacementPoint(), area.center());
+  EXPECT_TRUE(shownAt.contains(area.center()));
+  SetPlacementPoint(savedPoint);
+  QCursor::setPos(savedCursor);
 }
 
 TEST_F(GuiFixture, ConfirmModeShowsNoBox)
