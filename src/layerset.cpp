@@ -40,7 +40,7 @@ cLayerInfo::cLayerInfo()
 {
   std::memset(m_Flags, 15, sizeof m_Flags);
   for (int layer : {16, 22, 24, 26, 28, 30, 32, 34, 36, 38, 40, 42, 52})
-    m_Flags[layer] |= LAYER_BOTTOM;
+    m_Flags[layer] |= LAYER_BOTTOM_SIDE;
   m_Flags[0] = 0;
 
   for (int layer = 0; layer < LAYER_COUNT; ++layer)

@@ -13,6 +13,7 @@
 
 #include "bitset.h"
 #include "editortables.h"
+#include "layerflags.h"
 
 #include <QString>
 #include <QVector>
@@ -33,19 +34,6 @@ constexpr int LAYER_COUNT = 256;  // layer numbers 0..255
 // 1..255.
 bool IsValidLayerNumber(int number);
 
-// ---------------------------------------------------------------------------
-// Layer flags
-
-enum eLayerFlag : uint8_t
-{
-  LAYER_AVAILABLE = 0x01,  // the layer exists in the current editor
-  LAYER_ACTIVE = 0x02,
-  LAYER_VISIBLE = 0x04,
-  LAYER_SHOWN = 0x08,      // set and cleared together with LAYER_VISIBLE by layer commands
-  LAYER_BOTTOM = 0x10,     // a bottom-side layer
-};
-// A layer is displayed when it is available, active and visible.
-constexpr uint8_t LAYER_DISPLAYED = LAYER_AVAILABLE | LAYER_ACTIVE | LAYER_VISIBLE;
 
 class cLayerInfo
 {

@@ -12,6 +12,7 @@
 //   <layer number="1" name="Top" color="4" fill="1" visible="yes" active="yes"/>
 #pragma once
 
+#include "layerflags.h"
 #include "o_any.h"
 
 #include <QString>
@@ -22,16 +23,6 @@
 
 class cLocator;
 class cXmlReader;
-
-// Bits of a layer's entry in the layer attribute table.
-enum eLayerAttributeFlags : uint8_t
-{
-  LAYER_AVAILABLE = 0x01,  // available in the drawing's current editor
-  LAYER_ACTIVE = 0x02,
-  LAYER_VISIBLE = 0x0C,    // both visible bits, set and cleared together
-  LAYER_VISIBLE_LOW = 0x04,
-  LAYER_BOTTOM_SIDE = 0x10
-};
 
 class oLayer : public oAny
 {

@@ -23,7 +23,7 @@ const char* const kContext = "u_layerselect";
 QString Tr(const char* text) { return TranslateInContext(kContext, text); }
 
 // Flag bits a layer needs in the layer table to be offered.
-constexpr unsigned char kOfferedFlags = 0x03;
+constexpr unsigned char kOfferedFlags = LAYER_AVAILABLE | LAYER_ACTIVE;
 
 constexpr int kSwatchSize = 16;
 }  // namespace

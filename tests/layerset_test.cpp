@@ -252,8 +252,8 @@ TEST(LayerInfoTest, Defaults)
   const cLayerInfo info;
   EXPECT_EQ(info.Flags(0), 0);
   EXPECT_EQ(info.Flags(1), 15);
-  EXPECT_EQ(info.Flags(16), 15 | LAYER_BOTTOM);
-  EXPECT_EQ(info.Flags(52), 15 | LAYER_BOTTOM);
+  EXPECT_EQ(info.Flags(16), 15 | LAYER_BOTTOM_SIDE);
+  EXPECT_EQ(info.Flags(52), 15 | LAYER_BOTTOM_SIDE);
   EXPECT_EQ(info.Flags(51), 15);
   EXPECT_EQ(info.Flags(255), 15);
   EXPECT_TRUE(info.IsDisplayed(1));
@@ -279,15 +279,15 @@ TEST(LayerInfoTest, Defaults)
 TEST(LayerInfoTest, SavesNestTwoDeep)
 {
   cLayerInfo info;
-  info.SetLayerFlag(1, LAYER_VISIBLE, false);  // state A
+  info.SetLayerFlag(1, LAYER_VISIBLE_LOW, false);  // state A
   info.SaveFlags();
-  info.SetLayerFlag(2, LAYER_VISIBLE, false);  // state B
+  info.SetLayerFlag(2, LAYER_VISIBLE_LOW, false);  // state B
   info.SaveFlags();
-  info.SetLayerFlag(3, LAYER_VISIBLE, false);  // state C
+  info.SetLayerFlag(3, LAYER_VISIBLE_LOW, false);  // state C
   testing::internal::CaptureStderr();
   info.SaveFlags();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Internal error in cLayerInfo!\n");
-  info.SetLayerFlag(4, LAYER_VISIBLE, false);
+  info.SetLayerFlag(4, LAYER_VISIBLE_LOW, false);
 
   info.RestoreFlags();  // matches the refused save: nothing
   EXPECT_FALSE(info.IsDisplayed(4));
@@ -309,16 +309,16 @@ TEST(LayerInfoTest, FlagTableHelpers)
   cBitSet displayed;
   BitSetFromFlagTable(flags, displayed, LAYER_DISPLAYED);
   EXPECT_EQ(displayed, AllLayers());
-  BitSetFromFlagTable(flags, displayed, LAYER_BOTTOM);
+  BitSetFromFlagTable(flags, displayed, LAYER_BOTTOM_SIDE);
   EXPECT_EQ(displayed.ToList(), (QList<int>{16, 22, 24, 26, 28, 30, 32, 34, 36, 38, 40, 42, 52}));
 
   // Hide the copper layers that are bottom layers: only 16.
-  UpdateFlagTableForBitSet(flags, CopperLayers(), 0, LAYER_VISIBLE | LAYER_SHOWN, LAYER_BOTTOM);
-  EXPECT_EQ(info.Flags(16), LAYER_AVAILABLE | LAYER_ACTIVE | LAYER_BOTTOM);
+  UpdateFlagTableForBitSet(flags, CopperLayers(), 0, LAYER_VISIBLE | LAYER_SHOWN, LAYER_BOTTOM_SIDE);
+  EXPECT_EQ(info.Flags(16), LAYER_AVAILABLE | LAYER_ACTIVE | LAYER_BOTTOM_SIDE);
   EXPECT_EQ(info.Flags(1), 15);
   // Set bits win over clear bits.
-  UpdateFlagTableForBitSet(flags, cBitSet{16, cBitSet::BSE}, LAYER_VISIBLE, LAYER_VISIBLE | LAYER_ACTIVE, 0);
-  EXPECT_EQ(info.Flags(16), LAYER_AVAILABLE | LAYER_VISIBLE | LAYER_BOTTOM);
+  UpdateFlagTableForBitSet(flags, cBitSet{16, cBitSet::BSE}, LAYER_VISIBLE_LOW, LAYER_VISIBLE | LAYER_ACTIVE, 0);
+  EXPECT_EQ(info.Flags(16), LAYER_AVAILABLE | LAYER_VISIBLE_LOW | LAYER_BOTTOM_SIDE);
 
   // A package editor: everything but schematic layers.
   SetAvailableLayers(flags, AllLayers() - SchematicLayers());
