@@ -259,6 +259,9 @@ TEST_F(RipupTest, RipupWireIsOneUndoStepThatGivesTheTextBack)
   const QString before = fixture->Text();
   EXPECT_TRUE(RipupWire(Member("N1", 0)->AsWire(), false, false));
   EXPECT_EQ(CountSteps(), 1);
+  const QStringList history = fixture->Handler().GetHistory();
+  ASSERT_EQ(history.size(), 1);
+  EXPECT_TRUE(history.first().contains(QLatin1String("ripup"))) << history.first().toStdString();
   fixture->Handler().Undo();
   EXPECT_EQ(fixture->Text(), before);
 }
