@@ -281,13 +281,38 @@ bool IsCopperObject(const oAny* object)
   return object && ((object->AsWire() && !IsAirwireObject(object)) || object->AsVia());
 }
 
-// A vertex where a contact reference is attached.
-bool IsContactVertex(const cConnectivityGraph::tVertex* vertex)
+bool HasContactRef(const cConnectivityGraph::tVertex* vertex)
 {
   for (const oAny* object : vertex->objects)
     if (object && object->AsContactRef())
       return true;
   return false;
+}
+
+// A vertex of a contact: where a contact reference is attached, or a copper
+// point at the position of a through-hole pad (joined to the pad's point).
+bool IsContactVertex(const cConnectivityGraph::tVertex* vertex)
+{
+  if (HasContactRef(vertex))
+    return true;
+  for (const cConnectivityGraph::tEdge* edge : vertex->edges)
+    if (!edge->object && HasContactRef(edge->Other(vertex)))
+      return true;
+  return false;
+}
+
+// The contact's own point and the points of the same position it is joined
+// to (the copper layers of a through-hole pad).
+QVector<cConnectivityGraph::tVertex*> ContactPoints(cConnectivityGraph::tVertex* vertex)
+{
+  QVector<cConnectivityGraph::tVertex*> points{vertex};
+  for (const cConnectivityGraph::tEdge* edge : vertex->edges)
+  {
+    cConnectivityGraph::tVertex* other = edge->Other(vertex);
+    if (!edge->object && other->key.layer != LAYER_UNROUTED && !points.contains(other))
+      points.append(other);
+  }
+  return points;
 }
 
 // The object that stands for a contact in the graph: its contact reference.
@@ -423,21 +448,23 @@ void cConnectivityGraph::ObjectsBetween(const oAny* a, const oAny* b, QVector<oA
   QSet<const tVertex*> reached;
   for (const tVertexKey& key : m_objectKeys.value(objectA))
     if (tVertex* vertex = FindVertex(key))
-    {
-      terminals.insert(vertex);
-      if (!reached.contains(vertex))
+      for (tVertex* point : ContactPoints(vertex))
       {
-        reached.insert(vertex);
-        stack.append(vertex);
+        terminals.insert(point);
+        if (!reached.contains(point))
+        {
+          reached.insert(point);
+          stack.append(point);
+        }
       }
-    }
   QSet<const tVertex*> endsB;
   for (const tVertexKey& key : m_objectKeys.value(objectB))
     if (tVertex* vertex = FindVertex(key))
-    {
-      terminals.insert(vertex);
-      endsB.insert(vertex);
-    }
+      for (tVertex* point : ContactPoints(vertex))
+      {
+        terminals.insert(point);
+        endsB.insert(point);
+      }
   bool reachesB = false;
   // The copper reached from a without passing through another contact (b's
   // points are reached, not passed).
