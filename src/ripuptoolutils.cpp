@@ -212,7 +212,12 @@ bool RipupSignalOfObject(oAny* object)
   if (!signal)
     return false;
   tRipupStep step(signal);
-  RipupSignal(signal, false, 0, false);
+  // Only a signal that its board lists is ripped up.
+  oAny* parent = signal->GetParent();
+  if (oBoard* board = parent ? parent->AsBoard() : nullptr)
+    for (oAny* member : board->Signals().ToVector())
+      if (member == signal)
+        RipupSignal(signal, false, 0, false);
   OptimizeSignalIf(signal, true);
   return true;
 }
