@@ -177,3 +177,11 @@ bool NextDrillLayerSpan(const tViaTypeTable& table, uint8_t& span)
   span = INVALID_VIA_SPAN;
   return false;
 }
+
+cBitSet LayerSpanToLayerSet(uint8_t span)
+{
+  cBitSet layers;
+  if (IsValidLayerSpan(span))
+    layers.IncludeRange(SpanFirstLayer(span), SpanLastLayer(span));
+  return layers;
+}

@@ -9,6 +9,8 @@
 // the smallest via types that reach both.
 #pragma once
 
+#include "bitset.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -35,6 +37,9 @@ uint8_t ParseDrillLayerSpan(const QString& text);
 // "%1-%2" with 1-based layers; the translated word "invalid" for an invalid
 // span.
 QString FormatLayerSpan(uint8_t span);
+// The layers of the span, from its first to its last layer; empty for an
+// invalid span.
+cBitSet LayerSpanToLayerSet(uint8_t span);
 // The number of copper layers that two spans share; 0 when they do not
 // overlap or one of them is invalid.
 int LayerSpanOverlap(uint8_t a, uint8_t b);

@@ -268,6 +268,276 @@ QVector<tVertexKey> cConnectivityGraph::ConnectionKeys(const oAny* object) const
   return m_objectKeys.value(object);
 }
 
+namespace
+{
+bool IsAirwireObject(const oAny* object)
+{
+  const oWire* wire = object ? object->AsWire() : nullptr;
+  return wire && wire->GetLayer() == LAYER_UNROUTED;
+}
+
+bool IsCopperObject(const oAny* object)
+{
+  return object && ((object->AsWire() && !IsAirwireObject(object)) || object->AsVia());
+}
+
+bool HasContactRef(const cConnectivityGraph::tVertex* vertex)
+{
+  for (const oAny* object : vertex->objects)
+    if (object && object->AsContactRef())
+      return true;
+  return false;
+}
+
+// A vertex of a contact: where a contact reference is attached, or a copper
+// point at the position of a through-hole pad (joined to the pad's point).
+bool IsContactVertex(const cConnectivityGraph::tVertex* vertex)
+{
+  if (HasContactRef(vertex))
+    return true;
+  for (const cConnectivityGraph::tEdge* edge : vertex->edges)
+    if (!edge->object && HasContactRef(edge->Other(vertex)))
+      return true;
+  return false;
+}
+
+// The contact's own point and the points of the same position it is joined
+// to (the copper layers of a through-hole pad).
+QVector<cConnectivityGraph::tVertex*> ContactPoints(cConnectivityGraph::tVertex* vertex)
+{
+  QVector<cConnectivityGraph::tVertex*> points{vertex};
+  for (const cConnectivityGraph::tEdge* edge : vertex->edges)
+  {
+    cConnectivityGraph::tVertex* other = edge->Other(vertex);
+    if (!edge->object && other->key.layer != LAYER_UNROUTED && !points.contains(other))
+      points.append(other);
+  }
+  return points;
+}
+
+// The object that stands for a contact in the graph: its contact reference.
+const oAny* GraphObjectOf(const oAny* object)
+{
+  if (const oContact* contact = object ? object->AsContact() : nullptr)
+    return contact->GetContactRef();
+  return object;
+}
+
+// Whether the copper search follows the edge: wires that are no airwires,
+// vias unless the search stays on its layer, and the joins of connection
+// points at one position unless they lead to an airwire's point.
+bool FollowsEdge(const cConnectivityGraph::tEdge* edge, const cConnectivityGraph::tVertex* to, bool sameLayer)
+{
+  if (!edge->object)
+    return to->key.layer != LAYER_UNROUTED;
+  if (edge->object->AsVia())
+    return !sameLayer;
+  return edge->object->AsWire() && !IsAirwireObject(edge->object);
+}
+
+// Appends the object once.
+void AppendOnce(oAny* object, QVector<oAny*>& out, QSet<const oAny*>& seen)
+{
+  if (object && !seen.contains(object))
+  {
+    seen.insert(object);
+    out.append(object);
+  }
+}
+}  // namespace
+
+void cConnectivityGraph::CollectConnectedCopper(oAny* object, QVector<oAny*>& out, bool sameLayer) const
+{
+  if (!object)
+    return;
+  QSet<const oAny*> seen;
+  for (const oAny* present : out)
+    seen.insert(present);
+  if (!IsAirwireObject(object) && (IsCopperObject(object) || object->AsPolygon()))
+    AppendOnce(object, out, seen);
+
+  // The connection points the search starts from.
+  QVector<tVertexKey> keys = m_objectKeys.value(object);
+  if (keys.isEmpty())
+  {
+    if (const oWire* wire = object->AsWire())
+      keys = {tVertexKey{wire->X1(), wire->Y1(), uint8_t(wire->GetLayer())},
+              tVertexKey{wire->X2(), wire->Y2(), uint8_t(wire->GetLayer())}};
+    else if (const oVia* via = object->AsVia())
+      for (int layer = SpanFirstLayer(via->Span()); layer <= SpanLastLayer(via->Span()); ++layer)
+        keys.append(tVertexKey{via->X(), via->Y(), uint8_t(layer)});
+  }
+  QSet<const tVertex*> visited;
+  QVector<tVertex*> stack;
+  for (const tVertexKey& key : keys)
+  {
+    tVertex* vertex = FindVertex(key);
+    if (!vertex || visited.contains(vertex))
+      continue;
+    visited.insert(vertex);
+    // A search that starts on a contact ends there.
+    if (!IsContactVertex(vertex))
+      stack.append(vertex);
+  }
+  while (!stack.isEmpty())
+  {
+    tVertex* vertex = stack.takeLast();
+    // Vias of a single layer have no edge: they are found where attached.
+    if (!sameLayer)
+      for (oAny* attached : vertex->objects)
+        if (attached && attached->AsVia())
+          AppendOnce(attached, out, seen);
+    for (const tEdge* edge : vertex->edges)
+    {
+      tVertex* other = edge->Other(vertex);
+      if (!FollowsEdge(edge, other, sameLayer))
+        continue;
+      if (edge->object)
+        AppendOnce(edge->object, out, seen);
+      if (visited.contains(other))
+        continue;
+      visited.insert(other);
+      if (!IsContactVertex(other))
+        stack.append(other);
+    }
+  }
+}
+
+void cConnectivityGraph::CollectConnected(const oAny* object, QVector<oAny*>& out, int /*flag*/) const
+{
+  const oAny* graphObject = GraphObjectOf(object);
+  if (!graphObject)
+    return;
+  QSet<const oAny*> seen;
+  for (const oAny* present : out)
+    seen.insert(present);
+  seen.insert(object);
+  seen.insert(graphObject);
+  QSet<const tVertex*> points;
+  for (const tVertexKey& key : m_objectKeys.value(graphObject))
+  {
+    tVertex* vertex = FindVertex(key);
+    if (!vertex)
+      continue;
+    // The connection point and the points of the same position it meets.
+    QVector<tVertex*> group{vertex};
+    for (const tEdge* edge : vertex->edges)
+      if (!edge->object)
+        group.append(edge->Other(vertex));
+    for (tVertex* point : group)
+    {
+      if (points.contains(point))
+        continue;
+      points.insert(point);
+      for (oAny* attached : point->objects)
+        AppendOnce(attached, out, seen);
+      for (const tEdge* edge : point->edges)
+        AppendOnce(edge->object, out, seen);
+    }
+  }
+}
+
+void cConnectivityGraph::ObjectsBetween(const oAny* a, const oAny* b, QVector<oAny*>& out, int /*flag*/) const
+{
+  const oAny* objectA = GraphObjectOf(a);
+  const oAny* objectB = GraphObjectOf(b);
+  if (!objectA || !objectB || objectA == objectB)
+    return;
+  QSet<const tVertex*> terminals;
+  QVector<tVertex*> stack;
+  QSet<const tVertex*> reached;
+  for (const tVertexKey& key : m_objectKeys.value(objectA))
+    if (tVertex* vertex = FindVertex(key))
+      for (tVertex* point : ContactPoints(vertex))
+      {
+        terminals.insert(point);
+        if (!reached.contains(point))
+        {
+          reached.insert(point);
+          stack.append(point);
+        }
+      }
+  QSet<const tVertex*> endsB;
+  for (const tVertexKey& key : m_objectKeys.value(objectB))
+    if (tVertex* vertex = FindVertex(key))
+      for (tVertex* point : ContactPoints(vertex))
+      {
+        terminals.insert(point);
+        endsB.insert(point);
+      }
+  bool reachesB = false;
+  // The copper reached from a without passing through another contact (b's
+  // points are reached, not passed).
+  while (!stack.isEmpty())
+  {
+    tVertex* vertex = stack.takeLast();
+    for (const tEdge* edge : vertex->edges)
+    {
+      tVertex* other = edge->Other(vertex);
+      if (!FollowsEdge(edge, other, false) || reached.contains(other))
+        continue;
+      reached.insert(other);
+      if (endsB.contains(other))
+        reachesB = true;
+      else if (!IsContactVertex(other))
+        stack.append(other);
+    }
+  }
+  if (!reachesB)
+    return;
+
+  // Branches that end elsewhere than at a or b are taken off, point by
+  // point from their loose ends.
+  auto degree = [&](const tVertex* vertex) {
+    int count = 0;
+    for (const tEdge* edge : vertex->edges)
+    {
+      const tVertex* other = edge->Other(vertex);
+      if (other != vertex && reached.contains(other) && FollowsEdge(edge, other, false))
+        ++count;
+    }
+    return count;
+  };
+  QVector<const tVertex*> loose;
+  for (const tVertex* vertex : reached)
+    if (!terminals.contains(vertex) && degree(vertex) <= 1)
+      loose.append(vertex);
+  while (!loose.isEmpty())
+  {
+    const tVertex* vertex = loose.takeLast();
+    if (!reached.contains(vertex))
+      continue;
+    reached.remove(vertex);
+    for (const tEdge* edge : vertex->edges)
+    {
+      const tVertex* other = edge->Other(vertex);
+      if (other != vertex && reached.contains(other) && !terminals.contains(other) && degree(other) <= 1)
+        loose.append(other);
+    }
+  }
+
+  QSet<const oAny*> seen;
+  for (const oAny* present : out)
+    seen.insert(present);
+  // Walk the kept points in key order so that the result does not depend on
+  // hashing.
+  for (const auto& entry : m_vertices)
+  {
+    const tVertex* vertex = entry.second;
+    if (!reached.contains(vertex))
+      continue;
+    for (oAny* attached : vertex->objects)
+      if (attached && attached->AsVia())
+        AppendOnce(attached, out, seen);
+    for (const tEdge* edge : vertex->edges)
+    {
+      const tVertex* other = edge->Other(vertex);
+      if (edge->object && reached.contains(other) && FollowsEdge(edge, other, false))
+        AppendOnce(edge->object, out, seen);
+    }
+  }
+}
+
 void cConnectivityGraph::FindShortestPath(QVector<tVertexKey>& result, const tVertexKey& start,
                                           const std::function<bool(const tVertexKey&)>& isTarget) const
 {

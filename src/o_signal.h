@@ -121,6 +121,31 @@ public:
   void FindShortestPath(QVector<tVertexKey>& result, const tVertexKey& start,
                         const std::function<bool(const tVertexKey&)>& isTarget) const;
 
+  // ---- connected objects ----
+  // Copper is what wires (not airwires) and vias join; a vertex where a
+  // contact reference is attached is a contact: it is reached but the
+  // search does not pass through it.
+  //
+  // Appends the copper connected to the object, each once: the object
+  // itself (a wire that is no airwire, a via or a polygon), then the wires
+  // and vias reached from its connection points up to the contacts. An
+  // airwire starts the search at the copper its two ends stand on. With
+  // sameLayer no via is followed or collected: only the wires reached
+  // without changing layer (a via given as the object is collected and the
+  // search starts on each layer of its span).
+  void CollectConnectedCopper(oAny* object, QVector<oAny*>& out, bool sameLayer) const;
+  // Appends the objects that touch the object (a contact through its
+  // contact reference) at any of its connection points, each once: the
+  // objects attached there and the wires, airwires and vias whose edges
+  // meet there, at every connection point of the same position whose layer
+  // meets. The object and its own contact reference are left out.
+  void CollectConnected(const oAny* object, QVector<oAny*>& out, int flag = 0) const;
+  // Appends the copper objects lying on the paths between a connection
+  // point of contact a and one of contact b, each once: the copper that
+  // both reach without passing through another contact, less the branches
+  // that lead to neither of them.
+  void ObjectsBetween(const oAny* a, const oAny* b, QVector<oAny*>& out, int flag = 0) const;
+
 private:
   void EnterBuiltIn(oAny* object);
   void DeleteEdge(tEdge* edge);

@@ -471,12 +471,19 @@ bool oVia::Ripup()
   }
   if (m_locked)
     return false;
-  const int layer = IsValidLayerSpan(m_span) ? FirstLayer() : 1;
-  // The via itself and what meets it on that layer, as the signal's graph
-  // knows them.
+  // The other objects of the signal that meet the via at its position on a
+  // layer of its span, as the signal's graph knows them.
+  const int first = IsValidLayerSpan(m_span) ? FirstLayer() : 1;
+  const int last = IsValidLayerSpan(m_span) ? LastLayer() : 1;
   const oSignal* owner = signal->AsSignal();
-  const int count = owner ? owner->Graph().ObjectsAt(m_x, m_y, layer).size() : 0;
-  if (count >= 2)
+  QSet<const oAny*> touching;
+  for (int layer = first; owner && layer <= last; ++layer)
+    for (const oAny* object : owner->Graph().ObjectsAt(m_x, m_y, layer))
+      if (object != this)
+        touching.insert(object);
+  // Only a via that joins two or more objects leaves their connection as an
+  // airwire.
+  if (touching.size() >= 2)
   {
     oWire* airwire = new oWire(signal);
     airwire->SetPoints(m_x, m_y, m_x, m_y);

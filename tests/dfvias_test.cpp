@@ -70,6 +70,18 @@ TEST(LayerSpan, MakeParseFormatAndOverlap)
   EXPECT_EQ(LayerSpanOverlap(INVALID_VIA_SPAN, Span(1, 16)), 0);
 }
 
+TEST(LayerSpan, LayerSetFromFirstToLast)
+{
+  const cBitSet blind = LayerSpanToLayerSet(MakeLayerSpan(2, 5));
+  EXPECT_EQ(blind.CountInRange(0, 255), 4);
+  EXPECT_TRUE(blind.Contains(2));
+  EXPECT_TRUE(blind.Contains(5));
+  EXPECT_FALSE(blind.Contains(6));
+  EXPECT_EQ(LayerSpanToLayerSet(THROUGH_LAYER_SPAN).CountInRange(1, 16), 16);
+  EXPECT_EQ(LayerSpanToLayerSet(LayerSpanOf(16)).CountInRange(0, 255), 1);
+  EXPECT_TRUE(LayerSpanToLayerSet(INVALID_VIA_SPAN).IsEmpty());
+}
+
 TEST(ViaTypes, SmallestTypesReachEachPair)
 {
   TalvoTest::tMessageRecorder messages;

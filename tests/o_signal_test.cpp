@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 
@@ -558,6 +559,100 @@ TEST_F(SignalTest, AttachedAirwireOfAViaFollowsTheCopper)
   AddWire(signal, 3 * MM, 0, 3 * MM, 3 * MM, 16);
   oWire* airwire = AddWire(signal, 3 * MM, 3 * MM, 8 * MM, 3 * MM, 19);
   EXPECT_EQ(signal->FindAttachedAirwire(via), airwire);
+}
+
+TEST_F(SignalTest, ConnectedCopperFollowsWiresAndViasUpToContacts)
+{
+  // pad - top wire - via - bottom wire - SMD on the bottom layer, with a
+  // top wire beyond the pad and an airwire from the bottom wire's end.
+  oSignal* signal = NewSignal("S");
+  AddContact(signal, 0, 0);
+  oWire* beyond = AddWire(signal, -3 * MM, 0, 0, 0, 1);
+  oWire* top = AddWire(signal, 0, 0, 3 * MM, 0, 1);
+  oVia* via = AddVia(signal, 3 * MM, 0);
+  oWire* bottom = AddWire(signal, 3 * MM, 0, 6 * MM, 0, 16);
+  AddContact(signal, 6 * MM, 0, 16);
+  oWire* airwire = AddWire(signal, 3 * MM, 0, 3 * MM, 5 * MM, 19);
+  oWire* stub = AddWire(signal, 3 * MM, 5 * MM, 3 * MM, 8 * MM, 1);
+
+  const struct
+  {
+    oAny* object;
+    bool sameLayer;
+    QVector<oAny*> expected;
+  } cases[] = {
+      {top, false, {top, via, bottom}},
+      {bottom, false, {bottom, via, top}},
+      {top, true, {top}},
+      {via, false, {via, top, bottom}},
+      // The airwire's ends stand on the via's copper and on the stub.
+      {airwire, false, {via, top, bottom, stub}},
+      {beyond, false, {beyond}},
+  };
+  for (const auto& c : cases)
+  {
+    QVector<oAny*> found;
+    signal->Graph().CollectConnectedCopper(c.object, found, c.sameLayer);
+    std::sort(found.begin(), found.end());
+    QVector<oAny*> expected = c.expected;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected) << c.object->GetClassName().toStdString() << " " << c.sameLayer;
+  }
+}
+
+TEST_F(SignalTest, ObjectsTouchingAContactOrAWire)
+{
+  oSignal* signal = NewSignal("S");
+  tContactRef* pad = AddContact(signal, 0, 0);
+  oWire* top = AddWire(signal, 0, 0, 3 * MM, 0, 1);
+  oWire* bottom = AddWire(signal, 0, 0, 0, 3 * MM, 16);
+  oWire* airwire = AddWire(signal, 0, 0, -3 * MM, 0, 19);
+  AddWire(signal, 3 * MM, 0, 6 * MM, 0, 1);
+  QVector<oAny*> touching;
+  signal->Graph().CollectConnected(pad->contact, touching);
+
+  std::sort(touching.begin(), touching.end());
+  QVector<oAny*> expected{top, bottom, airwire};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(touching, expected);
+
+  // A wire's end touches the pad and the airwire there, not the wire on the
+  // other layer.
+  touching.clear();
+  signal->Graph().CollectConnected(bottom, touching);
+  std::sort(touching.begin(), touching.end());
+  expected = {pad, airwire};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(touching, expected);
+}
+
+TEST_F(SignalTest, ObjectsBetweenTwoContactsLeaveBranchesAndOtherContactsOut)
+{
+  // a - w1 - junction - w2 - b, with a branch from the junction to c and a
+  // dangling stub.
+  oSignal* signal = NewSignal("S");
+  tContactRef* a = AddContact(signal, 0, 0);
+  tContactRef* b = AddContact(signal, 10 * MM, 0, 1);
+  tContactRef* c = AddContact(signal, 5 * MM, 5 * MM);
+  oWire* w1 = AddWire(signal, 0, 0, 5 * MM, 0, 1);
+  oWire* w2 = AddWire(signal, 5 * MM, 0, 10 * MM, 0, 1);
+  AddWire(signal, 5 * MM, 0, 5 * MM, 5 * MM, 1);
+  AddWire(signal, 5 * MM, 0, 5 * MM, -5 * MM, 1);
+  QVector<oAny*> between;
+  signal->Graph().ObjectsBetween(a->contact, b->contact, between);
+  std::sort(between.begin(), between.end());
+  QVector<oAny*> expected{w1, w2};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(between, expected);
+
+  // Nothing between a contact and itself, nor to a contact out of reach.
+  between.clear();
+  signal->Graph().ObjectsBetween(a->contact, a->contact, between);
+  EXPECT_TRUE(between.isEmpty());
+  oSignal* other = NewSignal("T");
+  tContactRef* d = AddContact(other, 20 * MM, 0);
+  signal->Graph().ObjectsBetween(c->contact, d->contact, between);
+  EXPECT_TRUE(between.isEmpty());
 }
 
 TEST(ConnectivityGraph, ShortestPathSearch)

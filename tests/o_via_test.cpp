@@ -182,6 +182,23 @@ namespace
 
 TEST(ViaRipup, LoneViaGoesWithoutATraceAndAWireLeavesAnAirwire)
 {
+  // A via at the end of one wire only joins nothing: it goes without an
+  // airwire.
+  {
+    oSignal signal(nullptr);
+    oWire* wire = new oWire(&signal);
+    wire->SetPoints(0, 0, MM, MM);
+    wire->SetLayer(1);
+    wire->SetWidth(MM / 4);
+    signal.AddChild(wire);
+    oVia* via = new oVia(&signal);
+    via->SetProperties(MM, MM, 0, MM / 2, PAD_ROUND, MakeLayerSpan(1, 4), false);
+    signal.AddChild(via);
+    EXPECT_TRUE(via->Ripup());
+    delete via;
+    ASSERT_EQ(signal.Children().Count(), 1);
+    EXPECT_EQ(signal.Children().ToVector().first(), wire);
+  }
   // The signal's connectivity graph tells what meets the via.
   {
     oSignal signal(nullptr);
@@ -199,13 +216,19 @@ TEST(ViaRipup, LoneViaGoesWithoutATraceAndAWireLeavesAnAirwire)
     wire->SetLayer(1);
     wire->SetWidth(MM / 4);
     signal.AddChild(wire);
+    // The wire on layer 4 meets the via on the last layer of its span.
+    oWire* second = new oWire(&signal);
+    second->SetPoints(MM, MM, 2 * MM, MM);
+    second->SetLayer(4);
+    second->SetWidth(MM / 4);
+    signal.AddChild(second);
     oVia* via = new oVia(&signal);
     via->SetProperties(MM, MM, 0, MM / 2, PAD_ROUND, MakeLayerSpan(1, 4), false);
     signal.AddChild(via);
     EXPECT_TRUE(via->Ripup());
     delete via;
     const QVector<oAny*> children = signal.Children().ToVector();
-    ASSERT_EQ(children.size(), 2);
+    ASSERT_EQ(children.size(), 3);
     const oWire* airwire = children.last()->AsWire();
     ASSERT_NE(airwire, nullptr);
     EXPECT_EQ(airwire->GetLayer(), 19);

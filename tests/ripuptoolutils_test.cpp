@@ -1,0 +1,505 @@
+// Ripping up copper on small boards written as design text: which wires and
+// vias each operation takes, what stays, and that its undo step gives the
+// saved text back byte for byte.
+#include "ripuptoolutils.h"
+
+#include "support/drawingtext.h"
+#include "support/undofixture.h"
+
+#include "o_board.h"
+#include "o_drawin.h"
+#include "o_element.h"
+#include "o_package.h"
+#include "o_polygon.h"
+#include "o_signal.h"
+#include "o_smd.h"
+#include "o_via.h"
+#include "o_wire.h"
+#include "objlist.h"
+#include "settings.h"
+#include "undo.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace
+{
+constexpr int32_t MM = 320000;
+
+// Elements A and B (two through-hole pads each, at x - 1 and x + 1) and C (two
+// SMDs on the top layer). N1 runs from A's pad 2 on the top layer to a
+// through via at (20 10) and on the bottom layer to B's pad 1, with a
+// branch on the top layer to C's SMD 1. GND joins A's pad 1 and B's pad 2
+// through a via at (9 5) (the wire at it on the top layer, the next on the
+// bottom) and holds a polygon. N2 connects no contact: a wire, a via at its
+// end and a polygon. LOCKED has a locked wire from C's SMD 2 to a locked
+// via. D is on no signal.
+QString BoardText(const QString& extraLayers = QString())
+{
+  return QStringLiteral(R"(<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE talvo SYSTEM "talvo.dtd">
+<talvo version="9.5.1">
+<drawing>
+<settings>
+<setting alwaysvectorfont="no"/>
+</settings>
+<grid distance="0.05" unitdist="inch" unit="inch" style="lines" multiple="1" display="no" altdistance="0.025" altunitdist="inch" altunit="inch"/>
+<layers>
+%1</layers>
+<board>
+<plain>
+</plain>
+<libraries>
+<library name="lib">
+<packages>
+<package name="P2">
+<pad name="1" x="-1" y="0" drill="0.8"/>
+<pad name="2" x="1" y="0" drill="0.8"/>
+</package>
+<package name="S2">
+<smd name="1" x="-1" y="0" dx="1" dy="1" layer="1"/>
+<smd name="2" x="1" y="0" dx="1" dy="1" layer="1"/>
+</package>
+</packages>
+</library>
+</libraries>
+<attributes>
+</attributes>
+<variantdefs>
+</variantdefs>
+<classes>
+<class number="0" name="default" width="0" drill="0"/>
+</classes>
+<elements>
+<element name="A" library="lib" package="P2" value="" x="10" y="10"/>
+<element name="B" library="lib" package="P2" value="" x="30" y="10"/>
+<element name="C" library="lib" package="S2" value="" x="20" y="30"/>
+<element name="D" library="lib" package="P2" value="" x="60" y="60"/>
+</elements>
+<signals>
+<signal name="N1">
+<contactref element="A" pad="2"/>
+<contactref element="B" pad="1"/>
+<contactref element="C" pad="1"/>
+<wire x1="11" y1="10" x2="15" y2="10" width="0.254" layer="1"/>
+<wire x1="15" y1="10" x2="20" y2="10" width="0.254" layer="1"/>
+<via x="20" y="10" extent="1-16" drill="0.4"/>
+<wire x1="20" y1="10" x2="29" y2="10" width="0.254" layer="16"/>
+<wire x1="15" y1="10" x2="19" y2="30" width="0.254" layer="1"/>
+</signal>
+<signal name="GND">
+<contactref element="A" pad="1"/>
+<contactref element="B" pad="2"/>
+<polygon width="0.254" layer="16">
+<vertex x="0" y="0"/>
+<vertex x="5" y="0"/>
+<vertex x="5" y="5"/>
+</polygon>
+<wire x1="9" y1="10" x2="9" y2="5" width="0.254" layer="1"/>
+<via x="9" y="5" extent="1-16" drill="0.4"/>
+<wire x1="9" y1="5" x2="31" y2="5" width="0.254" layer="16"/>
+<wire x1="31" y1="5" x2="31" y2="10" width="0.254" layer="16"/>
+</signal>
+<signal name="N2">
+<wire x1="40" y1="40" x2="50" y2="40" width="0.254" layer="1"/>
+<via x="50" y="40" extent="1-16" drill="0.4"/>
+<polygon width="0.254" layer="1">
+<vertex x="40" y="50"/>
+<vertex x="45" y="50"/>
+<vertex x="45" y="55"/>
+</polygon>
+</signal>
+<signal name="LOCKED">
+<contactref element="C" pad="2"/>
+<wire x1="21" y1="30" x2="25" y2="30" width="0.254" layer="1" locked="yes"/>
+<via x="25" y="30" extent="1-16" drill="0.4" locked="yes"/>
+</signal>
+</signals>
+</board>
+</drawing>
+</talvo>
+)")
+      .arg(extraLayers.isEmpty() ? QStringLiteral(R"(<layer number="1" name="Top" color="4" fill="1" visible="yes" active="yes"/>
+<layer number="16" name="Bottom" color="1" fill="1" visible="yes" active="yes"/>
+<layer number="17" name="Pads" color="2" fill="1" visible="yes" active="yes"/>
+<layer number="18" name="Vias" color="2" fill="1" visible="yes" active="yes"/>
+<layer number="19" name="Unrouted" color="6" fill="1" visible="yes" active="yes"/>
+<layer number="20" name="Dimension" color="15" fill="1" visible="yes" active="yes"/>
+)")
+                                 : extraLayers);
+}
+
+// The board with layer 16 or 18 hidden.
+QString BoardWithHiddenLayer(int hidden)
+{
+  QString layers;
+  const QStringList lines = {
+      QStringLiteral(R"(<layer number="1" name="Top" color="4" fill="1" visible="yes" active="yes"/>)"),
+      QStringLiteral(R"(<layer number="16" name="Bottom" color="1" fill="1" visible="%1" active="yes"/>)"),
+      QStringLiteral(R"(<layer number="17" name="Pads" color="2" fill="1" visible="yes" active="yes"/>)"),
+      QStringLiteral(R"(<layer number="18" name="Vias" color="2" fill="1" visible="%2" active="yes"/>)"),
+      QStringLiteral(R"(<layer number="19" name="Unrouted" color="6" fill="1" visible="yes" active="yes"/>)"),
+      QStringLiteral(R"(<layer number="20" name="Dimension" color="15" fill="1" visible="yes" active="yes"/>)")};
+  for (QString line : lines)
+  {
+    if (line.contains(QLatin1String("%1")))
+      line = line.arg(hidden == 16 ? QStringLiteral("no") : QStringLiteral("yes"));
+    if (line.contains(QLatin1String("%2")))
+      line = line.arg(hidden == 18 ? QStringLiteral("no") : QStringLiteral("yes"));
+    layers += line + QLatin1Char('\n');
+  }
+  return BoardText(layers);
+}
+
+class RipupTest : public ::testing::Test
+{
+protected:
+  void Load(const QString& text = BoardText())
+  {
+    fixture.reset(new TalvoTest::tUndoDrawing(TalvoTest::tUndoDrawing::Load(text)));
+    // The layer display table follows the layers as the editor shows them.
+    fixture->drawing->RefreshLayerParameters();
+    board = fixture->drawing->GetBoard();
+    ASSERT_NE(board, nullptr);
+  }
+  void SetUp() override { Load(); }
+
+  oSignal* Signal(const char* name) const { return board->FindSignal(QString::fromLatin1(name)); }
+  oElement* Element(const char* name) const { return board->FindElement(QString::fromLatin1(name)); }
+  oContact* Contact(const char* element, const char* name) const
+  {
+    return Element(element)->GetPlacedPackage()->FindContact(QString::fromLatin1(name));
+  }
+  // The member of the signal (wires and vias) at the position in file order.
+  oAny* Member(const char* signal, int index) const
+  {
+    QVector<oAny*> members;
+    for (oAny* child : Signal(signal)->Children().ToVector())
+      if (child->AsWire() || child->AsVia() || child->AsPolygon())
+        members.append(child);
+    return index < members.size() ? members[index] : nullptr;
+  }
+  // The signal's wires and vias as "W1" (wire on layer 1), "W19" (airwire),
+  // "V" (via) or "P" (polygon), in child order.
+  std::string Shape(const char* signal) const
+  {
+    QStringList parts;
+    for (oAny* child : Signal(signal)->Children().ToVector())
+    {
+      if (const oWire* wire = child->AsWire())
+        parts << QStringLiteral("W%1").arg(wire->GetLayer());
+      else if (child->AsVia())
+        parts << QStringLiteral("V");
+      else if (child->AsPolygon())
+        parts << QStringLiteral("P");
+    }
+    return parts.join(QLatin1Char(' ')).toStdString();
+  }
+  // The same for the routed copper only (airwires left out), which does not
+  // depend on how the airwires were joined afterwards.
+  std::string Routed(const char* signal) const
+  {
+    QStringList parts;
+    for (const QString& part : QString::fromStdString(Shape(signal)).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+      if (part != QLatin1String("W19"))
+        parts << part;
+    return parts.join(QLatin1Char(' ')).toStdString();
+  }
+  int CountSteps() { return fixture->Handler().GetStepCount(); }
+
+  std::unique_ptr<TalvoTest::tUndoDrawing> fixture;
+  oBoard* board = nullptr;
+};
+
+// ---- single objects ----
+
+TEST_F(RipupTest, SignalOfObjectFindsTheSignalOfMembersAndPolygonEdges)
+{
+  oSignal* gnd = Signal("GND");
+  EXPECT_EQ(SignalOfObject(gnd), gnd);
+  EXPECT_EQ(SignalOfObject(Member("GND", 1)), gnd);
+  oPolygon* polygon = Member("GND", 0)->AsPolygon();
+  ASSERT_NE(polygon, nullptr);
+  EXPECT_EQ(SignalOfObject(polygon->Wires().first()), gnd);
+  EXPECT_EQ(SignalOfObject(Element("A")), nullptr);
+  EXPECT_EQ(SignalOfObject(nullptr), nullptr);
+}
+
+TEST_F(RipupTest, NullObjectsAndObjectsWithoutSignalGiveFalse)
+{
+  const QString before = fixture->Text();
+  EXPECT_FALSE(RipupPolygon(nullptr));
+  EXPECT_FALSE(RipupWire(nullptr, true, true));
+  EXPECT_FALSE(RipupVia(nullptr, true));
+  EXPECT_FALSE(RipupObject(nullptr, true, true));
+  EXPECT_FALSE(RipupObject(Element("A"), true, true));
+  EXPECT_FALSE(RipupSignalOfObject(Element("A")));
+  EXPECT_FALSE(RipupConnectedCopper(Element("A"), false));
+  EXPECT_FALSE(RipupContactCopper(nullptr, true, false));
+  oWire loose(nullptr);
+  loose.Set(0, 0, MM, 0, MM / 4, 1, 0);
+  EXPECT_FALSE(RipupWire(&loose, false, true));
+  EXPECT_EQ(fixture->Text(), before);
+  EXPECT_EQ(CountSteps(), 0);
+}
+
+TEST_F(RipupTest, RipupWireIsOneUndoStepThatGivesTheTextBack)
+{
+  oWire* wire = Member("N1", 0)->AsWire();
+  EXPECT_TRUE(fixture->UndoesAndRedoes([&] { EXPECT_TRUE(RipupWire(wire, false, false)); }));
+  EXPECT_EQ(Shape("N1"), "W19 W1 V W16 W1");
+  EXPECT_EQ(CountSteps(), 1);
+
+  // Alone (without a caller's step) it opens its own step.
+  Load();
+  const QString before = fixture->Text();
+  EXPECT_TRUE(RipupWire(Member("N1", 0)->AsWire(), false, false));
+  EXPECT_EQ(CountSteps(), 1);
+  const QStringList history = fixture->Handler().GetHistory();
+  ASSERT_EQ(history.size(), 1);
+  EXPECT_TRUE(history.first().contains(QLatin1String("ripup"))) << history.first().toStdString();
+  fixture->Handler().Undo();
+  EXPECT_EQ(fixture->Text(), before);
+}
+
+TEST_F(RipupTest, LockedWireAndLockedViaStay)
+{
+  const QString before = fixture->Text();
+  // The wire call still reports success: the conversion skips locked wires.
+  EXPECT_TRUE(RipupWire(Member("LOCKED", 0)->AsWire(), true, false));
+  EXPECT_FALSE(RipupVia(Member("LOCKED", 1)->AsVia(), true));
+  EXPECT_EQ(Shape("LOCKED"), "W1 V");
+  EXPECT_EQ(fixture->Text(), before);
+}
+
+TEST_F(RipupTest, ViaJoiningTwoWiresLeavesAZeroLengthAirwireWithItsSpan)
+{
+  oVia* via = Member("GND", 2)->AsVia();
+  ASSERT_NE(via, nullptr);
+  EXPECT_TRUE(fixture->UndoesAndRedoes([&] { EXPECT_TRUE(RipupVia(via, false)); }));
+  EXPECT_EQ(Shape("GND"), "P W1 W16 W16 W19");
+  const oWire* airwire = Member("GND", 4)->AsWire();
+  EXPECT_EQ(airwire->GetEndPoint(0), (tPoint{9 * MM, 5 * MM}));
+  EXPECT_EQ(airwire->GetEndPoint(1), (tPoint{9 * MM, 5 * MM}));
+  EXPECT_EQ(airwire->GetExtent(), THROUGH_LAYER_SPAN);
+}
+
+TEST_F(RipupTest, ViaTouchingOneWireGoesWithoutAirwire)
+{
+  EXPECT_TRUE(fixture->UndoesAndRedoes([&] { EXPECT_TRUE(RipupVia(Member("N2", 1)->AsVia(), true)); }));
+  EXPECT_EQ(Shape("N2"), "W1 P");
+}
+
+TEST_F(RipupTest, RipupObjectTakesThePolygonOfAnEdgeThenWiresThenVias)
+{
+  oPolygon* polygon = Member("GND", 0)->AsPolygon();
+  polygon->SetFill(polygon->GetOutlinePoints(tTransform::Identity()));
+  ASSERT_NE(polygon->GetFill(), nullptr);
+  const QString before = fixture->Text();
+  EXPECT_TRUE(RipupObject(polygon->Wires().first(), true, true));
+  EXPECT_EQ(polygon->GetFill(), nullptr);
+  // Dropping a fill is no change of the design: nothing is recorded.
+  EXPECT_EQ(fixture->Text(), before);
+  EXPECT_EQ(CountSteps(), 0);
+
+  EXPECT_TRUE(RipupObject(Member("N1", 1), false, true));
+  // The via now meets the bottom wire alone (the airwire before it is no
+  // copper): it goes without leaving an airwire.
+  EXPECT_TRUE(RipupObject(Member("N1", 2), false, true));
+  EXPECT_EQ(Shape("N1"), "W1 W19 W16 W1");
+  EXPECT_FALSE(RipupObject(Member("LOCKED", 1), false, true));
+}
+
+// ---- signals ----
+
+TEST_F(RipupTest, RipupSignalTakesWiresAndViasOfASignalWithContacts)
+{
+  EXPECT_TRUE(fixture->UndoesAndRedoes([&] { EXPECT_TRUE(RipupSignal(Signal("N1"), false, 0, false)); }));
+  // The wires go first: the via then joins no copper and leaves no airwire.
+  EXPECT_EQ(Shape("N1"), "W19 W19 W19 W19");
+}
+
+TEST_F(RipupTest, RipupSignalWithPolygonsOnlyDropsFillsAndKeepsCopper)
+{
+  oPolygon* polygon = Member("N2", 2)->AsPolygon();
+  polygon->SetFill(polygon->GetOutlinePoints(tTransform::Identity()));
+  const QString before = fixture->Text();
+  fixture->Step([&] { EXPECT_FALSE(RipupSignal(Signal("N2"), true, 0, true)); });
+  EXPECT_EQ(polygon->GetFill(), nullptr);
+  EXPECT_EQ(fixture->Text(), before);
+}
+
+TEST_F(RipupTest, SignalWithoutContactsKeepsItsCopperUnlessAllSignalsAreRippedUp)
+{
+  oPolygon* polygon = Member("N2", 2)->AsPolygon();
+  polygon->SetFill(polygon->GetOutlinePoints(tTransform::Identity()));
+  fixture->Step([&] { EXPECT_FALSE(RipupSignal(Signal("N2"), false, 0, false)); });
+  EXPECT_EQ(polygon->GetFill(), nullptr);
+  EXPECT_EQ(Shape("N2"), "W1 V P");
+
+  polygon->SetFill(polygon->GetOutlinePoints(tTransform::Identity()));
+  EXPECT_TRUE(fixture->UndoesAndRedoes([&] { EXPECT_TRUE(RipupSignal(Signal("N2"), true, 0, false)); }));
+  // With the all-signals flag the fills stay: only the polygons-only pass
+  // drops them.
+  EXPECT_NE(polygon->GetFill(), nullptr);
+  EXPECT_EQ(Shape("N2"), "W19 P");
+}
+
+TEST_F(RipupTest, HiddenLayersKeepTheirCopper)
+{
+  Load(BoardWithHiddenLayer(16));
+  fixture->Step([&] { EXPECT_TRUE(RipupSignal(Signal("N1"), false, 0, false)); });
+  EXPECT_EQ(Shape("N1"), "W19 W19 W16 W19");
+
+  Load(BoardWithHiddenLayer(18));
+  fixture->Step([&] { EXPECT_TRUE(RipupSignal(Signal("N1"), false, 0, false)); });
+  EXPECT_EQ(Shape("N1"), "W19 W19 V W19 W19");
+}
+
+TEST_F(RipupTest, MaskTakesOnlyMarkedWiresAndVias)
+{
+  Member("N1", 1)->SetFlags(0x4000);
+  Member("N1", 2)->SetFlags(0x1);
+  fixture->Step([&] { EXPECT_TRUE(RipupSignal(Signal("N1"), true, 0x4000, false)); });
+  EXPECT_EQ(Shape("N1"), "W1 W19 V W16 W1");
+  fixture->Step([&] { EXPECT_TRUE(RipupSignal(Signal("N1"), true, 0xF, false)); });
+  EXPECT_EQ(Shape("N1"), "W1 W19 W16 W1");
+}
+
+TEST_F(RipupTest, RipupSignalOfObjectIsOneStepAndOptimises)
+{
+  const QString before = fixture->Text();
+  fixture->Step([&] { EXPECT_TRUE(RipupSignalOfObject(Member("N1", 3))); });
+  EXPECT_EQ(CountSteps(), 1);
+  // The airwires are joined: no zero-length airwire remains at the via.
+  for (oAny* child : Signal("N1")->Children().ToVector())
+    if (const oWire* wire = child->AsWire())
+    {
+      EXPECT_EQ(wire->GetLayer(), LAYER_UNROUTED);
+      EXPECT_FALSE(wire->IsZeroLength());
+    }
+  fixture->Handler().Undo();
+  EXPECT_EQ(fixture->Text(), before);
+}
+
+// ---- connected copper ----
+
+TEST_F(RipupTest, ConnectedCopperStopsAtContacts)
+{
+  QVector<oAny*> connected;
+  Signal("N1")->Graph().CollectConnectedCopper(Member("N1", 1), connected, false);
+  EXPECT_EQ(connected.size(), 5);
+  EXPECT_EQ(connected.first(), Member("N1", 1));
+  // From the GND wire at A's pad 1 nothing beyond the pad is reached.
+  connected.clear();
+  Signal("GND")->Graph().CollectConnectedCopper(Member("GND", 3), connected, false);
+  EXPECT_EQ(connected.size(), 4);
+  EXPECT_FALSE(connected.contains(Member("GND", 0)));
+}
+
+TEST_F(RipupTest, RipupConnectedCopperTakesEverythingUpToTheContacts)
+{
+  EXPECT_TRUE(fixture->UndoesAndRedoes([&] { EXPECT_TRUE(RipupConnectedCopper(Member("N1", 4), false)); }));
+  EXPECT_EQ(Routed("N1"), "");
+  // The other signals stay.
+  EXPECT_EQ(Shape("GND"), "P W1 V W16 W16");
+}
+
+TEST_F(RipupTest, SameLayerKeepsTheCopperBehindAVia)
+{
+  EXPECT_TRUE(fixture->UndoesAndRedoes([&] { EXPECT_TRUE(RipupConnectedCopper(Member("N1", 1), true)); }));
+  EXPECT_EQ(Routed("N1"), "V W16");
+}
+
+TEST_F(RipupTest, FoundButLockedStillAnswersTrue)
+{
+  const QString before = fixture->Text();
+  EXPECT_TRUE(RipupConnectedCopper(Member("LOCKED", 1), false));
+  EXPECT_EQ(fixture->Text(), before);
+}
+
+TEST_F(RipupTest, OneObjectRippedUpIsNotOptimised)
+{
+  // On the same layer N2's wire alone is taken: its airwire stays where the
+  // wire was, next to the via.
+  EXPECT_TRUE(RipupConnectedCopper(Member("N2", 0), true));
+  EXPECT_EQ(Shape("N2"), "W19 V P");
+  const oWire* airwire = Member("N2", 0)->AsWire();
+  EXPECT_EQ(airwire->GetEndPoint(0), (tPoint{40 * MM, 40 * MM}));
+  EXPECT_EQ(airwire->GetEndPoint(1), (tPoint{50 * MM, 40 * MM}));
+}
+
+TEST_F(RipupTest, ContactCopperTakesTheRoutesAtTheContact)
+{
+  EXPECT_TRUE(fixture->UndoesAndRedoes([&] { EXPECT_TRUE(RipupContactCopper(Contact("C", "1"), true, false)); }));
+  EXPECT_EQ(Routed("N1"), "");
+  EXPECT_EQ(Shape("GND"), "P W1 V W16 W16");
+  // A contact on no signal.
+  EXPECT_FALSE(RipupContactCopper(Contact("D", "1"), true, false));
+}
+
+TEST_F(RipupTest, ElementCopperTakesTheSameLayerRoutesOfEveryContact)
+{
+  EXPECT_TRUE(fixture->UndoesAndRedoes([&] { EXPECT_TRUE(RipupElementCopper(Element("A"), false)); }));
+  EXPECT_EQ(Routed("N1"), "V W16");
+  EXPECT_EQ(Routed("GND"), "P V W16 W16");
+  EXPECT_FALSE(RipupElementCopper(Element("D"), false));
+  EXPECT_FALSE(RipupElementCopper(nullptr, false));
+}
+
+TEST_F(RipupTest, ConnectedCopperOfObjectsTakesEachObjectOnce)
+{
+  const QVector<oAny*> objects = {Member("N1", 0), Member("N1", 1), Member("GND", 3)};
+  fixture->Step([&] { EXPECT_TRUE(RipupConnectedCopperOfObjects(objects, true)); });
+  EXPECT_EQ(CountSteps(), 1);
+  EXPECT_EQ(Routed("N1"), "V W16");
+  EXPECT_EQ(Routed("GND"), "P W1 V");
+  EXPECT_FALSE(RipupConnectedCopperOfObjects({}, false));
+}
+
+// ---- between elements ----
+
+TEST_F(RipupTest, ObjectsBetweenLeaveTheBranchesToOtherContacts)
+{
+  QVector<oAny*> between;
+  Signal("N1")->Graph().ObjectsBetween(Contact("B", "1"), Contact("A", "2"), between);
+  EXPECT_EQ(between.size(), 4);
+  EXPECT_FALSE(between.contains(Member("N1", 4)));
+  // From B to C the way runs through the branch; A's leg is left out.
+  between.clear();
+  Signal("N1")->Graph().ObjectsBetween(Contact("B", "1"), Contact("C", "1"), between);
+  EXPECT_EQ(between.size(), 4);
+  EXPECT_TRUE(between.contains(Member("N1", 4)));
+  EXPECT_FALSE(between.contains(Member("N1", 0)));
+}
+
+TEST_F(RipupTest, BetweenElementsRipsUpTheCommonSignalsInOneStep)
+{
+  EXPECT_TRUE(fixture->UndoesAndRedoes([&] { EXPECT_TRUE(RipupBetweenElements(Element("A"), Element("B"))); }));
+  EXPECT_EQ(CountSteps(), 1);
+  // The branch to C stays routed; GND's route between A and B is gone too,
+  // its polygon stays.
+  EXPECT_EQ(Routed("N1"), "W1");
+  EXPECT_EQ(Routed("GND"), "P");
+}
+
+TEST_F(RipupTest, BetweenElementsWithoutCommonSignalChangesNothing)
+{
+  const QString before = fixture->Text();
+  EXPECT_FALSE(RipupBetweenElements(Element("A"), Element("D")));
+  EXPECT_FALSE(RipupBetweenElements(Element("A"), nullptr));
+  EXPECT_EQ(fixture->Text(), before);
+
+  QSet<oSignal*> signalSet;
+  QHash<oSignal*, QVector<oContact*>> contacts;
+  CollectContactsBySignal(signalSet, Element("C"), contacts);
+  CollectContactsBySignal(signalSet, Element("D"), contacts);
+  EXPECT_EQ(signalSet, (QSet<oSignal*>{Signal("N1"), Signal("LOCKED")}));
+  EXPECT_EQ(contacts.value(Signal("N1")), (QVector<oContact*>{Contact("C", "1")}));
+}
+
+}  // namespace
