@@ -167,8 +167,9 @@ TEST(FilledPolygon, HolesStayOpen)
   tStrokeDevice device;
   device.FilledPolygon(ring.get(), 0, 0, 1, 0);
   // Both contours are outlined.
-  EXPECT_EQ(device.calls.mid(0, 8), SquareOutline(0) + QStringList({Stroke(40, 40, 60, 40, 0), Stroke(60, 40, 60, 60, 0),
-                                                                     Stroke(60, 60, 40, 60, 0), Stroke(40, 60, 40, 40, 0)}));
+  const QStringList hole = {Stroke(40, 40, 60, 40, 0), Stroke(60, 40, 60, 60, 0), Stroke(60, 60, 40, 60, 0),
+                            Stroke(40, 60, 40, 40, 0)};
+  EXPECT_EQ(device.calls.mid(0, 8), SquareOutline(0) + hole);
   EXPECT_TRUE(device.calls.contains(Stroke(0, 50, 40, 50, 1)));
   EXPECT_TRUE(device.calls.contains(Stroke(60, 50, 100, 50, 1)));
   EXPECT_FALSE(device.calls.contains(Stroke(0, 50, 100, 50, 1)));
