@@ -4,14 +4,17 @@
 
 #include "circleapprox.h"
 #include "drillsymbols.h"
+#include "messages.h"
 #include "o_drawin.h"
 #include "plotitems.h"
+#include "polygondrawer.h"
 #include "polygonengine.h"
 #include "status.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 
 namespace
 {
@@ -405,6 +408,24 @@ void AnyPlotDevice::Spline(const tPoint points[4], int32_t width, int layer)
     return;
   }
   m_Cache->Add(new (m_Cache->Pool()) cPlotSpline(mapped, width, uint8_t(layer)));
+}
+
+void AnyPlotDevice::FilledPolygon(const tMpafPolygon* polygon, int32_t width, int32_t spacing, int layer, int mode)
+{
+  if (!polygon)
+    return;
+  try
+  {
+    cDefaultPolygonDrawer drawer(polygon, width, FromDeviceX(m_FillOverlap == 0 ? 1 : m_FillOverlap), layer, this);
+    drawer.DrawOutline();
+    drawer.DrawArea(mode, spacing);
+  }
+  catch (const std::bad_alloc&)
+  {
+    // A scan line with more crossings than memory allows: the area is left
+    // unfilled and the drawing goes on.
+    OutOfMemory();
+  }
 }
 
 void AnyPlotDevice::Hole(int32_t x, int32_t y, int32_t diameter)

@@ -98,6 +98,10 @@ public:
   virtual void QuickDisc(int32_t x, int32_t y, int32_t diameter, int layer) { Disc(x, y, diameter, layer); }
   virtual void Octagon(int32_t x, int32_t y, int32_t diameter, int layer, const tRotation* rotation);
   virtual void Spline(const tPoint points[4], int32_t width, int layer);
+  // A filled polygon area (drawing units): the outline of every contour
+  // stroked with the wire width, then the inside filled with strokes; mode 0
+  // solid, otherwise hatched at the spacing (mode 1 in both directions).
+  virtual void FilledPolygon(const tMpafPolygon* polygon, int32_t width, int32_t spacing, int layer, int mode);
   // A text at a placement; the base device lays out no text itself.
   virtual void Text(int32_t /*size*/, int /*ratio*/, int /*font*/, const tTransform& /*placement*/,
                     const QString& /*text*/, int /*layer*/, int /*alignment*/, int /*lineDistance*/,
