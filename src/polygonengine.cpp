@@ -310,24 +310,42 @@ void FreeRing(tMpafVertex* ring)
     delete v;
 }
 
-// Side of p relative to the line a->b: +1 strictly right, -1 strictly left,
-// 0 on the line.
+// Side of p relative to the line a->b: +1 right, -1 left, 0 on the line.
+// Crossing points carry the rounding of their computation, so a point less
+// than a millionth of a unit from the line counts as on it.
 int SideOf(const tMpafVertex& a, const tMpafVertex& b, const tMpafVertex& p)
 {
-  const double c = Cross(b.x - a.x, b.y - a.y, p.x - a.x, p.y - a.y);
-  return c < 0 ? 1 : (c > 0 ? -1 : 0);
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double c = Cross(dx, dy, p.x - a.x, p.y - a.y);
+  if (std::fabs(c) <= 1e-6 * std::sqrt(dx * dx + dy * dy))
+    return 0;
+  return c < 0 ? 1 : -1;
 }
 
+// A crossing at a subject vertex that lies on the cutter's line takes the
+// vertex's position exactly: crossings of the two edges at that vertex then
+// share one position and are ordered by their angles alone.
+void SnapToVertex(tMpafVertex* crossing, const tMpafVertex& vertex, int side)
+{
+  if (side != 0)
+    return;
+  crossing->x = vertex.x;
+  crossing->y = vertex.y;
+}
+
+// Outcodes against the cutter's box, with the same allowance for rounding
+// as SideOf.
 int Outcode(double x, double y, const tMpafContour& box)
 {
+  constexpr double e = 1e-6;
   int code = 0;
-  if (x < box.xMin)
+  if (x < box.xMin - e)
     code |= 8;
-  if (x > box.xMax)
+  if (x > box.xMax + e)
     code |= 4;
-  if (y < box.yMin)
+  if (y < box.yMin - e)
     code |= 2;
-  if (y > box.yMax)
+  if (y > box.yMax + e)
     code |= 1;
   return code;
 }
@@ -879,6 +897,7 @@ void tMpafPolygonSet::CutContour(tMpafContour* cutter)
             {
               if (tMpafVertex* x = IntersectMpafEdges(*a, *b, *v, *n))
               {
+                SnapToVertex(x, *a, sa);
                 InsertCrossingVertex(x, v, n);
                 x->link = b;
               }
@@ -887,6 +906,7 @@ void tMpafPolygonSet::CutContour(tMpafContour* cutter)
             {
               if (tMpafVertex* x = IntersectMpafEdges(*b, *a, *v, *n))
               {
+                SnapToVertex(x, *b, sb);
                 InsertCrossingVertex(x, v, n);
                 const bool keepOld = a->link && n == first && x->x == n->x && x->y == n->y;
                 if (!keepOld)

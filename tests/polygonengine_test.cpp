@@ -847,6 +847,34 @@ TEST(MpafPolygonSet, InternalErrorsAreReportedAndAbandonTheOperation)
         << "reported once";
   }
   {
+    // Cutters must be convex: these are not, and lead the walk astray. The
+    // error is shown with its place, the set is emptied, the program goes on.
+    struct Case
+    {
+      std::vector<tPoint> cutter;
+      int code;
+    };
+    const Case cases[] = {
+        {{{0, 700}, {800, 900}, {400, 100}, {0, 800}, {1000, 0}}, 71},
+        {{{-100, 0}, {0, 800}, {600, 600}, {500, 300}, {1000, 0}}, 72},
+    };
+    for (const Case& c : cases)
+    {
+      TalvoTest::tConsoleDialogue console;
+      tBuffer subject = Rect(0, 0, 1000, 1000);
+      tBuffer cutter = Closed(c.cutter);
+      tMpafPolygonSet set(subject.get(), true, false);
+      set.Cut(cutter.get());
+      EXPECT_EQ(set.InternalError(), c.code);
+      const std::string expected = "Internal polygon error " + std::to_string(c.code) + " at (";
+      EXPECT_NE(console.Err().find(expected), std::string::npos) << console.Err();
+      EXPECT_EQ(set.Contours(), nullptr);
+      tBuffer out = Output(set);
+      ASSERT_NE(out, nullptr);
+      EXPECT_TRUE(out->IsEnd());
+    }
+  }
+  {
     // A ring that does not come back to the vertex (error 74).
     TalvoTest::tConsoleDialogue console;
     tMpafVertex a, b, c;
@@ -859,4 +887,85 @@ TEST(MpafPolygonSet, InternalErrorsAreReportedAndAbandonTheOperation)
   }
   EXPECT_EQ(MpafInternalErrorText(71, 320000, -1600000, true), "Internal polygon error 71 at (1mm -5mm)");
   EXPECT_EQ(MpafInternalErrorText(72, 1, 0.5, true), "Internal polygon error 72 at (3.125e-06mm 1.5625e-06mm)");
+}
+
+TEST(MpafPolygonSet, CoincidentEdgesAndVertices)
+{
+  // Cutters one after the other, each touching what earlier ones left: a
+  // subject vertex on a cutter edge with crossings on both of its edges, and
+  // a subject edge along a cutter edge from a crossing point computed before.
+  struct Case
+  {
+    const char* what;
+    std::vector<std::vector<tPoint>> cutters; // clockwise
+  };
+  const Case cases[] = {
+      {"vertex on the cutter edge between its two crossings",
+       {{{400, 300}, {400, 900}, {500, 300}}, {{1100, 100}, {500, 100}, {500, 700}, {1100, 700}}}},
+      {"edge along the cutter edge ending at a computed crossing",
+       {{{900, 76}, {724, -100}, {476, -100}, {300, 76}, {300, 324}, {476, 500}, {724, 500}, {900, 324}},
+        {{900, -141}, {841, -200}, {759, -200}, {700, -141}, {700, -59}, {759, 0}, {841, 0}, {900, -59}}}},
+      {"cutter corner on the subject corner", {{{1000, 400}, {1000, 600}, {1200, 600}, {1200, 400}}}},
+      {"cutter edge on the subject edge, inside", {{{600, 0}, {600, 200}, {800, 200}, {800, 0}}}},
+      {"same cutter twice", {{{600, 100}, {600, 200}, {800, 200}, {800, 100}}, {{600, 100}, {600, 200}, {800, 200}, {800, 100}}}},
+  };
+  for (const Case& c : cases)
+  {
+    tBuffer subject = Closed({{0, 0}, {0, 1000}, {400, 1000}, {400, 400}, {1000, 400}, {1000, 0}});
+    tBuffer all = NewBuffer(200);
+    tMpafPolygon* at = all.get();
+    tMpafPolygonSet set(subject.get(), true, false);
+    for (const auto& points : c.cutters)
+    {
+      tBuffer one = Closed(points);
+      set.Cut(one.get());
+      at = AddClosed(at, points);
+    }
+    tBuffer out = Output(set);
+    EXPECT_EQ(set.InternalError(), 0) << c.what;
+    EXPECT_NEAR(CheckedArea(out.get(), c.what), ReferenceArea(subject.get(), all.get()), 300) << c.what;
+  }
+}
+
+TEST(MpafPolygonSet, DegenerateCutsMatchTheClippingLibrary)
+{
+  // Small shapes on a coarse grid, so that vertices and edges of subject
+  // and cutters coincide often.
+  std::mt19937 random(777);
+  std::uniform_int_distribution<int> coord(-2, 12);
+  std::uniform_int_distribution<int> length(1, 6);
+  tBuffer subject = Closed({{0, 0}, {0, 1000}, {400, 1000}, {400, 400}, {1000, 400}, {1000, 0}});
+  for (int round = 0; round < 3000; ++round)
+  {
+    const int pieces = 1 + round % 6;
+    tBuffer cutters = NewBuffer(pieces * 20);
+    tMpafPolygon* at = cutters.get();
+    double perimeter = 6000;
+    for (int i = 0; i < pieces; ++i)
+    {
+      const int x = coord(random) * 100, y = coord(random) * 100;
+      const int w = length(random) * 100, h = length(random) * 100;
+      switch (random() % 3)
+      {
+      case 0:
+        at = at->AddOctagonPad(x, y, w, 0, tTransform(), -1, 0, false);
+        break;
+      case 1:
+        at = AddClosed(at, {{x, y}, {x, y + h}, {x + w, y}});
+        break;
+      default:
+        at = at->AddRectangle(x, y, x + w, y + h);
+        break;
+      }
+      perimeter += 2 * (w + h) + 2 * std::hypot(w, h);
+    }
+    const std::string what = "round " + std::to_string(round);
+    tMpafPolygonSet set(subject.get(), true, round % 2 == 1);
+    set.Cut(cutters.get());
+    tBuffer out = Output(set);
+    ASSERT_EQ(set.InternalError(), 0) << what;
+    // Crossings are truncated to whole units on output and jitter grows
+    // the cutters by less than half a unit.
+    EXPECT_NEAR(CheckedArea(out.get(), what), ReferenceArea(subject.get(), cutters.get()), perimeter) << what;
+  }
 }
