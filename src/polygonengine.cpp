@@ -322,6 +322,19 @@ int SideOf(const tMpafVertex& a, const tMpafVertex& b, const tMpafVertex& p)
   return c < 0 ? 1 : -1;
 }
 
+// Twice the signed area of a ring.
+double RingArea2(const tMpafVertex* ring)
+{
+  double sum = 0;
+  const tMpafVertex* v = ring;
+  do
+  {
+    sum += Cross(v->x, v->y, v->next->x, v->next->y);
+    v = v->next;
+  } while (v != ring);
+  return sum;
+}
+
 // A crossing at a subject vertex that lies on the cutter's line takes the
 // vertex's position exactly: crossings of the two edges at that vertex then
 // share one position and are ordered by their angles alone.
@@ -825,7 +838,10 @@ void tMpafPolygonSet::Cut(const tMpafPolygon* cutters)
   tMpafContour* list = BuildMpafContours(cutters, true);
   while (list)
   {
-    if (!m_InternalError && list->ring)
+    // A cutter without area (fewer than three corners, or all on one line)
+    // removes nothing; applied, it would take the subject vertices on its
+    // line for inside ones.
+    if (!m_InternalError && list->ring && RingArea2(list->ring) != 0)
     {
       if (m_Jitter)
         Jitter(list);

@@ -907,6 +907,7 @@ TEST(MpafPolygonSet, CoincidentEdgesAndVertices)
         {{900, -141}, {841, -200}, {759, -200}, {700, -141}, {700, -59}, {759, 0}, {841, 0}, {900, -59}}}},
       {"cutter corner on the subject corner", {{{1000, 400}, {1000, 600}, {1200, 600}, {1200, 400}}}},
       {"cutter edge on the subject edge, inside", {{{600, 0}, {600, 200}, {800, 200}, {800, 0}}}},
+      {"cutter without area", {{{500, -100}, {500, 500}, {500, 1200}}}},
       {"same cutter twice", {{{600, 100}, {600, 200}, {800, 200}, {800, 100}}, {{600, 100}, {600, 200}, {800, 200}, {800, 100}}}},
   };
   for (const Case& c : cases)
@@ -924,6 +925,18 @@ TEST(MpafPolygonSet, CoincidentEdgesAndVertices)
     tBuffer out = Output(set);
     EXPECT_EQ(set.InternalError(), 0) << c.what;
     EXPECT_NEAR(CheckedArea(out.get(), c.what), ReferenceArea(subject.get(), all.get()), 300) << c.what;
+  }
+  {
+    // A circle contour is no cutter (one vertex of a ring): nothing changes.
+    tBuffer subject = Rect(0, 0, 1000, 1000);
+    tBuffer circle = NewBuffer(4);
+    circle->flags = 0;
+    circle->SetCircle(500, 0, 400);
+    tMpafPolygonSet set(subject.get(), true, false);
+    set.Cut(circle.get());
+    tBuffer out = Output(set);
+    EXPECT_EQ(set.InternalError(), 0);
+    EXPECT_NEAR(CheckedArea(out.get(), "circle contour"), 1e6, 0);
   }
 }
 
