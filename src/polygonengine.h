@@ -12,9 +12,9 @@
 // contours after it without bit 0 are its holes), bit 1 marks a connected
 // polygon. Shapes are written clockwise (y upwards).
 //
-// Writers reserve room up front; no operation grows a buffer. The arc
-// outline, whose size depends on its curve, also comes as a new buffer sized
-// to fit (NewMpafArcOutline).
+// Writers reserve room up front; no operation grows a buffer. The outlines
+// whose size is hard to foresee also come as new buffers sized to fit
+// (NewMpafArcOutline, NewMpafRoundedOffset).
 //
 // The polygon set (tMpafPolygonSet) cuts convex shapes out of one subject
 // polygon and turns the remainder back into a buffer of outer contours, each
