@@ -982,3 +982,50 @@ TEST(MpafPolygonSet, DegenerateCutsMatchTheClippingLibrary)
     EXPECT_NEAR(CheckedArea(out.get(), what), ReferenceArea(subject.get(), cutters.get()), perimeter) << what;
   }
 }
+
+TEST(MpafPolygonSet, IslandInsideAHole)
+{
+  // A frame cut out of the square leaves an island inside the hole: the
+  // island comes first, then the square with its hole.
+  tBuffer subject = Rect(0, 0, 1000, 1000);
+  tBuffer frame = Rects({{200, 200, 800, 400}, {200, 600, 800, 800}, {200, 400, 400, 600}, {600, 400, 800, 600}});
+  auto build = [&](tMpafPolygonSet& set) {
+    set.Cut(frame.get());
+    set.Organize();
+  };
+  {
+    tMpafPolygonSet set(subject.get(), true, false);
+    build(set);
+    tBuffer out = Output(set);
+    const auto contours = ContourList(out.get());
+    ASSERT_EQ(contours.size(), 3u);
+    EXPECT_EQ(contours[0]->flags, 1);
+    EXPECT_NEAR(-Area2(contours[0]) / 2, 40000, 0) << "the island first";
+    EXPECT_EQ(contours[1]->flags, 1);
+    EXPECT_NEAR(-Area2(contours[1]) / 2, 1e6, 0);
+    EXPECT_EQ(contours[2]->flags, 0);
+    EXPECT_NEAR(Area2(contours[2]) / 2, 360000, 0) << "the hole after its outer contour";
+    EXPECT_NEAR(CheckedArea(out.get(), "island"), 1e6 - 360000 + 40000, 0);
+  }
+  {
+    tMpafPolygonSet set(subject.get(), true, false);
+    build(set);
+    EXPECT_FALSE(set.MarkConnected(300, 300, false, 1, 0, 0, 0)) << "in the hole, beside the island";
+    EXPECT_TRUE(set.MarkConnected(500, 500, false, 1, 0, 0, 0));
+    tBuffer out = Output(set, false);
+    const auto contours = ContourList(out.get());
+    ASSERT_EQ(contours.size(), 1u) << "only the island";
+    EXPECT_EQ(contours[0]->flags, 3);
+    EXPECT_NEAR(-Area2(contours[0]) / 2, 40000, 0);
+  }
+  {
+    tMpafPolygonSet set(subject.get(), true, false);
+    build(set);
+    EXPECT_TRUE(set.MarkConnected(100, 100, false, 1, 0, 0, 0));
+    tBuffer out = Output(set, false);
+    const auto contours = ContourList(out.get());
+    ASSERT_EQ(contours.size(), 2u) << "the square and its hole";
+    EXPECT_EQ(contours[0]->flags, 3);
+    EXPECT_EQ(contours[1]->flags, 0);
+  }
+}
