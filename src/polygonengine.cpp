@@ -795,8 +795,16 @@ bool tMpafPolygonSet::ContainsPoint(double x, double y, bool boundaryResult) con
 {
   bool inside = false;
   for (const tMpafContour* r = m_Subject; r; r = r->next)
-    if (r->ring && ContainmentWalk(r->ring, x, y, false, inside))
+  {
+    if (!r->ring)
+      continue;
+    // A ring whose known box lies beside the point's vertical or above the
+    // point neither meets the ray towards -y nor passes through the point.
+    if (r->xMin != tMpafContour::BOX_NOT_COMPUTED && (x < r->xMin || x > r->xMax || y < r->yMin))
+      continue;
+    if (ContainmentWalk(r->ring, x, y, false, inside))
       return boundaryResult;
+  }
   return inside;
 }
 
@@ -857,7 +865,7 @@ void tMpafPolygonSet::CutContour(tMpafContour* cutter)
   cutter->UpdateBounds();
 
   // 1. Classify the subject edges by the cutter's box.
-  bool anyMeets = false;
+  std::vector<tMpafContour*> meeting;
   for (tMpafContour* r = m_Subject; r; r = r->next)
   {
     r->kind = tMpafContour::PLAIN;
@@ -880,13 +888,13 @@ void tMpafPolygonSet::CutContour(tMpafContour* cutter)
     if (meets)
     {
       r->kind = tMpafContour::MEETS_CUTTER;
-      anyMeets = true;
+      meeting.push_back(r);
     }
   }
 
   bool touched = false;
   bool changed = false;
-  if (anyMeets)
+  if (!meeting.empty())
   {
     // 2. Crossings of the subject edges with each cutter edge.
     tMpafVertex* first = cutter->ring;
@@ -894,10 +902,8 @@ void tMpafPolygonSet::CutContour(tMpafContour* cutter)
     do
     {
       tMpafVertex* n = v->next;
-      for (tMpafContour* r = m_Subject; r; r = r->next)
+      for (tMpafContour* r : meeting)
       {
-        if (r->kind != tMpafContour::MEETS_CUTTER)
-          continue;
         tMpafVertex* a = r->ring;
         do
         {
@@ -1069,11 +1075,12 @@ void tMpafPolygonSet::CutContour(tMpafContour* cutter)
     }
     m_Subject = list;
 
-    // 5. After a change: plain kinds, repeated vertices merged, slivers gone.
+    // 5. After a change: plain kinds, repeated vertices merged, slivers
+    // gone. The records that were not walked are as the last cut left them.
     if (changed)
     {
       tMpafContour** link = &m_Subject;
-      while (*link)
+      for (size_t i = 0; i < output.size(); ++i)
       {
         tMpafContour* r = *link;
         r->kind = tMpafContour::PLAIN;
@@ -1086,6 +1093,8 @@ void tMpafPolygonSet::CutContour(tMpafContour* cutter)
         }
         link = &r->next;
       }
+      for (tMpafContour* r = *link; r; r = r->next)
+        r->kind = tMpafContour::PLAIN;
       return;
     }
   }
