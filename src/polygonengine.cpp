@@ -676,17 +676,17 @@ tMpafVertex* IntersectMpafEdges(const tMpafVertex& p1, const tMpafVertex& p2, co
 
 void InsertCrossingVertex(tMpafVertex* x, tMpafVertex* v, tMpafVertex* n)
 {
-  const int direction = (v->y > n->y ? 2 : 0) + (v->x > n->x ? 1 : 0);
-  auto behind = [&](const tMpafVertex* c) {
-    const bool xBehind = (direction & 1) ? x->x < c->x : c->x < x->x;
-    const bool yBehind = (direction & 2) ? x->y < c->y : c->y < x->y;
-    return xBehind || yBehind;
-  };
+  // Crossings are ordered by their distance from v along the edge; a
+  // crossing taken from a subject vertex may lie a rounding error beside the
+  // edge, which this order does not mind.
+  const double dx = n->x - v->x, dy = n->y - v->y;
+  auto along = [&](const tMpafVertex* c) { return (c->x - v->x) * dx + (c->y - v->y) * dy; };
+  const double xAlong = along(x);
   tMpafVertex* before = v;
   for (tMpafVertex* c = v->next; c != n; c = c->next)
   {
     const bool samePlace = c->x == x->x && c->y == x->y;
-    if (behind(c) || (samePlace && c->cotangent > x->cotangent))
+    if ((!samePlace && along(c) < xAlong) || (samePlace && c->cotangent > x->cotangent))
       before = c;
     else
       break;
@@ -1247,6 +1247,21 @@ bool tMpafPolygonSet::MarkConnected(int x, int y, bool withCircle, int id, int c
 
 namespace
 {
+// The sign of the area of a closed contour: -1 clockwise, +1
+// counter-clockwise, 0 flat (exact).
+int Area2Sign(const tMpafPolygon* contour)
+{
+  __int128 sum = 0;
+  const tMpafPoint& o = contour->Point(0);
+  for (int i = 1; i + 2 < contour->count; ++i)
+  {
+    const int64_t ax = int64_t(contour->Point(i).x) - o.x, ay = int64_t(contour->Point(i).y) - o.y;
+    const int64_t bx = int64_t(contour->Point(i + 1).x) - o.x, by = int64_t(contour->Point(i + 1).y) - o.y;
+    sum += __int128(ax) * by - __int128(bx) * ay;
+  }
+  return sum > 0 ? 1 : (sum < 0 ? -1 : 0);
+}
+
 int64_t GridCell(double value, double origin, int step)
 {
   return int64_t(std::floor((double(int64_t(value)) - origin) / step));
@@ -1347,10 +1362,15 @@ tMpafPolygon* tMpafPolygonSet::ToMpafPolygon(bool keepUnmarked, int gridStep, in
     return nullptr;
   }
   tMpafPolygon* at = buffer;
+  bool skipHoles = false;
   while (m_Subject)
   {
     tMpafContour* r = m_Subject;
-    if (r->ring)
+    const bool hole = r->kind == tMpafContour::HOLE;
+    const bool outer = r->kind == tMpafContour::OUTER || r->kind == tMpafContour::OUTER_MARKED;
+    if (!hole)
+      skipHoles = false;
+    if (r->ring && !(hole && skipHoles))
     {
       int flags = 0;
       if (r->kind == tMpafContour::OUTER)
@@ -1365,7 +1385,24 @@ tMpafPolygon* tMpafPolygonSet::ToMpafPolygon(bool keepUnmarked, int gridStep, in
         at->AddPoint(int(v->x), int(v->y));
         v = v->next;
       } while (v != r->ring);
-      at = at->CloseContour(-1);
+      tMpafPolygon* next = at->CloseContour(-1);
+      bool dropped = next == at;
+      if (!dropped)
+      {
+        // A sliver that truncation flattened, or turned the wrong way round,
+        // covers nothing.
+        const int sign = Area2Sign(at);
+        if (sign == 0 || (outer && sign > 0) || (hole && sign < 0))
+        {
+          dropped = true;
+          next = at;
+          WriteEndHeader(at);
+        }
+      }
+      // The holes of an outer contour that is gone go with it.
+      if (dropped && outer)
+        skipHoles = true;
+      at = next;
     }
     m_Subject = FreeMpafContour(r);
   }

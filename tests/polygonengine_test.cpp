@@ -1029,3 +1029,112 @@ TEST(MpafPolygonSet, IslandInsideAHole)
     EXPECT_EQ(contours[1]->flags, 0);
   }
 }
+
+TEST(MpafPolygonSet, SliversFlattenedByTruncationAreDropped)
+{
+  // The cutters leave a sliver below one unit across near (799, 700); on
+  // whole units it would have no area.
+  tBuffer subject = Closed({{1000, 500}, {400, 300}, {300, 600}, {700, 800}});
+  tBuffer cutters = NewBuffer(40);
+  tMpafPolygon* at = AddClosed(cutters.get(), {{884, 902}, {925, 898}, {952, 866}, {948, 825}, {616, 548},
+                                               {575, 552}, {548, 584}, {552, 625}});
+  at = AddClosed(at, {{1000, 100}, {700, 100}, {700, 500}, {1000, 500}});
+  AddClosed(at, {{800, 500}, {700, 500}, {700, 700}, {800, 700}});
+  tMpafPolygonSet set(subject.get(), true, false);
+  set.Cut(cutters.get());
+  tBuffer out = Output(set);
+  for (const tMpafPolygon* c : ContourList(out.get()))
+    EXPECT_NE(Area2(c), 0) << Show(Entries(c));
+  EXPECT_NEAR(CheckedArea(out.get(), "sliver"), ReferenceArea(subject.get(), cutters.get()), 1000);
+}
+
+TEST(MpafPolygonSet, CrossingAtAVertexLeftByAnEarlierCut)
+{
+  // An earlier cut leaves a vertex a rounding error beside x = 300; the
+  // last cutter's edge on x = 300 then has its crossings there and at
+  // (300, 1000), which must keep their order along the edge.
+  tBuffer subject = Closed({{900, 300}, {400, 200}, {200, 500}, {300, 1000}, {800, 800}});
+  const std::vector<std::vector<tPoint>> cutters = {
+      {{592, 582}, {617, 578}, {632, 558}, {628, 533}, {408, 368}, {383, 372}, {368, 392}, {372, 417}},
+      {{300, 800}, {300, 1300}, {900, 800}},
+      {{500, 800}, {500, 1300}, {800, 800}},
+      {{1250, 338}, {1162, 250}, {1038, 250}, {950, 338}, {950, 462}, {1038, 550}, {1162, 550}, {1250, 462}},
+      {{690, 1065}, {739, 1053}, {765, 1010}, {753, 961}, {210, 635}, {161, 647}, {135, 690}, {147, 739}},
+      {{503, 283}, {526, 271}, {533, 247}, {521, 224}, {-3, 67}, {-26, 79}, {-33, 103}, {-21, 126}},
+      {{300, 800}, {300, 1300}, {800, 800}}};
+  tMpafPolygonSet set(subject.get(), true, false);
+  tBuffer all = NewBuffer(100);
+  tMpafPolygon* at = all.get();
+  for (const auto& points : cutters)
+  {
+    tBuffer one = Closed(points);
+    set.Cut(one.get());
+    at = AddClosed(at, points);
+  }
+  EXPECT_EQ(set.InternalError(), 0);
+  tBuffer out = Output(set);
+  EXPECT_NEAR(CheckedArea(out.get(), "vertex beside the edge"), ReferenceArea(subject.get(), all.get()), 1000);
+}
+
+TEST(MpafPolygonSet, RandomSubjectsAndPadShapesMatchTheClippingLibrary)
+{
+  // Star-shaped subjects, on a coarse grid every third round, cut by
+  // octagons, triangles, wires and rectangles.
+  std::mt19937 random(4242);
+  std::uniform_int_distribution<int> coord(-200, 1200);
+  int checked = 0;
+  for (int round = 0; round < 4000; ++round)
+  {
+    const int grid = round % 3 == 0 ? 100 : 1;
+    std::vector<tPoint> star;
+    const int corners = 4 + round % 11;
+    for (int i = 0; i < corners; ++i)
+    {
+      const double angle = -2 * 3.14159265358979323846 * (i + (random() % 100) / 200.0) / corners;
+      const double radius = 100 + random() % 500;
+      star.push_back(tPoint{500 + int(std::lround(radius * std::cos(angle) / grid)) * grid,
+                            500 + int(std::lround(radius * std::sin(angle) / grid)) * grid});
+    }
+    tBuffer subject = Closed(star);
+    {
+      tMpafPolygonSet probe(subject.get(), true, false);
+      tPoint a, b;
+      if (probe.GetErrorLocation(a, b) || !probe.Contours())
+        continue; // the rounding made the star cross itself
+    }
+    const int pieces = 1 + round % 8;
+    tBuffer cutters = NewBuffer(pieces * 300);
+    tMpafPolygon* at = cutters.get();
+    double perimeter = 10000;
+    for (int i = 0; i < pieces; ++i)
+    {
+      const int x = coord(random) / grid * grid, y = coord(random) / grid * grid;
+      const int w = (50 + int(random() % 500)) / grid * grid + grid;
+      const int h = (50 + int(random() % 500)) / grid * grid + grid;
+      switch (random() % 4)
+      {
+      case 0:
+        at = at->AddOctagonPad(x, y, w, 0, tTransform(), -1, 0, false);
+        break;
+      case 1:
+        at = AddClosed(at, {{x, y}, {x, y + h}, {x + w, y}});
+        break;
+      case 2:
+        at = at->AddThickLine(x, y, x + w, y + h / 2, 1 + h / 5, -1);
+        break;
+      default:
+        at = at->AddRectangle(x, y, x + w, y + h);
+        break;
+      }
+      perimeter += 3 * (w + h);
+    }
+    const std::string what = "round " + std::to_string(round);
+    tMpafPolygonSet set(subject.get(), true, round % 2 == 1);
+    set.Cut(cutters.get());
+    tBuffer out = Output(set);
+    ASSERT_EQ(set.InternalError(), 0) << what;
+    EXPECT_NEAR(CheckedArea(out.get(), what), ReferenceArea(subject.get(), cutters.get()), perimeter) << what;
+    ++checked;
+  }
+  EXPECT_GT(checked, 3500);
+}
