@@ -268,7 +268,8 @@ class tMpafPolygonSet
   // 0, or the number of the internal error that abandoned an operation.
   int InternalError() const { return m_InternalError; }
 
-  // Cuts every contour of the buffer (each convex, clockwise) out of the set.
+  // Cuts every contour of the buffer (each convex, clockwise) out of the set,
+  // the last contour first. Contours without area are skipped.
   void Cut(const tMpafPolygon* cutters);
   // Removes every contour whose first vertex lies inside an odd number of the
   // buffer's contours.
@@ -282,9 +283,11 @@ class tMpafPolygonSet
   // is dropped from the output. Answers whether a contour was marked.
   bool MarkConnected(int x, int y, bool withCircle, int id, int cx, int cy, int r);
   // The set as a new buffer (free with free()): outer contours clockwise,
-  // each followed by its holes counter-clockwise. Without `keepUnmarked` in
-  // organised mode only marked contours remain. A grid step g != 0 drops
-  // contours lying strictly inside one grid cell. Consumes the contours.
+  // each followed by its holes counter-clockwise, vertices truncated to
+  // whole units (a contour that this flattens or turns round is left out,
+  // an outer contour with its holes). Without `keepUnmarked` in organised
+  // mode only marked contours remain. A grid step g != 0 drops contours
+  // lying strictly inside one grid cell. Consumes the contours.
   tMpafPolygon* ToMpafPolygon(bool keepUnmarked, int gridStep, int gridX, int gridY);
   // Even-odd containment over all rings of the set together.
   bool ContainsPoint(double x, double y, bool boundaryResult) const;
