@@ -1138,3 +1138,39 @@ TEST(MpafPolygonSet, RandomSubjectsAndPadShapesMatchTheClippingLibrary)
   }
   EXPECT_GT(checked, 3500);
 }
+
+TEST(MpafPolygonSet, JitterGrowsCuttersSlightly)
+{
+  // Without jitter the cutter's corner lies on the new hole's boundary;
+  // with it the hole is a little larger, so the corner lies inside the hole,
+  // and no vertex moved by half a unit or more.
+  tBuffer subject = Rect(0, 0, 1000, 1000);
+  tBuffer cutters = Rects({{100, 100, 200, 200}, {400, 400, 600, 600}});
+  for (const bool jitter : {false, true})
+  {
+    tMpafPolygonSet set(subject.get(), true, jitter);
+    set.Cut(cutters.get());
+    EXPECT_EQ(set.ContainsPoint(400, 400, true), !jitter) << jitter;
+    EXPECT_EQ(set.ContainsPoint(100, 100, true), !jitter) << jitter;
+    EXPECT_TRUE(set.ContainsPoint(300, 300, false));
+    int holes = 0;
+    for (const tMpafContour* r = set.Contours(); r; r = r->next)
+    {
+      const tMpafVertex* v = r->ring;
+      bool moved = false;
+      do
+      {
+        const double dx = v->x - std::round(v->x), dy = v->y - std::round(v->y);
+        EXPECT_LT(std::hypot(dx, dy), 0.5);
+        moved = moved || dx != 0 || dy != 0;
+        v = v->next;
+      } while (v != r->ring);
+      if (r->ring->x != 0 && r->ring->x != 1000)
+      {
+        ++holes;
+        EXPECT_EQ(moved, jitter);
+      }
+    }
+    EXPECT_EQ(holes, 2);
+  }
+}
