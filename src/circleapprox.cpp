@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -399,28 +400,53 @@ tMpafPolygon* BuildArc(tMpafPolygon* c, tArcShape a)
 }
 } // namespace
 
+namespace
+{
+// The arc outline built in a scratch block; answers the words it takes (end
+// header included). The largest outline (separate pieces of 257 steps with
+// two caps of 130 points) takes about 1815 words, so the scratch block of
+// twice the callers' room always holds it.
+size_t BuildArcInScratch(const tArcShape& shape, const tMpafPolygon*& built)
+{
+  thread_local std::vector<tMpafPolygon> scratch(2 * MPAF_ARC_ROOM_WORDS);
+  const tMpafPolygon* end = BuildArc(scratch.data(), shape);
+  built = scratch.data();
+  return WordsUpTo(scratch.data(), end);
+}
+} // namespace
+
 tMpafPolygon* tMpafPolygon::AddArc(double x, double y, double r, double t, double u, double startAngle, double sweep,
                                    bool separatePieces, bool roundCaps, int outerClass, int capClass)
 {
-  // Built in a scratch buffer first: the caller's room is checked before
+  // Built in a scratch block first: the caller's room is checked before
   // anything is written into it.
-  // Every outline fits twice the reserved room (the largest, separate
-  // pieces of 256 steps with two caps, takes about 1815 words).
-  thread_local std::vector<tMpafPolygon> scratch(2 * MPAF_ARC_ROOM_WORDS);
   tArcShape shape{x, y, r, t, u, startAngle, sweep, separatePieces, roundCaps, outerClass, capClass};
-  tMpafPolygon* end = BuildArc(scratch.data(), shape);
-  size_t words = WordsUpTo(scratch.data(), end);
+  const tMpafPolygon* built = nullptr;
+  size_t words = BuildArcInScratch(shape, built);
   if (words > size_t(kArcRoomUsable))
   {
     std::fprintf(stderr, "Out of memory in MPAF (allocated: %d, used: %d) (%f %f) [%f]\n", kArcRoomUsable,
                  int(words), x, y, r / 320);
     // The same outline as one contour always fits.
     shape.separatePieces = false;
-    end = BuildArc(scratch.data(), shape);
-    words = WordsUpTo(scratch.data(), end);
+    words = BuildArcInScratch(shape, built);
   }
-  std::memcpy(static_cast<void*>(this), scratch.data(), words * sizeof(tMpafPolygon));
+  std::memcpy(static_cast<void*>(this), built, words * sizeof(tMpafPolygon));
   return this + (words - 1);
+}
+
+tMpafPolygon* NewMpafArcOutline(double x, double y, double r, double t, double u, double startAngle, double sweep,
+                                bool separatePieces, bool roundCaps, int outerClass, int capClass)
+{
+  const tArcShape shape{x, y, r, t, u, startAngle, sweep, separatePieces, roundCaps, outerClass, capClass};
+  const tMpafPolygon* built = nullptr;
+  const size_t words = BuildArcInScratch(shape, built);
+  const size_t room = std::max(words, size_t(MPAF_ARC_ROOM_WORDS));
+  auto* buffer = static_cast<tMpafPolygon*>(std::malloc(room * sizeof(tMpafPolygon)));
+  if (!buffer)
+    return nullptr;
+  std::memcpy(static_cast<void*>(buffer), built, words * sizeof(tMpafPolygon));
+  return buffer;
 }
 
 // ---------------------------------------------------------------------------
@@ -559,11 +585,15 @@ tMpafPolygon* AddMpafThickBezier(tMpafPolygon* buffer, const tPoint controlPoint
   return buffer;
 }
 
-tMpafPolygon* AddMpafRoundedOffset(const tMpafPolygon* source, tMpafPolygon* target, double radius)
+namespace
 {
-  StartContour(target);
+// The points of the rounded offset of a closed contour, before AddPoint
+// merges any of them.
+std::vector<tMpafPoint> RoundedOffsetPoints(const tMpafPolygon* source, double radius)
+{
+  std::vector<tMpafPoint> points;
   if (source->count <= 3)
-    return target;
+    return points;
   const int n = source->count - 1; // distinct vertices of the closed contour
   for (int i = 0; i < n; ++i)
   {
@@ -582,8 +612,34 @@ tMpafPolygon* AddMpafRoundedOffset(const tMpafPolygon* source, tMpafPolygon* tar
     const double distance = radius / std::cos(step / 2);
     const double end = from - span;
     for (double angle = from - step / 2; angle > end; angle -= step)
-      target->AddPoint(Polar(p.x, p.y, distance, angle));
+      points.push_back(Polar(p.x, p.y, distance, angle));
   }
+  return points;
+}
+} // namespace
+
+tMpafPolygon* AddMpafRoundedOffset(const tMpafPolygon* source, tMpafPolygon* target, double radius)
+{
+  StartContour(target);
+  if (source->count <= 3)
+    return target;
+  for (const tMpafPoint& p : RoundedOffsetPoints(source, radius))
+    target->AddPoint(p);
+  target->CloseContour(-1);
+  return target;
+}
+
+tMpafPolygon* NewMpafRoundedOffset(const tMpafPolygon* source, double radius)
+{
+  const std::vector<tMpafPoint> points = RoundedOffsetPoints(source, radius);
+  tMpafPolygon* target = NewMpafPolygon(int(points.size()) + 1, 1);
+  if (!target)
+    return nullptr;
+  StartContour(target);
+  if (source->count <= 3)
+    return target;
+  for (const tMpafPoint& p : points)
+    target->AddPoint(p);
   target->CloseContour(-1);
   return target;
 }

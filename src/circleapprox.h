@@ -30,8 +30,16 @@ double CircleExcess(int n);
 // positive sweep).
 int CircleSegmentCount(double d, int precisionClass, const double* sweep = nullptr);
 
-// Callers reserve this many words for one arc outline.
+// Callers of tMpafPolygon::AddArc reserve this many words for one arc
+// outline. An outline that would not fit is reported on the error stream and
+// written as one contour instead of separate pieces.
 constexpr int MPAF_ARC_ROOM_WORDS = 1822;
+
+// The arc outline of tMpafPolygon::AddArc in a new buffer that holds all of
+// it, however many words it takes (at least MPAF_ARC_ROOM_WORDS are
+// allocated). The caller frees it with free().
+tMpafPolygon* NewMpafArcOutline(double x, double y, double r, double t, double u, double startAngle, double sweep,
+                                bool separatePieces, bool roundCaps, int outerClass, int capClass);
 
 // Appends (through AddPoint) the points of an arc of radius r around (x, y),
 // clockwise from the start angle over the sweep; a negative sweep covers the
@@ -49,6 +57,9 @@ tMpafPolygon* AddMpafEllipseArc(tMpafPolygon* contour, double x, double y, doubl
 tMpafPolygon* AddMpafThickBezier(tMpafPolygon* buffer, const tPoint controlPoints[4], int width, int precisionClass);
 
 // Grows a closed clockwise contour by the radius with round corners, written
-// into the target; answers the target.
+// into the target; answers the target. The target must hold every corner's
+// arc; NewMpafRoundedOffset sizes its buffer to fit.
 tMpafPolygon* AddMpafRoundedOffset(const tMpafPolygon* source, tMpafPolygon* target, double radius);
+// The same outline in a new buffer of the size it needs (free with free()).
+tMpafPolygon* NewMpafRoundedOffset(const tMpafPolygon* source, double radius);
 

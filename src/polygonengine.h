@@ -12,7 +12,13 @@
 // contours after it without bit 0 are its holes), bit 1 marks a connected
 // polygon. Shapes are written clockwise (y upwards).
 //
-// Writers reserve room up front; no operation grows a buffer.
+// Writers reserve room up front; no operation grows a buffer. The outlines
+// whose size is hard to foresee also come as new buffers sized to fit
+// (NewMpafArcOutline, NewMpafRoundedOffset).
+//
+// The polygon set (tMpafPolygonSet) cuts convex shapes out of one subject
+// polygon and turns the remainder back into a buffer of outer contours, each
+// followed by its holes.
 #pragma once
 
 #include "primitiv.h"
@@ -21,6 +27,7 @@
 #include <cstdint>
 #include <vector>
 
+class QString;
 class tTransform;
 
 // Headers and entries share one block of words, so both types may alias
@@ -140,3 +147,172 @@ tMpafPolygon* NewMpafPolygon(int n, int e = 1);
 // later). Answers the result of closing the file, 0 when it cannot be opened.
 // The label goes in as a text line (local 8-bit encoding) when not empty.
 int DumpMpafPolygonScript(const tMpafPolygon* buffer, const QString& label, bool allContours);
+
+// ---------------------------------------------------------------------------
+// The polygon set
+
+// One vertex of a singly linked circular ring.
+struct tMpafVertex
+{
+  // Vertex states.
+  enum : int32_t
+  {
+    UNCLASSIFIED = 0, // or inside the current cutter
+    OUTSIDE_BOX = 1,  // the outgoing edge lies on one outer side of the cutter's box
+    OUTSIDE = 2,      // strictly outside at least one edge line of the cutter
+    VISITED = 3       // walked or copied
+  };
+
+  tMpafVertex* next = nullptr;
+  // A vertex of another ring to continue with while walking, or null.
+  tMpafVertex* link = nullptr;
+  double x = 0;
+  double y = 0;
+  int32_t state = UNCLASSIFIED;
+  // Crossing vertices: cot of the crossing angle, dot(d1, d2) / cross(d1, d2)
+  // for the cutter edge direction d1 and the subject edge direction d2.
+  double cotangent = 0;
+};
+
+// One contour record of a polygon set: a ring with its box, kind and mark.
+struct tMpafContour
+{
+  // Contour kinds.
+  enum : int32_t
+  {
+    PLAIN = 0,
+    REMAINDER = 1,     // rest of a split subject ring still to be walked
+    OUTER = 2,         // clockwise, not marked
+    HOLE = 3,          // counter-clockwise
+    OUTER_CIRCLE = 4,  // outer contour marked through a circle
+    OUTER_MARKED = 5,  // outer contour marked connected
+    MEETS_CUTTER = 6   // subject contour whose box meets the current cutter's box
+  };
+  static constexpr double BOX_NOT_COMPUTED = 2147483647.0;
+
+  tMpafContour* next = nullptr;
+  tMpafVertex* ring = nullptr;
+  int32_t markId = 0;
+  int32_t markX = 0;
+  int32_t markY = 0;
+  int32_t markRadius = 0;
+  double xMin = BOX_NOT_COMPUTED;
+  double yMin = 0;
+  double xMax = 0;
+  double yMax = 0;
+  int32_t kind = PLAIN;
+
+  // Frees every vertex of the ring and leaves the record without one.
+  void FreeVertices();
+  // Computes the box of the ring when it is not computed yet.
+  void UpdateBounds();
+  // Forgets the box (the ring changed).
+  void InvalidateBounds() { xMin = BOX_NOT_COMPUTED; }
+  // The two boxes overlap, touching edges included.
+  bool BoundsOverlap(const tMpafContour& other) const;
+  // No ring, or every vertex within the mark circle (distance truncated).
+  bool LiesWithinCircle() const;
+  int VertexCount() const;
+};
+
+// Rings from the contours of a buffer (closing entries left out, repeated
+// entries skipped, contours of one entry skipped); forward rings keep the
+// entry order, reversed rings run backwards. The records come out in reverse
+// order of the contours.
+tMpafContour* BuildMpafContours(const tMpafPolygon* buffer, bool reversed);
+// Frees the record with its ring and answers the record after it.
+tMpafContour* FreeMpafContour(tMpafContour* contour);
+// Even-odd containment with a ray towards -y; a point on the boundary gives
+// `boundaryResult`.
+bool MpafRingContainsPoint(const tMpafVertex* ring, double x, double y, bool boundaryResult);
+// The ring runs clockwise (negative orientation, y upwards).
+bool MpafRingIsNegative(const tMpafVertex* ring);
+// The vertex whose successor is `vertex`. A ring that does not come back to
+// the vertex within 1000000 steps is corrupt: internal polygon error 74 is
+// reported and null answered.
+tMpafVertex* MpafRingPrevious(tMpafVertex* vertex);
+// Two non-adjacent edges of the ring meet: answers true with the end points
+// of the shorter of the two edges.
+bool MpafRingSelfIntersects(const tMpafVertex* ring, tPoint& first, tPoint& second);
+// The crossing of the subject edge p1->p2 with the cutter edge v->n as a new
+// vertex (owned by the caller), or null when they are parallel or the
+// crossing lies off the cutter edge.
+tMpafVertex* IntersectMpafEdges(const tMpafVertex& p1, const tMpafVertex& p2, const tMpafVertex& v,
+                                const tMpafVertex& n);
+// Links the crossing x into the edge v->n in its order along the edge.
+void InsertCrossingVertex(tMpafVertex* x, tMpafVertex* v, tMpafVertex* n);
+
+// A polygon being cut: built from one subject contour, then cut by convex
+// contours, optionally organised and marked, and finally turned into a
+// buffer by ToMpafPolygon (which consumes the set's contours).
+//
+// An internal consistency failure (errors 71 to 74) is shown as "Internal
+// polygon error ..." and abandons the operation: the set becomes empty and
+// stays so (later operations do nothing, the output is an empty buffer), and
+// InternalError() answers the error number.
+class tMpafPolygonSet
+{
+ public:
+  // The subject is one contour. With `validate`, collinear vertices are
+  // removed, the ring is made clockwise and checked for crossing edges; an
+  // invalid subject (more than one contour, a spike, crossing edges) gives
+  // an empty set with the error location set. With `jitter`, cutters are
+  // grown by a tiny varying amount (below 0.4 units) before they are applied.
+  tMpafPolygonSet(const tMpafPolygon* subject, bool validate, bool jitter);
+  ~tMpafPolygonSet();
+  tMpafPolygonSet(const tMpafPolygonSet&) = delete;
+  tMpafPolygonSet& operator=(const tMpafPolygonSet&) = delete;
+
+  // When the subject was invalid: the two points that show where.
+  bool GetErrorLocation(tPoint& first, tPoint& second) const;
+  // 0, or the number of the internal error that abandoned an operation.
+  int InternalError() const { return m_InternalError; }
+
+  // Cuts every contour of the buffer (each convex, clockwise) out of the set,
+  // the last contour first. Contours without area are skipped.
+  void Cut(const tMpafPolygon* cutters);
+  // Removes every contour whose first vertex lies inside an odd number of the
+  // buffer's contours.
+  void DropContoursInside(const tMpafPolygon* buffer);
+  // Orders the contours into outer contours each followed by its holes.
+  void Organize();
+  bool IsOrganized() const { return m_Organized; }
+  // Marks the outer contour that contains (x, y) (and not one of its holes)
+  // as connected, with the id; with `withCircle` also the circle (cx, cy, r):
+  // a contour marked only through circles that lies wholly within its circle
+  // is dropped from the output. Answers whether a contour was marked.
+  bool MarkConnected(int x, int y, bool withCircle, int id, int cx, int cy, int r);
+  // The set as a new buffer (free with free()): outer contours clockwise,
+  // each followed by its holes counter-clockwise, vertices truncated to
+  // whole units (a contour that this flattens or turns round is left out,
+  // an outer contour with its holes). Without `keepUnmarked` in organised
+  // mode only marked contours remain. A grid step g != 0 drops contours
+  // lying strictly inside one grid cell. Consumes the contours.
+  tMpafPolygon* ToMpafPolygon(bool keepUnmarked, int gridStep, int gridX, int gridY);
+  // Even-odd containment over all rings of the set together.
+  bool ContainsPoint(double x, double y, bool boundaryResult) const;
+
+  // The contour records (first of the list).
+  const tMpafContour* Contours() const { return m_Subject; }
+
+ private:
+  void CutContour(tMpafContour* cutter);
+  bool OrganizeHoles();
+  void Jitter(tMpafContour* cutter);
+  // Shows the internal error and empties the set for good.
+  void Abandon(int code, double x, double y, bool withLocation);
+  void FreeAll();
+
+  tMpafContour* m_Subject = nullptr;
+  bool m_Organized = false;
+  bool m_Error = false;
+  tPoint m_ErrorFirst;
+  tPoint m_ErrorSecond;
+  bool m_Jitter = false;
+  int32_t m_JitterCounter = 1;
+  int m_InternalError = 0;
+};
+
+// The text of an internal polygon error: "Internal polygon error %1", with
+// " at (%2mm %3mm)" when a location is given.
+QString MpafInternalErrorText(int code, double x, double y, bool withLocation);

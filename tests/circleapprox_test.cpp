@@ -577,3 +577,57 @@ TEST(MpafShapes, ThickBezierLeavesNoStaleOutline)
   EXPECT_EQ(AddMpafThickBezier(b.get(), cp, 20, -1), b.get());
   EXPECT_EQ(b->count, 0);
 }
+
+TEST(MpafShapes, OutlinesInBuffersSizedToFit)
+{
+  // The arc outline in its own buffer equals the one written into reserved
+  // room, up to the largest outline there is: separate pieces at the finest
+  // precision, nearly a full turn, with caps.
+  struct Case
+  {
+    const char* what;
+    double r, t, u, sweep;
+    bool separatePieces, roundCaps;
+    int outerClass;
+  };
+  const Case cases[] = {
+      {"quarter arc", 100000, 5000, 0, kPi / 2, false, true, -1},
+      {"separate pieces with caps", 100000, 5000, 0, kPi / 2, true, true, -1},
+      {"largest outline", 64000000, 1000, 0, 2 * kPi - 1e-3, true, true, -1},
+      {"wedge", 1000, 2000, 0, 1.0, false, true, -1},
+  };
+  for (const Case& c : cases)
+  {
+    tBuffer room = NewBuffer(MPAF_ARC_ROOM_WORDS);
+    tMpafPolygon* end = room->AddArc(0, 0, c.r, c.t, c.u, 0.3, c.sweep, c.separatePieces, c.roundCaps, c.outerClass,
+                                     c.outerClass);
+    tBuffer own(NewMpafArcOutline(0, 0, c.r, c.t, c.u, 0.3, c.sweep, c.separatePieces, c.roundCaps, c.outerClass,
+                                  c.outerClass));
+    ASSERT_NE(own, nullptr) << c.what;
+    ASSERT_EQ(own->ByteSize(), room->ByteSize()) << c.what;
+    EXPECT_EQ(std::memcmp(own.get(), room.get(), room->ByteSize() - 8), 0) << c.what;
+    EXPECT_LE(end - room.get() + 1, MPAF_ARC_ROOM_WORDS - 2) << c.what << ": within the reserved room";
+  }
+
+  // A contour with reflex corners needs nearly a full turn of arc points at
+  // each of them: its offset gets a buffer of that size.
+  tBuffer comb = NewBuffer(64);
+  comb->count = 0;
+  for (int i = 0; i < 10; ++i)
+  {
+    comb->AddPoint(i * 20000, 0);
+    comb->AddPoint(i * 20000 + 10000, 100000);
+  }
+  comb->AddPoint(200000, 0);
+  comb->AddPoint(200000, -50000);
+  comb->AddPoint(0, -50000);
+  comb->CloseContour(-1);
+  ASSERT_LT(SignedArea2(comb.get()), 0) << "clockwise";
+  tBuffer large = NewBuffer(20000);
+  AddMpafRoundedOffset(comb.get(), large.get(), 3200000);
+  tBuffer fitted(NewMpafRoundedOffset(comb.get(), 3200000));
+  ASSERT_NE(fitted, nullptr);
+  ASSERT_EQ(fitted->ByteSize(), large->ByteSize());
+  EXPECT_EQ(std::memcmp(fitted.get(), large.get(), large->ByteSize() - 8), 0);
+  EXPECT_GT(fitted->count, 2000) << "far more than a circle's worth of points";
+}
