@@ -4,8 +4,13 @@
 #include "vectortext.h"
 
 #include "anyplotdevice.h"
+#include "o_board.h"
+#include "o_drawin.h"
+#include "o_text.h"
 #include "primitiv.h"
+#include "support/boarddrawing.h"
 #include "support/recordingdevice.h"
+#include "textreaders.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +19,8 @@
 #include <QStringList>
 
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 
 namespace
 {
@@ -402,4 +409,39 @@ TEST(RotationWord, UpsideDownTest)
   };
   for (const tCase& c : cases)
     EXPECT_EQ(tRotation(c.word).IsUpsideDown(c.spinHonoured, c.verticalDown), c.upsideDown) << c.word;
+}
+
+TEST(VectorTextDrawing, BoardTextsDrawThroughTheBaseDevice)
+{
+  std::unique_ptr<oDrawing> drawing;
+  oBoard* board = BoardObjects::NewBoardDrawing(drawing);
+  oText* text = new oText(board);
+  text->SetProperties(1 * MM, 2 * MM, S36, 10, 0, tRotation(2048), 21, QStringLiteral("!Io"), ALIGN_CENTER);
+  board->AddChild(text);
+  TalvoTest::tRecordingDevice device;
+  device.shapesOnly = true;
+  text->Draw(&device, nullptr, tTransform::Identity());
+  TalvoTest::tRecordingDevice direct;
+  direct.shapesOnly = true;
+  direct.Text(S36, 10, 0, tTransform(tRotation(2048), 1 * MM, 2 * MM), QStringLiteral("!Io"), 21, ALIGN_CENTER,
+              text->GetLineAdvance(), QBrush());
+  ASSERT_FALSE(direct.calls.isEmpty());
+  EXPECT_EQ(device.calls, direct.calls);
+  // Centred and turned upright about its box: the strokes stay within the
+  // box around the origin.
+  const int32_t w = cVectorTextLayout(S36, 10, false, QStringLiteral("Io")).Width();
+  int lines = 0;
+  for (const QString& call : direct.calls)
+  {
+    const QStringList parts = call.split(QLatin1Char(' '));
+    if (parts.at(0) != QLatin1String("line"))
+      continue;
+    ++lines;
+    for (int k : {1, 3})
+    {
+      EXPECT_LE(std::abs(parts.at(k).toInt() - 1 * MM), w / 2 + 200000) << call.toStdString();
+      EXPECT_LE(std::abs(parts.at(k + 1).toInt() - 2 * MM), S36 / 2 + 200000) << call.toStdString();
+    }
+  }
+  EXPECT_GE(lines, 4) << "the overline, the strokes of I and the sides of o";
 }
