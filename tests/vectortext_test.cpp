@@ -10,6 +10,8 @@
 #include "primitiv.h"
 #include "support/boarddrawing.h"
 #include "support/recordingdevice.h"
+#include "support/restore.h"
+#include "talvoopt.h"
 #include "textreaders.h"
 
 #include <gtest/gtest.h>
@@ -444,4 +446,35 @@ TEST(VectorTextDrawing, BoardTextsDrawThroughTheBaseDevice)
     }
   }
   EXPECT_GE(lines, 4) << "the overline, the strokes of I and the sides of o";
+}
+
+TEST(TextWidthCache, TheCamProcessorMeasuresSystemFontsInTheVectorFont)
+{
+  auto options = TalvoTest::RestoreOnExit(TalvoArgs, SetTalvoArgs);
+  cArgsTalvo args(QStringLiteral("test"), QStringLiteral("talvo"), QStringList(), QString(), QString());
+  args.ExecuteCam = true;
+  SetTalvoArgs(&args);
+  const QString text = QStringLiteral("CAM probe");
+  const int32_t vector = cVectorTextLayout(S36, 8, false, text).Width();
+  EXPECT_EQ(TextWidthCached(text, S36, 8, 1, false), vector);
+  EXPECT_EQ(TextWidthCached(text, S36, 8, 2, false), vector);
+}
+
+TEST(VectorTextDrawing, TheLegacyFontDrawsLinesOnly)
+{
+  TalvoTest::tRecordingDevice device;
+  device.shapesOnly = true;
+  device.SetTextSettings(false, true, 0, false);
+  device.Text(S36, 10, 0, tTransform(), QStringLiteral("O"), 1, 0, 0, QBrush());
+  ASSERT_GT(device.calls.size(), 4);
+  for (const QString& call : device.calls)
+    EXPECT_TRUE(call.startsWith(QLatin1String("line "))) << call.toStdString();
+  // The strokes stay within the legacy width of the character.
+  const int32_t width = cVectorTextLayout(S36, 10, true, QStringLiteral("O")).Width();
+  for (const QString& call : device.calls)
+  {
+    const QStringList parts = call.split(QLatin1Char(' '));
+    EXPECT_GE(parts.at(1).toInt(), 0);
+    EXPECT_LE(parts.at(1).toInt(), width);
+  }
 }
