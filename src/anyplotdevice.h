@@ -102,12 +102,13 @@ public:
   // stroked with the wire width, then the inside filled with strokes; mode 0
   // solid, otherwise hatched at the spacing (mode 1 in both directions).
   virtual void FilledPolygon(const tMpafPolygon* polygon, int32_t width, int32_t spacing, int layer, int mode);
-  // A text at a placement; the base device lays out no text itself.
-  virtual void Text(int32_t /*size*/, int /*ratio*/, int /*font*/, const tTransform& /*placement*/,
-                    const QString& /*text*/, int /*layer*/, int /*alignment*/, int /*lineDistance*/,
-                    const QBrush& /*brush*/)
-  {
-  }
+  // A text at a placement, stroked with the vector font (the legacy font
+  // with KeepOldVectorFont) through WideLine and Arc on the layer: aligned by
+  // the alignment code 0 to 8, turned to read upright, drawn readable when
+  // mirrored on devices without true text orientation, with overlines. The
+  // font is not read. Defined with the text layout (vectortext.cpp).
+  virtual void Text(int32_t size, int ratio, int font, const tTransform& placement, const QString& text, int layer,
+                    int alignment, int lineDistance, const QBrush& brush);
   virtual void Hole(int32_t x, int32_t y, int32_t diameter);
   // The lock pictogram of locked traces, and its line form.
   virtual void DrawArcPictogram(int32_t /*size*/, const tTransform& /*placement*/, const QBrush& /*brush*/) {}

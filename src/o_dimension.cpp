@@ -13,7 +13,7 @@
 #include "anyplotdevice.h"
 #include "settings.h"
 #include "units.h"
-#include "vectorfont.h"
+#include "vectortext.h"
 
 #include <QRegularExpression>
 #include <QTextStream>
@@ -79,7 +79,7 @@ int64_t TruncatedDistance(tPoint a, tPoint b)
 
 int32_t LabelWidth(const QString& text, int32_t size, int ratio)
 {
-  return VectorFontTextWidth(text, size, ratio);
+  return TextWidthCached(text, size, ratio, TEXT_FONT_VECTOR, false);
 }
 
 const cEditParameters* ParametersOf(const oAny* object, const cEditParameters* given)

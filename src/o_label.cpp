@@ -18,7 +18,7 @@
 #include "picklist.h"
 #include "settings.h"
 #include "talvoassert.h"
-#include "vectorfont.h"
+#include "vectortext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -247,7 +247,7 @@ void oLabel::GetFrameSizes(int32_t& a, int32_t& w) const
   a = GetSize() / 2 + LABEL_FRAME_MARGIN;
   QString shown = GetDisplayText();
   shown.replace(QLatin1Char('?'), QLatin1String("99"));
-  w = VectorFontTextWidth(shown, GetSize(), GetRatio()) + a / 2;
+  w = TextWidthCached(shown, GetSize(), GetRatio(), TEXT_FONT_VECTOR, false) + a / 2;
 }
 
 void oLabel::FrameTextOrigin(int32_t& x, int32_t& y) const

@@ -14,7 +14,7 @@
 #include "anyplotdevice.h"
 #include "settings.h"
 #include "o_text.h"
-#include "vectorfont.h"
+#include "vectortext.h"
 
 #include <QHash>
 
@@ -260,7 +260,7 @@ tRect oPin::GetBoundingRect() const
 {
   // Widths at the name size.
   const cEditParameters* parameters = GetEditParameters();
-  auto width = [](const QString& text) { return VectorFontTextWidth(text, 487680, 8); };
+  auto width = [](const QString& text) { return TextWidthCached(text, 487680, 8, TEXT_FONT_VECTOR, false); };
   const int32_t length = PinLineLength(m_length);
   int32_t padStart = 0;
   if ((m_visible & PIN_VISIBLE_PAD) && parameters)
@@ -469,7 +469,7 @@ void oPin::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const 
     return;
   const int font = TEXT_FONT_PROPORTIONAL;
   const QString name = GetPinName();
-  const int32_t nameWidth = VectorFontTextWidth(name, NAME_SIZE, TEXT_RATIO);
+  const int32_t nameWidth = TextWidthCached(name, NAME_SIZE, TEXT_RATIO, TEXT_FONT_VECTOR, false);
 
   int ox = m_x, oy = m_y;
   transform.TransformPoint(ox, oy);

@@ -17,7 +17,7 @@
 #include "picklist.h"
 #include "anyplotdevice.h"
 #include "settings.h"
-#include "vectorfont.h"
+#include "vectortext.h"
 
 #include <QStringList>
 
@@ -39,79 +39,6 @@ int32_t Clamp32(int64_t value)
   return int32_t(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, value)));
 }
 
-// Hands the strokes of the vector font to a device as wide lines and arcs,
-// mapped from the text's own coordinates through its placement.
-class cDeviceStrokes : public iVectorFontSink
-{
-public:
-  cDeviceStrokes(AnyPlotDevice& device, const tTransform& placement, int32_t width, int layer)
-      : m_device(device), m_placement(placement), m_width(width), m_layer(layer)
-  {
-  }
-
-  void VectorLine(QPointF from, QPointF to) override
-  {
-    const tPoint a = Map(from);
-    const tPoint b = Map(to);
-    m_device.WideLine(a.x, a.y, b.x, b.y, m_width, m_layer);
-  }
-
-  void VectorArc(QPointF from, QPointF to, QPointF centre, double radius, bool ccw) override
-  {
-    // The sweep in the text's coordinates, counterclockwise positive; a
-    // mirroring placement turns it round.
-    const double startAngle = std::atan2(from.y() - centre.y(), from.x() - centre.x());
-    const double endAngle = std::atan2(to.y() - centre.y(), to.x() - centre.x());
-    double sweep = endAngle - startAngle;
-    if (ccw && sweep <= 0)
-      sweep += 2 * M_PI;
-    if (!ccw && sweep >= 0)
-      sweep -= 2 * M_PI;
-    if (m_placement.IsMirrored())
-      sweep = -sweep;
-    const tPoint c = Map(centre);
-    const tPoint start = Map(from);
-    const double mappedStart = std::atan2(double(start.y) - c.y, double(start.x) - c.x);
-    m_device.Arc(c.x, c.y, radius, m_width, mappedStart, sweep, true, m_layer);
-  }
-
-private:
-  tPoint Map(QPointF point) const
-  {
-    double x = point.x();
-    double y = point.y();
-    m_placement.TransformPointD(x, y);
-    return tPoint{Clamp32(std::llround(x)), Clamp32(std::llround(y))};
-  }
-
-  AnyPlotDevice& m_device;
-  const tTransform& m_placement;
-  int32_t m_width;
-  int m_layer;
-};
-
-// Strokes the text onto the device in the vector font: the lines from the
-// top down, the block placed by its alignment around the origin.
-void StrokeVectorText(AnyPlotDevice& device, int32_t size, int ratio, const tTransform& placement,
-                      const QString& text, int layer, int alignment, int32_t lineAdvance)
-{
-  const QStringList lines = text.split(QLatin1Char('\n'));
-  int32_t widest = 0;
-  for (const QString& line : lines)
-    widest = std::max(widest, VectorFontTextWidth(line, size, ratio));
-  const int32_t height = Clamp32(int64_t(lineAdvance) * (lines.size() - 1) + size);
-  int dx = 0, dy = 0;
-  if (alignment != ALIGN_BOTTOM_LEFT)
-    AlignmentAnchorOffset(alignment, widest, height, dx, dy);
-  tVectorTextStyle style;
-  style.size = size;
-  style.width = double(ratio) * size / 100.0;
-  style.lineDistance = lineAdvance;
-  const int32_t strokeWidth = Clamp32(int64_t(ratio) * size / 100);
-  cDeviceStrokes strokes(device, placement, strokeWidth, layer);
-  const QPointF firstBaseline(-dx, double(int64_t(lineAdvance) * (lines.size() - 1)) - dy);
-  DrawVectorText(text, firstBaseline, style, strokes);
-}
 }  // namespace
 
 // ---- construction ----
@@ -262,9 +189,10 @@ void oText::MeasureLines(QStringList& lines, QVector<int32_t>& widths, int32_t& 
   lines = GetDisplayText().split(QLatin1Char('\n'));
   widths.clear();
   widest = 0;
+  const bool legacy = KeepOldVectorFont() && GetEffectiveFont(false) == TEXT_FONT_VECTOR;
   for (const QString& line : lines)
   {
-    const int32_t width = VectorFontTextWidth(line, m_size, m_ratio);
+    const int32_t width = TextWidthCached(line, m_size, m_ratio, TEXT_FONT_VECTOR, legacy);
     widths.push_back(width);
     widest = std::max(widest, width);
   }
@@ -507,8 +435,8 @@ bool oText::Decompose(cDecomposer& decomposer, const tTransform& transform)
   cTextDecomposer device(this);
   const int layer = transform.IsMirrored() ? PartnerLayer(m_layer) : m_layer;
   device.SetTarget(&decomposer, layer, transform);
-  StrokeVectorText(device, m_size, m_ratio, ComposePlacement(transform), shown, layer, m_alignment,
-                   GetLineAdvance());
+  device.Text(m_size, m_ratio, m_font, ComposePlacement(transform), shown, layer, m_alignment, GetLineAdvance(),
+              QBrush());
   return true;
 }
 

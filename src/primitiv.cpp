@@ -418,6 +418,16 @@ tPoint tTransform::TransformPacked(tPoint point) const
   return tPoint{x, y};
 }
 
+bool tRotation::IsUpsideDown(bool spinHonoured, bool verticalTextDown) const
+{
+  if (spinHonoured && IsSpin())
+    return false;
+  const int angle = Angle();
+  if (verticalTextDown)
+    return angle >= QUARTER_TURN && angle < 3 * QUARTER_TURN;
+  return angle > QUARTER_TURN && angle <= 3 * QUARTER_TURN;
+}
+
 void tTransform::Compose(tRotation& p, int x, int y)
 {
   TransformPoint(x, y);

@@ -135,6 +135,11 @@ public:
   double GetDegrees() const;
   // The angle; when mirrored, (2048 - angle) modulo 4096.
   int GetSignedAngle() const;
+  // Whether a text at this rotation reads upside down: never when the spin
+  // flag is honoured and set; otherwise angles from 90 up to but not
+  // including 270 degrees when vertical texts read down, else angles above
+  // 90 up to and including 270 degrees.
+  bool IsUpsideDown(bool spinHonoured, bool verticalTextDown) const;
 
   // Adds the other rotation to this one: mirror and spin of the other toggle
   // this one's; a mirrored rotation adds the other angle negated. Orthogonal

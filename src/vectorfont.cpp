@@ -193,15 +193,6 @@ double VectorTextWidth(const QString& text, const tVectorTextStyle& style)
   return widest;
 }
 
-qint32 VectorFontTextWidth(const QString& text, qint32 size, int ratio)
-{
-  tVectorTextStyle style;
-  style.size = size;
-  style.width = double(ratio) * size / 100.0;
-  const double width = std::round(VectorTextWidth(text, style));
-  return qint32(std::clamp(width, double(INT32_MIN), double(INT32_MAX)));
-}
-
 void DrawVectorText(const QString& text, QPointF origin, const tVectorTextStyle& style,
                     iVectorFontSink& sink)
 {

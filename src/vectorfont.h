@@ -120,11 +120,9 @@ tVectorGlyphPlace VectorFontPlace(ushort c, const tVectorTextStyle& style, bool 
 // Width of a text: the widest of its lines.
 double VectorTextWidth(const QString& text, const tVectorTextStyle& style);
 
-// Width of a text in drawing units at a size and a stroke ratio (per cent
-// of the size): the widest of its lines, rounded. Texts of every font are
-// measured in this font.
-qint32 VectorFontTextWidth(const QString& text, qint32 size, int ratio);
-
-// Draws a text with its first baseline at origin; lines go downwards.
+// Draws a text with its first baseline at origin; lines go downwards. This
+// is the plain reading of the glyph encoding; the drawing devices and every
+// text measurement of the program use the integer text layout of
+// vectortext.h (cVectorTextLayout, TextWidthCached, AnyPlotDevice::Text).
 void DrawVectorText(const QString& text, QPointF origin, const tVectorTextStyle& style,
                     iVectorFontSink& sink);

@@ -15,7 +15,7 @@
 
 #include "plainobjects.h"
 
-#include "vectorfont.h"
+#include "vectortext.h"
 
 #include <gtest/gtest.h>
 
@@ -207,7 +207,7 @@ TEST(DimensionLayout, ParallelLabelFits)
   EXPECT_TRUE(HasLine(built.lists, {10 * MM - HALF_WIDTH, 5 * MM}, {10 * MM - ARROW, 5 * MM + ARROW_HALF}));
 
   // The label is centred on its width in the vector font.
-  EXPECT_EQ(label->X(), 5 * MM - VectorFontTextWidth(label->GetText(), label->GetSize(), label->GetRatio()) / 2);
+  EXPECT_EQ(label->X(), 5 * MM - TextWidthCached(label->GetText(), label->GetSize(), label->GetRatio(), 0, false) / 2);
 }
 
 TEST(DimensionLayout, ParallelLabelOutside)

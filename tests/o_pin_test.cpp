@@ -15,7 +15,7 @@
 #include "settings.h"
 #include "support/standinowner.h"
 #include "undo.h"
-#include "vectorfont.h"
+#include "vectortext.h"
 
 #include <gtest/gtest.h>
 
@@ -562,7 +562,7 @@ TEST(PinGeometry, BoundingRectanglesFollowLengthAndTexts)
   EXPECT_EQ(hidden.y1, -601472);
   EXPECT_EQ(hidden.y2, 601472);
   pin.SetVisible(PIN_VISIBLE_PIN);
-  const int32_t nameWidth = VectorFontTextWidth(QStringLiteral("AB"), 487680, 8);
+  const int32_t nameWidth = TextWidthCached(QStringLiteral("AB"), 487680, 8, 0, false);
   ASSERT_GT(nameWidth, 0);
   EXPECT_EQ(pin.GetBoundingRect().x2, 1625600 + 747776 + nameWidth) << "the pin name widens the rectangle";
 }

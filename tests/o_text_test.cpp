@@ -9,7 +9,7 @@
 #include "objectproperties.h"
 #include "support/standinowner.h"
 #include "undo.h"
-#include "vectorfont.h"
+#include "vectortext.h"
 #include "parsexml.h"
 #include "anyplotdevice.h"
 #include "settings.h"
@@ -86,7 +86,7 @@ struct tTextFixture
 // The width of a line in the vector font, by which texts are measured.
 int32_t Width(const char* line, int32_t size, int ratio)
 {
-  return VectorFontTextWidth(QString::fromUtf8(line), size, ratio);
+  return TextWidthCached(QString::fromUtf8(line), size, ratio, 0, false);
 }
 
 struct tReadResult
@@ -636,7 +636,7 @@ TEST(TextDecomposition, StrokesOfTheVectorFontBecomeWiresOnTheTextLayer)
   // Every stroke lies in the text box, widened by half the stroke width.
   int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   ASSERT_TRUE(text->GetTextBox(x1, y1, x2, y2));
-  const int32_t width = 8 * 2 * MM / 100;
+  const int32_t width = 6 * 8128;  // 8 % of 2 mm (51200) in whole mils
   const tRect box(x1 - width, y1 - width, x2 + width, y2 + width);
   bool curved = false;
   int32_t lowest = INT32_MAX, highest = INT32_MIN;

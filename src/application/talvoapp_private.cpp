@@ -21,6 +21,7 @@
 #include "u_icons.h"
 #include "u_services.h"
 #include "u_style.h"
+#include "vectortext.h"
 
 
 #include <QApplication>
@@ -251,6 +252,14 @@ void cTalvoAppPrivate::Initialise()
   // 7. Numeric locale again (the application object may have changed it).
   if (runMode != cTalvoApp::amHosted)
     std::setlocale(LC_NUMERIC, "C");
+  // The legacy stroke font, read once (the built-in font is filled before
+  // main()). Unreadable font data ends the run here, before any work.
+  if (!LoadLegacyStrokeFont())
+  {
+    ShowError(TranslateInContext(Context, "The legacy stroke font data is damaged."));
+    FinishRun(3);
+    return;
+  }
   // 8. Options.
   if (!ParseOptions())
   {
