@@ -2,6 +2,8 @@
 
 #include "commandtable.h"
 #include "cstools.h"
+#include "d_newgroup.h"
+#include "d_ungroup.h"
 #include "displaydevice.h"
 #include "editortables.h"
 #include "layerset.h"
@@ -510,7 +512,19 @@ void cCommand::Release()
 
 cCommand* NewCommand(int code, iCommandHost* host, cCommand* running)
 {
-  return StartCommand(nullptr, code, host, running);
+  cCommand* command = nullptr;
+  switch (code)
+  {
+    case CMD_NEWGROUP:
+      command = new cCmdNewGroup;
+      break;
+    case CMD_UNGROUP:
+      command = new cCmdUngroup;
+      break;
+    default:
+      break;
+  }
+  return StartCommand(command, code, host, running);
 }
 
 cCommand* StartCommand(cCommand* command, int code, iCommandHost* host, cCommand* running)

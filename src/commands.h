@@ -19,6 +19,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class cDisplayDevice;
@@ -104,6 +105,11 @@ class iCommandHost
   // would be empty (nothing is shown), 0 when the user cancels it, 1 with
   // the chosen entry.
   virtual int RunObjectContextMenu(const tObjectContextMenuRequest& request, tObjectContextMenuChoice& choice) = 0;
+  // Shows the "New Group" dialog with the name and the Selectable box as
+  // given; its Ok closes it only when `accept` takes the entered name and
+  // box state. False when the user cancels; else the entered values.
+  virtual bool AskNewGroup(QString& name, bool& selectable,
+                           const std::function<bool(const QString& name, bool selectable)>& accept) = 0;
 };
 
 class cCommand : public QObject
@@ -413,9 +419,9 @@ void ClearPreselection();
 
 // Creates the command of a code for the editor of the host and decides what
 // happens to the running command (null when none runs; it is consumed: either
-// deleted here or kept as the new command's parent). None of the command
-// classes is part of this program yet, so every code creates nothing; a code
-// of a command word says so in the error box ("%1: not available in this
+// deleted here or kept as the new command's parent). A code whose command
+// class is not part of this program creates nothing; when it is the code of
+// a command word the error box says so ("%1: not available in this
 // program") and the running command is deleted.
 cCommand* NewCommand(int code, iCommandHost* host, cCommand* running);
 

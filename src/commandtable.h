@@ -45,7 +45,9 @@ constexpr int CMD_FIRST_CODE = 28;    // Add
 constexpr int CMD_LAST_CODE = 161;    // Write
 constexpr int CMD_GROUP = 64;
 constexpr int CMD_MOVE = 86;
+constexpr int CMD_NEWGROUP = 90;
 constexpr int CMD_RIPUP = 126;
+constexpr int CMD_UNGROUP = 151;
 constexpr int COMMAND_TABLE_ROWS = 135;  // without the terminator
 
 // The longest typed word that a lookup by word tries.

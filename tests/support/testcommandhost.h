@@ -83,6 +83,28 @@ class cTestCommandHost : public iCommandHost
     return next.first;
   }
 
+  // The "New Group" dialog: records what it was opened with, then, for each
+  // prepared answer in turn, enters its name and box state and presses Ok
+  // (the dialog stays open while `accept` refuses); with the answers used up
+  // the user cancels.
+  bool AskNewGroup(QString& name, bool& selectable,
+                   const std::function<bool(const QString&, bool)>& accept) override
+  {
+    newGroupAsked.push_back({name, selectable});
+    while (!newGroupAnswers.empty())
+    {
+      const std::pair<QString, bool> answer = newGroupAnswers.front();
+      newGroupAnswers.erase(newGroupAnswers.begin());
+      if (accept(answer.first, answer.second))
+      {
+        name = answer.first;
+        selectable = answer.second;
+        return true;
+      }
+    }
+    return false;
+  }
+
   // Scans the line into the queue (comments as in scripts when asked) and
   // runs the queue.
   void Type(const QString& line, bool comments = false)
@@ -178,6 +200,8 @@ class cTestCommandHost : public iCommandHost
   int menuAnswer = -1;      // the layer menu's answer
   std::vector<tObjectContextMenuRequest> menuRequests;
   std::vector<std::pair<int, tObjectContextMenuChoice>> menuChoices;
+  std::vector<std::pair<QString, bool>> newGroupAsked;    // name and box state shown
+  std::vector<std::pair<QString, bool>> newGroupAnswers;  // entered before each Ok
 
   // Makes the command of a code (null: the code creates nothing).
   std::function<cCommand*(int code)> make;

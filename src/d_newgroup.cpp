@@ -1,0 +1,301 @@
+#include "d_newgroup.h"
+
+#include "commandtable.h"
+#include "cstools.h"
+#include "docmds.h"
+#include "messages.h"
+#include "nametable.h"
+#include "o_any.h"
+#include "o_board.h"
+#include "o_boardgroup.h"
+#include "o_drawin.h"
+#include "objlist.h"
+#include "objref.h"
+#include "selection.h"
+#include "texthelpers.h"
+
+#include <memory>
+
+namespace
+{
+constexpr int CODE_NEWGROUP = CMD_NEWGROUP;
+// Names of groups may not hold blanks, ";", ":" or "&".
+constexpr int GROUP_NAME_MODE = 2;
+
+QString Tr(const char* text)
+{
+  return TranslateInContext("d_newgroup", text);
+}
+
+// The polygon whose outline the object is a wire of; null otherwise.
+oAny* PolygonOfWire(oAny* object)
+{
+  if (!object || !object->AsWire())
+    return nullptr;
+  oAny* parent = object->GetParent();
+  return parent && parent->AsPolygon() ? parent : nullptr;
+}
+
+QVector<oAny*> WiresOfPolygon(oAny* polygon)
+{
+  QVector<oAny*> wires;
+  for (cObjListBase* list : polygon->GetChildLists())
+  {
+    if (!list)
+      continue;
+    cObjListIteratorBase it(*list);
+    for (oAny* child = it.CurrentAny(); child; child = it.Next() ? it.CurrentAny() : nullptr)
+      if (child->AsWire())
+        wires.append(child);
+  }
+  return wires;
+}
+
+// The objects without repetition, in their first order.
+QVector<oAny*> Distinct(const QVector<oAny*>& objects)
+{
+  QVector<oAny*> result;
+  QSet<oAny*> seen;
+  for (oAny* object : objects)
+    if (object && !seen.contains(object))
+    {
+      seen.insert(object);
+      result.append(object);
+    }
+  return result;
+}
+
+bool IsValidGroupName(const QString& name)
+{
+  return IsValidName(name, Tr("group name"), nullptr, GROUP_NAME_MODE);
+}
+}  // namespace
+
+// ---- the command ----
+
+oBoard* cCmdNewGroup::Board() const
+{
+  oDrawing* drawing = GetDrawing();
+  oAny* content = drawing ? drawing->GetContent() : nullptr;
+  return content ? content->AsBoard() : nullptr;
+}
+
+int cCmdNewGroup::Begin()
+{
+  if (!Board())
+    return Error(Tr("The NEWGROUP command can only be performed in schematic or board!"));
+  ResetParameters();
+  return 1;
+}
+
+void cCmdNewGroup::ResetParameters()
+{
+  m_Name.clear();
+  m_Selectable = true;
+  m_Done = false;
+}
+
+int cCmdNewGroup::WordParameter(const QString& word)
+{
+  if (m_Name.trimmed().isEmpty())
+  {
+    m_Name = ToUpperAscii(word);
+    return 1;
+  }
+  bool ok = false;
+  const qlonglong value = word.toLongLong(&ok, 2);
+  if (!ok)
+  {
+    // The statement ends here and runs with what it has collected.
+    ShowError(Tr("Command format error!"));
+    return 3;
+  }
+  m_Selectable = value != 0;
+  return 1;
+}
+
+int cCmdNewGroup::EndOfParameters()
+{
+  GroupSelection();
+  m_Done = true;
+  return 3;
+}
+
+void cCmdNewGroup::Execute()
+{
+  if (!m_Done)
+    EndOfParameters();
+}
+
+int cCmdNewGroup::LeftClick(int32_t x, int32_t y, uint32_t)
+{
+  oAny* object = PickObject(x, y, cBitSet(), cBitSet(), 0, PROP_SELF, false);
+  ResolveWrapped(object);
+  if (!object)
+    return 3;
+  oDrawing* drawing = GetDrawing();
+  if (drawing && !drawing->GetSelectionModel()->IsEmpty() && drawing->IsSelected(object))
+    GroupSelection();
+  else
+  {
+    GroupObjects({object});
+    ResetParameters();
+  }
+  m_Done = true;
+  return 3;
+}
+
+bool cCmdNewGroup::MouseMoved(tPoint, uint32_t)
+{
+  // Only schematics mark the groups under the cursor.
+  return false;
+}
+
+void cCmdNewGroup::GroupSelection()
+{
+  oDrawing* drawing = GetDrawing();
+  if (drawing)
+    GroupObjects(drawing->GetSelectionModel()->Objects());
+  ResetParameters();
+}
+
+void cCmdNewGroup::GroupObjects(const QVector<oAny*>& objects)
+{
+  if (Board())
+    GroupObjectsInBoard(objects);
+}
+
+oBoardGroup* cCmdNewGroup::GroupObjectsInBoard(QVector<oAny*> objects)
+{
+  oBoard* board = Board();
+  if (!board)
+    return CreateBoardGroup(objects, m_Name, m_Selectable);
+  QVector<oAny*> members;
+  for (oAny* object : Distinct(objects))
+    if (object->CanJoinGroup())
+      members.append(object);
+
+  // The trial group stands for the new group in the checks; it lies in no
+  // list of the board.
+  std::unique_ptr<oBoardGroup> trial(new oBoardGroup(board));
+  trial->SetSelectable(false);
+  for (oAny* member : members)
+    trial->InsertMember(member);
+
+  QString name;
+  bool selectable = m_Selectable;
+  if (!m_Name.isEmpty())
+  {
+    if (!IsValidGroupName(m_Name) || !CheckGroupName(trial.get(), m_Name, m_Selectable, false))
+      return nullptr;
+    name = m_Name;
+  }
+  else
+  {
+    selectable = trial->CanSetSelectable(true, true);
+    oBaseGroup* checked = trial.get();
+    auto accept = [checked](const QString& entered, bool state) {
+      return AcceptNewGroupInput(checked, entered, state);
+    };
+    if (!Host() || !Host()->AskNewGroup(name, selectable, accept))
+      return nullptr;
+    name = ToUpperAscii(name.trimmed());
+  }
+  trial.reset();
+  return CreateBoardGroup(members, name, selectable);
+}
+
+oBoardGroup* cCmdNewGroup::CreateBoardGroup(const QVector<oAny*>& objects, const QString& name, bool selectable)
+{
+  oBoard* board = Board();
+  oDrawing* drawing = board ? board->GetDrawing() : nullptr;
+  if (!drawing)
+  {
+    ShowError(Tr("Not in board. Cannot perform New Group command"));
+    return nullptr;
+  }
+  oBoardGroup* group = new oBoardGroup(board);
+  group->SetName(board->AdjustText(group, name));
+  group->SetSelectable(selectable);
+
+  cUndoStepScope step(*drawing, GetCommandName(Entry() ? Entry()->code : CODE_NEWGROUP));
+  // The group goes into the board first, so that its member set is
+  // recorded like any change of a board object.
+  board->InsertObject(group);
+  drawing->ModifyWithUndo(group, [&] {
+    for (oAny* object : objects)
+    {
+      AddPolygonWiresToGroup(object, group);
+      group->InsertMember(object);
+    }
+  });
+  for (oAny* object : objects)
+    if (!AddPolygonWiresGroupRef(object, group) && !object->HasGroupRef(group))
+      object->AddGroupRefUndoable(group);
+  step.Commit();
+  group->RefreshArea(tTransform::Identity());
+  return group;
+}
+
+// ---- checks ----
+
+bool CheckGroupName(oBaseGroup* group, const QString& name, bool selectable, bool quiet)
+{
+  if (!group)
+    return false;
+  if (oDrawing* drawing = group->GetDrawing())
+  {
+    ResetNameGenerators();
+    oAny* content = drawing->GetContent();
+    oBoard* board = content ? content->AsBoard() : nullptr;
+    if (board && group->AsBoardGroup() && !board->CanChangeObject(group, name))
+    {
+      if (!quiet)
+        ShowError(Tr("Name '%1' already exists").arg(name));
+      return false;
+    }
+  }
+  return group->CanSetSelectable(selectable, quiet);
+}
+
+bool AcceptNewGroupInput(oBaseGroup* trial, const QString& name, bool selectable)
+{
+  const QString entered = ToUpperAscii(name.trimmed());
+  if (entered.isEmpty())
+  {
+    ShowError(Tr("Group name is empty!"));
+    return false;
+  }
+  return IsValidGroupName(entered) && CheckGroupName(trial, entered, selectable, false);
+}
+
+bool AddPolygonWiresToGroup(oAny* object, oBaseGroup* group)
+{
+  oAny* polygon = PolygonOfWire(object);
+  if (!polygon || !group)
+    return false;
+  bool changed = false;
+  for (oAny* wire : WiresOfPolygon(polygon))
+    changed = group->InsertMember(wire) || changed;
+  return changed;
+}
+
+bool AddPolygonWiresGroupRef(oAny* object, oBaseGroup* group)
+{
+  oAny* polygon = PolygonOfWire(object);
+  if (!polygon || !group)
+    return false;
+  for (oAny* wire : WiresOfPolygon(polygon))
+    if (!wire->HasGroupRef(group))
+      wire->AddGroupRefUndoable(group);
+  return true;
+}
+
+void NewGroupFromObjects(iCommandHost* host, const QVector<oAny*>& objects)
+{
+  cCmdNewGroup command;
+  command.Bind(host, CommandEntry(CODE_NEWGROUP));
+  command.ResetParameters();
+  if (command.GetDrawing())
+    command.GroupObjectsInBoard(objects);
+}
