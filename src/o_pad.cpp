@@ -342,8 +342,12 @@ tRect oPad::PadExtent(bool withDrillAndNames) const
 
 void oPad::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const tTransform& transform)
 {
+  // Without a device only the custom shape is handed on.
   if (!device)
+  {
+    oContact::Draw(device, parameters, transform);
     return;
+  }
   using namespace ThroughHole;
   int32_t cx = m_x, cy = m_y;
   transform.TransformPoint(cx, cy);

@@ -410,8 +410,12 @@ bool oSmd::Decompose(cDecomposer& decomposer, const tTransform& transform)
 
 void oSmd::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const tTransform& transform)
 {
+  // Without a device only the custom shape is handed on.
   if (!device)
+  {
+    oContact::Draw(device, parameters, transform);
     return;
+  }
   const int layer = transform.IsMirrored() ? PartnerLayer(m_layer) : m_layer;
   int32_t cx = m_x, cy = m_y;
   transform.TransformPoint(cx, cy);
