@@ -18,7 +18,17 @@
 #include <vector>
 
 class cDevicePainter;
+class oAny;
+class tTransform;
 struct tLayerAttributeTable;
+
+// Kinds of drills shown in the drill preview (bits).
+enum eDrillKind : unsigned
+{
+  DRILL_KIND_VIA = 1,         // vias
+  DRILL_KIND_PLATED = 2,      // plated holes of pads
+  DRILL_KIND_NON_PLATED = 4,  // holes
+};
 
 // A QImage made at the screen's device pixel ratio when asked; it remembers
 // the ratio by which its pixel size was multiplied (1 otherwise).
@@ -28,6 +38,13 @@ public:
   cImage() = default;
   // trunc(ratio * width) x trunc(ratio * height) pixels of the format.
   cImage(int width, int height, QImage::Format format, bool highDpi);
+  // The drill preview of an object (a board): its drills from the first to
+  // the last layer (255: any layer) whose kind is among the drill kinds, as
+  // discs in black on white or white on black, the object's area widened to
+  // the image's aspect ratio and centred. An object outside a drawing gives
+  // a null image (and an assertion report).
+  cImage(const oAny* object, int width, int height, const tTransform& placement, bool whiteBackground,
+         int firstLayer, int lastLayer, unsigned drillKinds);
   double Ratio() const { return m_Ratio; }
 
 private:
