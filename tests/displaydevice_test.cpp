@@ -12,6 +12,7 @@
 #include <QImage>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -148,7 +149,7 @@ struct tRendered
   }
 };
 
-tRendered Render(const QString& text, bool layered = true, bool holes = false)
+tRendered Render(const QString& text, bool layered = true, bool holes = false, bool byLayers = false)
 {
   // Holes show only when asked.
   struct tRestore
@@ -175,7 +176,9 @@ tRendered Render(const QString& text, bool layered = true, bool holes = false)
     return rendered;
   if (layered)
   {
-    device.DrawObjectByLayers(board, false);
+    const tLayerAttributeTable before = drawing.EditParameters().LayerAttributes();
+    device.DrawObjectByLayers(board, byLayers);
+    EXPECT_EQ(std::memcmp(before.flags, drawing.EditParameters().LayerAttributes().flags, sizeof before.flags), 0);
     EXPECT_TRUE(device.ComposeLayers(QPoint(0, 0), rendered.image, true, false, false, true, false, false, 1));
   }
   else
@@ -186,8 +189,6 @@ tRendered Render(const QString& text, bool layered = true, bool holes = false)
     device.DrawObjectByLayers(board, false);
     device.AttachPainter(nullptr, false);
   }
-  if (std::getenv("DUMP_RENDER"))
-    rendered.image.save(QStringLiteral("/tmp/scr_exp/%1.png").arg(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   return rendered;
 }
 
@@ -387,6 +388,25 @@ TEST(DisplayDeviceImage, TextShowsOnItsLayer)
   EXPECT_EQ(r.Count(r.LayerRgb(1)), 0);
 }
 
+TEST(DisplayDeviceImage, DrawingLayerByLayerGivesTheSameLayers)
+{
+  const QString text = BoardText(
+      "<wire x1=\"2\" y1=\"5\" x2=\"8\" y2=\"5\" width=\"0.5\" layer=\"1\"/>\n"
+      "<wire x1=\"5\" y1=\"2\" x2=\"5\" y2=\"8\" width=\"0.5\" layer=\"16\"/>\n",
+      "<pad name=\"1\" x=\"-2\" y=\"-2\" drill=\"1\" diameter=\"2\" shape=\"square\"/>\n");
+  const tRendered whole = Render(text, true, true, false);
+  const tRendered layers = Render(text, true, true, true);
+  ASSERT_FALSE(layers.image.isNull());
+  EXPECT_EQ(layers.At(3, 5), layers.LayerRgb(1));
+  EXPECT_EQ(layers.At(5, 3), layers.LayerRgb(16));
+  // The pad shape on the Pads layer; when the Pads layer comes after the
+  // copper layers the pad draws only its hole again.
+  EXPECT_EQ(layers.At(3.8, 3), layers.LayerRgb(17));
+  EXPECT_EQ(layers.At(3, 3), Background());
+  EXPECT_EQ(layers.Count(layers.LayerRgb(1)), whole.Count(whole.LayerRgb(1)));
+  EXPECT_EQ(layers.Count(layers.LayerRgb(17)), whole.Count(whole.LayerRgb(17)));
+}
+
 TEST(DisplayDeviceImage, HiddenLayersAreNotDrawn)
 {
   QString text = BoardText("<wire x1=\"2\" y1=\"5\" x2=\"8\" y2=\"5\" width=\"0.5\" layer=\"1\"/>\n");
@@ -451,6 +471,18 @@ TEST(DisplayDevicePrimitives, SmallDiscsTakeCheapForms)
     d.device.Disc(10000, 10000, 10000, 1);  // a 10 px disc
     ExpectAbout(d.Covered(), 3.14159 * 5.5 * 5.5, 0.25);
   }
+}
+
+TEST(DisplayDevicePrimitives, StarMarkerIsFourShortLines)
+{
+  tDirect d;
+  d.device.DrawStarMarker(20000, 20000, 1);
+  // Four lines of 8 pixels through one centre pixel.
+  const int covered = d.Covered();
+  EXPECT_GE(covered, 25);
+  EXPECT_LE(covered, 32);
+  EXPECT_NE(d.image.pixel(21, 19) & 0xFFFFFF, 0u);
+  EXPECT_NE(d.image.pixel(25, 15) & 0xFFFFFF, 0u);  // the long arm of a diagonal
 }
 
 TEST(DisplayDevicePrimitives, NarrowRectangleIsALineAlongItsLeftEdge)
