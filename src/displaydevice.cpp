@@ -63,6 +63,20 @@ int32_t Clamp32(int64_t value)
 {
   return int32_t(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, value)));
 }
+
+// The nearest integer (halves away from zero), held within the 32-bit range:
+// far zoomed-out views turn a few thousand pixels into more internal units
+// than 32 bits hold.
+int32_t RoundClamped(double value)
+{
+  if (!(value == value))
+    return 0;
+  if (value >= 2147483647.0)
+    return INT32_MAX;
+  if (value <= -2147483648.0)
+    return INT32_MIN;
+  return RoundToInt(value);
+}
 }  // namespace
 
 // ---- cDevicePainter ----
@@ -173,10 +187,13 @@ void cDisplayDevice::SetView(tLayerAttributeTable* layerTable, int32_t x1, int32
                              int32_t width, int32_t height, bool images)
 {
   m_LayerTable = layerTable;
-  double sx = double(width - 2) / (double(x2) - x1 + 1);
+  // A window or an area without extent keeps a usable scale.
+  const double spanX = std::max(1.0, double(x2) - x1 + 1);
+  const double spanY = std::max(1.0, double(y2) - y1 + 1);
+  double sx = std::max(1, width - 2) / spanX;
   if (m_MirroredView)
     sx = -sx;
-  const double sy = -double(height - 2) / (double(y2) - y1 + 1);
+  const double sy = -std::max(1, height - 2) / spanY;
   const int32_t ox = m_MirroredView ? int32_t(std::trunc(width - x1 * sx)) - 1 : 1 - int32_t(std::trunc(x1 * sx));
   const int32_t oy = int32_t(std::trunc(height - y1 * sy)) - 1;
   SetViewFields(ox, oy, sx, sy);
@@ -208,13 +225,13 @@ double cDisplayDevice::ToDeviceDistanceX(double d) const { return d * std::fabs(
 
 double cDisplayDevice::ToDeviceDistanceY(double d) const { return d * std::fabs(m_ViewScaleY); }
 
-int32_t cDisplayDevice::ToDrawingDistanceX(double p) const { return RoundToInt(p / std::fabs(m_ViewScaleX)); }
+int32_t cDisplayDevice::ToDrawingDistanceX(double p) const { return RoundClamped(p / std::fabs(m_ViewScaleX)); }
 
-int32_t cDisplayDevice::ToDrawingDistanceY(double p) const { return RoundToInt(p / std::fabs(m_ViewScaleY)); }
+int32_t cDisplayDevice::ToDrawingDistanceY(double p) const { return RoundClamped(p / std::fabs(m_ViewScaleY)); }
 
-int32_t cDisplayDevice::ToDrawingX(double px) const { return RoundToInt((px - m_ViewOriginX) / m_ViewScaleX); }
+int32_t cDisplayDevice::ToDrawingX(double px) const { return RoundClamped((px - m_ViewOriginX) / m_ViewScaleX); }
 
-int32_t cDisplayDevice::ToDrawingY(double py) const { return RoundToInt((py - m_ViewOriginY) / m_ViewScaleY); }
+int32_t cDisplayDevice::ToDrawingY(double py) const { return RoundClamped((py - m_ViewOriginY) / m_ViewScaleY); }
 
 void cDisplayDevice::GetViewOrigin(int32_t& x, int32_t& y) const
 {
@@ -443,12 +460,12 @@ bool cDisplayDevice::CanStroke(const QBrush* brush, int layer, int32_t width, bo
 
 int32_t cDisplayDevice::SnapX(double x, double offset) const
 {
-  return ToDrawingX(double(RoundToInt(ToScreenX(x))) + offset);
+  return ToDrawingX(double(RoundClamped(ToScreenX(x))) + offset);
 }
 
 int32_t cDisplayDevice::SnapY(double y, double offset) const
 {
-  return ToDrawingY(double(RoundToInt(ToScreenY(y))) + offset);
+  return ToDrawingY(double(RoundClamped(ToScreenY(y))) + offset);
 }
 
 template <class F>
@@ -471,7 +488,7 @@ void cDisplayDevice::DrawWideLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2
     m_Painter->DrawMappedLine(x1, y1, x2, y2);
     return;
   }
-  const int w = RoundToInt(ToDeviceDistanceX(width));
+  const int w = RoundClamped(ToDeviceDistanceX(width));
   const double offset = (w & 1) ? 0.5 : 0.0;
   SelectLayer(brush, layer, 0);
   if (!m_Painter)
@@ -577,7 +594,8 @@ void cDisplayDevice::DrawCircle(int32_t x, int32_t y, int32_t radius, int32_t wi
     return;
   const int32_t inner = std::max<int32_t>(0, radius - width / 2);
   const int32_t outer = Clamp32(int64_t(radius) + width / 2);
-  buffer.get()->AddRing(x, y, inner, inner, outer, outer, false, std::max(1, RoundToInt(ToDeviceDistanceX(radius))));
+  const int segments = std::max(1, RoundClamped(ToDeviceDistanceX(radius)));
+  buffer.get()->AddRing(x, y, inner, inner, outer, outer, false, segments);
   m_Painter->DrawMappedPolygon(buffer.get());
 }
 
@@ -589,8 +607,8 @@ void cDisplayDevice::Circle(int32_t x, int32_t y, int32_t radius, int32_t width,
 void cDisplayDevice::DrawArc(int32_t x, int32_t y, double radius, int32_t width, double start, double sweep,
                              bool roundCaps, int layer, const QBrush* brush)
 {
-  const int r = std::max(1, RoundToInt(ToDeviceDistanceX(radius)));
-  const int w = std::max(1, RoundToInt(ToDeviceDistanceX(width)));
+  const int r = std::max(1, RoundClamped(ToDeviceDistanceX(radius)));
+  const int w = std::max(1, RoundClamped(ToDeviceDistanceX(width)));
   tShapeBuffer buffer;
   if (!buffer)
     return;
@@ -663,7 +681,7 @@ void cDisplayDevice::Octagon(int32_t x, int32_t y, int32_t diameter, int layer, 
     return;
   const int32_t cx = SnapX(x);
   const int32_t cy = SnapY(y);
-  const int32_t half = ToDrawingDistanceX(RoundToInt(ToDeviceDistanceX(diameter / 2)));
+  const int32_t half = ToDrawingDistanceX(RoundClamped(ToDeviceDistanceX(diameter / 2)));
   tShapeBuffer buffer;
   if (!buffer)
     return;
@@ -686,7 +704,7 @@ void cDisplayDevice::Spline(const tPoint points[4], int32_t width, int layer)
     m_Painter->setBrush(saved);
     return;
   }
-  const int w = RoundToInt(ToDeviceDistanceX(width));
+  const int w = RoundClamped(ToDeviceDistanceX(width));
   const double offset = (w & 1) ? 0.5 : 0.0;
   SelectLayer(nullptr, layer, 0);
   if (!m_Painter)

@@ -87,6 +87,20 @@ TEST(DisplayDevice, ViewPutsTheWindowOnThePixels)
   EXPECT_DOUBLE_EQ(device.ScaleX(), -device.ViewScaleX());
 }
 
+TEST(DisplayDevice, FarZoomedOutViewsKeepTheirSizesInRange)
+{
+  // The whole coordinate range on 40 pixels: 2000 pixels are more internal
+  // units than 32 bits hold.
+  cDisplayDevice device;
+  device.SetView(nullptr, -640000000, -640000000, 640000000, 640000000, 40, 40, false);
+  EXPECT_EQ(device.ToDrawingDistanceX(2000), INT32_MAX);
+  EXPECT_GT(device.OnePixel(), 1000000);
+  // A view without extent keeps a usable scale.
+  device.SetView(nullptr, 0, 0, -5, -5, 2, 2, false);
+  EXPECT_GT(device.ViewScaleX(), 0);
+  EXPECT_LT(device.ViewScaleY(), 0);
+}
+
 // ---- rendering drawings ----
 
 // A board with the layers the cases draw on, the object lines of the case
