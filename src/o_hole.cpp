@@ -132,13 +132,22 @@ void oHole::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const
 {
   if (!device)
     return;
-  // The output devices draw no drills or stop openings: a hole shows its
-  // dimension circle.
   int32_t cx = m_x, cy = m_y;
   if (!m_locked || CopyPasteCounter() > 0)
     transform.TransformPoint(cx, cy);
+  if (device->OutputKind() == 0 && device->ClipMode() == 0 && !device->IsCircleVisible(cx, cy, m_drill + 1625600))
+    return;
   if (ThroughHole::LayerBits(parameters, 20, 7))
+  {
     device->Circle(cx, cy, m_drill / 2, 0, 20);
+    device->Hole(cx, cy, m_drill);
+  }
+  if (ThroughHole::LayerBits(parameters, 45, 7))
+    device->Drill(cx, cy, m_drill, 45, 1);
+  const tRotation rotation = transform.Rotation();
+  for (int layer : {29, 30})
+    if (ThroughHole::LayerBits(parameters, layer, 7))
+      ThroughHole::DrawShape(device, PAD_ROUND, cx, cy, m_drill, StopFrame(), rotation, layer);
 }
 
 bool oHole::IsEqual(const oAny& other) const

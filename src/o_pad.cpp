@@ -13,6 +13,8 @@
 #include "parsexml.h"
 #include "picklist.h"
 #include "anyplotdevice.h"
+#include "displaydevice.h"
+#include "padshapes.h"
 #include "polygonengine.h"
 #include "settings.h"
 
@@ -45,6 +47,52 @@ int LayerFill(const cEditParameters* parameters, int layer)
   if (!parameters || layer < 0 || layer > 255)
     return 1;
   return const_cast<cEditParameters*>(parameters)->LayerAttributes().fillStyles[layer];
+}
+
+namespace
+{
+// The primitives of a pad shape on an output device.
+class tPlotShapeDevice : public iPadShapeDevice
+{
+public:
+  explicit tPlotShapeDevice(AnyPlotDevice* device) : m_Device(device) {}
+  void Rectangle(int32_t x, int32_t y, int32_t dx, int32_t dy, int layer, int roundness,
+                 const tTransform& transform) override
+  {
+    const tRotation rotation = transform.Rotation();
+    m_Device->Rectangle(x, y, dx, dy, layer, uint8_t(std::max(0, std::min(100, roundness))), &rotation);
+  }
+  void Disc(int32_t x, int32_t y, int32_t diameter, int layer) override { m_Device->Disc(x, y, diameter, layer); }
+  void Octagon(int32_t x, int32_t y, int32_t width, int layer, const tTransform& transform) override
+  {
+    const tRotation rotation = transform.Rotation();
+    m_Device->Octagon(x, y, width, layer, &rotation);
+  }
+  void WideLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, int layer, int) override
+  {
+    m_Device->WideLine(x1, y1, x2, y2, width, layer);
+  }
+
+private:
+  AnyPlotDevice* m_Device;
+};
+}  // namespace
+
+void DrawShape(AnyPlotDevice* device, int shape, int32_t x, int32_t y, int32_t diameter, int32_t frame,
+               tRotation rotation, int layer)
+{
+  if (!device)
+    return;
+  tPlotShapeDevice shapes(device);
+  tTransform placement(rotation, 0, 0);
+  placement.UpdateSinCos();
+  DrawPadShape(shape, x, y, diameter, frame, placement, layer, &shapes, nullptr);
+}
+
+bool PadsAfterCopper(const AnyPlotDevice* device)
+{
+  const cDisplayDevice* display = dynamic_cast<const cDisplayDevice*>(device);
+  return display && display->PadsAfterCopper();
 }
 
 int CircleClass(int flags) { return !(flags & 4) ? -1 : !(flags & 8) ? -2 : -4; }
@@ -290,6 +338,77 @@ tRect oPad::PadExtent(bool withDrillAndNames) const
   }
   tRect placed = rect.Transformed(tTransform(tRotation(uint16_t(m_rotation.Angle())), m_x, m_y));
   return placed;
+}
+
+void oPad::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const tTransform& transform)
+{
+  // Without a device only the custom shape is handed on.
+  if (!device)
+  {
+    oContact::Draw(device, parameters, transform);
+    return;
+  }
+  using namespace ThroughHole;
+  int32_t cx = m_x, cy = m_y;
+  transform.TransformPoint(cx, cy);
+  const tRotation rotation = tRotation::ComposeUnmirrored(transform.Rotation(), m_rotation, true);
+  const int kind = device->OutputKind();
+  if (kind == 0 && device->ClipMode() == 0)
+  {
+    const tRect area = GetBoundingRect().Transformed(transform);
+    if (!device->IsRectVisible(area.x1, area.y1, area.x2, area.y2, 0))
+      return;
+  }
+  if (LayerBits(parameters, 17, 7))
+  {
+    if (PadsAfterCopper(device))
+      device->Hole(cx, cy, m_drill);
+    else if (kind >= 3 || LayerColour(parameters, 17) != 0)
+    {
+      // The shapes of the shown copper layers, those covered by another
+      // left out, on the Pads layer.
+      PadShapeSet shapes;
+      shapes.Init(kind == 3 || LayerFill(parameters, 17) != 1, 0, 0);
+      if (LayerBits(parameters, 1, 6))
+        shapes.Add(GetShape(1), GetDiameter(1));
+      for (int layer = 2; layer <= 15; ++layer)
+        if (LayerBits(parameters, layer, 6))
+        {
+          shapes.Add(GetShape(layer), GetDiameter(layer));
+          break;
+        }
+      if (LayerBits(parameters, 16, 6))
+        shapes.Add(GetShape(16), GetDiameter(16));
+      if (shapes.Count() == 0)
+      {
+        shapes.Add(GetShape(1), GetDiameter(1));
+        shapes.Add(GetShape(16), GetDiameter(16));
+      }
+      int shape = 0;
+      int32_t diameter = 0;
+      while (shapes.Next(shape, diameter))
+        DrawShape(device, shape, cx, cy, diameter, 0, rotation, 17);
+      device->Hole(cx, cy, m_drill);
+    }
+    else
+      for (int layer = 1; layer <= 16; ++layer)
+        if (LayerBits(parameters, layer, 6))
+        {
+          DrawShape(device, GetShape(layer), cx, cy, GetDiameter(layer), 0, rotation, layer);
+          device->Hole(cx, cy, m_drill);
+        }
+  }
+  // The drawings carry no design rules: the stop openings have no frame.
+  if (m_stop)
+  {
+    if (LayerBits(parameters, 29, 7))
+      DrawShape(device, GetShape(1), cx, cy, GetDiameter(1), 0, rotation, 29);
+    if (LayerBits(parameters, 30, 7))
+      DrawShape(device, GetShape(16), cx, cy, GetDiameter(16), 0, rotation, 30);
+  }
+  if (LayerBits(parameters, 44, 7))
+    device->Drill(cx, cy, m_drill, 44, 1);
+  oContact::Draw(device, parameters, transform);
 }
 
 tRect oPad::GetBoundingRect() const

@@ -35,6 +35,14 @@ int LayerFill(const cEditParameters* parameters, int layer);
 // else a circle polygon of the tolerance class of flag bits 2 and 3.
 tMpafPolygon* AddRoundOutline(tMpafPolygon* at, int32_t x, int32_t y, int32_t d, int flags);
 int CircleClass(int flags);
+// One pad shape of diameter + 2 * frame at (x, y) on the device, turned by
+// the placement's rotation (the drawings carry no design rules: long and
+// offset shapes have no elongation).
+void DrawShape(AnyPlotDevice* device, int shape, int32_t x, int32_t y, int32_t diameter, int32_t frame,
+               tRotation rotation, int layer);
+// Whether the device is painting the pads and vias layers after a copper
+// layer, when pads and vias draw only their holes.
+bool PadsAfterCopper(const AnyPlotDevice* device);
 }  // namespace ThroughHole
 
 // Largest drill or diameter read from a file (200 mm).
@@ -70,6 +78,9 @@ public:
   bool ChangeShape(int value) override;
   bool ChangeLocked(bool locked) override;
   bool Decompose(cDecomposer& decomposer, const tTransform& transform) override;
+  // The pad shapes of the shown copper layers (merged on the Pads layer when
+  // it has a colour), the hole, the stop openings and the drill symbol.
+  void Draw(AnyPlotDevice* device, const cEditParameters* parameters, const tTransform& transform) override;
   oAny* Duplicate() const override { return new oPad(*this); }
   bool IsEqual(const oAny& other) const override;
   void Exchange(oAny& other) override;

@@ -1,10 +1,12 @@
 #include "o_smd.h"
 
+#include "anyplotdevice.h"
 #include "cstools.h"
 #include "decomposer.h"
 #include "messages.h"
 #include "o_drawin.h"
 #include "objectproperties.h"
+#include "o_pad.h"
 #include "o_pseudo.h"
 #include "o_wire.h"
 #include "objectxml.h"
@@ -404,6 +406,41 @@ void oSmd::Exchange(oAny& other)
 bool oSmd::Decompose(cDecomposer& decomposer, const tTransform& transform)
 {
   return decomposer.Visit(this, transform);
+}
+
+void oSmd::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const tTransform& transform)
+{
+  // Without a device only the custom shape is handed on.
+  if (!device)
+  {
+    oContact::Draw(device, parameters, transform);
+    return;
+  }
+  const int layer = transform.IsMirrored() ? PartnerLayer(m_layer) : m_layer;
+  int32_t cx = m_x, cy = m_y;
+  transform.TransformPoint(cx, cy);
+  const tRotation rotation = tRotation::ComposeUnmirrored(transform.Rotation(), m_rotation, true);
+  if (device->OutputKind() == 0 && device->ClipMode() == 0)
+  {
+    const tRect area = GetBoundingRect().Transformed(transform);
+    if (!device->IsRectVisible(area.x1, area.y1, area.x2, area.y2, 0))
+      return;
+  }
+  const auto shown = [&](int number) { return ThroughHole::LayerBits(parameters, number, 7); };
+  if (shown(layer))
+    device->Rectangle(cx, cy, m_dx, m_dy, layer, uint8_t(GetEffectiveRoundness()), &rotation);
+  if ((layer == 1 || layer == 16) && std::min(m_dx, m_dy) != 0)
+  {
+    const int stopLayer = layer == 1 ? 29 : 30;
+    const int creamLayer = layer == 1 ? 31 : 32;
+    if (m_stop && shown(stopLayer))
+      device->Rectangle(cx, cy, m_dx + 2 * StopFrame(), m_dy + 2 * StopFrame(), stopLayer,
+                        uint8_t(StopRoundness()), &rotation);
+    if (m_cream && shown(creamLayer))
+      device->Rectangle(cx, cy, m_dx - 2 * CreamFrame(), m_dy - 2 * CreamFrame(), creamLayer,
+                        uint8_t(CreamRoundness()), &rotation);
+  }
+  oContact::Draw(device, parameters, transform);
 }
 
 int oSmd::GetEffectiveRoundness() const

@@ -125,6 +125,9 @@ public:
   void Exchange(oAny& other) override;
   // The pad (grown by the stop frame when it has a stop opening), rotated and
   // moved, united with the custom shape.
+  // The pad rectangle on its layer, the stop and cream openings and the
+  // custom shape.
+  void Draw(AnyPlotDevice* device, const cEditParameters* parameters, const tTransform& transform) override;
   tRect GetBoundingRect() const override;
   // The pad alone, rotated and moved, united with the custom shape.
   tRect GetTransformedBoundingRect() const override;

@@ -453,9 +453,90 @@ tMpafPolygon* oVia::AddViaOutline(tMpafPolygon* at, int32_t distance, int layer,
 
 // ---- drawing ----
 
-void oVia::Draw(AnyPlotDevice*, const cEditParameters*, const tTransform&)
+void oVia::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const tTransform& transform)
 {
-  // The output devices draw no pad shapes or drills: vias are not drawn.
+  if (!device)
+    return;
+  using namespace ThroughHole;
+  // Vias are drawn unrotated; a locked via keeps its place unless a copy or
+  // paste is running.
+  int32_t cx = m_x, cy = m_y;
+  if (!m_locked || CopyPasteCounter() > 0)
+    transform.TransformPoint(cx, cy);
+  const int kind = device->OutputKind();
+  if (kind == 0 && device->ClipMode() == 0 &&
+      !device->IsCircleVisible(cx, cy, std::max(m_drill, m_diameter) + 812800))
+    return;
+  const bool validSpan = IsValidLayerSpan(m_span);
+  if (LayerBits(parameters, 18, 7) && validSpan)
+  {
+    const int first = FirstLayer();
+    const int last = LastLayer();
+    if (PadsAfterCopper(device))
+      device->Hole(cx, cy, m_drill);
+    else if (LayerColour(parameters, 18) != 0)
+    {
+      // The shapes of the shown layers of the span, merged, on the Vias
+      // layer.
+      PadShapeSet shapes;
+      shapes.Init(kind == 3 || LayerFill(parameters, 18) != 1, 0, 0);
+      int shown = -1;
+      for (int layer = first; layer <= last; ++layer)
+        if (LayerBits(parameters, layer, 6))
+        {
+          shown = layer;
+          break;
+        }
+      if (shown > 0)
+      {
+        shapes.Add(GetShape(shown), GetDiameter(shown));
+        if (shown == 1)
+          for (int layer = 2; layer <= last; ++layer)
+            if (LayerBits(parameters, layer, 6))
+            {
+              shapes.Add(GetShape(layer), GetDiameter(layer));
+              break;
+            }
+      }
+      if (LayerBits(parameters, last, 6))
+        shapes.Add(GetShape(last), GetDiameter(last));
+      if (shapes.Count() == 0)
+      {
+        bool copperShown = false;
+        for (int layer = 1; layer <= 16; ++layer)
+          copperShown = copperShown || LayerBits(parameters, layer, 6);
+        if (kind != 3 || !copperShown)
+        {
+          shapes.Add(GetShape(first), GetDiameter(first));
+          shapes.Add(GetShape(last), GetDiameter(last));
+        }
+      }
+      const bool any = shapes.Count() > 0;
+      int shape = 0;
+      int32_t diameter = 0;
+      while (shapes.Next(shape, diameter))
+        DrawShape(device, shape, cx, cy, diameter, 0, tRotation(), 18);
+      if (any)
+        device->Hole(cx, cy, m_drill);
+    }
+    else
+      for (int layer = first; layer <= last; ++layer)
+        if (LayerBits(parameters, layer, 6))
+        {
+          DrawShape(device, GetShape(layer), cx, cy, GetDiameter(layer), 0, tRotation(), layer);
+          device->Hole(cx, cy, m_drill);
+        }
+  }
+  // The drawings carry no design rules: the stop openings have no frame.
+  if (HasStopMask() && validSpan)
+  {
+    if (LayerBits(parameters, 29, 7) && FirstLayer() == 1)
+      DrawShape(device, GetShape(1), cx, cy, GetDiameter(1), 0, tRotation(), 29);
+    if (LayerBits(parameters, 30, 7) && m_span >= 240)
+      DrawShape(device, GetShape(16), cx, cy, GetDiameter(16), 0, tRotation(), 30);
+  }
+  if (LayerBits(parameters, 44, 7))
+    device->Drill(cx, cy, m_drill, 44, m_span);
 }
 
 // ---- rip-up ----

@@ -1,7 +1,19 @@
 #include "displaydevice.h"
 
+#include "o_board.h"
+#include "o_drawin.h"
+#include "optionvalues.h"
+#include "palettes.h"
+#include "settings.h"
+#include "support/drawingtext.h"
+
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace
@@ -49,4 +61,478 @@ TEST(DisplayDevice, DrawingUnitsToPixels)
   EXPECT_EQ(device.ToDrawingX(device.ToScreenX(1234)), 1234);
   EXPECT_EQ(device.ToDrawingY(device.ToScreenY(-1234)), -1234);
 }
-} // namespace
+
+// ---- view set-up ----
+
+// One millimetre in internal units.
+constexpr int32_t MM = 320000;
+
+TEST(DisplayDevice, ViewPutsTheWindowOnThePixels)
+{
+  cDisplayDevice device;
+  device.SetView(nullptr, 0, 0, 10 * MM - 1, 10 * MM - 1, 202, 202, false);
+  EXPECT_GT(device.ViewScaleX(), 0);
+  EXPECT_LT(device.ViewScaleY(), 0);
+  EXPECT_EQ(device.ToScreenX(0), 1);
+  EXPECT_EQ(device.ToScreenY(0), 201);
+  EXPECT_NEAR(device.ToScreenX(10 * MM), 201, 1e-6);
+  // The base's scale is the absolute one.
+  EXPECT_DOUBLE_EQ(device.ScaleX(), device.ViewScaleX());
+
+  // A mirrored view puts x1 on the last pixel column.
+  device.SetMirroredView(true);
+  device.SetView(nullptr, 0, 0, 10 * MM - 1, 10 * MM - 1, 202, 202, false);
+  EXPECT_LT(device.ViewScaleX(), 0);
+  EXPECT_EQ(device.ToScreenX(0), 201);
+  EXPECT_DOUBLE_EQ(device.ScaleX(), -device.ViewScaleX());
+}
+
+TEST(DisplayDevice, FarZoomedOutViewsKeepTheirSizesInRange)
+{
+  // The whole coordinate range on 40 pixels: 2000 pixels are more internal
+  // units than 32 bits hold.
+  cDisplayDevice device;
+  device.SetView(nullptr, -640000000, -640000000, 640000000, 640000000, 40, 40, false);
+  EXPECT_EQ(device.ToDrawingDistanceX(2000), INT32_MAX);
+  EXPECT_GT(device.OnePixel(), 1000000);
+  // A view without extent keeps a usable scale.
+  device.SetView(nullptr, 0, 0, -5, -5, 2, 2, false);
+  EXPECT_GT(device.ViewScaleX(), 0);
+  EXPECT_LT(device.ViewScaleY(), 0);
+}
+
+// ---- rendering drawings ----
+
+// A board with the layers the cases draw on, the object lines of the case
+// in its plain section, and one element of a package when given.
+QString BoardText(const QString& plain, const QString& package = QString(), const QString& signalList = QString())
+{
+  QString text = QStringLiteral(
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+      "<!DOCTYPE talvo SYSTEM \"talvo.dtd\">\n"
+      "<talvo version=\"9.5.1\">\n<drawing>\n<layers>\n"
+      "<layer number=\"1\" name=\"Top\" color=\"4\" fill=\"1\" visible=\"yes\" active=\"yes\"/>\n"
+      "<layer number=\"2\" name=\"Route2\" color=\"1\" fill=\"9\" visible=\"yes\" active=\"yes\"/>\n"
+      "<layer number=\"16\" name=\"Bottom\" color=\"1\" fill=\"1\" visible=\"yes\" active=\"yes\"/>\n"
+      "<layer number=\"17\" name=\"Pads\" color=\"2\" fill=\"1\" visible=\"yes\" active=\"yes\"/>\n"
+      "<layer number=\"18\" name=\"Vias\" color=\"3\" fill=\"1\" visible=\"yes\" active=\"yes\"/>\n"
+      "<layer number=\"20\" name=\"Dimension\" color=\"15\" fill=\"1\" visible=\"yes\" active=\"yes\"/>\n"
+      "<layer number=\"21\" name=\"tPlace\" color=\"7\" fill=\"1\" visible=\"yes\" active=\"yes\"/>\n"
+      "<layer number=\"23\" name=\"tOrigins\" color=\"15\" fill=\"1\" visible=\"no\" active=\"yes\"/>\n"
+      "<layer number=\"45\" name=\"Holes\" color=\"13\" fill=\"1\" visible=\"yes\" active=\"yes\"/>\n"
+      "</layers>\n<board>\n<plain>\n");
+  text += plain;
+  text += QStringLiteral("</plain>\n<libraries>\n");
+  if (!package.isEmpty())
+    text += QStringLiteral("<library name=\"lib\">\n<packages>\n<package name=\"P\">\n") + package +
+            QStringLiteral("</package>\n</packages>\n</library>\n");
+  text += QStringLiteral("</libraries>\n<elements>\n");
+  if (!package.isEmpty())
+    text += QStringLiteral("<element name=\"E1\" library=\"lib\" package=\"P\" value=\"\" x=\"5\" y=\"5\"/>\n");
+  text += QStringLiteral("</elements>\n<signals>\n") + signalList +
+          QStringLiteral("</signals>\n</board>\n</drawing>\n</talvo>\n");
+  return text;
+}
+
+// The board of the text drawn in layered mode onto a 202 x 202 image of the
+// area 0..10 mm (20 pixels per millimetre, drawing (0, 0) on pixel (1, 201))
+// and composed with opaque layer colours on the black background.
+struct tRendered
+{
+  std::unique_ptr<oDrawing> drawing;
+  QImage image;
+  int paletteKind = 0;
+
+  QRgb At(double xMm, double yMm) const
+  {
+    return image.pixel(1 + int(xMm * 20 + 0.5), 201 - int(yMm * 20 + 0.5)) | 0xFF000000u;
+  }
+  // The opaque colour of a layer of the drawing.
+  QRgb LayerRgb(int layer) const
+  {
+    const int index = drawing->EditParameters().LayerAttributes().colours[layer];
+    return PaletteColor(paletteKind, index, false).rgb();
+  }
+  int Count(QRgb colour) const
+  {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        n += (image.pixel(x, y) | 0xFF000000u) == (colour | 0xFF000000u);
+    return n;
+  }
+};
+
+tRendered Render(const QString& text, bool layered = true, bool holes = false, bool byLayers = false)
+{
+  // Holes show only when asked.
+  struct tRestore
+  {
+    int mode;
+    ~tRestore() { g_DisplayMode = mode; }
+  } restore{g_DisplayMode};
+  g_DisplayMode = holes ? 1 : 0;
+  tRendered rendered;
+  TalvoTest::tLoadedDrawing loaded = TalvoTest::DrawingFromText(text);
+  EXPECT_TRUE(loaded.drawing) << loaded.report.toStdString();
+  if (!loaded.drawing)
+    return rendered;
+  rendered.drawing = std::move(loaded.drawing);
+  oDrawing& drawing = *rendered.drawing;
+  drawing.RefreshLayerParameters();
+  rendered.image = QImage(202, 202, QImage::Format_RGB32);
+  cDisplayDevice device;
+  device.SetPaletteKind(rendered.paletteKind);
+  device.SetView(&drawing.EditParameters().LayerAttributes(), 0, 0, 10 * MM - 1, 10 * MM - 1, 202, 202, false);
+  oBoard* board = drawing.GetContent() ? drawing.GetContent()->AsBoard() : nullptr;
+  EXPECT_TRUE(board);
+  if (!board)
+    return rendered;
+  if (layered)
+  {
+    const tLayerAttributeTable before = drawing.EditParameters().LayerAttributes();
+    device.DrawObjectByLayers(board, byLayers);
+    EXPECT_EQ(std::memcmp(before.flags, drawing.EditParameters().LayerAttributes().flags, sizeof before.flags), 0);
+    EXPECT_TRUE(device.ComposeLayers(QPoint(0, 0), rendered.image, true, false, false, true, false, false, 1));
+  }
+  else
+  {
+    rendered.image.fill(QColor::fromRgba(GetPaletteEntry(rendered.paletteKind, 0)));
+    cDevicePainter painter(&rendered.image);
+    device.AttachPainter(&painter, false);
+    device.DrawObjectByLayers(board, false);
+    device.AttachPainter(nullptr, false);
+  }
+  return rendered;
+}
+
+QRgb Background() { return GetPaletteEntry(0, 0) | 0xFF000000u; }
+
+// Counts within a tolerance of the expected area.
+void ExpectAbout(int count, int expected, double tolerance = 0.15)
+{
+  EXPECT_GE(count, int(expected * (1 - tolerance)));
+  EXPECT_LE(count, int(expected * (1 + tolerance)));
+}
+
+TEST(DisplayDeviceImage, WireCoversItsBandInTheLayerColour)
+{
+  const tRendered r =
+      Render(BoardText("<wire x1=\"2\" y1=\"5\" x2=\"8\" y2=\"5\" width=\"0.5\" layer=\"1\"/>\n"));
+  ASSERT_FALSE(r.image.isNull());
+  EXPECT_EQ(r.At(5, 5), r.LayerRgb(1));
+  EXPECT_EQ(r.At(2, 5), r.LayerRgb(1));
+  EXPECT_EQ(r.At(5, 6), Background());
+  EXPECT_EQ(r.At(9, 5), Background());
+  // 6 mm by 0.5 mm with round ends: 120 x 10 pixels plus the caps.
+  ExpectAbout(r.Count(r.LayerRgb(1)), 120 * 10 + 80);
+}
+
+TEST(DisplayDeviceImage, ArcFollowsItsCircle)
+{
+  // A half turn from (3, 5) to (7, 5) around (5, 5).
+  const tRendered r =
+      Render(BoardText("<wire x1=\"7\" y1=\"5\" x2=\"3\" y2=\"5\" width=\"0.4\" layer=\"16\" curve=\"180\"/>\n"));
+  ASSERT_FALSE(r.image.isNull());
+  const QRgb colour = r.LayerRgb(16);
+  EXPECT_EQ(r.At(5, 7), colour);
+  EXPECT_EQ(r.At(5, 3), Background());
+  EXPECT_EQ(r.At(5, 5), Background());
+  // Half of a circle of 2 mm radius, 0.4 mm wide: pi * 40 x 8 pixels, the
+  // stroke one pixel wider, and the round ends.
+  ExpectAbout(r.Count(colour), int(3.14159 * 40 * 9) + 50, 0.1);
+}
+
+TEST(DisplayDeviceImage, FillPatternShowsInWideLines)
+{
+  // Layer 2 is filled with the checkerboard pattern: a wide line shows every
+  // other pixel of its band.
+  const tRendered r =
+      Render(BoardText("<wire x1=\"2\" y1=\"5\" x2=\"8\" y2=\"5\" width=\"1\" layer=\"2\"/>\n"));
+  ASSERT_FALSE(r.image.isNull());
+  const QRgb colour = r.LayerRgb(2);
+  int covered = 0, alternating = 0;
+  for (int x = 50; x < 150; ++x)
+  {
+    const bool here = (r.image.pixel(x, 101) | 0xFF000000u) == colour;
+    const bool next = (r.image.pixel(x + 1, 101) | 0xFF000000u) == colour;
+    covered += here;
+    alternating += here != next;
+  }
+  EXPECT_EQ(alternating, 100);
+  EXPECT_EQ(covered, 50);
+}
+
+TEST(DisplayDeviceImage, DirectModePaintsTheSameLayers)
+{
+  const tRendered r =
+      Render(BoardText("<wire x1=\"2\" y1=\"5\" x2=\"8\" y2=\"5\" width=\"0.5\" layer=\"1\"/>\n"), false);
+  ASSERT_FALSE(r.image.isNull());
+  // Direct mode blends the translucent palette colour onto the background.
+  const QColor colour = PaletteColor(0, 4, false);
+  const double a = colour.alphaF();
+  const QRgb at = r.At(5, 5);
+  EXPECT_NEAR(qRed(at), colour.red() * a, 2);
+  EXPECT_NEAR(qGreen(at), colour.green() * a, 2);
+  EXPECT_NEAR(qBlue(at), colour.blue() * a, 2);
+  EXPECT_EQ(r.At(5, 6), Background());
+}
+
+TEST(DisplayDeviceImage, SmdIsItsRectangle)
+{
+  const tRendered r = Render(BoardText(QString(), "<smd name=\"1\" x=\"0\" y=\"0\" dx=\"2\" dy=\"1\" layer=\"1\"/>\n"));
+  ASSERT_FALSE(r.image.isNull());
+  const QRgb colour = r.LayerRgb(1);
+  EXPECT_EQ(r.At(5, 5), colour);
+  EXPECT_EQ(r.At(5.9, 5.4), colour);
+  EXPECT_EQ(r.At(6.2, 5), Background());
+  EXPECT_EQ(r.At(5, 5.7), Background());
+  ExpectAbout(r.Count(colour), 41 * 21, 0.05);
+}
+
+TEST(DisplayDeviceImage, RotatedSmdTurnsWithItsElement)
+{
+  const tRendered r =
+      Render(BoardText(QString(), "<smd name=\"1\" x=\"0\" y=\"0\" dx=\"2\" dy=\"1\" layer=\"1\" rot=\"R90\"/>\n"));
+  ASSERT_FALSE(r.image.isNull());
+  const QRgb colour = r.LayerRgb(1);
+  EXPECT_EQ(r.At(5, 5.9), colour);
+  EXPECT_EQ(r.At(5.9, 5), Background());
+}
+
+TEST(DisplayDeviceImage, PadIsDrawnOnThePadsLayer)
+{
+  const tRendered r =
+      Render(BoardText(QString(), "<pad name=\"1\" x=\"0\" y=\"0\" drill=\"0.8\" diameter=\"2\" shape=\"square\"/>\n"));
+  ASSERT_FALSE(r.image.isNull());
+  const QRgb colour = r.LayerRgb(17);
+  EXPECT_EQ(r.At(5, 5), colour);
+  EXPECT_EQ(r.At(5.9, 5.9), colour);  // a square reaches its corners
+  EXPECT_EQ(r.At(6.2, 5), Background());
+  ExpectAbout(r.Count(colour), 41 * 41, 0.05);
+}
+
+TEST(DisplayDeviceImage, HolesShowInPadsWhenTheDisplayModeAsks)
+{
+  const tRendered r = Render(
+      BoardText(QString(), "<pad name=\"1\" x=\"0\" y=\"0\" drill=\"1\" diameter=\"2\" shape=\"round\"/>\n"),
+      true, true);
+  ASSERT_FALSE(r.image.isNull());
+  const QRgb colour = r.LayerRgb(17);
+  EXPECT_EQ(r.At(5, 5), Background());
+  EXPECT_EQ(r.At(5.75, 5), colour);
+  // A ring between radius 0.5 and 1 mm: pi * (400 - 100) pixels.
+  ExpectAbout(r.Count(colour), int(3.14159 * 300), 0.2);
+}
+
+TEST(DisplayDeviceImage, ViaIsDrawnOnTheViasLayer)
+{
+  const tRendered r = Render(BoardText(QString(), QString(),
+                                       "<signal name=\"S\">\n"
+                                       "<via x=\"5\" y=\"5\" extent=\"1-16\" drill=\"0.4\" diameter=\"1.6\"/>\n"
+                                       "</signal>\n"));
+  ASSERT_FALSE(r.image.isNull());
+  const QRgb colour = r.LayerRgb(18);
+  EXPECT_EQ(r.At(5, 5), colour);
+  EXPECT_EQ(r.At(5.7, 5), colour);
+  EXPECT_EQ(r.At(6, 5), Background());
+  ExpectAbout(r.Count(colour), int(3.14159 * 16 * 16), 0.15);
+}
+
+TEST(DisplayDeviceImage, PolygonShowsItsOutline)
+{
+  const tRendered r = Render(BoardText(QString(), QString(),
+                                       "<signal name=\"S\">\n<polygon width=\"0.2\" layer=\"16\">\n"
+                                       "<vertex x=\"2\" y=\"2\"/>\n<vertex x=\"8\" y=\"2\"/>\n"
+                                       "<vertex x=\"8\" y=\"8\"/>\n<vertex x=\"2\" y=\"8\"/>\n"
+                                       "</polygon>\n</signal>\n"));
+  ASSERT_FALSE(r.image.isNull());
+  const QRgb colour = r.LayerRgb(16);
+  // The outline edges (dashed while the polygon is not poured) lie in a
+  // band of 0.2 mm around the square; the poured area is not drawn.
+  int inBand = 0, outside = 0;
+  for (int y = 0; y < r.image.height(); ++y)
+    for (int x = 0; x < r.image.width(); ++x)
+      if ((r.image.pixel(x, y) | 0xFF000000u) == colour)
+      {
+        const int dx = std::min(std::abs(x - 41), std::abs(x - 161));
+        const int dy = std::min(std::abs(y - 41), std::abs(y - 161));
+        const bool nearVertical = dx <= 3 && y >= 38 && y <= 164;
+        const bool nearHorizontal = dy <= 3 && x >= 38 && x <= 164;
+        (nearVertical || nearHorizontal ? inBand : outside) += 1;
+      }
+  EXPECT_EQ(outside, 0);
+  EXPECT_GT(inBand, 4 * 120 * 4 / 3);
+  EXPECT_EQ(r.At(5, 5), Background());
+}
+
+TEST(DisplayDeviceImage, HoleShowsItsOutlineAndDrillSymbol)
+{
+  const tRendered r = Render(BoardText("<hole x=\"5\" y=\"5\" drill=\"2\"/>\n"));
+  ASSERT_FALSE(r.image.isNull());
+  const QRgb outline = r.LayerRgb(20);
+  // The one-pixel outline lies within a pixel of the radius.
+  const auto nearby = [&](double xMm, double yMm) {
+    for (int dx = -1; dx <= 1; ++dx)
+      if (r.At(xMm + dx * 0.05, yMm) == outline)
+        return true;
+    return false;
+  };
+  EXPECT_TRUE(nearby(6, 5));
+  EXPECT_TRUE(nearby(4, 5));
+  EXPECT_EQ(r.At(5, 5.5), Background());
+  // The outline circle is one pixel wide.
+  ExpectAbout(r.Count(outline), int(2 * 3.14159 * 20), 0.3);
+  EXPECT_GT(r.Count(r.LayerRgb(45)), 0);
+}
+
+TEST(DisplayDeviceImage, TextShowsOnItsLayer)
+{
+  // The glyph strokes come from the vector-font text of the output device
+  // base; the origin mark is drawn by the text itself.
+  const bool saved = g_ShowTextOrigins;
+  g_ShowTextOrigins = true;
+  const tRendered r = Render(BoardText("<text x=\"5\" y=\"5\" size=\"2\" layer=\"21\">AB</text>\n"));
+  g_ShowTextOrigins = saved;
+  ASSERT_FALSE(r.image.isNull());
+  const QRgb colour = r.LayerRgb(21);
+  EXPECT_EQ(r.At(5, 5), colour);
+  EXPECT_GT(r.Count(colour), 10);
+  // Nothing of the text appears in another layer's colour.
+  EXPECT_EQ(r.Count(r.LayerRgb(1)), 0);
+}
+
+TEST(DisplayDeviceImage, DrawingLayerByLayerGivesTheSameLayers)
+{
+  const QString text = BoardText(
+      "<wire x1=\"2\" y1=\"5\" x2=\"8\" y2=\"5\" width=\"0.5\" layer=\"1\"/>\n"
+      "<wire x1=\"5\" y1=\"2\" x2=\"5\" y2=\"8\" width=\"0.5\" layer=\"16\"/>\n",
+      "<pad name=\"1\" x=\"-2\" y=\"-2\" drill=\"1\" diameter=\"2\" shape=\"square\"/>\n");
+  const tRendered whole = Render(text, true, true, false);
+  const tRendered layers = Render(text, true, true, true);
+  ASSERT_FALSE(layers.image.isNull());
+  EXPECT_EQ(layers.At(3, 5), layers.LayerRgb(1));
+  EXPECT_EQ(layers.At(5, 3), layers.LayerRgb(16));
+  // The pad shape on the Pads layer; when the Pads layer comes after the
+  // copper layers the pad draws only its hole again.
+  EXPECT_EQ(layers.At(3.8, 3), layers.LayerRgb(17));
+  EXPECT_EQ(layers.At(3, 3), Background());
+  EXPECT_EQ(layers.Count(layers.LayerRgb(1)), whole.Count(whole.LayerRgb(1)));
+  EXPECT_EQ(layers.Count(layers.LayerRgb(17)), whole.Count(whole.LayerRgb(17)));
+}
+
+TEST(DisplayDeviceImage, HiddenLayersAreNotDrawn)
+{
+  QString text = BoardText("<wire x1=\"2\" y1=\"5\" x2=\"8\" y2=\"5\" width=\"0.5\" layer=\"1\"/>\n");
+  text.replace(QStringLiteral("name=\"Top\" color=\"4\" fill=\"1\" visible=\"yes\""),
+               QStringLiteral("name=\"Top\" color=\"4\" fill=\"1\" visible=\"no\""));
+  const tRendered r = Render(text);
+  ASSERT_FALSE(r.image.isNull());
+  EXPECT_EQ(r.Count(r.LayerRgb(1)), 0);
+}
+
+// ---- primitives ----
+
+struct tDirect
+{
+  QImage image{40, 40, QImage::Format_RGB32};
+  tLayerAttributeTable table;
+  cDisplayDevice device;
+  std::unique_ptr<cDevicePainter> painter;
+
+  // 1 pixel = 1000 units; drawing (0, 0) on pixel (1, 39).
+  tDirect()
+  {
+    for (int layer = 0; layer < 256; ++layer)
+    {
+      table.flags[layer] = 0x0F;
+      table.colours[layer] = 4;
+      table.fillStyles[layer] = 1;
+    }
+    image.fill(Qt::black);
+    device.SetPaletteKind(0);
+    device.SetView(&table, 0, 0, 37999, 37999, 40, 40, false);
+    painter.reset(new cDevicePainter(&image));
+    device.AttachPainter(painter.get(), false);
+  }
+  int Covered()
+  {
+    painter->end();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        n += (image.pixel(x, y) & 0xFFFFFF) != 0;
+    return n;
+  }
+};
+
+TEST(DisplayDevicePrimitives, SmallDiscsTakeCheapForms)
+{
+  {
+    tDirect d;
+    d.device.Disc(10000, 10000, 1900, 1);  // below 2 px: one point
+    EXPECT_EQ(d.Covered(), 1);
+  }
+  {
+    tDirect d;
+    d.device.QuickDisc(10000, 10000, 2900, 1);  // below 3 px: a 2 px square
+    const int covered = d.Covered();
+    EXPECT_GE(covered, 4);
+    EXPECT_LE(covered, 9);
+  }
+  {
+    tDirect d;
+    d.device.Disc(10000, 10000, 10000, 1);  // a 10 px disc
+    ExpectAbout(d.Covered(), 3.14159 * 5.5 * 5.5, 0.25);
+  }
+}
+
+TEST(DisplayDevicePrimitives, StarMarkerIsFourShortLines)
+{
+  tDirect d;
+  d.device.DrawStarMarker(20000, 20000, 1);
+  // Four lines of 8 pixels through one centre pixel.
+  const int covered = d.Covered();
+  EXPECT_GE(covered, 25);
+  EXPECT_LE(covered, 32);
+  EXPECT_NE(d.image.pixel(21, 19) & 0xFFFFFF, 0u);
+  EXPECT_NE(d.image.pixel(25, 15) & 0xFFFFFF, 0u);  // the long arm of a diagonal
+}
+
+TEST(DisplayDevicePrimitives, NarrowRectangleIsALineAlongItsLeftEdge)
+{
+  tDirect d;
+  d.device.Rectangle(10000, 10000, 500, 10000, 1, 0, nullptr);
+  d.painter->end();
+  int columns = 0;
+  for (int x = 0; x < 40; ++x)
+    if ((d.image.pixel(x, 30) & 0xFFFFFF) != 0)
+      ++columns;
+  EXPECT_EQ(columns, 1);
+}
+
+TEST(DisplayDevicePrimitives, HoleClearsThePixelsOfALayerImage)
+{
+  const int saved = g_DisplayMode;
+  g_DisplayMode = 1;
+  tLayerAttributeTable table;
+  for (int layer = 0; layer < 256; ++layer)
+  {
+    table.flags[layer] = 0x0F;
+    table.colours[layer] = 4;
+    table.fillStyles[layer] = 1;
+  }
+  cDisplayDevice device;
+  g_DisplayMode = saved;
+  ASSERT_TRUE(device.PadsUnfilled());
+  device.SetView(&table, 0, 0, 37999, 37999, 40, 40, false);
+  device.Disc(20000, 20000, 20000, 17);
+  device.Hole(20000, 20000, 10000);
+  device.FinishLayerImages();
+  const cImage* image = device.LayerImages().LayerImage(17);
+  ASSERT_TRUE(image);
+  const QPoint centre(21, 19);
+  EXPECT_EQ(image->pixelIndex(centre), 0);
+  EXPECT_EQ(image->pixelIndex(centre + QPoint(7, 0)), 1);
+}
+}  // namespace
