@@ -2,6 +2,8 @@
 
 #include "commandtable.h"
 #include "cstools.h"
+#include "d_fanout.h"
+#include "d_lock.h"
 #include "displaydevice.h"
 #include "editortables.h"
 #include "layerset.h"
@@ -510,7 +512,19 @@ void cCommand::Release()
 
 cCommand* NewCommand(int code, iCommandHost* host, cCommand* running)
 {
-  return StartCommand(nullptr, code, host, running);
+  cCommand* command = nullptr;
+  switch (code)
+  {
+    case CMD_FANOUT:
+      command = new cCmdFanout;
+      break;
+    case CMD_LOCK:
+      command = new cCmdLock;
+      break;
+    default:
+      break;
+  }
+  return StartCommand(command, code, host, running);
 }
 
 cCommand* StartCommand(cCommand* command, int code, iCommandHost* host, cCommand* running)

@@ -413,10 +413,10 @@ void ClearPreselection();
 
 // Creates the command of a code for the editor of the host and decides what
 // happens to the running command (null when none runs; it is consumed: either
-// deleted here or kept as the new command's parent). None of the command
-// classes is part of this program yet, so every code creates nothing; a code
-// of a command word says so in the error box ("%1: not available in this
-// program") and the running command is deleted.
+// deleted here or kept as the new command's parent). A code whose command
+// class is not part of this program creates nothing; a code of a command word
+// says so in the error box ("%1: not available in this program") and the
+// running command is deleted.
 cCommand* NewCommand(int code, iCommandHost* host, cCommand* running);
 
 // Binds a created command (null: nothing was created) to the editor of the
