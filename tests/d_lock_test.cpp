@@ -7,6 +7,8 @@
 #include "o_attribute.h"
 #include "o_element.h"
 #include "o_group.h"
+#include "o_library.h"
+#include "o_package.h"
 #include "o_polygon.h"
 #include "o_signal.h"
 #include "o_via.h"
@@ -369,6 +371,35 @@ TEST(Lock, RightClickLocksTheGroup)
   EXPECT_EQ(LastStep(f.undo.handler), QString("Lock Group"));
   f.Press(MOUSE_RIGHT, 50, 50, PT_CTRL | PT_SHIFT);
   EXPECT_FALSE(f.Board()->FindElement("R2")->IsLocked());
+}
+
+// In a package editor LOCK finds the package's pads and SMDs by name.
+TEST(Lock, PadsOfTheEditedPackage)
+{
+  TalvoTest::tMessageRecorder messages;
+  TalvoTest::tWindowRecorder window;
+  std::unique_ptr<oDrawing> drawing = TalvoTest::LoadDataDrawing("library/roundtrip.lbr");
+  ASSERT_TRUE(drawing);
+  oPackage* package = drawing->GetLibrary()->FindPackage("DIL2");
+  ASSERT_NE(package, nullptr);
+  drawing->SetEditedObject(package);
+  TalvoTest::tUndoRecording undo(*drawing);
+  TalvoTest::cTestCommandHost host;
+  host.drawing = drawing.get();
+  host.handler = &undo.handler;
+  const QString before = TalvoTest::DrawingToText(*drawing);
+
+  host.Type("LOCK 2;");
+  oAny* pad = package->FindObjectByName("2", nullptr, false);
+  ASSERT_NE(pad, nullptr);
+  EXPECT_TRUE(pad->IsLocked());
+  EXPECT_FALSE(package->FindObjectByName("1", nullptr, false)->IsLocked());
+  EXPECT_EQ(StatusTexts(window), std::vector<std::string>{"locked"});
+  undo.handler.Undo();
+  EXPECT_EQ(TalvoTest::DrawingToText(*drawing), before);
+
+  host.Type("LOCK 9;");
+  EXPECT_EQ(messages.texts, QStringList({"Unknown pad: 9"}));
 }
 
 // LOCK runs only in a board or a package editor.
