@@ -369,6 +369,9 @@ TEST(Lock, RightClickLocksTheGroup)
   EXPECT_FALSE(f.Board()->FindElement("R1")->IsLocked());
   EXPECT_EQ(StatusTexts(f.window).back(), "Parts in group locked");
   EXPECT_EQ(LastStep(f.undo.handler), QString("Lock Group"));
+  // Nothing left to lock in the group.
+  f.Press(MOUSE_RIGHT, 50, 50, PT_CTRL);
+  EXPECT_EQ(StatusTexts(f.window).back(), "Lock: No parts in group");
   f.Press(MOUSE_RIGHT, 50, 50, PT_CTRL | PT_SHIFT);
   EXPECT_FALSE(f.Board()->FindElement("R2")->IsLocked());
 }
