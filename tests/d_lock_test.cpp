@@ -376,6 +376,24 @@ TEST(Lock, RightClickLocksTheGroup)
   EXPECT_FALSE(f.Board()->FindElement("R2")->IsLocked());
 }
 
+// The parameter tool bar's buttons: everything, nothing, the current layer.
+TEST(Lock, ToolbarButtons)
+{
+  tLockFixture f;
+  f.host.Type("LOCK");
+  ASSERT_NE(f.Command(), nullptr);
+  f.drawing->EditParameters().SetCurrentLayer(16);
+  f.Command()->LockLayerFromToolbar(true);
+  EXPECT_TRUE(f.Wire(16)->IsLocked());
+  EXPECT_FALSE(f.Wire(1)->IsLocked());
+  f.Command()->LockAllFromToolbar();
+  EXPECT_TRUE(f.Wire(1)->IsLocked());
+  EXPECT_TRUE(f.Board()->FindElement("R2")->IsLocked());
+  f.Command()->UnlockAllFromToolbar();
+  EXPECT_EQ(f.Text(), f.before);
+  EXPECT_EQ(StatusTexts(f.window), (std::vector<std::string>{"Locked all.", "Locked all.", "Unlocked all."}));
+}
+
 // In a package editor LOCK finds the package's pads and SMDs by name.
 TEST(Lock, PadsOfTheEditedPackage)
 {
