@@ -2,6 +2,8 @@
 
 #include "commandtable.h"
 #include "cstools.h"
+#include "d_fanout.h"
+#include "d_lock.h"
 #include "d_newgroup.h"
 #include "d_ungroup.h"
 #include "displaydevice.h"
@@ -520,6 +522,12 @@ cCommand* NewCommand(int code, iCommandHost* host, cCommand* running)
       break;
     case CMD_UNGROUP:
       command = new cCmdUngroup;
+      break;
+    case CMD_FANOUT:
+      command = new cCmdFanout;
+      break;
+    case CMD_LOCK:
+      command = new cCmdLock;
       break;
     default:
       break;

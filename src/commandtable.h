@@ -43,7 +43,9 @@ enum eCommandEditorMask : uint16_t
 constexpr int CMD_EXECUTE = 20;       // ";"
 constexpr int CMD_FIRST_CODE = 28;    // Add
 constexpr int CMD_LAST_CODE = 161;    // Write
+constexpr int CMD_FANOUT = 58;
 constexpr int CMD_GROUP = 64;
+constexpr int CMD_LOCK = 74;
 constexpr int CMD_MOVE = 86;
 constexpr int CMD_NEWGROUP = 90;
 constexpr int CMD_RIPUP = 126;

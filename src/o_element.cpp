@@ -751,12 +751,13 @@ uint32_t oElement::MarkInArea(const tMarkArea& area, tLayerDisplayTable layerTab
 
 bool oElement::ChangeLocked(bool locked)
 {
-  if (locked != m_locked)
+  bool changed = locked != m_locked;
+  if (changed)
     ChangeWithUndo([this, locked] { m_locked = locked; });
   for (oAny* child : Children().Items())
     if (child && child->AsAttribute())
-      child->ChangeLocked(locked);
-  return true;
+      changed = child->ChangeLocked(locked) || changed;
+  return changed;
 }
 
 void oElement::SetLocked(bool locked)

@@ -116,6 +116,8 @@ public:
   void GetProperties(tObjectProperties& properties, bool multiple = false) const override;
   uint32_t MarkInArea(const tMarkArea& area, tLayerDisplayTable layerTable, uint32_t flags) override;
   bool IsLocked() const override { return m_locked; }
+  // Sets the flag of the element and of its attribute texts as undoable
+  // changes; answers whether anything changed.
   bool ChangeLocked(bool locked) override;
   bool Uses(const oAny* object, bool flag) const override;
   void Transform(const tTransform& transform, bool flag) override;

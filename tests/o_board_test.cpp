@@ -9,6 +9,7 @@
 #include "drawingtext.h"
 #include "messages.h"
 #include "nametable.h"
+#include "o_attribute.h"
 #include "o_boardgroup.h"
 #include "o_contactref.h"
 #include "o_drawin.h"
@@ -776,6 +777,57 @@ TEST(BoardGroups, GroupNamesShareTheElementNameSpace)
   oElement element(f.board);
   EXPECT_FALSE(f.board->CanChangeObject(&element, QStringLiteral("G1")));
   EXPECT_TRUE(f.board->CanChangeObject(&element, QStringLiteral("G2")));
+}
+
+// The board's name lookup: an element, a selectable group, an element's
+// visible attribute text; each refusal names its reason.
+TEST(Board, FindObjectByName)
+{
+  tBoardFixture f;
+  ResetNameGenerators();
+  oElement* element = new oElement(f.board);
+  element->SetName(QStringLiteral("R1"));
+  f.board->AddChild(element);
+  oAttribute* value = new oAttribute(element);
+  value->SetProperties(0, 0, MM, 8, 1, tRotation(), 27, TEXT_SHOW_VALUE, QStringLiteral("COLOR"),
+                       QStringLiteral("red"), 0);
+  element->AddChild(value);
+  oAttribute* hidden = new oAttribute(element);
+  hidden->SetProperties(0, 0, MM, 8, 1, tRotation(), 27, TEXT_SHOW_OFF, QStringLiteral("PRICE"),
+                        QStringLiteral("1"), 0);
+  element->AddChild(hidden);
+  oBoardGroup* group = new oBoardGroup(f.board);
+  group->SetName(QStringLiteral("G1"));
+  f.board->AddChild(group);
+  oBoardGroup* locked = new oBoardGroup(f.board);
+  locked->SetName(QStringLiteral("G2"));
+  locked->SetSelectable(false);
+  f.board->AddChild(locked);
+
+  struct tCase
+  {
+    const char* name;
+    oAny* found;
+    const char* message;
+  };
+  const std::vector<tCase> cases = {
+      {"R1", element, ""},
+      {"G1", group, ""},
+      {"G2", nullptr, "Non-selectable group: G2"},
+      {"R1>COLOR", value, ""},
+      {"R1>PRICE", nullptr, "Attribute 'PRICE' of element 'R1' is not visible"},
+      {"R1>SIZE", nullptr, "Element 'R1' has no attribute or accessible placeholder 'SIZE'"},
+      {"R9>COLOR", nullptr, "Unknown element: R9>COLOR"},
+      {"R9", nullptr, "Unknown element: R9"},
+  };
+  for (const tCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    QString message;
+    EXPECT_EQ(f.board->FindObjectByName(QString::fromLatin1(c.name), &message, false), c.found);
+    EXPECT_EQ(message, QString::fromLatin1(c.message));
+  }
+  EXPECT_EQ(f.board->FindObjectByName(QStringLiteral("R9"), nullptr, false), nullptr);
 }
 
 TEST(BoardGroups, DeletingAGroupDeletesItsMembers)
