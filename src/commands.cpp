@@ -2,6 +2,7 @@
 
 #include "commandtable.h"
 #include "cstools.h"
+#include "d_ripup.h"
 #include "displaydevice.h"
 #include "editortables.h"
 #include "layerset.h"
@@ -510,7 +511,10 @@ void cCommand::Release()
 
 cCommand* NewCommand(int code, iCommandHost* host, cCommand* running)
 {
-  return StartCommand(nullptr, code, host, running);
+  cCommand* command = nullptr;
+  if (code == CMD_RIPUP)
+    command = new cCmdRipup;
+  return StartCommand(command, code, host, running);
 }
 
 cCommand* StartCommand(cCommand* command, int code, iCommandHost* host, cCommand* running)

@@ -104,6 +104,9 @@ class iCommandHost
   // would be empty (nothing is shown), 0 when the user cancels it, 1 with
   // the chosen entry.
   virtual int RunObjectContextMenu(const tObjectContextMenuRequest& request, tObjectContextMenuChoice& choice) = 0;
+  // Raises the editor's flag that an Escape ended the running command (a
+  // command that handles Escape itself and queues its own end).
+  virtual void NoteEscapeEndedCommand() = 0;
 };
 
 class cCommand : public QObject
@@ -413,10 +416,10 @@ void ClearPreselection();
 
 // Creates the command of a code for the editor of the host and decides what
 // happens to the running command (null when none runs; it is consumed: either
-// deleted here or kept as the new command's parent). None of the command
-// classes is part of this program yet, so every code creates nothing; a code
-// of a command word says so in the error box ("%1: not available in this
-// program") and the running command is deleted.
+// deleted here or kept as the new command's parent). RIPUP creates its
+// command; every other code creates nothing: a code of a command word says so
+// in the error box ("%1: not available in this program") and the running
+// command is deleted.
 cCommand* NewCommand(int code, iCommandHost* host, cCommand* running);
 
 // Binds a created command (null: nothing was created) to the editor of the

@@ -83,6 +83,8 @@ class cTestCommandHost : public iCommandHost
     return next.first;
   }
 
+  void NoteEscapeEndedCommand() override { ++escapeEnds; }
+
   // Scans the line into the queue (comments as in scripts when asked) and
   // runs the queue.
   void Type(const QString& line, bool comments = false)
@@ -185,5 +187,6 @@ class cTestCommandHost : public iCommandHost
   std::vector<uint32_t> actions; // what HandleEvent answered, in order
   std::vector<int> started;      // codes of the commands started
   int returnsToGroup = 0;        // ends with 23 or 24
+  int escapeEnds = 0;            // times a command said Escape ended it
 };
 } // namespace TalvoTest
