@@ -7,7 +7,6 @@
 #include "o_board.h"
 #include "o_drawin.h"
 #include "o_element.h"
-#include "o_group.h"
 #include "o_polygon.h"
 #include "o_signal.h"
 #include "objlist.h"

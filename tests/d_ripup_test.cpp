@@ -381,6 +381,11 @@ TEST_F(RipupCommandTest, ExclusionMarksTheSignalsStillToRipUp)
   host.running.reset();
   EXPECT_FALSE(AnyMarked());
   EXPECT_EQ(AllRouted(), Untouched);
+  // The next RIPUP starts afresh: its names are ripped up, not excluded.
+  host.Type("RIPUP N2");
+  ASSERT_NE(Command(), nullptr);
+  EXPECT_FALSE(Command()->ExclusionMode());
+  EXPECT_EQ(Routed("N2"), "P");
 }
 
 // "@" drops polygon fills only: for the named signals, or for all without
