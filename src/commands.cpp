@@ -5,6 +5,7 @@
 #include "d_fanout.h"
 #include "d_lock.h"
 #include "d_newgroup.h"
+#include "d_ripup.h"
 #include "d_ungroup.h"
 #include "displaydevice.h"
 #include "editortables.h"
@@ -528,6 +529,9 @@ cCommand* NewCommand(int code, iCommandHost* host, cCommand* running)
       break;
     case CMD_LOCK:
       command = new cCmdLock;
+      break;
+    case CMD_RIPUP:
+      command = new cCmdRipup;
       break;
     default:
       break;

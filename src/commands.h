@@ -110,6 +110,9 @@ class iCommandHost
   // box state. False when the user cancels; else the entered values.
   virtual bool AskNewGroup(QString& name, bool& selectable,
                            const std::function<bool(const QString& name, bool selectable)>& accept) = 0;
+  // Raises the editor's flag that an Escape ended the running command (a
+  // command that handles Escape itself and queues its own end).
+  virtual void NoteEscapeEndedCommand() = 0;
 };
 
 class cCommand : public QObject

@@ -24,7 +24,7 @@ enum eCommandProperty : uint16_t
   CMD_OPENS_DIALOG = 0x08,      // its menu entry text ends in "..."
   CMD_NEEDS_CONTENT = 0x10,     // refused with "%1: nothing to edit!" on an empty drawing
   CMD_NOT_WHILE_PARTNER_RUNS = 0x20, // refused while the partner drawing's window runs a command
-  CMD_WORKS_ON_GROUPS = 0x40    // acts on the group (RIPUP rewrites this bit of its row)
+  CMD_WORKS_ON_GROUPS = 0x40    // acts on the group
 };
 
 // Editor kinds of the editor mask.

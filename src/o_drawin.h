@@ -203,6 +203,13 @@ public:
   tRotation& PlacementOrientation() { return m_placementOrientation; }
   tRotation& DefaultOrientation() { return m_defaultOrientation; }
 
+  // ---- ripup ----
+
+  // The mode of RIPUP's left click (0 to 4), kept across commands; not
+  // copied with the drawing.
+  int32_t GetRipupMode() const { return m_ripupMode; }
+  void SetRipupMode(int32_t mode) { m_ripupMode = mode; }
+
   // ---- assembly variants (o_drawin.cpp) ----
 
   bool SetCurrentVariant(const QString& name, bool record, bool apply, bool partner);
@@ -447,6 +454,7 @@ private:
   QString m_variantName;
   tRotation m_placementOrientation;
   tRotation m_defaultOrientation;
+  int32_t m_ripupMode = 0;
   // A copy (the saved state in an undo record, a temporary of Exchange): its
   // end is not the end of the document, so it tells no one that it goes.
   bool m_snapshot = false;

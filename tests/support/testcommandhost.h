@@ -104,6 +104,7 @@ class cTestCommandHost : public iCommandHost
     }
     return false;
   }
+  void NoteEscapeEndedCommand() override { ++escapeEnds; }
 
   // Scans the line into the queue (comments as in scripts when asked) and
   // runs the queue.
@@ -209,5 +210,6 @@ class cTestCommandHost : public iCommandHost
   std::vector<uint32_t> actions; // what HandleEvent answered, in order
   std::vector<int> started;      // codes of the commands started
   int returnsToGroup = 0;        // ends with 23 or 24
+  int escapeEnds = 0;            // times a command said Escape ended it
 };
 } // namespace TalvoTest
