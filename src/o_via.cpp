@@ -475,7 +475,10 @@ bool oVia::Ripup()
   // The via itself and what meets it on that layer, as the signal's graph
   // knows them.
   const oSignal* owner = signal->AsSignal();
-  const int count = owner ? owner->Graph().ObjectsAt(m_x, m_y, layer).size() : 0;
+  cConnectivityGraph::tObjectList objects;
+  if (owner)
+    owner->Graph().GetObjectsAt(m_x, m_y, layer, objects);
+  const int count = objects.size();
   if (count >= 2)
   {
     oWire* airwire = new oWire(signal);

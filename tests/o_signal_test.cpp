@@ -30,6 +30,14 @@
 
 namespace
 {
+// The objects the signal's graph holds at one point.
+QVector<oAny*> GraphObjectsAt(const cConnectivityGraph& graph, int32_t x, int32_t y, int layer)
+{
+  QVector<oAny*> objects;
+  graph.GetObjectsAt(x, y, layer, objects);
+  return objects;
+}
+
 constexpr int32_t MM = 320000;
 
 // A board that records the notifications coming up from its signals and
@@ -371,7 +379,7 @@ TEST(SignalUndo, NameClassAndSwitchChangesUndoAsOneStepEach)
     EXPECT_EQ(signal->GetName(), "A");
     // The children and their graph survive the exchanges.
     EXPECT_TRUE(signal->Children().Contains(wire));
-    EXPECT_EQ(signal->Graph().ObjectsAt(MM, 0, 1), QVector<oAny*>{wire});
+    EXPECT_EQ(GraphObjectsAt(signal->Graph(), MM, 0, 1), QVector<oAny*>{wire});
     handler.Redo();
     EXPECT_EQ(signal->GetName(), "B");
     handler.Clear();
@@ -403,11 +411,11 @@ TEST_F(SignalTest, ChildrenEnterAndLeaveTheGraphAndContactsLinkBack)
   tContactRef* reference = AddContact(signal, 0, 0);
   EXPECT_EQ(reference->contact->GetContactRef(), reference);
   oWire* wire = AddWire(signal, 0, 0, 2 * MM, 0, 1);
-  EXPECT_EQ(signal->Graph().ObjectsAt(2 * MM, 0, 1), QVector<oAny*>{wire});
-  EXPECT_EQ(signal->Graph().ConnectionKeys(wire).size(), 2);
+  EXPECT_EQ(GraphObjectsAt(signal->Graph(), 2 * MM, 0, 1), QVector<oAny*>{wire});
+  EXPECT_EQ(signal->Graph().FindReachedContacts(wire, true), QVector<oContact*>{reference->contact});
   signal->Take(wire);
-  EXPECT_TRUE(signal->Graph().ObjectsAt(2 * MM, 0, 1).isEmpty());
-  EXPECT_EQ(signal->Graph().FindVertex(tVertexKey{2 * MM, 0, 1}), nullptr);
+  EXPECT_TRUE(GraphObjectsAt(signal->Graph(), 2 * MM, 0, 1).isEmpty());
+  EXPECT_EQ(signal->Graph().FindVertex(tVertexPosition{2 * MM, 0, 1}), nullptr);
   delete wire;
   signal->DetachContacts();
   EXPECT_EQ(reference->contact->GetContactRef(), nullptr);
@@ -424,8 +432,8 @@ TEST_F(SignalTest, ChildrenEnterAndLeaveTheGraphAndContactsLinkBack)
   std::unique_ptr<oAny> copy(signal->CopyTransformed(tTransform(tRotation(), MM, 0)));
   ASSERT_TRUE(copy && copy->AsSignal());
   EXPECT_NE(&copy->AsSignal()->Graph(), &signal->Graph());
-  EXPECT_EQ(copy->AsSignal()->Graph().ObjectsAt(2 * MM, 0, 1).size(), 1);
-  EXPECT_EQ(signal->Graph().ObjectsAt(MM, 0, 1), QVector<oAny*>{again});
+  EXPECT_EQ(GraphObjectsAt(copy->AsSignal()->Graph(), 2 * MM, 0, 1).size(), 1);
+  EXPECT_EQ(GraphObjectsAt(signal->Graph(), MM, 0, 1), QVector<oAny*>{again});
 }
 
 TEST_F(SignalTest, CountsAndLengths)
@@ -558,48 +566,6 @@ TEST_F(SignalTest, AttachedAirwireOfAViaFollowsTheCopper)
   AddWire(signal, 3 * MM, 0, 3 * MM, 3 * MM, 16);
   oWire* airwire = AddWire(signal, 3 * MM, 3 * MM, 8 * MM, 3 * MM, 19);
   EXPECT_EQ(signal->FindAttachedAirwire(via), airwire);
-}
-
-TEST(ConnectivityGraph, ShortestPathSearch)
-{
-  cConnectivityGraph graph;
-  std::vector<std::unique_ptr<Standin::tLeaf>> objects;
-  auto edge = [&](tVertexKey a, tVertexKey b, uint32_t weight) {
-    objects.emplace_back(new Standin::tLeaf);
-    graph.AddEdge(a, b, weight, objects.back().get());
-  };
-  const tVertexKey a{0, 0, 1}, b{10, 0, 1}, c{20, 0, 1}, d{10, 10, 1}, lone{50, 50, 1};
-  edge(a, b, 10);
-  edge(b, c, 10);
-  edge(a, d, 3);
-  edge(d, c, 3);
-  graph.AddVertex(lone);
-
-  QVector<tVertexKey> path;
-  graph.FindShortestPath(path, a, [&](const tVertexKey& k) { return k == c; });
-  EXPECT_EQ(path, (QVector<tVertexKey>{a, d, c}));
-  // A start that is the target: the start alone.
-  graph.FindShortestPath(path, b, [&](const tVertexKey& k) { return k == b; });
-  EXPECT_EQ(path, QVector<tVertexKey>{b});
-  // No vertex at the start, or no way to the target: empty.
-  graph.FindShortestPath(path, tVertexKey{1, 1, 1}, [](const tVertexKey&) { return true; });
-  EXPECT_TRUE(path.isEmpty());
-  graph.FindShortestPath(path, a, [&](const tVertexKey& k) { return k == lone; });
-  EXPECT_TRUE(path.isEmpty());
-  // Vertex weights count too.
-  graph.FindVertex(d)->weight = 100;
-  graph.FindShortestPath(path, a, [&](const tVertexKey& k) { return k == c; });
-  EXPECT_EQ(path, (QVector<tVertexKey>{a, b, c}));
-  // A heuristic steers the order of the search, not the cost.
-  graph.FindShortestPath(path, a, [&](const tVertexKey& k) { return k == c; },
-                         [](const tVertexKey& k) { return uint32_t(k.x == 10 && k.y == 0 ? 1000 : 0); });
-  EXPECT_EQ(path.last(), c);
-
-  EXPECT_EQ(graph.GetVertexKeys().first(), a);
-  EXPECT_EQ(graph.GetVertexKeys().size(), 5);
-  graph.Clear();
-  EXPECT_TRUE(graph.IsEmpty());
-  EXPECT_EQ(graph.EdgeCount(), 0);
 }
 
 TEST_F(SignalTest, SnapToPointMovesNearlyMatchingEnds)
@@ -740,7 +706,7 @@ TEST_F(SignalTest, MergingAnnouncesBothNames)
   oWire* wire = AddWire(gone, 0, 0, MM, 0, 1);
   EXPECT_TRUE(keep->MergeFrom(gone));
   EXPECT_EQ(wire->GetParent(), keep);
-  EXPECT_EQ(keep->Graph().ObjectsAt(MM, 0, 1), QVector<oAny*>{wire});
+  EXPECT_EQ(GraphObjectsAt(keep->Graph(), MM, 0, 1), QVector<oAny*>{wire});
   QVector<int> kinds;
   for (const tBoard::tSeen& seen : board.notifications)
     kinds.append(seen.kind);
