@@ -544,6 +544,9 @@ void cConnectivityGraph::AddObject(oAny* object)
     const uint8_t layer = uint8_t(wire->GetLayer());
     const tVertexPosition start{wire->X1(), wire->Y1(), layer};
     const tVertexPosition end{wire->X2(), wire->Y2(), layer};
+    // A wire without length makes no edge and would leave a bare vertex.
+    if (start == end)
+      return;
     if (!HasVertex(start))
       AddVertex(start, 0);
     if (!HasVertex(end))

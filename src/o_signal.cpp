@@ -461,8 +461,9 @@ bool oSignal::HasConnectionPointAt(int32_t x, int32_t y, int layer, bool skip) c
   auto lockedAt = [&](int onLayer) {
     cConnectivityGraph::tObjectList objects;
     m_graph->GetObjectsAt(x, y, onLayer, objects);
+    // Locked routing; contacts answer through FindContactAt above.
     for (oAny* object : objects)
-      if (object->IsLocked())
+      if (!object->AsContact() && object->IsLocked())
         return true;
     return false;
   };

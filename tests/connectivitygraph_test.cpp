@@ -94,6 +94,7 @@ TEST_F(GraphTest, ObjectsEnterAsTheirPointsAndLinks)
   };
   const tCase cases[] = {
       {"routed wire", [](GraphTest& t) { return t.Wire(0, 0, MM, 0, 2); }, 2, 1},
+      {"wire without length", [](GraphTest& t) { return t.Wire(MM, MM, MM, MM, 1); }, 0, 0},
       {"airwire", [](GraphTest& t) { return t.Wire(0, 0, MM, 0, 19); }, 0, 0},
       {"through via", [](GraphTest& t) { return t.Via(0, 0); }, 16, 15},
       {"blind via 2-5", [](GraphTest& t) { return t.Via(0, 0, 2, 5); }, 4, 3},
