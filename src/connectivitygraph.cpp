@@ -494,6 +494,8 @@ void cConnectivityGraph::Clear()
 {
   cGraph<tVertexPosition>::Clear();
   m_pointObjects.clear();
+  m_objectPoints.clear();
+  m_wireEnds.clear();
 }
 
 void cConnectivityGraph::CopyFrom(const cConnectivityGraph& other)
@@ -502,6 +504,8 @@ void cConnectivityGraph::CopyFrom(const cConnectivityGraph& other)
     return;
   cGraph<tVertexPosition>::CopyFrom(other);
   m_pointObjects = other.m_pointObjects;
+  m_objectPoints = other.m_objectPoints;
+  m_wireEnds = other.m_wireEnds;
   m_suspended = other.m_suspended;
 }
 
@@ -539,7 +543,7 @@ void cConnectivityGraph::AddObject(oAny* object)
     return;
   if (oWire* wire = object->AsWire())
   {
-    if (wire->IsAirwire())
+    if (wire->IsAirwire() || m_wireEnds.count(wire))
       return;
     const uint8_t layer = uint8_t(wire->GetLayer());
     const tVertexPosition start{wire->X1(), wire->Y1(), layer};
@@ -551,11 +555,11 @@ void cConnectivityGraph::AddObject(oAny* object)
       AddVertex(start, 0);
     if (!HasVertex(end))
       AddVertex(end, 0);
+    m_wireEnds[wire] = std::make_pair(start, end);
     tRecord record;
     if (GetEdge(start, end, record) && record.wires)
     {
-      if (std::find(record.wires->begin(), record.wires->end(), wire) == record.wires->end())
-        record.wires->push_back(wire);
+      record.wires->push_back(wire);
       return;
     }
     AddEdge(start, end, uint32_t(wire->GetLength()), std::make_shared<tWireList>(1, wire));
@@ -567,15 +571,19 @@ void cConnectivityGraph::AddObject(oAny* object)
       AddObject(contact);
     return;
   }
+  if (m_objectPoints.count(object))
+    return;
   if (object->AsVia() || object->AsPad())
   {
     int32_t x = 0, y = 0;
     object->GetReferencePoint(x, y);
     const std::vector<uint8_t> layers = LinkedLayers(object);
+    std::vector<tVertexPosition>& points = m_objectPoints[object];
     for (size_t i = 0; i < layers.size(); ++i)
     {
       const tVertexPosition key{x, y, layers[i]};
       Register(key, object);
+      points.push_back(key);
       // A link only between neighbouring layers whose vertices both exist.
       if (i > 0 && layers[i - 1] + 1 == layers[i])
         AddEdge(key, tVertexPosition{x, y, layers[i - 1]}, 0, nullptr);
@@ -583,20 +591,28 @@ void cConnectivityGraph::AddObject(oAny* object)
     return;
   }
   if (const oSmd* smd = object->AsSmd())
-    Register(tVertexPosition{smd->X(), smd->Y(), uint8_t(smd->GetLayer())}, object);
+  {
+    const tVertexPosition key{smd->X(), smd->Y(), uint8_t(smd->GetLayer())};
+    Register(key, object);
+    m_objectPoints[object].push_back(key);
+  }
 }
 
 bool cConnectivityGraph::RemoveObject(oAny* object)
 {
   if (m_suspended || !object)
     return false;
+  // The points an object was entered at are used, not its present
+  // geometry: a contact moves with its element without the signal hearing
+  // of it.
   if (oWire* wire = object->AsWire())
   {
-    if (wire->IsAirwire())
+    const auto entered = m_wireEnds.find(wire);
+    if (entered == m_wireEnds.end())
       return false;
-    const uint8_t layer = uint8_t(wire->GetLayer());
-    const tVertexPosition start{wire->X1(), wire->Y1(), layer};
-    const tVertexPosition end{wire->X2(), wire->Y2(), layer};
+    const tVertexPosition start = entered->second.first;
+    const tVertexPosition end = entered->second.second;
+    m_wireEnds.erase(entered);
     tEdge* edge = FindEdge(start, end);
     if (!edge || !edge->record.wires)
       return false;
@@ -617,41 +633,32 @@ bool cConnectivityGraph::RemoveObject(oAny* object)
     oContact* contact = reference->GetContact();
     return contact && RemoveObject(contact);
   }
-  if (object->AsVia() || object->AsPad())
+  const auto entered = m_objectPoints.find(object);
+  if (entered == m_objectPoints.end())
+    return false;
+  const std::vector<tVertexPosition> points = entered->second;
+  m_objectPoints.erase(entered);
+  bool found = false;
+  for (size_t i = 0; i < points.size(); ++i)
   {
-    int32_t x = 0, y = 0;
-    object->GetReferencePoint(x, y);
-    const std::vector<uint8_t> layers = LinkedLayers(object);
-    bool found = false;
-    for (size_t i = 0; i < layers.size(); ++i)
+    const tVertexPosition& key = points[i];
+    found = Unregister(key, object) || found;
+    if (i > 0)
     {
-      const tVertexPosition key{x, y, layers[i]};
-      found = Unregister(key, object) || found;
-      if (i > 0)
-      {
-        // The link stays while another via or pad still joins both layers.
-        const tVertexPosition below{x, y, layers[i - 1]};
-        const tObjectList& here = PointObjects(key);
-        const tObjectList& there = PointObjects(below);
-        bool shared = false;
-        for (oAny* other : here)
-          shared = shared || ((other->AsVia() || other->AsPad()) && there.contains(other));
-        if (!shared)
-          RemoveEdge(key, below, false);
-        DropIfBare(below);
-      }
-      DropIfBare(key);
+      // The link stays while another via or pad still joins both layers.
+      const tVertexPosition& below = points[i - 1];
+      const tObjectList& here = PointObjects(key);
+      const tObjectList& there = PointObjects(below);
+      bool shared = false;
+      for (oAny* other : here)
+        shared = shared || ((other->AsVia() || other->AsPad()) && there.contains(other));
+      if (!shared)
+        RemoveEdge(key, below, false);
+      DropIfBare(below);
     }
-    return found;
-  }
-  if (const oSmd* smd = object->AsSmd())
-  {
-    const tVertexPosition key{smd->X(), smd->Y(), uint8_t(smd->GetLayer())};
-    const bool found = Unregister(key, object);
     DropIfBare(key);
-    return found;
   }
-  return false;
+  return found;
 }
 
 // ---- cConnectivityGraph: queries ----

@@ -27,6 +27,7 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class oAny;
@@ -266,6 +267,10 @@ private:
   oContact* FirstContactAt(const tVertexPosition& key) const;
 
   std::unordered_map<tVertexPosition, tObjectList> m_pointObjects;
+  // Where each via, pad and SMD was registered, and the two ends each wire
+  // was entered with: removal goes by these.
+  std::unordered_map<const oAny*, std::vector<tVertexPosition>> m_objectPoints;
+  std::unordered_map<const oWire*, std::pair<tVertexPosition, tVertexPosition>> m_wireEnds;
   bool m_suspended = false;
 };
 

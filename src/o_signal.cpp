@@ -27,7 +27,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <queue>
 
 namespace
 {

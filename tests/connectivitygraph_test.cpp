@@ -196,6 +196,24 @@ TEST_F(GraphTest, RemovingAViaOnAPadKeepsThePadsLayerLinks)
   EXPECT_TRUE(graph.IsEmpty());
 }
 
+TEST_F(GraphTest, AnObjectMovedBehindTheGraphsBackLeavesNothingBehind)
+{
+  // A pad moves with its element without the signal hearing of it; taking
+  // it out afterwards still clears the points it was entered at.
+  oPad* pad = Add(Pad(0, 0));
+  oWire* wire = Add(Wire(0, 0, MM, 0, 1));
+  pad->SetPosition(5 * MM, 0);
+  wire->Set(7 * MM, 0, 8 * MM, 0, MM / 4, 2, WIRE_STYLE_CONTINUOUS);
+  EXPECT_TRUE(graph.RemoveObject(pad));
+  EXPECT_TRUE(graph.RemoveObject(wire));
+  EXPECT_TRUE(graph.IsEmpty());
+  EXPECT_EQ(graph.EdgeCount(), 0);
+  // Entering an object twice enters it once.
+  Add(wire);
+  Add(wire);
+  EXPECT_EQ(At(7 * MM, 0, 2), QVector<oAny*>{wire});
+}
+
 TEST_F(GraphTest, ASuspendedGraphStaysAsItIs)
 {
   oWire* wire = Add(Wire(0, 0, MM, 0, 1));
