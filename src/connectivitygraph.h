@@ -259,9 +259,9 @@ public:
 
 private:
   void Register(const tVertexPosition& key, oAny* object);
-  // Takes the object out of the point's list; a point left without objects
-  // loses its entry and, when isolated, its vertex. True when it was there.
+  // Takes the object out of the point's list; true when it was there.
   bool Unregister(const tVertexPosition& key, oAny* object);
+  // A point without objects loses its entry and, when isolated, its vertex.
   void DropIfBare(const tVertexPosition& key);
   bool HasContactAt(const tVertexPosition& key) const;
   oContact* FirstContactAt(const tVertexPosition& key) const;
