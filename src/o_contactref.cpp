@@ -84,7 +84,7 @@ void oContactRef::SetContact(oContact* contact, const QString& routeTag)
       contact->SetContactRef(this);
   });
   if (signal)
-    signal->Graph().EnterObject(this);
+    signal->Graph().AddObject(this);
 }
 
 tPoint oContactRef::GetReferencePointPair() const

@@ -13,6 +13,7 @@
 #include "o_smd.h"
 #include "o_via.h"
 #include "o_wire.h"
+#include "overlaplist.h"
 #include "objectproperties.h"
 #include "objectreaders.h"
 #include "objectxml.h"
@@ -26,21 +27,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <queue>
 
 namespace
 {
 constexpr uint32_t FLAG_MEASURED = 0x4000;
 constexpr uint32_t FLAG_MARKED_MEMBER = 0x200;
 constexpr int SNAP_LIMIT = 160;
-
-// Whether connection points at one position on the two layers meet.
-bool LayersMeet(int a, int b)
-{
-  if (a == b || a == LAYER_UNROUTED || b == LAYER_UNROUTED)
-    return true;
-  return (a == LAYER_PADS && IsCopperLayer(b)) || (b == LAYER_PADS && IsCopperLayer(a));
-}
 
 // The layer a contact lies on: an SMD's own layer, 17 for a pad.
 int ContactLayer(const oContact* contact)
@@ -98,499 +90,6 @@ int32_t PointDistance(tPoint p, tPoint q)
   const double dx = double(q.x) - p.x;
   const double dy = double(q.y) - p.y;
   return int32_t(std::sqrt(dx * dx + dy * dy));
-}
-
-// ---- cConnectivityGraph ----
-
-cConnectivityGraph::~cConnectivityGraph()
-{
-  Clear();
-}
-
-void cConnectivityGraph::Clear()
-{
-  for (tEdge* edge : m_edges)
-    delete edge;
-  m_edges.clear();
-  for (auto& entry : m_vertices)
-    delete entry.second;
-  m_vertices.clear();
-  m_objectKeys.clear();
-}
-
-cConnectivityGraph::tVertex* cConnectivityGraph::FindVertex(const tVertexKey& key) const
-{
-  auto it = m_vertices.find(key);
-  return it == m_vertices.end() ? nullptr : it->second;
-}
-
-cConnectivityGraph::tVertex* cConnectivityGraph::AddVertex(const tVertexKey& key)
-{
-  if (tVertex* vertex = FindVertex(key))
-    return vertex;
-  tVertex* vertex = new tVertex;
-  vertex->key = key;
-  // Join the connection points at the same position whose layers meet.
-  for (auto it = m_vertices.lower_bound(tVertexKey{key.x, key.y, 0});
-       it != m_vertices.end() && it->first.x == key.x && it->first.y == key.y; ++it)
-  {
-    if (!LayersMeet(it->first.layer, key.layer))
-      continue;
-    tEdge* edge = new tEdge{vertex, it->second, 0, nullptr};
-    vertex->edges.append(edge);
-    it->second->edges.append(edge);
-    m_edges.append(edge);
-  }
-  m_vertices.emplace(key, vertex);
-  return vertex;
-}
-
-cConnectivityGraph::tEdge* cConnectivityGraph::AddEdge(const tVertexKey& a, const tVertexKey& b, uint32_t weight,
-                                                       oAny* object)
-{
-  tVertex* va = AddVertex(a);
-  tVertex* vb = AddVertex(b);
-  tEdge* edge = new tEdge{va, vb, weight, object};
-  va->edges.append(edge);
-  if (vb != va)
-    vb->edges.append(edge);
-  m_edges.append(edge);
-  return edge;
-}
-
-void cConnectivityGraph::AttachObject(const tVertexKey& key, oAny* object)
-{
-  tVertex* vertex = AddVertex(key);
-  if (!vertex->objects.contains(object))
-    vertex->objects.append(object);
-  QVector<tVertexKey>& keys = m_objectKeys[object];
-  if (!keys.contains(key))
-    keys.append(key);
-}
-
-void cConnectivityGraph::EnterObject(oAny* object)
-{
-  if (!object)
-    return;
-  EnterBuiltIn(object);
-}
-
-void cConnectivityGraph::EnterBuiltIn(oAny* object)
-{
-  if (oWire* wire = object->AsWire())
-  {
-    const uint8_t layer = uint8_t(wire->GetLayer());
-    const tVertexKey a{wire->X1(), wire->Y1(), layer};
-    const tVertexKey b{wire->X2(), wire->Y2(), layer};
-    AttachObject(a, wire);
-    AttachObject(b, wire);
-    AddEdge(a, b, uint32_t(std::lround(wire->GetLength())), wire);
-    return;
-  }
-  if (object->AsVia())
-  {
-    int32_t x = 0, y = 0;
-    uint8_t span = 0;
-    if (!ViaGeometry(object, x, y, span))
-      return;
-    tVertexKey previous{};
-    for (int layer = SpanFirstLayer(span); layer <= SpanLastLayer(span); ++layer)
-    {
-      const tVertexKey key{x, y, uint8_t(layer)};
-      AttachObject(key, object);
-      if (layer > SpanFirstLayer(span))
-        AddEdge(previous, key, 0, object);
-      previous = key;
-    }
-    return;
-  }
-  if (object->AsContactRef())
-  {
-    if (const oContact* contact = oSignal::ContactOf(object))
-      AttachObject(tVertexKey{contact->X(), contact->Y(), uint8_t(ContactLayer(contact))}, object);
-  }
-}
-
-void cConnectivityGraph::DeleteEdge(tEdge* edge)
-{
-  edge->a->edges.removeAll(edge);
-  edge->b->edges.removeAll(edge);
-  m_edges.removeAll(edge);
-  delete edge;
-}
-
-void cConnectivityGraph::RemoveObject(oAny* object)
-{
-  const QVector<tVertexKey> keys = m_objectKeys.take(object);
-  const QVector<tEdge*> edges = m_edges;
-  for (tEdge* edge : edges)
-    if (edge->object == object)
-      DeleteEdge(edge);
-  for (const tVertexKey& key : keys)
-  {
-    tVertex* vertex = FindVertex(key);
-    if (!vertex)
-      continue;
-    vertex->objects.removeAll(object);
-    if (!vertex->objects.isEmpty())
-      continue;
-    bool objectEdge = false;
-    for (const tEdge* edge : vertex->edges)
-      objectEdge = objectEdge || edge->object;
-    if (objectEdge)
-      continue;
-    const QVector<tEdge*> joins = vertex->edges;
-    for (tEdge* edge : joins)
-      DeleteEdge(edge);
-    m_vertices.erase(key);
-    delete vertex;
-  }
-}
-
-QVector<tVertexKey> cConnectivityGraph::GetVertexKeys() const
-{
-  QVector<tVertexKey> keys;
-  keys.reserve(int(m_vertices.size()));
-  for (const auto& entry : m_vertices)
-    keys.append(entry.first);
-  return keys;
-}
-
-QVector<oAny*> cConnectivityGraph::ObjectsAt(int32_t x, int32_t y, int layer) const
-{
-  if (tVertex* vertex = FindVertex(tVertexKey{x, y, uint8_t(layer)}))
-    return vertex->objects;
-  return {};
-}
-
-QVector<tVertexKey> cConnectivityGraph::ConnectionKeys(const oAny* object) const
-{
-  return m_objectKeys.value(object);
-}
-
-namespace
-{
-bool IsAirwireObject(const oAny* object)
-{
-  const oWire* wire = object ? object->AsWire() : nullptr;
-  return wire && wire->GetLayer() == LAYER_UNROUTED;
-}
-
-bool IsCopperObject(const oAny* object)
-{
-  return object && ((object->AsWire() && !IsAirwireObject(object)) || object->AsVia());
-}
-
-bool HasContactRef(const cConnectivityGraph::tVertex* vertex)
-{
-  for (const oAny* object : vertex->objects)
-    if (object && object->AsContactRef())
-      return true;
-  return false;
-}
-
-// A vertex of a contact: where a contact reference is attached, or a copper
-// point at the position of a through-hole pad (joined to the pad's point).
-bool IsContactVertex(const cConnectivityGraph::tVertex* vertex)
-{
-  if (HasContactRef(vertex))
-    return true;
-  for (const cConnectivityGraph::tEdge* edge : vertex->edges)
-    if (!edge->object && HasContactRef(edge->Other(vertex)))
-      return true;
-  return false;
-}
-
-// The contact's own point and the points of the same position it is joined
-// to (the copper layers of a through-hole pad).
-QVector<cConnectivityGraph::tVertex*> ContactPoints(cConnectivityGraph::tVertex* vertex)
-{
-  QVector<cConnectivityGraph::tVertex*> points{vertex};
-  for (const cConnectivityGraph::tEdge* edge : vertex->edges)
-  {
-    cConnectivityGraph::tVertex* other = edge->Other(vertex);
-    if (!edge->object && other->key.layer != LAYER_UNROUTED && !points.contains(other))
-      points.append(other);
-  }
-  return points;
-}
-
-// The object that stands for a contact in the graph: its contact reference.
-const oAny* GraphObjectOf(const oAny* object)
-{
-  if (const oContact* contact = object ? object->AsContact() : nullptr)
-    return contact->GetContactRef();
-  return object;
-}
-
-// Whether the copper search follows the edge: wires that are no airwires,
-// vias unless the search stays on its layer, and the joins of connection
-// points at one position unless they lead to an airwire's point.
-bool FollowsEdge(const cConnectivityGraph::tEdge* edge, const cConnectivityGraph::tVertex* to, bool sameLayer)
-{
-  if (!edge->object)
-    return to->key.layer != LAYER_UNROUTED;
-  if (edge->object->AsVia())
-    return !sameLayer;
-  return edge->object->AsWire() && !IsAirwireObject(edge->object);
-}
-
-// Appends the object once.
-void AppendOnce(oAny* object, QVector<oAny*>& out, QSet<const oAny*>& seen)
-{
-  if (object && !seen.contains(object))
-  {
-    seen.insert(object);
-    out.append(object);
-  }
-}
-}  // namespace
-
-void cConnectivityGraph::CollectConnectedCopper(oAny* object, QVector<oAny*>& out, bool sameLayer) const
-{
-  if (!object)
-    return;
-  QSet<const oAny*> seen;
-  for (const oAny* present : out)
-    seen.insert(present);
-  if (!IsAirwireObject(object) && (IsCopperObject(object) || object->AsPolygon()))
-    AppendOnce(object, out, seen);
-
-  // The connection points the search starts from.
-  QVector<tVertexKey> keys = m_objectKeys.value(object);
-  if (keys.isEmpty())
-  {
-    if (const oWire* wire = object->AsWire())
-      keys = {tVertexKey{wire->X1(), wire->Y1(), uint8_t(wire->GetLayer())},
-              tVertexKey{wire->X2(), wire->Y2(), uint8_t(wire->GetLayer())}};
-    else if (const oVia* via = object->AsVia())
-      for (int layer = SpanFirstLayer(via->Span()); layer <= SpanLastLayer(via->Span()); ++layer)
-        keys.append(tVertexKey{via->X(), via->Y(), uint8_t(layer)});
-  }
-  QSet<const tVertex*> visited;
-  QVector<tVertex*> stack;
-  for (const tVertexKey& key : keys)
-  {
-    tVertex* vertex = FindVertex(key);
-    if (!vertex || visited.contains(vertex))
-      continue;
-    visited.insert(vertex);
-    // A search that starts on a contact ends there.
-    if (!IsContactVertex(vertex))
-      stack.append(vertex);
-  }
-  while (!stack.isEmpty())
-  {
-    tVertex* vertex = stack.takeLast();
-    // Vias of a single layer have no edge: they are found where attached.
-    if (!sameLayer)
-      for (oAny* attached : vertex->objects)
-        if (attached && attached->AsVia())
-          AppendOnce(attached, out, seen);
-    for (const tEdge* edge : vertex->edges)
-    {
-      tVertex* other = edge->Other(vertex);
-      if (!FollowsEdge(edge, other, sameLayer))
-        continue;
-      if (edge->object)
-        AppendOnce(edge->object, out, seen);
-      if (visited.contains(other))
-        continue;
-      visited.insert(other);
-      if (!IsContactVertex(other))
-        stack.append(other);
-    }
-  }
-}
-
-void cConnectivityGraph::CollectConnected(const oAny* object, QVector<oAny*>& out, int /*flag*/) const
-{
-  const oAny* graphObject = GraphObjectOf(object);
-  if (!graphObject)
-    return;
-  QSet<const oAny*> seen;
-  for (const oAny* present : out)
-    seen.insert(present);
-  seen.insert(object);
-  seen.insert(graphObject);
-  QSet<const tVertex*> points;
-  for (const tVertexKey& key : m_objectKeys.value(graphObject))
-  {
-    tVertex* vertex = FindVertex(key);
-    if (!vertex)
-      continue;
-    // The connection point and the points of the same position it meets.
-    QVector<tVertex*> group{vertex};
-    for (const tEdge* edge : vertex->edges)
-      if (!edge->object)
-        group.append(edge->Other(vertex));
-    for (tVertex* point : group)
-    {
-      if (points.contains(point))
-        continue;
-      points.insert(point);
-      for (oAny* attached : point->objects)
-        AppendOnce(attached, out, seen);
-      for (const tEdge* edge : point->edges)
-        AppendOnce(edge->object, out, seen);
-    }
-  }
-}
-
-void cConnectivityGraph::ObjectsBetween(const oAny* a, const oAny* b, QVector<oAny*>& out, int /*flag*/) const
-{
-  const oAny* objectA = GraphObjectOf(a);
-  const oAny* objectB = GraphObjectOf(b);
-  if (!objectA || !objectB || objectA == objectB)
-    return;
-  QSet<const tVertex*> terminals;
-  QVector<tVertex*> stack;
-  QSet<const tVertex*> reached;
-  for (const tVertexKey& key : m_objectKeys.value(objectA))
-    if (tVertex* vertex = FindVertex(key))
-      for (tVertex* point : ContactPoints(vertex))
-      {
-        terminals.insert(point);
-        if (!reached.contains(point))
-        {
-          reached.insert(point);
-          stack.append(point);
-        }
-      }
-  QSet<const tVertex*> endsB;
-  for (const tVertexKey& key : m_objectKeys.value(objectB))
-    if (tVertex* vertex = FindVertex(key))
-      for (tVertex* point : ContactPoints(vertex))
-      {
-        terminals.insert(point);
-        endsB.insert(point);
-      }
-  bool reachesB = false;
-  // The copper reached from a without passing through another contact (b's
-  // points are reached, not passed).
-  while (!stack.isEmpty())
-  {
-    tVertex* vertex = stack.takeLast();
-    for (const tEdge* edge : vertex->edges)
-    {
-      tVertex* other = edge->Other(vertex);
-      if (!FollowsEdge(edge, other, false) || reached.contains(other))
-        continue;
-      reached.insert(other);
-      if (endsB.contains(other))
-        reachesB = true;
-      else if (!IsContactVertex(other))
-        stack.append(other);
-    }
-  }
-  if (!reachesB)
-    return;
-
-  // Branches that end elsewhere than at a or b are taken off, point by
-  // point from their loose ends.
-  auto degree = [&](const tVertex* vertex) {
-    int count = 0;
-    for (const tEdge* edge : vertex->edges)
-    {
-      const tVertex* other = edge->Other(vertex);
-      if (other != vertex && reached.contains(other) && FollowsEdge(edge, other, false))
-        ++count;
-    }
-    return count;
-  };
-  QVector<const tVertex*> loose;
-  for (const tVertex* vertex : reached)
-    if (!terminals.contains(vertex) && degree(vertex) <= 1)
-      loose.append(vertex);
-  while (!loose.isEmpty())
-  {
-    const tVertex* vertex = loose.takeLast();
-    if (!reached.contains(vertex))
-      continue;
-    reached.remove(vertex);
-    for (const tEdge* edge : vertex->edges)
-    {
-      const tVertex* other = edge->Other(vertex);
-      if (other != vertex && reached.contains(other) && !terminals.contains(other) && degree(other) <= 1)
-        loose.append(other);
-    }
-  }
-
-  QSet<const oAny*> seen;
-  for (const oAny* present : out)
-    seen.insert(present);
-  // Walk the kept points in key order so that the result does not depend on
-  // hashing.
-  for (const auto& entry : m_vertices)
-  {
-    const tVertex* vertex = entry.second;
-    if (!reached.contains(vertex))
-      continue;
-    for (oAny* attached : vertex->objects)
-      if (attached && attached->AsVia())
-        AppendOnce(attached, out, seen);
-    for (const tEdge* edge : vertex->edges)
-    {
-      const tVertex* other = edge->Other(vertex);
-      if (edge->object && reached.contains(other) && FollowsEdge(edge, other, false))
-        AppendOnce(edge->object, out, seen);
-    }
-  }
-}
-
-void cConnectivityGraph::FindShortestPath(QVector<tVertexKey>& result, const tVertexKey& start,
-                                          const std::function<bool(const tVertexKey&)>& isTarget) const
-{
-  FindShortestPath(result, start, isTarget, [](const tVertexKey&) { return uint32_t(0); });
-}
-
-void cConnectivityGraph::FindShortestPath(QVector<tVertexKey>& result, const tVertexKey& start,
-                                          const std::function<bool(const tVertexKey&)>& isTarget,
-                                          const std::function<uint32_t(const tVertexKey&)>& heuristic) const
-{
-  result.clear();
-  tVertex* first = FindVertex(start);
-  if (!first)
-    return;
-  constexpr uint64_t UNREACHED = std::numeric_limits<uint32_t>::max();
-  QHash<const tVertex*, uint64_t> cost;
-  QHash<const tVertex*, tVertex*> predecessor;
-  QSet<const tVertex*> visited;
-  auto costOf = [&](const tVertex* v) { return cost.value(v, UNREACHED); };
-  // (priority, order of entry, vertex): the smallest priority first, equal
-  // priorities in queue order.
-  using tEntry = std::tuple<uint64_t, uint64_t, tVertex*>;
-  std::priority_queue<tEntry, std::vector<tEntry>, std::greater<tEntry>> queue;
-  uint64_t order = 0;
-  cost.insert(first, 0);
-  queue.emplace(0, order++, first);
-  while (!queue.empty())
-  {
-    tVertex* vertex = std::get<2>(queue.top());
-    queue.pop();
-    if (visited.contains(vertex))
-      continue;
-    visited.insert(vertex);
-    if (isTarget(vertex->key))
-    {
-      for (tVertex* v = vertex; v; v = predecessor.value(v, nullptr))
-        result.prepend(v->key);
-      return;
-    }
-    for (const tEdge* edge : vertex->edges)
-    {
-      tVertex* other = edge->Other(vertex);
-      if (visited.contains(other))
-        continue;
-      const uint64_t t = uint64_t(other->weight) + edge->weight + costOf(vertex);
-      if (t < costOf(other))
-      {
-        cost.insert(other, t);
-        queue.emplace(t + heuristic(other->key), order++, other);
-        predecessor.insert(other, vertex);
-      }
-    }
-  }
 }
 
 // ---- oSignal ----
@@ -814,7 +313,7 @@ void oSignal::AddChild(oAny* child, oAny* before)
     if (oContact* contact = ContactOf(child))
       contact->SetContactRef(child);
   }
-  m_graph->EnterObject(child);
+  m_graph->AddObject(child);
   oBounded::AddChild(child, before);
 }
 
@@ -822,15 +321,17 @@ bool oSignal::ChildChangeBegins(oAny* child)
 {
   if (!child)
     return false;
-  if (m_graph->ConnectionKeys(child).isEmpty())
-    return child->GetObjectType() == OBJTYPE_AIRWIRE;
+  // Wires (airwires too, which may become routed), vias and contact
+  // references are entered again after the change.
+  if (!child->AsWire() && !child->AsVia() && !child->AsContactRef())
+    return false;
   m_graph->RemoveObject(child);
   return true;
 }
 
 void oSignal::ChildChangeEnds(oAny* child)
 {
-  m_graph->EnterObject(child);
+  m_graph->AddObject(child);
 }
 
 oAny* oSignal::Take(oAny* child)
@@ -867,42 +368,18 @@ bool oSignal::DeleteObject(oAny* child, int value)
 
 int oSignal::CountPieces(const oAny* leftOut)
 {
-  // The pieces of the graph without the object: vertices joined by the edges
-  // of the other objects; a piece counts when it holds something other than
-  // a polygon.
-  QVector<tVertexKey> keys = m_graph->GetVertexKeys();
-  QHash<const cConnectivityGraph::tVertex*, int> piece;
-  int pieces = 0;
-  for (const tVertexKey& key : keys)
+  // The groups of the signal's copper and airwires without the object; a
+  // group counts when it holds something other than a polygon.
+  cSignalOverlapList overlaps(this, cBitSet{LAYER_TOP, cBitSet::BSR, LAYER_BOTTOM, LAYER_UNROUTED, cBitSet::BSE});
+  if (leftOut)
   {
-    cConnectivityGraph::tVertex* start = m_graph->FindVertex(key);
-    if (piece.contains(start))
-      continue;
-    bool counts = false;
-    QVector<cConnectivityGraph::tVertex*> stack{start};
-    piece.insert(start, pieces);
-    while (!stack.isEmpty())
-    {
-      cConnectivityGraph::tVertex* vertex = stack.takeLast();
-      for (oAny* object : vertex->objects)
-        if (object != leftOut && !object->AsPolygon())
-          counts = true;
-      for (const cConnectivityGraph::tEdge* edge : vertex->edges)
-      {
-        if (edge->object && edge->object == leftOut)
-          continue;
-        cConnectivityGraph::tVertex* other = edge->Other(vertex);
-        if (piece.contains(other))
-          continue;
-        piece.insert(other, pieces);
-        stack.append(other);
-      }
-    }
-    ++pieces;
-    if (!counts)
-      --pieces;
+    for (const tVertexPosition& point : GetConnectionPoints(leftOut))
+      overlaps.ConsumeObjectEntries(point.x, point.y, leftOut);
+    int32_t x = 0, y = 0;
+    leftOut->GetReferencePoint(x, y);
+    overlaps.ConsumeObjectEntries(x, y, leftOut);
   }
-  return pieces;
+  return cOverlapList::CountGroups(overlaps.BuildGroups(), false);
 }
 
 int oSignal::DeleteObject(oAny* object, bool hasPickPoint, bool force)
@@ -981,8 +458,11 @@ bool oSignal::HasConnectionPointAt(int32_t x, int32_t y, int layer, bool skip) c
   if (!skip && FindContactAt(x, y, cBitSet(layer)))
     return true;
   auto lockedAt = [&](int onLayer) {
-    for (oAny* object : m_graph->ObjectsAt(x, y, onLayer))
-      if (object->IsLocked())
+    cConnectivityGraph::tObjectList objects;
+    m_graph->GetObjectsAt(x, y, onLayer, objects);
+    // Locked routing; contacts answer through FindContactAt above.
+    for (oAny* object : objects)
+      if (!object->AsContact() && object->IsLocked())
         return true;
     return false;
   };
@@ -1000,7 +480,7 @@ bool oSignal::HasConnectionPointAt(int32_t x, int32_t y, int layer, bool skip) c
 void oSignal::RebuildGraph()
 {
   m_graph->Clear();
-  ForEachChildOf(this, [this](oAny* child) { m_graph->EnterObject(child); });
+  ForEachChildOf(this, [this](oAny* child) { m_graph->AddObject(child); });
 }
 
 void oSignal::AttachContacts()
@@ -1282,12 +762,12 @@ oWire* oSignal::FindAttachedAirwire(oAny* object) const
   if (wire && wire->IsAirwire())
     return nullptr;
   QVector<oWire*> found;
-  for (const tVertexKey& key : m_graph->ConnectionKeys(object))
+  for (const tVertexPosition& key : m_graph->GetGraphPoints(object, true))
   {
     if (!found.isEmpty() && !wire)
       break;
-    QVector<tVertexKey> path;
-    m_graph->FindShortestPath(path, key, [&](const tVertexKey& reached) {
+    QVector<tVertexPosition> path;
+    m_graph->FindShortestPath(path, key, [&](const tVertexPosition& reached) {
       const int before = found.size();
       CollectAirwiresAt(reached.x, reached.y, found);
       return found.size() > before;
@@ -1317,10 +797,16 @@ bool oSignal::KeepsAirwire(const oWire* wire) const
 {
   if (!wire || wire->GetParent() != this || !wire->IsAirwire() || !wire->IsZeroLength())
     return true;
-  QSet<oAny*> objects;
-  for (int layer = 1; layer <= 255; ++layer)
-    for (oAny* object : m_graph->ObjectsAt(wire->X1(), wire->Y1(), layer))
-      objects.insert(object);
+  // The copper the graph knows at the point, and the airwires that end there
+  // (the wire itself among them).
+  cConnectivityGraph::tObjectList found;
+  for (int layer = LAYER_TOP; layer <= LAYER_BOTTOM; ++layer)
+    m_graph->GetObjectsAt(wire->X1(), wire->Y1(), layer, found);
+  QVector<oWire*> airwires;
+  CollectAirwiresAt(wire->X1(), wire->Y1(), airwires);
+  QSet<oAny*> objects(found.begin(), found.end());
+  for (oWire* airwire : airwires)
+    objects.insert(airwire);
   return objects.size() > 1;
 }
 
@@ -1388,8 +874,8 @@ void oSignal::AddConnectionPoints(const std::function<void(int32_t, int32_t, int
         for (oAny* item : shape->Items())
           if (const oWire* shapeWire = item ? item->AsWire() : nullptr)
           {
-            insert(shapeWire->X1(), shapeWire->Y1(), shapeWire->GetLayer(), child, 0);
-            insert(shapeWire->X2(), shapeWire->Y2(), shapeWire->GetLayer(), child, 0);
+            insert(x, y, shapeWire->GetLayer(), child, 0);
+            insert(x, y, shapeWire->GetLayer(), child, 0);
           }
     }
   });

@@ -12,6 +12,7 @@
 // elements in child-list order.
 #pragma once
 
+#include "connectivitygraph.h"
 #include "dfvias.h"
 #include "o_multip.h"
 
@@ -30,130 +31,6 @@ class oWire;
 int32_t ManhattanDistance(tPoint p, tPoint q);
 // The integer part of the Euclidean distance.
 int32_t PointDistance(tPoint p, tPoint q);
-
-// ---- Connectivity graph ----
-
-// A connection point: position and layer.
-struct tVertexKey
-{
-  int32_t x = 0;
-  int32_t y = 0;
-  uint8_t layer = 0;
-
-  bool operator==(const tVertexKey& other) const { return x == other.x && y == other.y && layer == other.layer; }
-  bool operator!=(const tVertexKey& other) const { return !(*this == other); }
-  bool operator<(const tVertexKey& other) const
-  {
-    if (x != other.x)
-      return x < other.x;
-    if (y != other.y)
-      return y < other.y;
-    return layer < other.layer;
-  }
-};
-
-// The graph of one signal's objects: vertices are connection points, each
-// with a weight, the objects that meet there and its edges; an edge joins two
-// vertices, has a weight and the object that gives it (null for the joins of
-// connection points at one position).
-class cConnectivityGraph
-{
-public:
-  struct tVertex;
-  struct tEdge
-  {
-    tVertex* a = nullptr;
-    tVertex* b = nullptr;
-    uint32_t weight = 0;
-    oAny* object = nullptr;
-    tVertex* Other(const tVertex* v) const { return v == a ? b : a; }
-  };
-  struct tVertex
-  {
-    tVertexKey key;
-    uint32_t weight = 0;
-    QVector<tEdge*> edges;
-    QVector<oAny*> objects;
-  };
-
-  // How an object enters a graph (EnterObject): wires: both ends on the
-  // wire's layer joined by an edge of the wire's length; vias: the position
-  // on each layer of the span, joined in turn; contact references: the
-  // contact's position on its layer; vertices at one position whose layers
-  // meet are joined by edges of weight 0.
-
-  cConnectivityGraph() = default;
-  cConnectivityGraph(const cConnectivityGraph&) = delete;
-  cConnectivityGraph& operator=(const cConnectivityGraph&) = delete;
-  ~cConnectivityGraph();
-
-  // ---- building ----
-  void EnterObject(oAny* object);
-  // Takes the object's attachments and edges out; vertices left with
-  // neither objects nor object edges go too.
-  void RemoveObject(oAny* object);
-  // The vertex of the key, made when absent (joined to the vertices at the
-  // same position whose layers meet).
-  tVertex* AddVertex(const tVertexKey& key);
-  tEdge* AddEdge(const tVertexKey& a, const tVertexKey& b, uint32_t weight, oAny* object);
-  void AttachObject(const tVertexKey& key, oAny* object);
-
-  // ---- queries ----
-  tVertex* FindVertex(const tVertexKey& key) const;
-  // All vertex keys in ascending order.
-  QVector<tVertexKey> GetVertexKeys() const;
-  QVector<oAny*> ObjectsAt(int32_t x, int32_t y, int layer) const;
-  // The keys of the vertices the object is attached to, in the order it
-  // entered them.
-  QVector<tVertexKey> ConnectionKeys(const oAny* object) const;
-  bool IsEmpty() const { return m_vertices.empty(); }
-  int VertexCount() const { return int(m_vertices.size()); }
-  int EdgeCount() const { return m_edges.size(); }
-  void Clear();
-
-  // ---- search ----
-  // The cheapest path from the start to the first vertex that satisfies the
-  // target test, start first; empty when the start is no vertex or no target
-  // is reachable.
-  void FindShortestPath(QVector<tVertexKey>& result, const tVertexKey& start,
-                        const std::function<bool(const tVertexKey&)>& isTarget,
-                        const std::function<uint32_t(const tVertexKey&)>& heuristic) const;
-  void FindShortestPath(QVector<tVertexKey>& result, const tVertexKey& start,
-                        const std::function<bool(const tVertexKey&)>& isTarget) const;
-
-  // ---- connected objects ----
-  // Copper is what wires (not airwires) and vias join; a vertex where a
-  // contact reference is attached is a contact: it is reached but the
-  // search does not pass through it.
-  //
-  // Appends the copper connected to the object, each once: the object
-  // itself (a wire that is no airwire, a via or a polygon), then the wires
-  // and vias reached from its connection points up to the contacts. An
-  // airwire starts the search at the copper its two ends stand on. With
-  // sameLayer no via is followed or collected: only the wires reached
-  // without changing layer (a via given as the object is collected and the
-  // search starts on each layer of its span).
-  void CollectConnectedCopper(oAny* object, QVector<oAny*>& out, bool sameLayer) const;
-  // Appends the objects that touch the object (a contact through its
-  // contact reference) at any of its connection points, each once: the
-  // objects attached there and the wires, airwires and vias whose edges
-  // meet there, at every connection point of the same position whose layer
-  // meets. The object and its own contact reference are left out.
-  void CollectConnected(const oAny* object, QVector<oAny*>& out, int flag = 0) const;
-  // Appends the copper objects lying on the paths between a connection
-  // point of contact a and one of contact b, each once: the copper that
-  // both reach without passing through another contact, less the branches
-  // that lead to neither of them.
-  void ObjectsBetween(const oAny* a, const oAny* b, QVector<oAny*>& out, int flag = 0) const;
-
-private:
-  void EnterBuiltIn(oAny* object);
-  void DeleteEdge(tEdge* edge);
-
-  std::map<tVertexKey, tVertex*> m_vertices;
-  QVector<tEdge*> m_edges;
-  QHash<const oAny*, QVector<tVertexKey>> m_objectKeys;
-};
 
 // ---- oSignal ----
 
@@ -264,7 +141,8 @@ public:
   void MarkConnectionPoints(const std::function<void(int32_t x, int32_t y, const cBitSet& layers)>& mark,
                             const cBitSet& layers) const;
   // Wire ends (layer, wire, 1), via positions (18, via, span), contact
-  // references (reference point and layer) and custom-shape wire ends.
+  // references (reference point and layer, and again at the reference point
+  // with the layer of each end of each custom-shape wire).
   void AddConnectionPoints(
       const std::function<void(int32_t x, int32_t y, int layer, oAny* object, int value)>& insert,
       const cBitSet& layers) const;

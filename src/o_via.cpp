@@ -19,6 +19,8 @@
 #include "talvoassert.h"
 #include "units.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -559,9 +561,13 @@ bool oVia::Ripup()
   const oSignal* owner = signal->AsSignal();
   QSet<const oAny*> touching;
   for (int layer = first; owner && layer <= last; ++layer)
-    for (const oAny* object : owner->Graph().ObjectsAt(m_x, m_y, layer))
+  {
+    cConnectivityGraph::tObjectList objects;
+    owner->Graph().GetObjectsAt(m_x, m_y, layer, objects);
+    for (const oAny* object : objects)
       if (object != this)
         touching.insert(object);
+  }
   // Only a via that joins two or more objects leaves their connection as an
   // airwire.
   if (touching.size() >= 2)

@@ -228,8 +228,10 @@ bool RipupConnectedCopper(oAny* object, bool sameLayer)
   if (!signal)
     return false;
   tRipupStep step(signal);
+  // The routing that hangs at the object up to the contacts; on the same
+  // layer it ends at vias too.
   QVector<oAny*> connected;
-  signal->Graph().CollectConnectedCopper(object, connected, sameLayer);
+  signal->Graph().CollectRouteObjects(object, connected, sameLayer);
   int ripped = 0;
   for (oAny* member : connected)
     if (RipupObject(member, false, true))
@@ -284,7 +286,7 @@ bool RipupConnectedCopperOfObjects(const QVector<oAny*>& objects, bool sameLayer
     if (!signal)
       continue;
     QVector<oAny*> connected;
-    signal->Graph().CollectConnectedCopper(object, connected, sameLayer);
+    signal->Graph().CollectRouteObjects(object, connected, sameLayer);
     for (oAny* member : connected)
       if (!collected.contains(member))
       {
@@ -341,10 +343,17 @@ bool RipupBetweenElements(oElement* a, oElement* b)
       TalvoAssert(QStringLiteral("Signal"), QStringLiteral(__FILE__), __LINE__);
       continue;
     }
+    // The objects on the paths between each pair of contacts, each once.
     QVector<oAny*> between;
+    QSet<const oAny*> gathered;
     for (const oContact* contactB : contactsOfB.value(signal))
       for (const oContact* contactA : contactsOfA.value(signal))
-        signal->Graph().ObjectsBetween(contactB, contactA, between);
+        for (oAny* object : signal->Graph().CollectRouteObjectsBetween(contactB, contactA))
+          if (!gathered.contains(object))
+          {
+            gathered.insert(object);
+            between.append(object);
+          }
     int ripped = 0;
     for (oAny* object : between)
       if (RipupObject(object, false, false))

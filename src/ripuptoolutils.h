@@ -59,10 +59,12 @@ bool RipupSignal(oSignal* signal, bool allSignals, uint32_t mask, bool polygonsO
 // Rips up the whole signal of the object inside one undo step and optimises
 // it. False when the object has no signal.
 bool RipupSignalOfObject(oAny* object);
-// Rips up the copper connected to the object (with sameLayer only the wires
-// reached without changing layer) inside one undo step. True when the search
-// found anything, even when none of it could be ripped up; the signal is
-// optimised when more than one object was ripped up.
+// Rips up the copper connected to the object up to the contacts (with
+// sameLayer only the wires reached up to the first via, pad or SMD, so
+// without changing layer) inside one undo step. True when the search found
+// anything (the contacts where it ended count), even when none of it could
+// be ripped up; the signal is optimised when more than one object was ripped
+// up.
 bool RipupConnectedCopper(oAny* object, bool sameLayer);
 // For every routed wire that touches the contact, rips up the copper
 // connected to it; optimises the contact's signal when asked and something

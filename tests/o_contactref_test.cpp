@@ -31,6 +31,14 @@ int talvo_test_app_kind = 1;
 
 namespace
 {
+// The objects the signal's graph holds at one point.
+QVector<oAny*> GraphObjectsAt(const cConnectivityGraph& graph, int32_t x, int32_t y, int layer)
+{
+  QVector<oAny*> objects;
+  graph.GetObjectsAt(x, y, layer, objects);
+  return objects;
+}
+
 constexpr int32_t MM = 320000;
 
 using PlainObjects::Written;
@@ -276,15 +284,15 @@ TEST_F(ContactRefTest, SetContactMovesTheBackLinkAndTheGraph)
   oContactRef* reference = References(s1).first();
   oContact* first = Placed(r1, "1");
   oContact* second = Placed(r1, "2");
-  ASSERT_EQ(s1->Graph().ObjectsAt(11 * MM, 10 * MM, 1).size(), 1);
+  ASSERT_EQ(GraphObjectsAt(s1->Graph(), 11 * MM, 10 * MM, 1).size(), 1);
 
   reference->SetContact(second, QStringLiteral("T"));
   EXPECT_EQ(reference->GetContact(), second);
   EXPECT_EQ(reference->GetRouteTag(), QStringLiteral("T"));
   EXPECT_EQ(second->GetContactRef(), reference);
   EXPECT_EQ(first->GetContactRef(), nullptr);
-  EXPECT_TRUE(s1->Graph().ObjectsAt(11 * MM, 10 * MM, 1).isEmpty());
-  EXPECT_EQ(s1->Graph().ObjectsAt(9 * MM, 10 * MM, 16).size(), 1);
+  EXPECT_TRUE(GraphObjectsAt(s1->Graph(), 11 * MM, 10 * MM, 1).isEmpty());
+  EXPECT_EQ(GraphObjectsAt(s1->Graph(), 9 * MM, 10 * MM, 16).size(), 1);
 }
 
 TEST_F(ContactRefTest, CopiesCompareAndExchange)

@@ -260,11 +260,17 @@ TEST_F(DrawingUndoTest, DrawingSettingsChangeThroughTheDrawingAndTellTheRules)
 
 TEST_F(DrawingUndoTest, TheSignalGraphFollowsAWireChangedInPlace)
 {
-  // The vertex keys of a wire in its signal's graph, as "x,y,layer".
-  const auto keysOf = [](const oSignal& signal, const oAny* wire) {
+  // The end points at which the signal's graph holds the wire, as
+  // "x,y,layer".
+  const auto keysOf = [](const oSignal& signal, oAny* wire) {
     QStringList keys;
-    for (const tVertexKey& key : signal.Graph().ConnectionKeys(wire))
-      keys << QStringLiteral("%1,%2,%3").arg(key.x).arg(key.y).arg(key.layer);
+    for (const tVertexPosition& key : GetConnectionPoints(wire))
+    {
+      QVector<oAny*> objects;
+      signal.Graph().GetObjectsAt(key.x, key.y, key.layer, objects);
+      if (objects.contains(wire))
+        keys << QStringLiteral("%1,%2,%3").arg(key.x).arg(key.y).arg(key.layer);
+    }
     return keys;
   };
   const auto newWire = [](oSignal& signal, const tRect& ends, int layer) {
@@ -278,10 +284,14 @@ TEST_F(DrawingUndoTest, TheSignalGraphFollowsAWireChangedInPlace)
     const char* name;
     int layer;
     tRect before;
+    int layerAfter;
     tRect after;
+    bool inGraph;
   } cases[] = {
-      {"routed wire", 1, tRect(0, 0, 100, 0), tRect(0, 50, 200, 50)},
-      {"airwire", 19, tRect(0, 0, 100, 0), tRect(10, 10, 100, 0)},
+      {"routed wire", 1, tRect(0, 0, 100, 0), 1, tRect(0, 50, 200, 50), true},
+      {"airwire", 19, tRect(0, 0, 100, 0), 19, tRect(10, 10, 100, 0), false},
+      {"airwire routed", 19, tRect(0, 0, 100, 0), 1, tRect(10, 10, 100, 0), true},
+      {"wire made an airwire", 1, tRect(0, 0, 100, 0), 19, tRect(0, 0, 100, 0), false},
   };
   for (const auto& c : cases)
   {
@@ -289,12 +299,14 @@ TEST_F(DrawingUndoTest, TheSignalGraphFollowsAWireChangedInPlace)
     oSignal signal;
     oWire* wire = newWire(signal, c.before, c.layer);
     oSignal reference;
-    const QStringList expected = keysOf(reference, newWire(reference, c.after, c.layer));
-    ASSERT_FALSE(expected.isEmpty());
+    const QStringList expected = keysOf(reference, newWire(reference, c.after, c.layerAfter));
+    EXPECT_EQ(expected.size(), c.inGraph ? 2 : 0);
     m_drawing.ApplyChange(wire, nullptr, [wire, &c] {
-      wire->Set(c.after.x1, c.after.y1, c.after.x2, c.after.y2, 0, c.layer, WIRE_STYLE_CONTINUOUS);
+      wire->Set(c.after.x1, c.after.y1, c.after.x2, c.after.y2, 0, c.layerAfter, WIRE_STYLE_CONTINUOUS);
     });
     EXPECT_EQ(keysOf(signal, wire), expected);
+    // Nothing of the old position is left behind.
+    EXPECT_EQ(signal.Graph().VertexCount(), c.inGraph ? 2 : 0);
   }
 }
 

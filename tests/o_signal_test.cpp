@@ -31,6 +31,21 @@
 
 namespace
 {
+// The objects the signal's graph holds at one point.
+QVector<oAny*> GraphObjectsAt(const cConnectivityGraph& graph, int32_t x, int32_t y, int layer)
+{
+  QVector<oAny*> objects;
+  graph.GetObjectsAt(x, y, layer, objects);
+  return objects;
+}
+
+// A list of objects in a fixed order, for comparing sets.
+QVector<oAny*> Sorted(QVector<oAny*> objects)
+{
+  std::sort(objects.begin(), objects.end());
+  return objects;
+}
+
 constexpr int32_t MM = 320000;
 
 // A board that records the notifications coming up from its signals and
@@ -372,7 +387,7 @@ TEST(SignalUndo, NameClassAndSwitchChangesUndoAsOneStepEach)
     EXPECT_EQ(signal->GetName(), "A");
     // The children and their graph survive the exchanges.
     EXPECT_TRUE(signal->Children().Contains(wire));
-    EXPECT_EQ(signal->Graph().ObjectsAt(MM, 0, 1), QVector<oAny*>{wire});
+    EXPECT_EQ(GraphObjectsAt(signal->Graph(), MM, 0, 1), QVector<oAny*>{wire});
     handler.Redo();
     EXPECT_EQ(signal->GetName(), "B");
     handler.Clear();
@@ -404,11 +419,11 @@ TEST_F(SignalTest, ChildrenEnterAndLeaveTheGraphAndContactsLinkBack)
   tContactRef* reference = AddContact(signal, 0, 0);
   EXPECT_EQ(reference->contact->GetContactRef(), reference);
   oWire* wire = AddWire(signal, 0, 0, 2 * MM, 0, 1);
-  EXPECT_EQ(signal->Graph().ObjectsAt(2 * MM, 0, 1), QVector<oAny*>{wire});
-  EXPECT_EQ(signal->Graph().ConnectionKeys(wire).size(), 2);
+  EXPECT_EQ(GraphObjectsAt(signal->Graph(), 2 * MM, 0, 1), QVector<oAny*>{wire});
+  EXPECT_EQ(signal->Graph().FindReachedContacts(wire, true), QVector<oContact*>{reference->contact});
   signal->Take(wire);
-  EXPECT_TRUE(signal->Graph().ObjectsAt(2 * MM, 0, 1).isEmpty());
-  EXPECT_EQ(signal->Graph().FindVertex(tVertexKey{2 * MM, 0, 1}), nullptr);
+  EXPECT_TRUE(GraphObjectsAt(signal->Graph(), 2 * MM, 0, 1).isEmpty());
+  EXPECT_EQ(signal->Graph().FindVertex(tVertexPosition{2 * MM, 0, 1}), nullptr);
   delete wire;
   signal->DetachContacts();
   EXPECT_EQ(reference->contact->GetContactRef(), nullptr);
@@ -425,8 +440,8 @@ TEST_F(SignalTest, ChildrenEnterAndLeaveTheGraphAndContactsLinkBack)
   std::unique_ptr<oAny> copy(signal->CopyTransformed(tTransform(tRotation(), MM, 0)));
   ASSERT_TRUE(copy && copy->AsSignal());
   EXPECT_NE(&copy->AsSignal()->Graph(), &signal->Graph());
-  EXPECT_EQ(copy->AsSignal()->Graph().ObjectsAt(2 * MM, 0, 1).size(), 1);
-  EXPECT_EQ(signal->Graph().ObjectsAt(MM, 0, 1), QVector<oAny*>{again});
+  EXPECT_EQ(GraphObjectsAt(copy->AsSignal()->Graph(), 2 * MM, 0, 1).size(), 1);
+  EXPECT_EQ(GraphObjectsAt(signal->Graph(), MM, 0, 1), QVector<oAny*>{again});
 }
 
 TEST_F(SignalTest, CountsAndLengths)
@@ -561,140 +576,97 @@ TEST_F(SignalTest, AttachedAirwireOfAViaFollowsTheCopper)
   EXPECT_EQ(signal->FindAttachedAirwire(via), airwire);
 }
 
-TEST_F(SignalTest, ConnectedCopperFollowsWiresAndViasUpToContacts)
+TEST_F(SignalTest, RouteObjectsFollowWiresAndViasUpToContacts)
 {
   // pad - top wire - via - bottom wire - SMD on the bottom layer, with a
-  // top wire beyond the pad and an airwire from the bottom wire's end.
+  // top wire beyond the pad and an airwire from the via to a stub.
   oSignal* signal = NewSignal("S");
-  AddContact(signal, 0, 0);
+  oContact* pad = AddContact(signal, 0, 0)->contact;
   oWire* beyond = AddWire(signal, -3 * MM, 0, 0, 0, 1);
   oWire* top = AddWire(signal, 0, 0, 3 * MM, 0, 1);
   oVia* via = AddVia(signal, 3 * MM, 0);
   oWire* bottom = AddWire(signal, 3 * MM, 0, 6 * MM, 0, 16);
-  AddContact(signal, 6 * MM, 0, 16);
+  oContact* smd = AddContact(signal, 6 * MM, 0, 16)->contact;
   oWire* airwire = AddWire(signal, 3 * MM, 0, 3 * MM, 5 * MM, 19);
   oWire* stub = AddWire(signal, 3 * MM, 5 * MM, 3 * MM, 8 * MM, 1);
 
+  // The contacts where the search ends are reported with the routing; with
+  // stop at vias the search ends at any via, pad or SMD and only pads are
+  // reported.
   const struct
   {
     oAny* object;
-    bool sameLayer;
+    bool stopAtVias;
     QVector<oAny*> expected;
   } cases[] = {
-      {top, false, {top, via, bottom}},
-      {bottom, false, {bottom, via, top}},
-      {top, true, {top}},
-      {via, false, {via, top, bottom}},
+      {top, false, {top, via, bottom, pad, smd}},
+      {bottom, false, {bottom, via, top, pad, smd}},
+      {top, true, {top, pad}},
+      {via, false, {via, top, bottom, pad, smd}},
+      {via, true, {}},
       // The airwire's ends stand on the via's copper and on the stub.
-      {airwire, false, {via, top, bottom, stub}},
-      {beyond, false, {beyond}},
+      {airwire, false, {via, top, bottom, stub, pad, smd}},
+      {beyond, false, {beyond, pad}},
   };
   for (const auto& c : cases)
   {
     QVector<oAny*> found;
-    signal->Graph().CollectConnectedCopper(c.object, found, c.sameLayer);
-    std::sort(found.begin(), found.end());
-    QVector<oAny*> expected = c.expected;
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(found, expected) << c.object->GetClassName().toStdString() << " " << c.sameLayer;
+    signal->Graph().CollectRouteObjects(c.object, found, c.stopAtVias);
+    EXPECT_EQ(Sorted(found), Sorted(c.expected)) << c.object->GetClassName().toStdString() << " " << c.stopAtVias;
   }
+  // The object's own wires come first.
+  QVector<oAny*> found;
+  signal->Graph().CollectRouteObjects(top, found, false);
+  ASSERT_FALSE(found.isEmpty());
+  EXPECT_EQ(found.first(), top);
 }
 
 TEST_F(SignalTest, ObjectsTouchingAContactOrAWire)
 {
   oSignal* signal = NewSignal("S");
-  tContactRef* pad = AddContact(signal, 0, 0);
+  tContactRef* reference = AddContact(signal, 0, 0);
+  oContact* pad = reference->contact;
   oWire* top = AddWire(signal, 0, 0, 3 * MM, 0, 1);
   oWire* bottom = AddWire(signal, 0, 0, 0, 3 * MM, 16);
-  oWire* airwire = AddWire(signal, 0, 0, -3 * MM, 0, 19);
+  AddWire(signal, 0, 0, -3 * MM, 0, 19);
   AddWire(signal, 3 * MM, 0, 6 * MM, 0, 1);
+
+  // The routed wires at the pad on any of its layers; the airwire is no
+  // part of the graph. The contact reference stands for its contact.
+  for (const oAny* object : {static_cast<const oAny*>(pad), static_cast<const oAny*>(reference)})
+  {
+    QVector<oAny*> touching;
+    signal->Graph().CollectConnected(object, touching);
+    EXPECT_EQ(Sorted(touching), Sorted({top, bottom})) << object->GetClassName().toStdString();
+  }
+
+  // A wire's end touches the pad there, not the wire on the other layer.
   QVector<oAny*> touching;
-  signal->Graph().CollectConnected(pad->contact, touching);
-
-  std::sort(touching.begin(), touching.end());
-  QVector<oAny*> expected{top, bottom, airwire};
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(touching, expected);
-
-  // A wire's end touches the pad and the airwire there, not the wire on the
-  // other layer.
-  touching.clear();
   signal->Graph().CollectConnected(bottom, touching);
-  std::sort(touching.begin(), touching.end());
-  expected = {pad, airwire};
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(touching, expected);
+  EXPECT_EQ(touching, QVector<oAny*>{pad});
 }
 
-TEST_F(SignalTest, ObjectsBetweenTwoContactsLeaveBranchesAndOtherContactsOut)
+TEST_F(SignalTest, RouteObjectsBetweenTwoContactsLeaveBranchesAndOtherContactsOut)
 {
-  // a - w1 - junction - w2 - b, with a branch from the junction to c and a
-  // dangling stub.
+  // a - w1 - junction - w2 - b, with a branch from the junction to c, a way
+  // on from c to b and a dangling stub.
   oSignal* signal = NewSignal("S");
-  tContactRef* a = AddContact(signal, 0, 0);
-  tContactRef* b = AddContact(signal, 10 * MM, 0, 1);
-  tContactRef* c = AddContact(signal, 5 * MM, 5 * MM);
+  oContact* a = AddContact(signal, 0, 0)->contact;
+  oContact* b = AddContact(signal, 10 * MM, 0, 1)->contact;
+  oContact* c = AddContact(signal, 5 * MM, 5 * MM)->contact;
   oWire* w1 = AddWire(signal, 0, 0, 5 * MM, 0, 1);
   oWire* w2 = AddWire(signal, 5 * MM, 0, 10 * MM, 0, 1);
   AddWire(signal, 5 * MM, 0, 5 * MM, 5 * MM, 1);
+  AddWire(signal, 5 * MM, 5 * MM, 10 * MM, 0, 1);
   AddWire(signal, 5 * MM, 0, 5 * MM, -5 * MM, 1);
-  QVector<oAny*> between;
-  signal->Graph().ObjectsBetween(a->contact, b->contact, between);
-  std::sort(between.begin(), between.end());
-  QVector<oAny*> expected{w1, w2};
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(between, expected);
+  // The two contacts are on the path with the copper between them.
+  EXPECT_EQ(Sorted(signal->Graph().CollectRouteObjectsBetween(a, b)), Sorted({a, w1, w2, b}));
 
   // Nothing between a contact and itself, nor to a contact out of reach.
-  between.clear();
-  signal->Graph().ObjectsBetween(a->contact, a->contact, between);
-  EXPECT_TRUE(between.isEmpty());
+  EXPECT_TRUE(signal->Graph().CollectRouteObjectsBetween(a, a).isEmpty());
   oSignal* other = NewSignal("T");
-  tContactRef* d = AddContact(other, 20 * MM, 0);
-  signal->Graph().ObjectsBetween(c->contact, d->contact, between);
-  EXPECT_TRUE(between.isEmpty());
-}
-
-TEST(ConnectivityGraph, ShortestPathSearch)
-{
-  cConnectivityGraph graph;
-  std::vector<std::unique_ptr<Standin::tLeaf>> objects;
-  auto edge = [&](tVertexKey a, tVertexKey b, uint32_t weight) {
-    objects.emplace_back(new Standin::tLeaf);
-    graph.AddEdge(a, b, weight, objects.back().get());
-  };
-  const tVertexKey a{0, 0, 1}, b{10, 0, 1}, c{20, 0, 1}, d{10, 10, 1}, lone{50, 50, 1};
-  edge(a, b, 10);
-  edge(b, c, 10);
-  edge(a, d, 3);
-  edge(d, c, 3);
-  graph.AddVertex(lone);
-
-  QVector<tVertexKey> path;
-  graph.FindShortestPath(path, a, [&](const tVertexKey& k) { return k == c; });
-  EXPECT_EQ(path, (QVector<tVertexKey>{a, d, c}));
-  // A start that is the target: the start alone.
-  graph.FindShortestPath(path, b, [&](const tVertexKey& k) { return k == b; });
-  EXPECT_EQ(path, QVector<tVertexKey>{b});
-  // No vertex at the start, or no way to the target: empty.
-  graph.FindShortestPath(path, tVertexKey{1, 1, 1}, [](const tVertexKey&) { return true; });
-  EXPECT_TRUE(path.isEmpty());
-  graph.FindShortestPath(path, a, [&](const tVertexKey& k) { return k == lone; });
-  EXPECT_TRUE(path.isEmpty());
-  // Vertex weights count too.
-  graph.FindVertex(d)->weight = 100;
-  graph.FindShortestPath(path, a, [&](const tVertexKey& k) { return k == c; });
-  EXPECT_EQ(path, (QVector<tVertexKey>{a, b, c}));
-  // A heuristic steers the order of the search, not the cost.
-  graph.FindShortestPath(path, a, [&](const tVertexKey& k) { return k == c; },
-                         [](const tVertexKey& k) { return uint32_t(k.x == 10 && k.y == 0 ? 1000 : 0); });
-  EXPECT_EQ(path.last(), c);
-
-  EXPECT_EQ(graph.GetVertexKeys().first(), a);
-  EXPECT_EQ(graph.GetVertexKeys().size(), 5);
-  graph.Clear();
-  EXPECT_TRUE(graph.IsEmpty());
-  EXPECT_EQ(graph.EdgeCount(), 0);
+  oContact* d = AddContact(other, 20 * MM, 0)->contact;
+  EXPECT_TRUE(signal->Graph().CollectRouteObjectsBetween(c, d).isEmpty());
 }
 
 TEST_F(SignalTest, SnapToPointMovesNearlyMatchingEnds)
@@ -835,7 +807,7 @@ TEST_F(SignalTest, MergingAnnouncesBothNames)
   oWire* wire = AddWire(gone, 0, 0, MM, 0, 1);
   EXPECT_TRUE(keep->MergeFrom(gone));
   EXPECT_EQ(wire->GetParent(), keep);
-  EXPECT_EQ(keep->Graph().ObjectsAt(MM, 0, 1), QVector<oAny*>{wire});
+  EXPECT_EQ(GraphObjectsAt(keep->Graph(), MM, 0, 1), QVector<oAny*>{wire});
   QVector<int> kinds;
   for (const tBoard::tSeen& seen : board.notifications)
     kinds.append(seen.kind);

@@ -24,11 +24,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 
 namespace
 {
 constexpr int32_t MM = 320000;
+
+// A list of objects in a fixed order, for comparing sets.
+QVector<oAny*> Sorted(QVector<oAny*> objects)
+{
+  std::sort(objects.begin(), objects.end());
+  return objects;
+}
 
 // Elements A and B (two through-hole pads each, at x - 1 and x + 1) and C (two
 // SMDs on the top layer). N1 runs from A's pad 2 on the top layer to a
@@ -390,15 +398,19 @@ TEST_F(RipupTest, RipupSignalOfObjectIsOneStepAndOptimises)
 
 TEST_F(RipupTest, ConnectedCopperStopsAtContacts)
 {
+  // All of N1's wires and its via, with the three contacts where the search
+  // ends.
   QVector<oAny*> connected;
-  Signal("N1")->Graph().CollectConnectedCopper(Member("N1", 1), connected, false);
-  EXPECT_EQ(connected.size(), 5);
+  Signal("N1")->Graph().CollectRouteObjects(Member("N1", 1), connected, false);
+  EXPECT_EQ(Sorted(connected), Sorted({Member("N1", 0), Member("N1", 1), Member("N1", 2), Member("N1", 3),
+                                       Member("N1", 4), Contact("A", "2"), Contact("B", "1"), Contact("C", "1")}));
   EXPECT_EQ(connected.first(), Member("N1", 1));
-  // From the GND wire at A's pad 1 nothing beyond the pad is reached.
+  // From the GND wire between the via and B's pad 2 the search ends at both
+  // pads; the polygon is no part of the graph.
   connected.clear();
-  Signal("GND")->Graph().CollectConnectedCopper(Member("GND", 3), connected, false);
-  EXPECT_EQ(connected.size(), 4);
-  EXPECT_FALSE(connected.contains(Member("GND", 0)));
+  Signal("GND")->Graph().CollectRouteObjects(Member("GND", 3), connected, false);
+  EXPECT_EQ(Sorted(connected), Sorted({Member("GND", 1), Member("GND", 2), Member("GND", 3), Member("GND", 4),
+                                       Contact("A", "1"), Contact("B", "2")}));
 }
 
 TEST_F(RipupTest, RipupConnectedCopperTakesEverythingUpToTheContacts)
@@ -465,16 +477,16 @@ TEST_F(RipupTest, ConnectedCopperOfObjectsTakesEachObjectOnce)
 
 TEST_F(RipupTest, ObjectsBetweenLeaveTheBranchesToOtherContacts)
 {
-  QVector<oAny*> between;
-  Signal("N1")->Graph().ObjectsBetween(Contact("B", "1"), Contact("A", "2"), between);
-  EXPECT_EQ(between.size(), 4);
-  EXPECT_FALSE(between.contains(Member("N1", 4)));
+  // The two contacts and the wires and via on the way between them; the
+  // branch to C is left out.
+  const cConnectivityGraph& graph = Signal("N1")->Graph();
+  EXPECT_EQ(Sorted(graph.CollectRouteObjectsBetween(Contact("B", "1"), Contact("A", "2"))),
+            Sorted({Contact("B", "1"), Member("N1", 3), Member("N1", 2), Member("N1", 1), Member("N1", 0),
+                    Contact("A", "2")}));
   // From B to C the way runs through the branch; A's leg is left out.
-  between.clear();
-  Signal("N1")->Graph().ObjectsBetween(Contact("B", "1"), Contact("C", "1"), between);
-  EXPECT_EQ(between.size(), 4);
-  EXPECT_TRUE(between.contains(Member("N1", 4)));
-  EXPECT_FALSE(between.contains(Member("N1", 0)));
+  EXPECT_EQ(Sorted(graph.CollectRouteObjectsBetween(Contact("B", "1"), Contact("C", "1"))),
+            Sorted({Contact("B", "1"), Member("N1", 3), Member("N1", 2), Member("N1", 1), Member("N1", 4),
+                    Contact("C", "1")}));
 }
 
 TEST_F(RipupTest, BetweenElementsRipsUpTheCommonSignalsInOneStep)
