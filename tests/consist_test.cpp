@@ -442,3 +442,56 @@ TEST(ConsistencyCheck, RecordsCarryTheirLocations)
   EXPECT_EQ(connection->BoardY(), 4800000);
   EXPECT_EQ(connection->BoardHalfHeight(), 406400);
 }
+
+// A power pin that no net reaches joins the supply net of its name: its pad
+// must be in that signal on the board. A pad in another signal only sets the
+// implicit power pin flag; a pad in no signal makes the pair inconsistent.
+TEST(ConsistencyCheck, UnconnectedPowerPinsJoinTheirSupplyNet)
+{
+  const QStringList chip = {
+      "<symbols>\n",
+      "<symbols>\n<symbol name=\"CHIP\">\n"
+      "<pin name=\"VCC\" x=\"0\" y=\"5.08\" length=\"short\" direction=\"pwr\"/>\n"
+      "<pin name=\"A\" x=\"0\" y=\"-5.08\" length=\"short\" direction=\"pas\"/>\n</symbol>\n",
+      "<packages>\n",
+      "<packages>\n<package name=\"SO2\">\n<smd name=\"1\" x=\"0\" y=\"1\" dx=\"1\" dy=\"1\" layer=\"1\"/>\n"
+      "<smd name=\"2\" x=\"0\" y=\"-1\" dx=\"1\" dy=\"1\" layer=\"1\"/>\n</package>\n",
+      "<devicesets>\n",
+      "<devicesets>\n<deviceset name=\"IC\" prefix=\"U\">\n<gates>\n<gate name=\"G$1\" symbol=\"CHIP\" x=\"0\" y=\"0\"/>\n"
+      "</gates>\n<devices>\n<device name=\"\" package=\"SO2\">\n<connects>\n"
+      "<connect gate=\"G$1\" pin=\"VCC\" pad=\"1\"/>\n<connect gate=\"G$1\" pin=\"A\" pad=\"2\"/>\n</connects>\n"
+      "<technologies>\n<technology/>\n</technologies>\n</device>\n</devices>\n</deviceset>\n",
+      "</parts>",
+      "<part name=\"U1\" library=\"rlib\" deviceset=\"IC\" device=\"\"/>\n</parts>",
+      "</instances>",
+      "<instance part=\"U1\" gate=\"G$1\" x=\"30\" y=\"0\"/>\n</instances>"};
+  const QStringList boardChip = {
+      "<packages>\n",
+      "<packages>\n<package name=\"SO2\">\n<smd name=\"1\" x=\"0\" y=\"1\" dx=\"1\" dy=\"1\" layer=\"1\"/>\n"
+      "<smd name=\"2\" x=\"0\" y=\"-1\" dx=\"1\" dy=\"1\" layer=\"1\"/>\n</package>\n",
+      "</elements>",
+      "<element name=\"U1\" library=\"rlib\" package=\"SO2\" value=\"IC\" x=\"60\" y=\"15\"/>\n</elements>"};
+  const struct
+  {
+    const char* what;
+    const char* signalText;
+    bool consistent;
+    bool implicitPower;
+  } cases[] = {
+      {"pad in the supply signal", "<signal name=\"VCC\">\n<contactref element=\"U1\" pad=\"1\"/>\n</signal>\n", true,
+       false},
+      {"pad in another signal", "<signal name=\"OTHER\">\n<contactref element=\"U1\" pad=\"1\"/>\n</signal>\n", true,
+       true},
+      {"pad in no signal", "", false, false},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    tPair pair = LoadPair(chip, boardChip + QStringList{"</signals>", QString::fromLatin1(c.signalText) + "</signals>"});
+    ASSERT_TRUE(pair.board && pair.schematic);
+    const tResult result = Check(pair);
+    EXPECT_EQ(result.consistent, c.consistent) << result.messages.join("\n").toStdString();
+    EXPECT_EQ(result.implicitPower, c.implicitPower);
+    EXPECT_EQ(Check(pair, false).implicitPower, c.implicitPower);
+  }
+}
