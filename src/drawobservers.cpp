@@ -37,20 +37,19 @@ void cObserver::ObjectInserted(oAny* object)
 
 void cObserver::ObjectRemoved(oAny* object)
 {
-  // An object inserted and removed again within one step never was there.
-  if (m_inserted.remove(object))
-  {
-    for (int i = m_changed.size() - 1; i >= 0; --i)
-      if (m_changed[i].first == object)
-        m_changed.remove(i);
-    return;
-  }
-  m_removed.insert(object);
+  // A removed object's changes no longer matter; one inserted and removed
+  // again within one step never was there.
+  m_changed.remove(object);
+  if (!m_inserted.remove(object))
+    m_removed.insert(object);
 }
 
 void cObserver::ObjectChanged(oAny* object, oAny* snapshot)
 {
-  m_changed.append(qMakePair(object, snapshot));
+  // The copy taken before the first change describes the state before the
+  // whole step.
+  if (!m_changed.contains(object))
+    m_changed.insert(object, snapshot);
 }
 
 void cObserver::DesignRulesChanged(cDesignRules*)
@@ -69,27 +68,27 @@ void cObserver::ObjectsSelected(const QVector<oAny*>&)
 {
 }
 
-void cObserver::ObjectUnselected(oAny*)
+void cObserver::ObjectDeselected(oAny*)
 {
 }
 
-void cObserver::ObjectsUnselected(const QVector<oAny*>&)
+void cObserver::ObjectsDeselected(const QVector<oAny*>&)
 {
 }
 
-void cObserver::ChangeStepDone()
+void cObserver::DesignChangeFinished()
 {
 }
 
-void cObserver::InteractiveChangeFinished()
+void cObserver::InterimDesignChange()
 {
 }
 
-void cObserver::EventProcessed(const cEvent*)
+void cObserver::UserActionDone(const cEvent*)
 {
 }
 
-void cObserver::ClearRecordedChanges()
+void cObserver::ClearChanges()
 {
   m_inserted.clear();
   m_removed.clear();
@@ -176,62 +175,62 @@ void cObserverManager::Broadcast(bool skipSuspended, Operation operation)
   }
 }
 
-void cObserverManager::ObjectInserted(oAny* object)
+void cObserverManager::NotifyObjectInserted(oAny* object)
 {
   Broadcast(false, [&](cObserver* o) { o->ObjectInserted(object); });
 }
 
-void cObserverManager::ObjectRemoved(oAny* object)
+void cObserverManager::NotifyObjectRemoved(oAny* object)
 {
   Broadcast(false, [&](cObserver* o) { o->ObjectRemoved(object); });
 }
 
-void cObserverManager::ObjectChanged(oAny* object, oAny* snapshot)
+void cObserverManager::NotifyObjectChanged(oAny* object, oAny* snapshot)
 {
   Broadcast(false, [&](cObserver* o) { o->ObjectChanged(object, snapshot); });
 }
 
-void cObserverManager::DesignRulesChanged(cDesignRules* rules)
+void cObserverManager::NotifyDesignRulesChanged(cDesignRules* rules)
 {
   Broadcast(false, [&](cObserver* o) { o->DesignRulesChanged(rules); });
 }
 
-void cObserverManager::SettingsChanged(cTalvoRc* settings)
+void cObserverManager::NotifySettingsChanged(cTalvoRc* settings)
 {
   Broadcast(false, [&](cObserver* o) { o->SettingsChanged(settings); });
 }
 
-void cObserverManager::ObjectSelected(oAny* object)
+void cObserverManager::NotifyObjectSelected(oAny* object)
 {
   Broadcast(false, [&](cObserver* o) { o->ObjectSelected(object); });
 }
 
-void cObserverManager::ObjectsSelected(const QVector<oAny*>& objects)
+void cObserverManager::NotifyObjectsSelected(const QVector<oAny*>& objects)
 {
   Broadcast(false, [&](cObserver* o) { o->ObjectsSelected(objects); });
 }
 
-void cObserverManager::ObjectUnselected(oAny* object)
+void cObserverManager::NotifyObjectDeselected(oAny* object)
 {
-  Broadcast(false, [&](cObserver* o) { o->ObjectUnselected(object); });
+  Broadcast(false, [&](cObserver* o) { o->ObjectDeselected(object); });
 }
 
-void cObserverManager::ObjectsUnselected(const QVector<oAny*>& objects)
+void cObserverManager::NotifyObjectsDeselected(const QVector<oAny*>& objects)
 {
-  Broadcast(false, [&](cObserver* o) { o->ObjectsUnselected(objects); });
+  Broadcast(false, [&](cObserver* o) { o->ObjectsDeselected(objects); });
 }
 
-void cObserverManager::ChangeStepDone()
+void cObserverManager::NotifyDesignChangeFinished()
 {
-  Broadcast(true, [&](cObserver* o) { o->ChangeStepDone(); });
+  Broadcast(true, [&](cObserver* o) { o->DesignChangeFinished(); });
 }
 
-void cObserverManager::InteractiveChangeFinished()
+void cObserverManager::NotifyInterimDesignChange()
 {
-  Broadcast(true, [&](cObserver* o) { o->InteractiveChangeFinished(); });
+  Broadcast(true, [&](cObserver* o) { o->InterimDesignChange(); });
 }
 
-void cObserverManager::EventProcessed(const cEvent* event)
+void cObserverManager::NotifyUserActionDone(const cEvent* event)
 {
-  Broadcast(true, [&](cObserver* o) { o->EventProcessed(event); });
+  Broadcast(true, [&](cObserver* o) { o->UserActionDone(event); });
 }

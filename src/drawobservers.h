@@ -18,7 +18,6 @@
 #pragma once
 
 #include <QHash>
-#include <QPair>
 #include <QSet>
 #include <QVector>
 
@@ -54,11 +53,11 @@ public:
   virtual void SettingsChanged(cTalvoRc* settings);
   virtual void ObjectSelected(oAny* object);
   virtual void ObjectsSelected(const QVector<oAny*>& objects);
-  virtual void ObjectUnselected(oAny* object);
-  virtual void ObjectsUnselected(const QVector<oAny*>& objects);
-  virtual void ChangeStepDone();
-  virtual void InteractiveChangeFinished();
-  virtual void EventProcessed(const cEvent* event);
+  virtual void ObjectDeselected(oAny* object);
+  virtual void ObjectsDeselected(const QVector<oAny*>& objects);
+  virtual void DesignChangeFinished();
+  virtual void InterimDesignChange();
+  virtual void UserActionDone(const cEvent* event);
 
   int GetKind() const { return m_kind; }
   // The manager the observer is registered with; null when none (or when
@@ -72,11 +71,14 @@ public:
   void Resume() { --m_suspension; }
   bool IsSuspended() const { return m_suspension > 0; }
 
-  // The changes recorded by the default notifications.
+  // The changes recorded by the default notifications since the last
+  // ClearChanges: their net effect (an object inserted and removed again is
+  // in neither set; a changed object keeps the copy taken before its first
+  // change).
   const QSet<oAny*>& InsertedObjects() const { return m_inserted; }
   const QSet<oAny*>& RemovedObjects() const { return m_removed; }
-  const QVector<QPair<oAny*, oAny*>>& ChangedObjects() const { return m_changed; }
-  void ClearRecordedChanges();
+  const QHash<oAny*, oAny*>& ChangedObjects() const { return m_changed; }
+  void ClearChanges();
 
 private:
   friend class cObserverManager;
@@ -88,7 +90,7 @@ private:
 
   QSet<oAny*> m_inserted;
   QSet<oAny*> m_removed;
-  QVector<QPair<oAny*, oAny*>> m_changed;  // object, snapshot before the change
+  QHash<oAny*, oAny*> m_changed;  // object -> copy taken before its first change
 };
 
 class cObserverManager : public std::enable_shared_from_this<cObserverManager>
@@ -120,19 +122,19 @@ public:
   bool IsEnabled() const { return m_enabled; }
 
   // Notifications: to every enabled observer.
-  void ObjectInserted(oAny* object);
-  void ObjectRemoved(oAny* object);
-  void ObjectChanged(oAny* object, oAny* snapshot);
-  void DesignRulesChanged(cDesignRules* rules);
-  void SettingsChanged(cTalvoRc* settings);
-  void ObjectSelected(oAny* object);
-  void ObjectsSelected(const QVector<oAny*>& objects);
-  void ObjectUnselected(oAny* object);
-  void ObjectsUnselected(const QVector<oAny*>& objects);
+  void NotifyObjectInserted(oAny* object);
+  void NotifyObjectRemoved(oAny* object);
+  void NotifyObjectChanged(oAny* object, oAny* snapshot);
+  void NotifyDesignRulesChanged(cDesignRules* rules);
+  void NotifySettingsChanged(cTalvoRc* settings);
+  void NotifyObjectSelected(oAny* object);
+  void NotifyObjectsSelected(const QVector<oAny*>& objects);
+  void NotifyObjectDeselected(oAny* object);
+  void NotifyObjectsDeselected(const QVector<oAny*>& objects);
   // Only to observers that are enabled and not suspended.
-  void ChangeStepDone();
-  void InteractiveChangeFinished();
-  void EventProcessed(const cEvent* event);
+  void NotifyDesignChangeFinished();
+  void NotifyInterimDesignChange();
+  void NotifyUserActionDone(const cEvent* event);
 
 private:
   cObserverManager() = default;

@@ -689,10 +689,10 @@ void oDrawing::RunDeferredActions()
 
 // ---- Notifications ----
 
-void oDrawing::NotifyEventProcessed(const cEvent* event)
+void oDrawing::NotifyUserActionDone(const cEvent* event)
 {
   if (m_observers)
-    m_observers->EventProcessed(event);
+    m_observers->NotifyUserActionDone(event);
 }
 
 void oDrawing::SendChangeNotification(bool withDrawing)
@@ -704,7 +704,14 @@ void oDrawing::SendChangeNotification(bool withDrawing)
 void oDrawing::AnnounceBoardObjects()
 {
   for (oAny* object : ObjectsOfBoard(GetContent()))
-    m_observers->ObjectInserted(object);
+    m_observers->NotifyObjectInserted(object);
+}
+
+void oDrawing::TakeUpInEditor()
+{
+  m_observers->SetEnabled(true);
+  AnnounceBoardObjects();
+  NotifyDesignChange(0);
 }
 
 // ---- Document interface ----

@@ -320,11 +320,15 @@ public:
   // ---- notifications and refresh (o_drawin.cpp) ----
 
   const std::shared_ptr<cObserverManager>& GetObserverManager() const { return m_observers; }
-  void NotifyEventProcessed(const cEvent* event);
+  void NotifyUserActionDone(const cEvent* event);
   void SendChangeNotification(bool withDrawing);
   // Tells the observers of every object of the board content (see
   // ObjectsOfBoard).
   void AnnounceBoardObjects();
+  // An editor window takes up the drawing: the observers hear from now on;
+  // for a board they hear of every object of it; then the observers of the
+  // drawing and of its partner hear that the design change is finished.
+  void TakeUpInEditor();
   bool IsIndexSuspended() const { return m_indexSuspended; }
   void SetIndexSuspended(bool suspended) { m_indexSuspended = suspended; }
 
@@ -344,6 +348,9 @@ public:
   // in it (in this drawing and its partner): the step of a failed action.
   // Without an owner window nothing was recorded and nothing is taken back.
   void CancelUndoStep();
+  // Tells the observers of the drawing and of its partner that a design
+  // change is finished (mode 0) or that an intermediate state is reached
+  // (any other mode).
   void NotifyDesignChange(int mode);
   void RefreshPersistentGroups();
 

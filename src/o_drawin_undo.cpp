@@ -160,12 +160,12 @@ void oDrawing::ApplyChange(oAny* object, oAny* copy, std::function<void()> actio
       ReportDrawingAssertion("Drawing == this", __LINE__);
     RebuildSpatialIndex();
     if (GetObserverManager())
-      GetObserverManager()->DesignRulesChanged(GetDesignRules());
+      GetObserverManager()->NotifyDesignRulesChanged(GetDesignRules());
   }
 
   object->NotifyChanged(nullptr);
   if (GetObserverManager())
-    GetObserverManager()->ObjectChanged(object, copy);
+    GetObserverManager()->NotifyObjectChanged(object, copy);
   object->RefreshArea(identity, GetOwner());
 }
 
@@ -188,7 +188,7 @@ void oDrawing::LinkObject(oAny* object, oAny* parent, oAny* successor)
   if (parentWasIndexed)
     IndexObject(parent);
   if (GetObserverManager())
-    GetObserverManager()->ObjectInserted(object);
+    GetObserverManager()->NotifyObjectInserted(object);
   object->RefreshArea(tTransform::Identity(), GetOwner());
 }
 
@@ -214,7 +214,7 @@ oAny* oDrawing::UnlinkObject(oAny* object, bool unselect)
   if (parentWasIndexed)
     IndexObject(parent);
   if (GetObserverManager())
-    GetObserverManager()->ObjectRemoved(object);
+    GetObserverManager()->NotifyObjectRemoved(object);
   return successor;
 }
 
@@ -278,7 +278,7 @@ void cUndoStepScope::Commit(int mode)
 
 void oDrawing::NotifyDesignChange(int mode)
 {
-  auto notify = mode == 0 ? &cObserverManager::ChangeStepDone : &cObserverManager::InteractiveChangeFinished;
+  auto notify = mode == 0 ? &cObserverManager::NotifyDesignChangeFinished : &cObserverManager::NotifyInterimDesignChange;
   ObserversOf(this, notify);
   ObserversOf(GetPartnerDrawing(), notify);
 }

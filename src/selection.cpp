@@ -193,7 +193,7 @@ void oDrawing::SelectRecursive(oAny* object)
     return;
   SetSelected(object, true);
   if (m_observers)
-    m_observers->ObjectSelected(object);
+    m_observers->NotifyObjectSelected(object);
 }
 
 void oDrawing::UnselectRecursive(oAny* object)
@@ -212,7 +212,7 @@ void oDrawing::UnselectRecursive(oAny* object)
     return;
   SetSelected(object, false);
   if (m_observers)
-    m_observers->ObjectUnselected(object);
+    m_observers->NotifyObjectDeselected(object);
 }
 
 void oDrawing::SelectObjects(const QVector<oAny*>& objects)
@@ -222,7 +222,7 @@ void oDrawing::SelectObjects(const QVector<oAny*>& objects)
   for (oAny* object : objects)
     SetSelected(object, true);
   if (m_observers)
-    m_observers->ObjectsSelected(objects);
+    m_observers->NotifyObjectsSelected(objects);
 }
 
 void oDrawing::UnselectObjects(const QVector<oAny*>& objects)
@@ -232,7 +232,7 @@ void oDrawing::UnselectObjects(const QVector<oAny*>& objects)
   for (oAny* object : objects)
     SetSelected(object, false);
   if (m_observers)
-    m_observers->ObjectsUnselected(objects);
+    m_observers->NotifyObjectsDeselected(objects);
 }
 
 void oDrawing::ClearSelection()
@@ -243,5 +243,5 @@ void oDrawing::ClearSelection()
   ClearFlagsRecursive(OBJ_UNSELECT_MASK);
   m_selection->Clear();
   if (m_observers)
-    m_observers->ObjectsUnselected(objects);
+    m_observers->NotifyObjectsDeselected(objects);
 }

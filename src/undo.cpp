@@ -702,12 +702,15 @@ QString cUndoHandler::Undo(bool fromPartner)
   tUndoStep* step = recording ? m_openStep : m_steps[--m_position];
   const QString result = FormatUndoEntry(step->entry, m_drawingKind, Now());
   const int keep = PopSubStepMark();
+  oDrawing* drawing = DrawingOfStep(step);
   RunEventsBackward(step, keep);
   UpdateState(0);
   if (!fromPartner)
     RefreshAfterStep();
   if (recording)
     TrimEvents(step, keep);
+  else if (!fromPartner)
+    FinishDesignChange(drawing);
   return result;
 }
 
@@ -717,6 +720,7 @@ QString cUndoHandler::Redo(bool fromPartner)
     return QString();
   tUndoStep* step = m_steps[m_position++];
   const QString result = FormatUndoEntry(step->entry, m_drawingKind, Now());
+  oDrawing* drawing = DrawingOfStep(step);
   RunEventsForward(step);
   UpdateState(0);
   if (!fromPartner)
@@ -724,16 +728,35 @@ QString cUndoHandler::Redo(bool fromPartner)
     if (partnerHandler)
       partnerHandler->Redo(true);
     RefreshAfterStep();
+    FinishDesignChange(drawing);
   }
   return result;
 }
 
 void cUndoHandler::Jump(int steps)
 {
+  m_jumping = true;
+  m_jumpDrawing = nullptr;
   for (int i = 0; i < steps; ++i)
     Redo();
   for (int i = 0; i > steps; --i)
     Undo();
+  m_jumping = false;
+  oDrawing* drawing = m_jumpDrawing;
+  m_jumpDrawing = nullptr;
+  FinishDesignChange(drawing);
+}
+
+void cUndoHandler::FinishDesignChange(oDrawing* drawing)
+{
+  if (m_jumping)
+  {
+    if (drawing)
+      m_jumpDrawing = drawing;
+    return;
+  }
+  if (drawing)
+    drawing->NotifyDesignChange(0);
 }
 
 void cUndoHandler::RefreshAfterStep()

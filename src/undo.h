@@ -182,6 +182,10 @@ public:
   // Appends the event to the open step (ownership passes to the handler).
   void AddEvent(cUndoEvent* event, bool noPartnerMarker = false);
 
+  // Undo and Redo take one step back or forward (in the partner's history
+  // too); unless they run inside an open step, the observers of the step's
+  // drawing and of its partner then hear that the design change is finished.
+  // Jump takes several steps and tells the observers once, at the end.
   QString Undo(bool fromPartner = false);
   QString Redo(bool fromPartner = false);
   void Jump(int steps);
@@ -225,6 +229,7 @@ private:
   void RunEventsBackward(tUndoStep* step, int keep);
   static void TrimEvents(tUndoStep* step, int keep);
   void RefreshAfterStep();
+  void FinishDesignChange(oDrawing* drawing);
   oDrawing* CanvasDrawing() const;
   oDrawing* DrawingOfStep(const tUndoStep* step) const;
   void ClearThis();
@@ -250,5 +255,9 @@ private:
   cUndoHandler* partnerHandler = nullptr;
   char m_drawingKind = 'X';
   bool m_locked = false;
+  // While Jump runs: the drawing of the last step taken, whose observers
+  // hear once, at the end, that the design change is finished.
+  bool m_jumping = false;
+  oDrawing* m_jumpDrawing = nullptr;
   int64_t (*m_clock)();
 };

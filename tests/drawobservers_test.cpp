@@ -1,5 +1,11 @@
 // Observers of a drawing and their manager.
 #include "drawobservers.h"
+#include "o_board.h"
+#include "o_drawin.h"
+#include "o_signal.h"
+#include "o_wire.h"
+#include "support/drawingtext.h"
+#include "support/undofixture.h"
 
 #include <gtest/gtest.h>
 
@@ -30,16 +36,16 @@ public:
   void SettingsChanged(cTalvoRc*) override { Log("SettingsChanged"); }
   void ObjectSelected(oAny*) override { Log("ObjectSelected"); }
   void ObjectsSelected(const QVector<oAny*>&) override { Log("ObjectsSelected"); }
-  void ObjectUnselected(oAny*) override { Log("ObjectUnselected"); }
-  void ObjectsUnselected(const QVector<oAny*>&) override { Log("ObjectsUnselected"); }
-  void ChangeStepDone() override
+  void ObjectDeselected(oAny*) override { Log("ObjectDeselected"); }
+  void ObjectsDeselected(const QVector<oAny*>&) override { Log("ObjectsDeselected"); }
+  void DesignChangeFinished() override
   {
-    Log("ChangeStepDone");
+    Log("DesignChangeFinished");
     if (onChangeStep)
       onChangeStep();
   }
-  void InteractiveChangeFinished() override { Log("InteractiveChangeFinished"); }
-  void EventProcessed(const cEvent*) override { Log("EventProcessed"); }
+  void InterimDesignChange() override { Log("InterimDesignChange"); }
+  void UserActionDone(const cEvent*) override { Log("UserActionDone"); }
 
   QStringList log;
   std::function<void()> onChangeStep;
@@ -59,18 +65,18 @@ struct tNotificationCase
 };
 
 const tNotificationCase kNotifications[] = {
-    {"ObjectInserted", false, [](cObserverManager& m) { m.ObjectInserted(kObject); }},
-    {"ObjectRemoved", false, [](cObserverManager& m) { m.ObjectRemoved(kObject); }},
-    {"ObjectChanged", false, [](cObserverManager& m) { m.ObjectChanged(kObject, kOther); }},
-    {"DesignRulesChanged", false, [](cObserverManager& m) { m.DesignRulesChanged(nullptr); }},
-    {"SettingsChanged", false, [](cObserverManager& m) { m.SettingsChanged(nullptr); }},
-    {"ObjectSelected", false, [](cObserverManager& m) { m.ObjectSelected(kObject); }},
-    {"ObjectsSelected", false, [](cObserverManager& m) { m.ObjectsSelected({kObject}); }},
-    {"ObjectUnselected", false, [](cObserverManager& m) { m.ObjectUnselected(kObject); }},
-    {"ObjectsUnselected", false, [](cObserverManager& m) { m.ObjectsUnselected({kObject}); }},
-    {"ChangeStepDone", true, [](cObserverManager& m) { m.ChangeStepDone(); }},
-    {"InteractiveChangeFinished", true, [](cObserverManager& m) { m.InteractiveChangeFinished(); }},
-    {"EventProcessed", true, [](cObserverManager& m) { m.EventProcessed(nullptr); }},
+    {"ObjectInserted", false, [](cObserverManager& m) { m.NotifyObjectInserted(kObject); }},
+    {"ObjectRemoved", false, [](cObserverManager& m) { m.NotifyObjectRemoved(kObject); }},
+    {"ObjectChanged", false, [](cObserverManager& m) { m.NotifyObjectChanged(kObject, kOther); }},
+    {"DesignRulesChanged", false, [](cObserverManager& m) { m.NotifyDesignRulesChanged(nullptr); }},
+    {"SettingsChanged", false, [](cObserverManager& m) { m.NotifySettingsChanged(nullptr); }},
+    {"ObjectSelected", false, [](cObserverManager& m) { m.NotifyObjectSelected(kObject); }},
+    {"ObjectsSelected", false, [](cObserverManager& m) { m.NotifyObjectsSelected({kObject}); }},
+    {"ObjectDeselected", false, [](cObserverManager& m) { m.NotifyObjectDeselected(kObject); }},
+    {"ObjectsDeselected", false, [](cObserverManager& m) { m.NotifyObjectsDeselected({kObject}); }},
+    {"DesignChangeFinished", true, [](cObserverManager& m) { m.NotifyDesignChangeFinished(); }},
+    {"InterimDesignChange", true, [](cObserverManager& m) { m.NotifyInterimDesignChange(); }},
+    {"UserActionDone", true, [](cObserverManager& m) { m.NotifyUserActionDone(nullptr); }},
 };
 }  // namespace
 
@@ -119,10 +125,10 @@ TEST(ObserverManager, RegisteringElsewhereLeavesTheFirstManager)
   second->Register(&observer);
   EXPECT_FALSE(first->IsRegistered(&observer));
   EXPECT_EQ(observer.GetManager(), second);
-  first->ChangeStepDone();
+  first->NotifyDesignChangeFinished();
   EXPECT_TRUE(observer.log.isEmpty());
-  second->ChangeStepDone();
-  EXPECT_EQ(observer.log, QStringList{"ChangeStepDone"});
+  second->NotifyDesignChangeFinished();
+  EXPECT_EQ(observer.log, QStringList{"DesignChangeFinished"});
 
   second->Unregister(&observer);
   EXPECT_EQ(observer.GetManager(), nullptr);
@@ -145,7 +151,7 @@ TEST(ObserverManager, EitherSideMayGoFirst)
   manager->Register(observer.get());
   observer.reset();
   EXPECT_EQ(manager->ObserverCount(), 0);
-  manager->ChangeStepDone();  // reaches no deleted observer
+  manager->NotifyDesignChangeFinished();  // reaches no deleted observer
 }
 
 TEST(ObserverManager, KindsAreComparedAsBytes)
@@ -187,18 +193,18 @@ TEST(ObserverManager, ObserversMayChangeTheSetDuringANotification)
     manager->Register(&newcomer);
   };
 
-  manager->ChangeStepDone();
+  manager->NotifyDesignChangeFinished();
   EXPECT_EQ(victim, nullptr);
   EXPECT_FALSE(manager->IsRegistered(victimPointer));
   EXPECT_TRUE(newcomer.log.isEmpty());
 
-  manager->ChangeStepDone();
-  EXPECT_EQ(newcomer.log, QStringList{"ChangeStepDone"});
+  manager->NotifyDesignChangeFinished();
+  EXPECT_EQ(newcomer.log, QStringList{"DesignChangeFinished"});
   EXPECT_EQ(killer->log.size(), 2);
 
   // An observer that unregisters itself during a notification.
   killer->onChangeStep = [&] { manager->Unregister(killer.get()); };
-  manager->ChangeStepDone();
+  manager->NotifyDesignChangeFinished();
   EXPECT_FALSE(manager->IsRegistered(killer.get()));
 }
 
@@ -232,9 +238,15 @@ TEST(Observer, DefaultNotificationsRecordNetChanges)
       {"change twice",
        [](cObserver& o) {
          o.ObjectChanged(kObject, kOther);
-         o.ObjectChanged(kObject, kOther);
+         o.ObjectChanged(kObject, kObject);
        },
-       false, false, 2},
+       false, false, 1},
+      {"change then remove",
+       [](cObserver& o) {
+         o.ObjectChanged(kObject, kOther);
+         o.ObjectRemoved(kObject);
+       },
+       false, true, 0},
   };
   for (const tStep& step : steps)
   {
@@ -244,8 +256,167 @@ TEST(Observer, DefaultNotificationsRecordNetChanges)
     EXPECT_EQ(observer.InsertedObjects().contains(kObject), step.inserted);
     EXPECT_EQ(observer.RemovedObjects().contains(kObject), step.removed);
     EXPECT_EQ(observer.ChangedObjects().size(), step.changed);
-    observer.ClearRecordedChanges();
+    if (step.changed)
+    {
+      EXPECT_EQ(observer.ChangedObjects().value(kObject), kOther);  // the first copy stays
+    }
+    observer.ClearChanges();
     EXPECT_TRUE(observer.InsertedObjects().isEmpty() && observer.RemovedObjects().isEmpty() &&
                 observer.ChangedObjects().isEmpty());
   }
+}
+
+namespace
+{
+// Two signals: S1 with two wires, S2 with one.
+const char* const kObservedBoard = R"(<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE talvo SYSTEM "talvo.dtd">
+<talvo version="9.5.1">
+<drawing>
+<layers>
+<layer number="1" name="Top" color="4" fill="1" visible="yes" active="yes"/>
+<layer number="16" name="Bottom" color="1" fill="1" visible="yes" active="yes"/>
+<layer number="19" name="Unrouted" color="6" fill="1" visible="yes" active="yes"/>
+</layers>
+<board>
+<signals>
+<signal name="S1">
+<wire x1="0" y1="0" x2="10" y2="0" width="0.254" layer="1"/>
+<wire x1="10" y1="0" x2="20" y2="0" width="0.254" layer="1"/>
+</signal>
+<signal name="S2">
+<wire x1="0" y1="10" x2="10" y2="10" width="0.254" layer="16"/>
+</signal>
+</signals>
+</board>
+</drawing>
+</talvo>
+)";
+
+class ObservedBoardTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    TalvoTest::tLoadedDrawing loaded = TalvoTest::DrawingFromText(QString::fromLatin1(kObservedBoard));
+    ASSERT_TRUE(loaded.drawing) << loaded.report.toStdString();
+    drawing = std::move(loaded.drawing);
+    board = drawing->GetBoard();
+    ASSERT_NE(board, nullptr);
+    s1 = board->FindSignal(QStringLiteral("S1"));
+    s2 = board->FindSignal(QStringLiteral("S2"));
+    ASSERT_TRUE(s1 && s2);
+    undo = std::make_unique<TalvoTest::tUndoRecording>(*drawing);
+    drawing->AddObserver(&observer);
+  }
+  void TearDown() override
+  {
+    drawing->RemoveObserver(&observer);
+    undo.reset();
+  }
+
+  QVector<oAny*> WiresOf(oSignal* signal) const
+  {
+    QVector<oAny*> wires;
+    for (oAny* child : signal->Children().ToVector())
+      if (child->AsWire())
+        wires.append(child);
+    return wires;
+  }
+  int Count(const char* name) const { return observer.log.count(QString::fromLatin1(name)); }
+
+  std::unique_ptr<oDrawing> drawing;
+  oBoard* board = nullptr;
+  oSignal* s1 = nullptr;
+  oSignal* s2 = nullptr;
+  std::unique_ptr<TalvoTest::tUndoRecording> undo;
+  cLoggingObserver observer;
+};
+}  // namespace
+
+// Until an editor takes the drawing up its observers hear nothing; then they
+// hear of every board object and of one finished design change.
+TEST_F(ObservedBoardTest, TakingUpTheDrawingAnnouncesTheBoard)
+{
+  undo->Step([&] { WiresOf(s1)[0]->ChangeWidth(1000); });
+  EXPECT_TRUE(observer.log.isEmpty());
+
+  drawing->TakeUpInEditor();
+  QSet<oAny*> expected;
+  for (oAny* wire : WiresOf(s1) + WiresOf(s2))
+    expected.insert(wire);
+  EXPECT_EQ(observer.InsertedObjects(), expected);
+  EXPECT_EQ(Count("ObjectInserted"), 3);
+  EXPECT_EQ(observer.log.last(), QStringLiteral("DesignChangeFinished"));
+  EXPECT_EQ(Count("DesignChangeFinished"), 1);
+}
+
+// A step that links, unlinks and changes objects tells each one as it
+// happens and the finished change once, at the end of the step; undo and
+// redo each end with one finished change as well.
+TEST_F(ObservedBoardTest, OneFinishedChangePerUndoStep)
+{
+  drawing->TakeUpInEditor();
+  observer.log.clear();
+  observer.ClearChanges();
+
+  oAny* changed = WiresOf(s1)[0];
+  oAny* removed = WiresOf(s1)[1];
+  auto* added = new oWire();
+  added->Set(0, 320000, 3200000, 320000, 81280, 16, 0);
+  int finishedInside = -1;
+  undo->Step([&] {
+    changed->ChangeWidth(1000);
+    changed->ChangeWidth(2000);
+    drawing->RemoveObject(removed, true);
+    drawing->InsertObject(added, s2, nullptr);
+    finishedInside = Count("DesignChangeFinished");
+  });
+  EXPECT_EQ(finishedInside, 0);
+  EXPECT_EQ(Count("DesignChangeFinished"), 1);
+  EXPECT_EQ(observer.log.last(), QStringLiteral("DesignChangeFinished"));
+  EXPECT_EQ(observer.InsertedObjects(), QSet<oAny*>{added});
+  EXPECT_EQ(observer.RemovedObjects(), QSet<oAny*>{removed});
+  ASSERT_EQ(observer.ChangedObjects().keys(), QList<oAny*>{changed});
+  // The copy before the first change of the step stays.
+  EXPECT_EQ(observer.ChangedObjects().value(changed)->AsWire()->GetWidth(), 81280);
+  EXPECT_EQ(Count("ObjectChanged"), 2);
+
+  observer.log.clear();
+  observer.ClearChanges();
+  undo->handler.Undo();
+  EXPECT_EQ(Count("DesignChangeFinished"), 1);
+  EXPECT_EQ(observer.log.last(), QStringLiteral("DesignChangeFinished"));
+  EXPECT_TRUE(observer.RemovedObjects().contains(added));
+  EXPECT_TRUE(observer.InsertedObjects().contains(removed));
+  EXPECT_EQ(changed->AsWire()->GetWidth(), 81280);
+
+  observer.log.clear();
+  undo->handler.Redo();
+  EXPECT_EQ(Count("DesignChangeFinished"), 1);
+  EXPECT_EQ(observer.log.last(), QStringLiteral("DesignChangeFinished"));
+
+  // Jumping back over several steps ends with one finished change.
+  undo->Step([&] { changed->ChangeWidth(3000); });
+  observer.log.clear();
+  undo->handler.Jump(-2);
+  EXPECT_EQ(Count("DesignChangeFinished"), 1);
+  EXPECT_EQ(changed->AsWire()->GetWidth(), 81280);
+}
+
+// A suspended observer still hears object changes but no finished change.
+TEST_F(ObservedBoardTest, SuspendedObserverMissesOnlyTheFinishedChange)
+{
+  drawing->TakeUpInEditor();
+  observer.log.clear();
+  observer.Suspend();
+  undo->Step([&] { WiresOf(s1)[0]->ChangeWidth(1000); });
+  EXPECT_EQ(observer.log, QStringList{QStringLiteral("ObjectChanged")});
+  observer.Resume();
+  drawing->GetObserverManager()->DisableKind(0);
+  undo->Step([&] { WiresOf(s1)[0]->ChangeWidth(2000); });
+  EXPECT_EQ(observer.log, QStringList{QStringLiteral("ObjectChanged")});
+  drawing->GetObserverManager()->EnableKind(0);
+  undo->Step([&] { WiresOf(s1)[0]->ChangeWidth(3000); });
+  EXPECT_EQ(Count("DesignChangeFinished"), 1);
 }

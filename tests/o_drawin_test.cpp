@@ -72,7 +72,7 @@ class cCountingObserver : public cObserver
 {
 public:
   cCountingObserver() : cObserver(4) {}
-  void EventProcessed(const cEvent*) override { ++events; }
+  void UserActionDone(const cEvent*) override { ++events; }
   int events = 0;
 };
 
@@ -258,19 +258,19 @@ TEST(Drawing, ObserversAndChangeFlags)
   drawing.AddObserver(&observer);
   EXPECT_TRUE(drawing.GetObserverManager()->IsRegistered(&observer));
 
-  drawing.NotifyEventProcessed(nullptr);  // manager not enabled yet
+  drawing.NotifyUserActionDone(nullptr);  // manager not enabled yet
   EXPECT_EQ(observer.events, 0);
   drawing.GetObserverManager()->SetEnabled(true);
-  drawing.NotifyEventProcessed(nullptr);
+  drawing.NotifyUserActionDone(nullptr);
   EXPECT_EQ(observer.events, 1);
 
   {
     oDrawing copy(drawing);
-    copy.NotifyEventProcessed(nullptr);  // copies share the manager
+    copy.NotifyUserActionDone(nullptr);  // copies share the manager
     EXPECT_EQ(observer.events, 2);
   }
   drawing.RemoveObserver(&observer);
-  drawing.NotifyEventProcessed(nullptr);
+  drawing.NotifyUserActionDone(nullptr);
   EXPECT_EQ(observer.events, 2);
 
   EXPECT_FALSE(drawing.IsChangedSinceSave());

@@ -83,8 +83,8 @@ class tStepObserver : public cObserver
 {
 public:
   tStepObserver() : cObserver(201) {}
-  void ChangeStepDone() override { ++stepsDone; }
-  void InteractiveChangeFinished() override { ++interactive; }
+  void DesignChangeFinished() override { ++stepsDone; }
+  void InterimDesignChange() override { ++interactive; }
   void DesignRulesChanged(cDesignRules*) override { ++rulesChanged; }
   int stepsDone = 0;
   int interactive = 0;
@@ -231,8 +231,8 @@ TEST_F(DrawingUndoTest, ChangesInPlaceKeepACopyForUndoAndTellTheObservers)
   m_drawing.EndUndoStep(0);
   EXPECT_EQ(m_leaf->Value(), 2);
   ASSERT_EQ(m_observer.ChangedObjects().size(), 1);
-  EXPECT_EQ(m_observer.ChangedObjects()[0].first, m_leaf);
-  const auto* copy = static_cast<const tItem*>(m_observer.ChangedObjects()[0].second);
+  ASSERT_TRUE(m_observer.ChangedObjects().contains(m_leaf));
+  const auto* copy = static_cast<const tItem*>(m_observer.ChangedObjects().value(m_leaf));
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->Value(), 1);
   EXPECT_EQ(m_handler.GetStep(0)->events.first()->GetObject(), copy);
@@ -341,7 +341,7 @@ TEST_F(DrawingUndoTest, ObserversHearOfAStepWhileItIsStillOpen)
   {
   public:
     explicit tLevelObserver(cUndoHandler& handler) : cObserver(202), m_handler(handler) {}
-    void ChangeStepDone() override { levels.append(m_handler.GetRecordingLevel()); }
+    void DesignChangeFinished() override { levels.append(m_handler.GetRecordingLevel()); }
     QList<int> levels;
 
   private:

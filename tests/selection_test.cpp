@@ -24,9 +24,9 @@ class tSelectionObserver : public cObserver
 public:
   tSelectionObserver() : cObserver(7) {}
   void ObjectSelected(oAny* object) override { log << "+" + object->GetName(); }
-  void ObjectUnselected(oAny* object) override { log << "-" + object->GetName(); }
+  void ObjectDeselected(oAny* object) override { log << "-" + object->GetName(); }
   void ObjectsSelected(const QVector<oAny*>& objects) override { log << "+" + Names(objects); }
-  void ObjectsUnselected(const QVector<oAny*>& objects) override { log << "-" + Names(objects); }
+  void ObjectsDeselected(const QVector<oAny*>& objects) override { log << "-" + Names(objects); }
   static QString Names(const QVector<oAny*>& objects)
   {
     QStringList names;

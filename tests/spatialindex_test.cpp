@@ -280,3 +280,28 @@ TEST_F(SpatialIndexTest, AirwireRoutedThroughAnUndoableChangeEntersTheIndex)
   drawing.FindObjectsAt(5, 5, cBitSet{1, cBitSet::BSE}, found);
   EXPECT_EQ(found, QVector<oAny*>({wire}));
 }
+
+// The queries over a layer set answer layer by layer in increasing layer
+// number, whatever the order in which the objects were entered.
+TEST_F(SpatialIndexTest, LayerSetQueriesAnswerLayerByLayer)
+{
+  auto* signal = new oSignal;
+  board->InsertObject(signal);
+  oWire* on21 = NewWire(tRect(0, 0, 10, 10), 21);
+  oWire* on16 = NewWire(tRect(0, 0, 10, 10), 16);
+  oWire* on1 = NewWire(tRect(0, 0, 10, 10), 1);
+  board->InsertObject(on21);
+  signal->InsertObject(on16);
+  signal->InsertObject(on1);
+  const cBitSet layers{1, 16, 21, cBitSet::BSE};
+
+  QVector<oAny*> inRect;
+  drawing.FindObjectsInRect(tRect(5, 5, 6, 6), layers, inRect);
+  EXPECT_EQ(inRect, QVector<oAny*>({on1, on16, on21}));
+  QVector<oAny*> between;
+  drawing.FindObjectsBetween(-5, 5, 20, 5, layers, between);
+  EXPECT_EQ(between, QVector<oAny*>({on1, on16, on21}));
+  // One list takes the answers of several queries.
+  drawing.FindObjectsAt(0, 0, cBitSet{1, cBitSet::BSE}, between);
+  EXPECT_EQ(between, QVector<oAny*>({on1, on16, on21, on1}));
+}

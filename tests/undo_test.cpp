@@ -90,7 +90,7 @@ class tCountingObserver : public cObserver
 {
 public:
   tCountingObserver() : cObserver(200) {}
-  void InteractiveChangeFinished() override { ++finished; }
+  void InterimDesignChange() override { ++finished; }
   int finished = 0;
 };
 
