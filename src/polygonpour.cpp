@@ -452,8 +452,8 @@ void cSubtractPolygons::Run(oPolygon* polygon, const tTransform& transform, oBoa
   ShowStatus(Tr("Processing polygons..."));
   m_polygon = polygon;
   m_transform = transform;
-  m_outlinePolygon = board ? dynamic_cast<oPolygon*>(board->GetOutlinePolygon()) : nullptr;
-  m_outlineMode = m_outlinePolygon && m_outlinePolygon == polygon;
+  m_outlinePolygon = board ? board->GetOutlinePolygon() : nullptr;
+  m_outlineMode = m_outlinePolygon && m_outlinePolygon == static_cast<const oAny*>(polygon);
   m_tolerance = ToleranceForWidth(polygon->GetWidth());
   m_rules = tPourRules::ForBoard(board);
   m_calculator.reset(new cPourCalculator(polygon->GetFill(), true, true));
@@ -606,7 +606,7 @@ void cSubtractPolygons::SubtractRelief(const oAny* object, int32_t x, int32_t y,
   if (!relief)
     return;
   m_calculator->Subtract(relief.get());
-  tBuffer square(NewMpafPolygon(16));
+  tBuffer square(NewMpafPolygon(SHAPE_ROOM));
   const tTransform turn(tRotation(uint16_t(rotation.Angle())), 0, 0);
   square->AddRoundedRectangle(x, y, size, size, 0, 0, turn, -1);
   m_calculator->Subtract(square.get());
@@ -662,7 +662,7 @@ bool cSubtractPolygons::SubtractObject(oAny* original, oAny* object, int layer, 
 
 bool cSubtractPolygons::SubtractPolygon(oPolygon* other, int layer, int32_t base, int flags)
 {
-  if (other == m_outlinePolygon)
+  if (static_cast<const oAny*>(other) == m_outlinePolygon)
     return false;
   const bool cutout = other->GetPour() == POLYGON_POUR_CUTOUT;
   if (!m_outlineMode && other->GetRank() >= m_polygon->GetRank() && !cutout)

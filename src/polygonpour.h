@@ -113,7 +113,8 @@ private:
   oSignal* m_currentSignal = nullptr;
   std::unique_ptr<cPourCalculator> m_calculator;
   oPolygon* m_polygon = nullptr;
-  oPolygon* m_outlinePolygon = nullptr;
+  // Compared with, never followed: the board's pointer may be stale.
+  const oAny* m_outlinePolygon = nullptr;
   oElement* m_currentElement = nullptr;
   tPourRules m_rules;
   tTransform m_transform;

@@ -1,6 +1,7 @@
 // Pour calculation of board polygons, checked on small boards written as
 // text: the poured copper is measured with the buffer queries (containment,
 // area, distances), not compared with stored outlines.
+#include "anyplotdevice.h"
 #include "o_board.h"
 #include "o_drawin.h"
 #include "o_polygon.h"
@@ -171,6 +172,7 @@ struct tPourCase
   const char* name;
   QString signalsXml;
   std::function<void(const tPourBoard&)> check;
+  QString rules = SMALL_RULES;
 };
 
 class PolygonPour : public ::testing::TestWithParam<tPourCase>
@@ -180,7 +182,7 @@ class PolygonPour : public ::testing::TestWithParam<tPourCase>
 TEST_P(PolygonPour, Board)
 {
   const tPourCase& c = GetParam();
-  tPourBoard b(BoardText(c.signalsXml, SMALL_RULES));
+  tPourBoard b(BoardText(c.signalsXml, c.rules));
   ASSERT_TRUE(b.board) << b.loaded.report.toStdString();
   TalvoTest::tMessageRecorder messages;
   EXPECT_TRUE(b.board->CalculatePolygons(true, 0, false, tTransform::Identity()));
@@ -291,6 +293,43 @@ const tPourCase POUR_CASES[] = {
        EXPECT_TRUE(Filled(b.Polygon("GND"), 25, 10));
        EXPECT_TRUE(Filled(b.Polygon("VCC"), 25, 10));
      }},
+    {"OwnViaReliefOnlyWithViaThermals",
+     QStringLiteral("<signal name=\"GND\">\n<via x=\"5\" y=\"5\" extent=\"1-16\" drill=\"0.4\" diameter=\"1\"/>\n") +
+         Rectangle(0, 0, 30, 20, "isolate=\"0.5\"") + "</signal>\n",
+     [](const tPourBoard& b) {
+       const oPolygon* polygon = b.Polygon("GND");
+       ASSERT_TRUE(polygon && polygon->GetFill());
+       // Via thermals off: the via merges with the pour.
+       EXPECT_TRUE(Filled(polygon, 5 + 0.55, 5 + 0.55));
+       EXPECT_TRUE(Filled(polygon, 5, 5));
+     }},
+    {"OwnViaWithViaThermals",
+     QStringLiteral("<signal name=\"GND\">\n<via x=\"5\" y=\"5\" extent=\"1-16\" drill=\"0.4\" diameter=\"1\"/>\n") +
+         Rectangle(0, 0, 30, 20, "isolate=\"0.5\"") + "</signal>\n",
+     [](const tPourBoard& b) {
+       const oPolygon* polygon = b.Polygon("GND");
+       ASSERT_TRUE(polygon && polygon->GetFill());
+       EXPECT_FALSE(Filled(polygon, 5 + 0.55, 5 + 0.55));
+       EXPECT_TRUE(Filled(polygon, 5 + 0.65, 5));
+       EXPECT_EQ(OuterContours(polygon->GetFill()), 1);
+     },
+     SMALL_RULES + "<param name=\"slThermalsForVias\" value=\"1\"/>\n"},
+    {"ForeignViaAndWireKeepIsolate",
+     QStringLiteral("<signal name=\"GND\">\n") + Rectangle(0, 0, 30, 20, "isolate=\"0.5\"") +
+         "</signal>\n<signal name=\"S2\">\n<via x=\"5\" y=\"5\" extent=\"1-16\" drill=\"0.4\" diameter=\"1\"/>\n"
+         "<wire x1=\"5\" y1=\"15\" x2=\"25\" y2=\"15\" width=\"0.4\" layer=\"1\"/>\n"
+         "<wire x1=\"5\" y1=\"18\" x2=\"25\" y2=\"18\" width=\"0.4\" layer=\"16\"/>\n</signal>\n",
+     [](const tPourBoard& b) {
+       const oPolygon* polygon = b.Polygon("GND");
+       ASSERT_TRUE(polygon && polygon->GetFill());
+       const double via = EdgeDistance(polygon->GetFill(), 5, 5);
+       EXPECT_GE(via, 0.5 + 0.5 + 0.127 - 0.001);
+       EXPECT_LE(via, 0.5 + 0.5 + 0.127 + 0.06);
+       EXPECT_FALSE(Filled(polygon, 15, 15 + 0.2 + 0.5 + 0.127 - 0.01));
+       EXPECT_TRUE(Filled(polygon, 15, 15 + 0.2 + 0.5 + 0.127 + 0.01));
+       // A wire on another layer leaves the pour alone.
+       EXPECT_TRUE(Filled(polygon, 15, 18));
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, PolygonPour, ::testing::ValuesIn(POUR_CASES),
@@ -379,6 +418,110 @@ TEST(PolygonPourCalculate, ToleranceFollowsWidth)
   } cases[] = {{0, 5}, {10, 5}, {12, 5}, {14, 6}, {81280, 40639}};
   for (const auto& c : cases)
     EXPECT_EQ(cSubtractPolygons::ToleranceForWidth(c.width), c.tolerance) << c.width;
+}
+
+class tFillCounter : public AnyPlotDevice
+{
+public:
+  void WideLine(int32_t, int32_t, int32_t, int32_t, int32_t, int) override {}
+  void FilledPolygon(const tMpafPolygon* polygon, int32_t width, int32_t, int layer, int) override
+  {
+    ++fills;
+    area = polygon ? Mpaf::Area(*polygon, false) : 0;
+    lastWidth = width;
+    lastLayer = layer;
+  }
+  int fills = 0;
+  double area = 0;
+  int32_t lastWidth = 0;
+  int lastLayer = 0;
+};
+
+TEST(PolygonPourDrawing, PourWithCopperDrawsItsFill)
+{
+  tPourBoard b(BoardText(QStringLiteral("<signal name=\"GND\">\n") + Rectangle(0, 0, 30, 20, QString()) +
+                         "</signal>\n"));
+  oPolygon* polygon = b.Polygon("GND");
+  const cEditParameters* parameters = &b.loaded.drawing->EditParameters();
+  // Not calculated: the outline wires only.
+  tFillCounter before;
+  polygon->Draw(&before, parameters, tTransform::Identity());
+  EXPECT_EQ(before.fills, 0);
+  ASSERT_TRUE(b.board->CalculatePolygons(true, 0, false, tTransform::Identity()));
+  tFillCounter after;
+  polygon->Draw(&after, parameters, tTransform::Identity());
+  EXPECT_EQ(after.fills, 1);
+  EXPECT_EQ(after.lastWidth, polygon->GetWidth());
+  EXPECT_EQ(after.lastLayer, 1);
+  EXPECT_NEAR(after.area / (double(MM) * MM), 600.0, 1e-6);
+}
+
+TEST(PolygonPourCalculate, PropertyChangeRecalculatesTheFill)
+{
+  tPourBoard b(BoardText(QStringLiteral("<signal name=\"GND\">\n") + Rectangle(0, 0, 30, 20, "isolate=\"0.5\"") +
+                         "</signal>\n", SMALL_RULES));
+  oPolygon* polygon = b.Polygon("GND");
+  ASSERT_TRUE(b.board->CalculatePolygons(true, 0, false, tTransform::Identity()));
+  EXPECT_NEAR(EdgeDistance(polygon->GetFill(), 20, 10), 0.8 + 0.5 + 0.127, 0.06);
+  polygon->ChangeIsolate(MM);
+  ASSERT_NE(polygon->GetFill(), nullptr);
+  EXPECT_NEAR(EdgeDistance(polygon->GetFill(), 20, 10), 0.8 + 1.0 + 0.127, 0.06);
+}
+
+TEST(PolygonPourCalculate, SignalMaskChoosesThePolygons)
+{
+  tPourBoard b(BoardText(QStringLiteral("<signal name=\"GND\">\n") + Rectangle(0, 0, 30, 20, QString()) +
+                         "</signal>\n"));
+  oSignal* signal = b.board->FindSignal(QStringLiteral("GND"));
+  oPolygon* polygon = b.Polygon("GND");
+  // A mask that the signal's flags do not share: nothing is calculated.
+  EXPECT_TRUE(signal->CalculatePolygons(true, 0x40000000, false, tTransform::Identity(), false));
+  EXPECT_EQ(polygon->GetFill(), nullptr);
+  EXPECT_TRUE(signal->CalculatePolygons(true, 0, false, tTransform::Identity(), false));
+  ASSERT_NE(polygon->GetFill(), nullptr);
+  // With include filled a polygon that has a fill is taken whatever the mask;
+  // without recalculate its fill is only released.
+  EXPECT_TRUE(signal->CalculatePolygons(false, 0x40000000, true, tTransform::Identity(), false));
+  EXPECT_EQ(polygon->GetFill(), nullptr);
+}
+
+TEST(BoardPolygons, OutlineSignalIsCalculatedLast)
+{
+  // "_OUTLINES_" comes first in the file; its polygon still sees the fill of
+  // GND, which only exists once GND has been calculated.
+  const QString outlines = QStringLiteral("<signal name=\"_OUTLINES_\">\n") +
+                           Rectangle(0, 0, 40, 25, "isolate=\"0.5\" rank=\"6\"") + "</signal>\n";
+  const QString gnd = QStringLiteral("<signal name=\"GND\">\n<contactref element=\"A\" pad=\"1\"/>\n") +
+                      Rectangle(0, 0, 30, 20, "isolate=\"0.5\" rank=\"1\"") + "</signal>\n";
+  tPourBoard b(BoardText(outlines + gnd, SMALL_RULES));
+  ASSERT_TRUE(b.board);
+  ASSERT_TRUE(b.board->CalculatePolygons(true, 0, false, tTransform::Identity()));
+  const oPolygon* outline = b.Polygon("_OUTLINES_");
+  EXPECT_EQ(b.board->GetOutlinePolygon(), outline);
+  EXPECT_TRUE(Filled(b.Polygon("GND"), 25, 10));
+  EXPECT_FALSE(Filled(outline, 25, 10));
+  EXPECT_TRUE(Filled(outline, 35, 22));
+
+  // With a second object the signal is an ordinary one.
+  tPourBoard two(BoardText(QString(outlines).replace(
+                               "</signal>", "<wire x1=\"0\" y1=\"30\" x2=\"5\" y2=\"30\" width=\"0.2\" layer=\"16\"/>\n</signal>") +
+                               gnd,
+                           SMALL_RULES));
+  ASSERT_TRUE(two.board->CalculatePolygons(true, 0, false, tTransform::Identity()));
+  EXPECT_EQ(two.board->GetOutlinePolygon(), nullptr);
+  EXPECT_FALSE(Filled(two.Polygon("_OUTLINES_"), 25, 10));
+}
+
+TEST(BoardPolygons, BoardWithoutSignalsChecksNothing)
+{
+  const QString plain = QStringLiteral("<polygon width=\"0.254\" layer=\"41\">\n"
+                                       "<vertex x=\"0\" y=\"0\"/>\n<vertex x=\"10\" y=\"10\"/>\n"
+                                       "<vertex x=\"10\" y=\"0\"/>\n<vertex x=\"0\" y=\"10\"/>\n</polygon>\n");
+  tPourBoard b(BoardText(QString(), QString(), plain));
+  ASSERT_TRUE(b.board);
+  TalvoTest::tMessageRecorder messages(MSG_CANCEL);
+  EXPECT_TRUE(b.board->CalculatePolygons(true, 0, false, tTransform::Identity()));
+  EXPECT_TRUE(messages.texts.isEmpty());
 }
 
 TEST(PourRules, ReadFromTheBoardRules)
