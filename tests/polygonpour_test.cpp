@@ -173,6 +173,7 @@ struct tPourCase
   QString signalsXml;
   std::function<void(const tPourBoard&)> check;
   QString rules = SMALL_RULES;
+  QString plain = QString();
 };
 
 class PolygonPour : public ::testing::TestWithParam<tPourCase>
@@ -182,7 +183,7 @@ class PolygonPour : public ::testing::TestWithParam<tPourCase>
 TEST_P(PolygonPour, Board)
 {
   const tPourCase& c = GetParam();
-  tPourBoard b(BoardText(c.signalsXml, c.rules));
+  tPourBoard b(BoardText(c.signalsXml, c.rules, c.plain));
   ASSERT_TRUE(b.board) << b.loaded.report.toStdString();
   TalvoTest::tMessageRecorder messages;
   EXPECT_TRUE(b.board->CalculatePolygons(true, 0, false, tTransform::Identity()));
@@ -330,6 +331,34 @@ const tPourCase POUR_CASES[] = {
        // A wire on another layer leaves the pour alone.
        EXPECT_TRUE(Filled(polygon, 15, 18));
      }},
+    {"DimensionKeepsCopperDistance",
+     QStringLiteral("<signal name=\"GND\">\n") + Rectangle(0, 0, 30, 20, "isolate=\"0.5\"") + "</signal>\n",
+     [](const tPourBoard& b) {
+       const oPolygon* polygon = b.Polygon("GND");
+       ASSERT_TRUE(polygon && polygon->GetFill());
+       // 40 mil (1.016 mm) from the dimension line to the stroke edge.
+       EXPECT_FALSE(Filled(polygon, 25, 15));
+       EXPECT_FALSE(Filled(polygon, 25, 15 + 1.016 + 0.127 - 0.02));
+       EXPECT_TRUE(Filled(polygon, 25, 15 + 1.016 + 0.127 + 0.02));
+       EXPECT_GE(EdgeDistance(polygon->GetFill(), 25, 5), 0.5 + 1.016 + 0.127 - 0.001);
+     },
+     SMALL_RULES,
+     QStringLiteral("<wire x1=\"-5\" y1=\"15\" x2=\"35\" y2=\"15\" width=\"0\" layer=\"20\"/>\n"
+                    "<hole x=\"25\" y=\"5\" drill=\"1\"/>\n")},
+    {"DimensionWithoutCopperDistanceOnlyHolesCut",
+     QStringLiteral("<signal name=\"GND\">\n") + Rectangle(0, 0, 30, 20, "isolate=\"0.5\"") + "</signal>\n",
+     [](const tPourBoard& b) {
+       const oPolygon* polygon = b.Polygon("GND");
+       ASSERT_TRUE(polygon && polygon->GetFill());
+       EXPECT_TRUE(Filled(polygon, 25, 15));
+       EXPECT_FALSE(Filled(polygon, 25, 5));
+       const double hole = EdgeDistance(polygon->GetFill(), 25, 5);
+       EXPECT_GE(hole, 0.5 + 0.5 + 0.127 - 0.001);
+       EXPECT_LE(hole, 0.5 + 0.5 + 0.127 + 0.06);
+     },
+     SMALL_RULES + "<param name=\"mdCopperDimension\" value=\"0\"/>\n",
+     QStringLiteral("<wire x1=\"-5\" y1=\"15\" x2=\"35\" y2=\"15\" width=\"0\" layer=\"20\"/>\n"
+                    "<hole x=\"25\" y=\"5\" drill=\"1\"/>\n")},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, PolygonPour, ::testing::ValuesIn(POUR_CASES),
@@ -521,6 +550,42 @@ TEST(BoardPolygons, BoardWithoutSignalsChecksNothing)
   ASSERT_TRUE(b.board);
   TalvoTest::tMessageRecorder messages(MSG_CANCEL);
   EXPECT_TRUE(b.board->CalculatePolygons(true, 0, false, tTransform::Identity()));
+  EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+TEST(PolygonPourCalculate, TransformationMovesEveryObject)
+{
+  tPourBoard b(BoardText(QStringLiteral("<signal name=\"GND\">\n<contactref element=\"A\" pad=\"1\"/>\n") +
+                             Rectangle(0, 0, 30, 20, "isolate=\"0.5\"") +
+                             "</signal>\n<signal name=\"S2\">\n<wire x1=\"25\" y1=\"-5\" x2=\"25\" "
+                             "y2=\"25\" width=\"0.5\" layer=\"1\"/>\n</signal>\n",
+                         SMALL_RULES));
+  oPolygon* polygon = b.Polygon("GND");
+  const tTransform moved(tRotation(), 100 * MM, 50 * MM);
+  ASSERT_NE(polygon->Calculate(moved, true), nullptr);
+  // The foreign pad of B and the wire of S2 cut the moved pour where they
+  // lie after the move; the area beyond the wire is an orphan.
+  EXPECT_TRUE(Filled(polygon, 105, 55));
+  EXPECT_FALSE(Filled(polygon, 120, 60));
+  EXPECT_TRUE(Filled(polygon, 120, 60 + 1.5));
+  EXPECT_FALSE(Filled(polygon, 125, 55));
+  EXPECT_FALSE(Filled(polygon, 128, 55));
+  EXPECT_FALSE(Filled(polygon, 5, 5));
+}
+
+TEST(PolygonPourCalculate, StopRequestKeepsTheOutline)
+{
+  tPourBoard b(BoardText(QStringLiteral("<signal name=\"GND\">\n") + Rectangle(0, 0, 30, 20, "isolate=\"0.5\"") +
+                         "</signal>\n"));
+  oPolygon* polygon = b.Polygon("GND");
+  TalvoTest::tWindowRecorder window;
+  window.goOn = false;
+  TalvoTest::tMessageRecorder messages;
+  EXPECT_TRUE(b.board->CalculatePolygons(true, 0, false, tTransform::Identity()));
+  ASSERT_NE(polygon->GetFill(), nullptr);
+  // Nothing was cut: the foreign pads lie in copper.
+  EXPECT_TRUE(Filled(polygon, 20, 10));
+  EXPECT_NEAR(CopperArea(polygon->GetFill()), 600.0, 1e-6);
   EXPECT_TRUE(messages.texts.isEmpty());
 }
 
