@@ -359,6 +359,22 @@ const tPourCase POUR_CASES[] = {
      SMALL_RULES + "<param name=\"mdCopperDimension\" value=\"0\"/>\n",
      QStringLiteral("<wire x1=\"-5\" y1=\"15\" x2=\"35\" y2=\"15\" width=\"0\" layer=\"20\"/>\n"
                     "<hole x=\"25\" y=\"5\" drill=\"1\"/>\n")},
+    {"TopRestrictCutsTopPour",
+     QStringLiteral("<signal name=\"GND\">\n") + Rectangle(0, 0, 30, 20, "isolate=\"0.5\"") + "</signal>\n",
+     [](const tPourBoard& b) {
+       const oPolygon* polygon = b.Polygon("GND");
+       ASSERT_TRUE(polygon && polygon->GetFill());
+       // The restrict area is cleared with the pour's isolate around its
+       // outline, the area inside it removed.
+       EXPECT_FALSE(Filled(polygon, 22, 6));
+       EXPECT_FALSE(Filled(polygon, 20 - 0.127 - 0.5 - 0.127 + 0.02, 6));
+       EXPECT_TRUE(Filled(polygon, 20 - 0.127 - 0.5 - 0.127 - 0.03, 6));
+       EXPECT_TRUE(Filled(polygon, 27, 6));
+     },
+     SMALL_RULES,
+     QStringLiteral("<polygon width=\"0.254\" layer=\"41\">\n<vertex x=\"20\" y=\"4\"/>\n"
+                    "<vertex x=\"25\" y=\"4\"/>\n<vertex x=\"25\" y=\"8\"/>\n<vertex x=\"20\" y=\"8\"/>\n"
+                    "</polygon>\n")},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, PolygonPour, ::testing::ValuesIn(POUR_CASES),
