@@ -645,7 +645,7 @@ bool cSubtractPolygons::SubtractObject(oAny* original, oAny* object, int layer, 
     base = m_rules.restrictDistance;
 
   if (oPolygon* other = object->AsPolygon())
-    return SubtractPolygon(other, layer, base, flags);
+    return SubtractPolygon(other, base, flags);
 
   if (const oContact* contact = original->AsContact())
     base = m_rules.WirePadClearance(m_polygonClass, SignalClass(contact->GetSignal()));
@@ -660,7 +660,7 @@ bool cSubtractPolygons::SubtractObject(oAny* original, oAny* object, int layer, 
   return false;
 }
 
-bool cSubtractPolygons::SubtractPolygon(oPolygon* other, int layer, int32_t base, int flags)
+bool cSubtractPolygons::SubtractPolygon(oPolygon* other, int32_t base, int flags)
 {
   if (static_cast<const oAny*>(other) == m_outlinePolygon)
     return false;
@@ -691,7 +691,6 @@ bool cSubtractPolygons::SubtractPolygon(oPolygon* other, int layer, int32_t base
   const int capClass = CapClass(flags);
   const int64_t width = int64_t(other->GetWidth()) + 2 * int64_t(d);
   const int32_t grown = int32_t(std::min<int64_t>(std::max<int64_t>(width, 2), 1280000000));
-  (void)layer;
   for (const tMpafPolygon* c = points; !c->IsEnd(); c = c->Next())
   {
     if (c->GetKind() != 'p')

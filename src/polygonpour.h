@@ -98,7 +98,9 @@ public:
 private:
   bool VisitOwnSignal(oAny* object);
   bool SubtractObject(oAny* original, oAny* object, int layer, const tTransform& transform);
-  bool SubtractPolygon(oPolygon* other, int layer, int32_t baseClearance, int flags);
+  // Another polygon: its outline edges grown by the distance and the areas
+  // inside it go.
+  bool SubtractPolygon(oPolygon* other, int32_t baseClearance, int flags);
   void SubtractRelief(const oAny* object, int32_t x, int32_t y, tRotation rotation);
   bool CutoutTest(oAny* original, oAny* object, int layer, const tTransform& transform);
 
