@@ -119,6 +119,14 @@ public:
   // How often the board asked for the outline to be detected again.
   int GetShapeInvalidations() const { return m_shapeInvalidations; }
   oAny* GetOutlinePolygon() const { return m_outlinePolygon; }
+  // Calculates the polygons of every signal (oSignal::CalculatePolygons with
+  // the arguments, without refresh), the outline signal "_OUTLINES_" last
+  // when it holds the board's outline polygon (its one object, a polygon of
+  // rank 6). First checks the plain polygons of the board and the polygons
+  // of its packages on the copper, keepout and restrict layers; an invalid
+  // one is shown with OK and Cancel. False when a signal failed or the user
+  // cancelled.
+  bool CalculatePolygons(bool recalculate, uint32_t flagMask, bool includeFilled, const tTransform& transform);
   void SetOutlinePolygon(oAny* polygon) { m_outlinePolygon = polygon; }
 
   // The board's library with the library id of `sourceLibrary`; when the

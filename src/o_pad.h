@@ -17,7 +17,8 @@ struct tMpafPolygon;
 // Pads, vias and holes take their own diameters and shapes on every layer:
 // the drawings carry no design rules, so there is no stop frame beyond the
 // copper, no elongation of long and offset shapes, vias have a stop mask
-// only with their always-stop flag and no thermal shapes are made.
+// only with their always-stop flag. Thermal reliefs in copper pours come
+// from the pour calculation (ThermalRelief, polygonpour.h).
 // The output devices draw no pad shapes, drills or drill holes: pads show
 // their custom shapes only, vias are not drawn and holes show their
 // dimension circle.

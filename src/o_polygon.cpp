@@ -200,9 +200,10 @@ void oPolygon::MarkAllChildren()
 
 // ---- property changes ----
 
-void oPolygon::AfterPropertyChange(bool)
+void oPolygon::AfterPropertyChange(bool hadFill)
 {
-  // The pour is not calculated here: a previous fill stays as it is.
+  if (hadFill)
+    Calculate(tTransform::Identity(), true);
   RefreshArea(tTransform::Identity());
 }
 
@@ -743,10 +744,24 @@ void oPolygon::Draw(AnyPlotDevice* device, const cEditParameters* parameters, co
       shown = &drawing->EditParameters();
   if (!IsLayerShown(shown, layer))
     return;
-  // The devices draw no filled areas: a polygon shows its outline wires.
   const tRect rect = oStructured::GetBoundingRect().Transformed(transform);
   if (!rect.IsEmpty() && !device->IsRectVisible(rect.x1, rect.y1, rect.x2, rect.y2, 0))
     return;
+  // Outside the editor a plain polygon, or a pour with copper, is drawn as
+  // its filled area; the editor, a pour without copper and a cutout show
+  // the outline wires.
+  if (!HasFlags(0x2000) && !device->IsEditorCanvas() && m_pour != POLYGON_POUR_CUTOUT &&
+      (!InSignal() || (m_fill && !m_fill->IsEnd())))
+  {
+    tMpafPolygon* buffer = Calculate(transform, false);
+    if (buffer)
+    {
+      device->FilledPolygon(buffer, m_width, m_spacing, layer, m_pour);
+      if (buffer != m_fill)
+        std::free(buffer);
+      return;
+    }
+  }
   for (oWire* wire : Wires())
     wire->Draw(device, parameters, transform);
 }

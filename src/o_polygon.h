@@ -8,9 +8,10 @@
 // computed from the outline by the pour calculation; any other polygon is
 // drawn as its outline area.
 //
-// The pour is not calculated here and the output devices draw no filled
-// areas: a polygon is drawn as its outline wires. A plain polygon moved to a
-// copper layer of a board goes into a new signal of the board.
+// The pour calculation lives in polygonpour.cpp (Calculate). Outside the
+// editor canvas a polygon is drawn as its filled area; the editor shows the
+// outline wires. A plain polygon moved to a copper layer of a board goes into
+// a new signal of the board.
 #pragma once
 
 #include "o_multip.h"
@@ -103,6 +104,13 @@ public:
   // A new buffer (caller frees with free()) with the outline as one contour
   // under the transformation; arcs become polylines.
   tMpafPolygon* GetOutlinePoints(const tTransform& transform) const;
+  // With `recalculate`: computes the pour of a signal polygon on its board
+  // (a "cutout" polygon or one outside a signal gets no fill) and answers
+  // the fill; null while another calculation runs. Without: the fill under
+  // the transformation (the fill itself for the identity, else a new copy),
+  // or a new outline buffer when there is no fill. Compare with GetFill()
+  // before freeing.
+  tMpafPolygon* Calculate(const tTransform& transform, bool recalculate);
 
   // ---- whole-polygon marks (wire moves) ----
 

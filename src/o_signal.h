@@ -64,6 +64,14 @@ public:
   // Undoable; nothing when unchanged.
   bool SetAirwiresHidden(bool hidden);
   bool ChangeNetClass(int netClass);
+  // Calculates the signal's polygons (not the "cutout" ones): every one when
+  // the mask is 0, else when the signal's flags share a bit with the mask, or
+  // when `includeFilled` is set and the polygon has a fill. Each loses its
+  // fill and, with `recalculate`, is calculated again; `refresh` repaints
+  // the polygons. A calculation that fails shows "Error while processing
+  // polygons!" and answers false at once.
+  bool CalculatePolygons(bool recalculate, uint32_t flagMask, bool includeFilled, const tTransform& transform,
+                         bool refresh);
   cConnectivityGraph& Graph() const { return *m_graph; }
   std::shared_ptr<cConnectivityGraph> GraphShare() const { return m_graph; }
 

@@ -401,13 +401,25 @@ public:
   int lines = 0;
 };
 
+class tEditorCanvasDevice : public tCountingDevice
+{
+public:
+  bool IsEditorCanvas() const override { return true; }
+};
+
 TEST(PolygonDrawing, OutlineWiresOnShownLayers)
 {
   tPolygonFixture f;
   oPolygon* polygon = AddSquare(f.box, 21);
+  // The editor canvas shows the outline wires.
+  tEditorCanvasDevice editor;
+  polygon->Draw(&editor, &f.drawing.EditParameters(), tTransform::Identity());
+  EXPECT_EQ(editor.lines, 4);
+  // Any other device draws a plain polygon as its filled area: the outline
+  // strokes and the fill strokes.
   tCountingDevice device;
   polygon->Draw(&device, &f.drawing.EditParameters(), tTransform::Identity());
-  EXPECT_EQ(device.lines, 4);
+  EXPECT_GT(device.lines, 4);
 
   // A hidden layer draws nothing.
   f.drawing.EditParameters().LayerAttributes().flags[21] = 0x03;
