@@ -335,6 +335,7 @@ void oBoard::InvalidateBoardShape()
 void oBoard::AfterInsertChild(oAny* child)
 {
   oEditable::AfterInsertChild(child);
+  InvalidateFrameLocations();
   if (IsOutlineLayer(child))
     InvalidateBoardShape();
 }
@@ -395,6 +396,7 @@ void oBoard::AfterRemoveChild(oAny* child)
 
 void oBoard::AfterChange()
 {
+  InvalidateFrameLocations();
   for (oAny* library : m_libraries.ToVector())
     library->ClearFlagsRecursive(OBJ_UNSELECT_MASK);
   for (oAny* definition : m_variantDefs.ToVector())
