@@ -175,6 +175,7 @@ QString oBoard::GetAttributeValue(const QString& name, const QString& value, int
 void oBoard::NotifyChanged(const oAny* source)
 {
   oEditable::NotifyChanged(source ? source : this);
+  InvalidateFrameLocations();
   if (source && IsOutlineLayer(source))
     InvalidateBoardShape();
 }
