@@ -684,6 +684,8 @@ void oBoard::ReplaceElementPackage(oElement* element, oPackage* newPackage, cons
     }
   }
 
+  element->RefreshArea(tTransform::Identity());
+
   // 7. The element takes the copy. Its placed package is built anew, so the
   // references let go of the old contacts first (undoably).
   for (const tReference& entry : references)
@@ -719,6 +721,9 @@ void oBoard::ReplaceElementPackage(oElement* element, oPackage* newPackage, cons
         {
           if (oWire* wire = attached.object->AsWire())
           {
+            // A wire that an earlier reference shrank away stays removed.
+            if (!wire->GetParent())
+              continue;
             const int end = attached.end;
             wire->ChangeWithUndo([wire, end, to] { wire->SetEndPoint(end, to, true); });
             if (wire->X1() == wire->X2() && wire->Y1() == wire->Y2() && wire->GetParent())
@@ -753,6 +758,8 @@ void oBoard::ReplaceElementPackage(oElement* element, oPackage* newPackage, cons
     reference->Assign(element, contact, tag == RouteUnknown ? QString() : tag);
     signal->InsertObject(reference);
   }
+
+  element->RefreshArea(tTransform::Identity());
 
   // 11. The old package leaves its library when nothing uses it.
   if (removeOldPackage && oldPackage != copy && !Uses(oldPackage, false))
