@@ -63,10 +63,14 @@ void RecordChildMemberships(tMemberMap& members, oAny* source)
   }
 }
 
-// Points every contact reference of the copied signal at the copy of its
-// element and that copy's contact of the same name.
+// Points every contact reference of the copied signal (not yet in a
+// drawing) at the copy of its element and that copy's contact of the same
+// name, and builds the signal's connectivity on the copied contacts. A
+// reference whose element or contact has no copy is dropped: a reference
+// without them could not be written and read back.
 void RepointContactRefs(oSignal* signal, const QHash<const oElement*, oElement*>& elements)
 {
+  QVector<oAny*> orphans;
   cObjListIterator<oAny*> it;
   for (it.Begin(signal->Children()); it.Current(); it.Next())
   {
@@ -77,8 +81,16 @@ void RepointContactRefs(oSignal* signal, const QHash<const oElement*, oElement*>
     const oContact* contact = reference->GetContact();
     const oPackage* placed = element ? element->GetPlacedPackage() : nullptr;
     oContact* target = placed && contact ? placed->FindContact(contact->GetName()) : nullptr;
+    if (!target)
+    {
+      orphans.append(reference);
+      continue;
+    }
     reference->Assign(element, target, reference->GetRouteTag());
   }
+  for (oAny* orphan : orphans)
+    delete signal->Take(orphan);
+  signal->RebuildGraph();
 }
 }  // namespace
 

@@ -113,6 +113,7 @@ TEST(BoardPaste, ClashingNamesGetFreeNamesAndOneUndoStepTakesItBack)
   ASSERT_NE(reference->GetContact(), nullptr);
   EXPECT_EQ(reference->GetContact()->GetName(), QStringLiteral("1"));
   EXPECT_TRUE(copy->GetPlacedPackage()->Children().Contains(reference->GetContact()));
+  EXPECT_EQ(reference->GetContact()->GetContactRef(), reference);
 
   // The variant definition of an existing name is not duplicated.
   EXPECT_EQ(p.board()->GetVariantDefNames(), (QStringList{"LITE", "Full"}));
@@ -158,7 +159,11 @@ TEST(BoardPaste, KeptNamesJoinSignalsOfEqualName)
   for (oAny* child : a->Children().Items())
   {
     wires += child->AsWire() ? 1 : 0;
-    references += child->AsContactRef() ? 1 : 0;
+    if (oContactRef* reference = child->AsContactRef())
+    {
+      ++references;
+      EXPECT_EQ(reference->GetContact()->GetContactRef(), reference);
+    }
   }
   EXPECT_EQ(wires, 2);
   EXPECT_EQ(references, 2);
@@ -183,4 +188,8 @@ TEST(BoardPaste, PlacementMovesTheCopiesAndFilteredObjectsStayOut)
   oElement* copy = p.board()->Elements().Items().at(1);
   EXPECT_EQ(copy->X(), 120 * INTERNAL_PER_MM);
   EXPECT_EQ(copy->Y(), 30 * INTERNAL_PER_MM);
+  // The pasted board saves and loads again.
+  TalvoTest::tLoadedDrawing reloaded = TalvoTest::DrawingFromText(p.target.Text(), QStringLiteral("pasted.brd"));
+  ASSERT_NE(reloaded.drawing, nullptr) << reloaded.report.toStdString();
+  EXPECT_EQ(TalvoTest::DrawingToText(*reloaded.drawing), p.target.Text());
 }
