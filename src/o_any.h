@@ -247,6 +247,9 @@ struct tCopyFilter
   bool option2 = false;
   bool option3 = false;
   bool objectsLeftOut = false;  // set by oAny::PassesCopyFilter when it refuses
+  // The pasted design comes with its partner drawing: pasted names stay as
+  // they are and same-named signals are joined.
+  bool keepNames = false;
   void* context = nullptr;      // caller's data for the kinds' filters
 };
 

@@ -175,6 +175,7 @@ QString oBoard::GetAttributeValue(const QString& name, const QString& value, int
 void oBoard::NotifyChanged(const oAny* source)
 {
   oEditable::NotifyChanged(source ? source : this);
+  InvalidateFrameLocations();
   if (source && IsOutlineLayer(source))
     InvalidateBoardShape();
 }
@@ -335,6 +336,7 @@ void oBoard::InvalidateBoardShape()
 void oBoard::AfterInsertChild(oAny* child)
 {
   oEditable::AfterInsertChild(child);
+  InvalidateFrameLocations();
   if (IsOutlineLayer(child))
     InvalidateBoardShape();
 }
@@ -395,6 +397,7 @@ void oBoard::AfterRemoveChild(oAny* child)
 
 void oBoard::AfterChange()
 {
+  InvalidateFrameLocations();
   for (oAny* library : m_libraries.ToVector())
     library->ClearFlagsRecursive(OBJ_UNSELECT_MASK);
   for (oAny* definition : m_variantDefs.ToVector())
@@ -681,6 +684,8 @@ void oBoard::ReplaceElementPackage(oElement* element, oPackage* newPackage, cons
     }
   }
 
+  element->RefreshArea(tTransform::Identity());
+
   // 7. The element takes the copy. Its placed package is built anew, so the
   // references let go of the old contacts first (undoably).
   for (const tReference& entry : references)
@@ -716,6 +721,9 @@ void oBoard::ReplaceElementPackage(oElement* element, oPackage* newPackage, cons
         {
           if (oWire* wire = attached.object->AsWire())
           {
+            // A wire that an earlier reference shrank away stays removed.
+            if (!wire->GetParent())
+              continue;
             const int end = attached.end;
             wire->ChangeWithUndo([wire, end, to] { wire->SetEndPoint(end, to, true); });
             if (wire->X1() == wire->X2() && wire->Y1() == wire->Y2() && wire->GetParent())
@@ -750,6 +758,8 @@ void oBoard::ReplaceElementPackage(oElement* element, oPackage* newPackage, cons
     reference->Assign(element, contact, tag == RouteUnknown ? QString() : tag);
     signal->InsertObject(reference);
   }
+
+  element->RefreshArea(tTransform::Identity());
 
   // 11. The old package leaves its library when nothing uses it.
   if (removeOldPackage && oldPackage != copy && !Uses(oldPackage, false))

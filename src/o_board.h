@@ -187,6 +187,41 @@ public:
   bool PackageDiffers(const oLibrary* library, const oPackage* package, QStringList* names) const;
   bool Package3dDiffers(const oLibrary* library, const oPackage3d* package3d, QStringList* names) const;
 
+  // ---- names for commands and bookkeeping (boardlookup.cpp) ----
+  // The element, selectable persistent group or visible element attribute
+  // ("R1>VALUE") the name denotes; null with a message in errorText (when
+  // one is given) otherwise.
+  oAny* FindObjectByName(const QString& name, QString* errorText, bool flag) override;
+  // The signals, elements and persistent groups whose names match the
+  // wildcard pattern (case ignored, whole names), each added to the
+  // container when one is given, and a one-line description of them.
+  QString FindMatchingObjects(const QString& pattern, oContainer* container) override;
+  // Makes the variant definition of the name (case ignored; empty: no
+  // variant) the drawing's current assembly variant, with the definition's
+  // own name text; false, and nothing changes, when the board has no
+  // definition of a non-empty name. With `record` the switch is an undo event.
+  bool SetCurrentVariant(const QString& name, bool record);
+  // Fills the frame-location table: for every element the column (high
+  // byte) and row (low byte) of the frame cell that holds its origin. The
+  // frame is the board's first plain frame, else the first frame of an
+  // element's package placed with that element. The table is valid
+  // afterwards, also when there is no frame (then it is empty).
+  void UpdateFrameLocations();
+  // The element's entry of the frame-location table (filled first when not
+  // valid); 0 when the element lies in no frame cell.
+  uint16_t GetFrameLocation(const oElement* element);
+  void InvalidateFrameLocations() { m_frameLocationsValid = false; }
+  bool FrameLocationsValid() const { return m_frameLocationsValid; }
+
+  // ---- pasting into the board (boardpaste.cpp) ----
+  // Copies the source's content into this board under the transformation:
+  // plain objects, persistent groups, variant definitions, packages and 3D
+  // packages, elements and signals, with references re-pointed to the
+  // copies, names made free (or, with the filter's keep-names switch, kept
+  // and signals merged into those of equal name) and group memberships
+  // carried over. Part of the caller's undo step.
+  void CopyChildrenFiltered(tCopyFilter& filter, oAny* source, const tTransform& transform) override;
+
   // ---- editing helpers (boardquery.cpp) ----
   void SnapSignalsToElementContacts(oElement* element);
   bool RenameSignal(const QString& oldName, const QString& newName);
@@ -221,6 +256,8 @@ private:
   QStringList m_approvedErrors;
   oAny* m_outlinePolygon = nullptr;
   int m_shapeInvalidations = 0;
+  QHash<const oElement*, uint16_t> m_frameLocations;
+  bool m_frameLocationsValid = false;
 
   tBoardRawContent m_rawClasses;
   tBoardRawContent m_rawDesignRules;

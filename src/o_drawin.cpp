@@ -490,7 +490,13 @@ bool oDrawing::SetCurrentVariant(const QString& name, bool record, bool apply, b
     ModifyWithUndo(this, [] {});
 
   oAny* content = GetContent();
-  if (content && (content->AsSchematic() || content->AsBoard()))
+  if (content && content->AsBoard())
+  {
+    // A board switches to any of its variant definitions.
+    if (!content->AsBoard()->SetCurrentVariant(name, false))
+      return false;
+  }
+  else if (content && content->AsSchematic())
   {
     // Switching the content to a variant is not available: only the base
     // (empty name) is accepted.

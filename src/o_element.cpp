@@ -5,6 +5,7 @@
 #include "decomposer.h"
 #include "messages.h"
 #include "o_attribute.h"
+#include "boardquery.h"
 #include "o_board.h"
 #include "o_drawin.h"
 #include "o_library.h"
@@ -997,6 +998,16 @@ void oElement::SetPackage3d(oPackage3d* package3d)
   ChangeWithUndo([this, package3d] { AssignPackage3d(package3d); });
 }
 
+void oElement::SetPackageDirect(oPackage* package)
+{
+  const bool reindex = oDrawing::UnindexIfIndexed(this);
+  m_package = package;
+  RebuildPlacedPackage();
+  if (reindex)
+    if (oDrawing* drawing = GetDrawing())
+      drawing->IndexObject(this);
+}
+
 void oElement::AssignPackage3d(oPackage3d* package3d)
 {
   m_package3d = package3d;
@@ -1138,9 +1149,10 @@ oAny* oElement::GetLibrary() const
 
 void oElement::GetFrameLocation(int& column, int& row) const
 {
-  // The drawings keep no table of frame locations: no frame cell is known.
-  column = 0;
-  row = 0;
+  oBoard* board = GetBoard(this);
+  const uint16_t location = board ? board->GetFrameLocation(this) : 0;
+  column = location >> 8;
+  row = location & 0xFF;
 }
 
 // ---- attribute texts ----

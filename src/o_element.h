@@ -173,6 +173,10 @@ public:
   void SetPackage(oPackage* package);
   // Without undo: stores the package and rebuilds the placed package.
   void AssignPackage(oPackage* package);
+  // Without undo and without touching the overrides: stores the package
+  // (and builds the placed package) or the 3D package.
+  void SetPackageDirect(oPackage* package);
+  void SetPackage3dDirect(oPackage3d* package3d) { m_package3d = package3d; }
   void SetPackage3d(oPackage3d* package3d);
   void AssignPackage3d(oPackage3d* package3d);
   void SetOverridePackage3dUrn(const QString& urn);

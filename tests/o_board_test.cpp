@@ -742,6 +742,25 @@ TEST(BoardDeletion, TakingASignalLeavesItsContactsWithoutSignal)
   delete f.signal;
 }
 
+TEST(BoardReplacePackage, WireShrunkToAPointGoesAndOtherSignalsStay)
+{
+  tReplaceFixture f;
+  ASSERT_NE(f.board, nullptr) << f.loaded.report.toStdString();
+  // A short wire from contact 2 (10.95 mm) to where B will lie (11.2 mm),
+  // and a wire of another signal that ends on contact 2 as well.
+  oWire* stub = NewWire(f.signal, 10 * MM + 304000, 15 * MM, 11 * MM + 64000, 15 * MM, 1);
+  f.signal->InsertObject(stub);
+  oSignal* other = NewSignal(f.board, QStringLiteral("OTHER"));
+  oWire* foreign = NewWire(other, 10 * MM + 304000, 15 * MM, 10 * MM + 304000, 20 * MM, 1);
+  other->InsertObject(foreign);
+
+  f.board->ReplaceElementPackage(f.r1, f.other, {{"1", "A"}, {"2", "B"}}, false);
+  EXPECT_FALSE(f.signal->Children().Contains(stub));
+  ASSERT_TRUE(other->Children().Contains(foreign));
+  EXPECT_EQ(foreign->X1(), 10 * MM + 304000);
+  EXPECT_EQ(foreign->Y1(), 15 * MM);
+}
+
 TEST(BoardReplacePackage, UndoRestoresPackageReferencesAndWireEndsInOneStep)
 {
   tReplaceFixture f;
