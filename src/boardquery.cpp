@@ -164,44 +164,6 @@ oBoardGroup* oBoard::FindGroup(const QString& name) const
   return group ? group->AsBoardGroup() : nullptr;
 }
 
-oAny* oBoard::FindObjectByName(const QString& name, QString* errorText, bool)
-{
-  const auto report = [errorText](const QString& text) {
-    if (errorText)
-      *errorText = text;
-  };
-  if (oElement* element = FindElement(name))
-    return element;
-  if (oBoardGroup* group = FindGroup(name))
-  {
-    if (group->IsSelectableGroup())
-      return group;
-    report(TranslateInContext("o_board", "Non-selectable group: %1").arg(name));
-    return nullptr;
-  }
-  const int mark = name.indexOf(QLatin1Char('>'));
-  if (mark > 0)
-  {
-    const QString elementName = name.left(mark);
-    const QString attributeName = name.mid(mark + 1);
-    if (oElement* element = FindElement(elementName))
-    {
-      oAttribute* attribute = element->FindAttribute(attributeName, false);
-      if (!attribute)
-        report(TranslateInContext("o_board", "Element '%1' has no attribute or accessible placeholder '%2'")
-                   .arg(elementName, attributeName));
-      else if (attribute->GetDisplay() == TEXT_SHOW_OFF)
-        report(TranslateInContext("o_board", "Attribute '%1' of element '%2' is not visible")
-                   .arg(attributeName, elementName));
-      else
-        return attribute;
-      return nullptr;
-    }
-  }
-  report(TranslateInContext("o_board", "Unknown element: %1").arg(name));
-  return nullptr;
-}
-
 oLibrary* oBoard::FindLibrary(const tLibraryId& id) const
 {
   for (oLibrary* library : m_libraries.Items())

@@ -167,11 +167,6 @@ public:
   // ---- lookups (boardquery.cpp): live entries in list order, first match ----
   oElement* FindElement(const QString& name) const;
   oSignal* FindSignal(const QString& name) const;
-  // An element of the name; else a persistent group of the name (refused
-  // with "Non-selectable group: %1" when it cannot be selected); else, for
-  // "element>attribute", that element's attribute text; else null with
-  // "Unknown element: %1". Messages go to the error text when one is given.
-  oAny* FindObjectByName(const QString& name, QString* errorText, bool flag) override;
   oBoardGroup* FindGroup(const QString& name) const;
   oLibrary* FindLibrary(const tLibraryId& id) const;
   // Compared ignoring case.
