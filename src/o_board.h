@@ -35,6 +35,7 @@
 #include <memory>
 
 class cNameTable;
+class oBoardShape;
 class cXmlReader;
 class cXmlWriter;
 class oSchematic;
@@ -135,6 +136,9 @@ public:
   bool UnapproveError(const QString& hash);
   // Marks the detected board outline out of date.
   void InvalidateBoardShape();
+  // The board's detected outline and cutouts (made with the board; shared
+  // copies of the pointer).
+  std::shared_ptr<oBoardShape> GetBoardShape() const { return m_boardShape; }
   // Whether the device's pass draws the object.
   bool IsDrawnInPass(const AnyPlotDevice* device, const oAny* object) const;
 
@@ -208,6 +212,7 @@ private:
   QStringList m_approvedErrors;
   oAny* m_outlinePolygon = nullptr;
   int m_shapeInvalidations = 0;
+  std::shared_ptr<oBoardShape> m_boardShape;
 
   tBoardRawContent m_rawClasses;
   tBoardRawContent m_rawDesignRules;
