@@ -232,3 +232,34 @@ TEST(BoardShape, MovingADimensionWireDetectsAgain)
   EXPECT_TRUE(points.contains(tPoint{0, 60 * MM}));
   EXPECT_DOUBLE_EQ(SignedArea(points), 50.0 * MM * 60.0 * MM);
 }
+
+TEST(BoardShape, PackageWiresAndHolesFollowTheElementPlacement)
+{
+  TalvoTest::tRestoreSettingsOnExit keep({kDetectKey}, QStringLiteral("1"));
+  QString text = BoardWithPlain(QString());
+  text.replace(QStringLiteral("<libraries>\n</libraries>"),
+               QStringLiteral("<libraries>\n<library name=\"mech\">\n<packages>\n<package name=\"FRAME\">\n") +
+                   Rectangle(-5, -4, 5, 4) +
+                   QStringLiteral("<hole x=\"2\" y=\"0\" drill=\"1\"/>\n</package>\n</packages>\n</library>\n"
+                                  "</libraries>"));
+  text.replace(QStringLiteral("<elements>\n</elements>"),
+               QStringLiteral("<elements>\n<element name=\"F1\" library=\"mech\" package=\"FRAME\" value=\"\" "
+                              "x=\"10\" y=\"20\" rot=\"R90\"/>\n</elements>"));
+  TalvoTest::tLoadedDrawing loaded = TalvoTest::DrawingFromText(text);
+  ASSERT_TRUE(loaded.drawing) << loaded.report.toStdString();
+  oBoard* board = loaded.drawing->GetContent()->AsBoard();
+  ASSERT_NE(board, nullptr);
+  std::shared_ptr<oBoardShape> shape = board->GetBoardShape();
+  // Turned by 90 degrees about the element's origin: 8 mm wide, 10 mm tall.
+  const QVector<tPoint> points = shape->GetOutlinePoints();
+  ASSERT_EQ(points.size(), 5);
+  EXPECT_TRUE(points.contains(tPoint{6 * MM, 15 * MM}));
+  EXPECT_TRUE(points.contains(tPoint{14 * MM, 25 * MM}));
+  ASSERT_EQ(shape->GetCutouts().size(), 1u);
+  // The package hole at (2, 0) lies at (10, 22) on the board.
+  int xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+  ASSERT_TRUE(shape->GetCutouts()[0]->GetBoundingBox(xMin, yMin, xMax, yMax));
+  EXPECT_NEAR((xMin + xMax) / 2.0, 10.0 * MM, 1000);
+  EXPECT_NEAR((yMin + yMax) / 2.0, 22.0 * MM, 1000);
+  EXPECT_NEAR(xMax - xMin, 1.0 * MM, 0.05 * MM);
+}
