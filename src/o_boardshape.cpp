@@ -3,6 +3,7 @@
 
 #include "o_boardshape.h"
 
+#include "cstools.h"
 #include "decomposer.h"
 #include "geompolygon.h"
 #include "geomutils.h"

@@ -357,3 +357,35 @@ TEST(Spline, PickMeasuresTheDistanceToTheCurve)
   ASSERT_EQ(pickList.Count(), 1);
   EXPECT_EQ(pickList.Distance(0), 2 * MM);
 }
+
+TEST(Spline, AHitNearAnEndMarksOnlyThatHandleToMove)
+{
+  std::unique_ptr<oSpline> spline = NewSpline({0, 0}, {10 * MM, 0}, {20 * MM, 0}, {30 * MM, 0});
+  spline->SetFlags(OBJ_PICK_CANDIDATE);
+  EXPECT_TRUE(spline->MarkForSelection(29 * MM, 0, 0, cBitSet(20), false));
+  EXPECT_EQ(spline->GetFlags() & 0x2F0u, 0x270u);
+  spline->ClearFlags(OBJ_PICK_CANDIDATE);
+  spline->Transform(tTransform(tRotation(0), 0, 5 * MM), false);
+  EXPECT_EQ(spline->GetEndPoint(0), (tPoint{0, 0}));
+  EXPECT_EQ(spline->GetEndPoint(1), (tPoint{30 * MM, 5 * MM}));
+
+  // Not hit, no click: a point exactly at the start grabs the start.
+  std::unique_ptr<oSpline> other = NewSpline({0, 0}, {10 * MM, 0}, {20 * MM, 0}, {30 * MM, 0});
+  EXPECT_FALSE(other->MarkForSelection(1, 0, 0, cBitSet(20), false));
+  EXPECT_TRUE(other->MarkForSelection(0, 0, 0, cBitSet(20), false));
+  EXPECT_EQ(other->GetFlags() & 0x2F0u, 0x2E0u);
+  other->SetLockedField(true);
+  other->ClearFlags(0x2F0);
+  EXPECT_FALSE(other->MarkForSelection(0, 0, 0, cBitSet(20), false));
+}
+
+TEST(Spline, FollowingTheCursorFitsThroughTheCursorPoint)
+{
+  oSpline spline;
+  spline.SetWidth(1000);
+  spline.MovePoint(5 * MM, 7 * MM, 0);
+  EXPECT_EQ(spline.ThroughCount(), 0);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(spline.ControlPoints()[i], (tPoint{5 * MM, 7 * MM}));
+  EXPECT_EQ(spline.GetEndPoint(1), (tPoint{5 * MM, 7 * MM}));
+}
