@@ -17,8 +17,6 @@
 #include "polygonengine.h"
 #include "talvorc.h"
 
-#include "cstools.h"
-
 #include "clipper.hpp"
 
 #include <QPainterPath>
