@@ -7,6 +7,7 @@
 #include "drawobservers.h"
 #include "messages.h"
 #include "nametable.h"
+#include "o_boardshape.h"
 #include "o_drawin.h"
 #include "o_contactref.h"
 #include "o_element.h"
@@ -48,11 +49,11 @@ bool IsOutlineLayer(const oAny* object)
 
 // ---- Construction and copying ----
 
-oBoard::oBoard(oAny* parent) : oEditable(parent)
+oBoard::oBoard(oAny* parent) : oEditable(parent), m_boardShape(std::make_shared<oBoardShape>(this))
 {
 }
 
-oBoard::oBoard(const oBoard& other) : oEditable(other)
+oBoard::oBoard(const oBoard& other) : oEditable(other), m_boardShape(std::make_shared<oBoardShape>(this))
 {
   CopyFrom(other);
 }
@@ -95,6 +96,8 @@ void oBoard::Exchange(oAny& other)
   const std::unique_ptr<oBoard> keep(new oBoard(*this));
   CopyFrom(*board);
   board->CopyFrom(*keep);
+  m_boardShape->Invalidate();
+  board->m_boardShape->Invalidate();
 }
 
 // ---- Simple answers ----
@@ -178,6 +181,8 @@ void oBoard::NotifyChanged(const oAny* source)
   InvalidateFrameLocations();
   if (source && IsOutlineLayer(source))
     InvalidateBoardShape();
+  else
+    m_boardShape->Invalidate();
 }
 
 void oBoard::AddChild(oAny* child, oAny* before)
@@ -329,6 +334,7 @@ bool oBoard::UnapproveError(const QString& hash)
 void oBoard::InvalidateBoardShape()
 {
   ++m_shapeInvalidations;
+  m_boardShape->Invalidate();
 }
 
 // ---- Child hooks and deletion ----
@@ -339,6 +345,8 @@ void oBoard::AfterInsertChild(oAny* child)
   InvalidateFrameLocations();
   if (IsOutlineLayer(child))
     InvalidateBoardShape();
+  else
+    m_boardShape->Invalidate();
 }
 
 void oBoard::RemoveContactRefsOf(const oAny* element)
@@ -370,6 +378,8 @@ void oBoard::BeforeRemoveChild(oAny* child)
     RemoveGroupMembers(this, child, false);
   if (IsOutlineLayer(child))
     InvalidateBoardShape();
+  else
+    m_boardShape->Invalidate();
 }
 
 void oBoard::RemoveUnusedPackageOf(oAny* element)
@@ -439,6 +449,8 @@ int oBoard::DeleteChild(oAny* child, int value)
   }
   if (IsOutlineLayer(child))
     InvalidateBoardShape();
+  else
+    m_boardShape->Invalidate();
   return oEditable::DeleteObject(child, value) ? 1 : 0;
 }
 

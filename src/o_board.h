@@ -35,6 +35,7 @@
 #include <memory>
 
 class cNameTable;
+class oBoardShape;
 class cXmlReader;
 class cXmlWriter;
 class oSchematic;
@@ -143,6 +144,9 @@ public:
   bool UnapproveError(const QString& hash);
   // Marks the detected board outline out of date.
   void InvalidateBoardShape();
+  // The board's detected outline and cutouts (made with the board; shared
+  // copies of the pointer).
+  std::shared_ptr<oBoardShape> GetBoardShape() const { return m_boardShape; }
   // Whether the device's pass draws the object.
   bool IsDrawnInPass(const AnyPlotDevice* device, const oAny* object) const;
 
@@ -253,6 +257,7 @@ private:
   int m_shapeInvalidations = 0;
   QHash<const oElement*, uint16_t> m_frameLocations;
   bool m_frameLocationsValid = false;
+  std::shared_ptr<oBoardShape> m_boardShape;
 
   tBoardRawContent m_rawClasses;
   tBoardRawContent m_rawDesignRules;

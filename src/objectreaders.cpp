@@ -18,6 +18,7 @@
 #include "o_segment.h"
 #include "schematicxml.h"
 #include "o_smd.h"
+#include "o_spline.h"
 #include "o_text.h"
 #include "o_via.h"
 #include "o_wire.h"
@@ -50,6 +51,7 @@ const QHash<QString, tObjectReaderFn>& Readers()
       {QStringLiteral("segment"), &XmlReadSegment},
       {QStringLiteral("sheet"), &XmlReadSheet},
       {QStringLiteral("smd"), &ReadSmdXml},
+      {QStringLiteral("spline"), &XmlReadSpline},
       {QStringLiteral("text"), &ReadTextElement},
       {QStringLiteral("via"), &ReadViaXml},
       {QStringLiteral("wire"), &ReadWireXml},
