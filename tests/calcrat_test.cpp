@@ -412,3 +412,239 @@ TEST(IntersectionKind, Cases)
   EXPECT_DOUBLE_EQ(Mpaf::Area(*none, false), 10000);
   std::free(none);
 }
+
+// ---- Ratsnest calculator ----
+
+namespace
+{
+constexpr int32_t MM = 320000;
+
+struct tAirwire
+{
+  int group;
+  int treeGroup;
+  int distance;
+  int32_t x1, y1, x2, y2;
+  uint8_t span;
+};
+
+std::vector<tAirwire> AllAirwires(cRatsnestCalculator& calculator)
+{
+  std::vector<tAirwire> airwires;
+  tAirwire a{};
+  while (calculator.NextAirwire(a.group, a.treeGroup, a.distance, a.x1, a.y1, a.x2, a.y2, &a.span))
+    airwires.push_back(a);
+  return airwires;
+}
+}  // namespace
+
+TEST(RatsnestCalculator, ConnectingSpan)
+{
+  struct tCase
+  {
+    uint8_t a, b, expected;
+  };
+  const tCase cases[] = {
+      {0x00, 0xFF, 0xF0},  // top and bottom: layers 1 to 16
+      {0xFF, 0x00, 0xF0},
+      {0x10, 0x32, 0x21},  // 1-2 and 3-4: from 2 to 3
+      {0x32, 0x10, 0x21},
+      {0x30, 0x21, 0x10},  // overlapping: lower first to higher first
+      {0x21, 0x30, 0x10},
+      {0x00, 0x00, 0x00},
+      {0x01, 0x00, 0x01},  // out of order: invalid
+      {0x00, 0x01, 0x01},
+  };
+  for (const tCase& c : cases)
+    EXPECT_EQ(GetConnectingSpan(c.a, c.b), c.expected) << int(c.a) << " " << int(c.b);
+}
+
+TEST(RatsnestCalculator, Distances)
+{
+  cRatsnestCalculator calculator;
+  const auto point = [](uint16_t group, int32_t x, uint8_t span = 0) {
+    tRatsnestPoint p;
+    p.group = group;
+    p.x = x;
+    p.span = span;
+    return p;
+  };
+  EXPECT_EQ(calculator.Distance(point(1, 0), point(2, 1)), 16);
+  EXPECT_EQ(calculator.Distance(point(1, 0), point(2, 8191)), 16);
+  EXPECT_EQ(calculator.Distance(point(1, 0), point(2, 8192)), 17);
+  EXPECT_EQ(calculator.Distance(point(1, 0), point(2, 268296191)), (268296191 >> 13) + 16);
+  EXPECT_EQ(calculator.Distance(point(1, 0), point(2, 268296192)), 32766);
+  EXPECT_EQ(calculator.Distance(point(1, 0), point(1, 5)), cRatsnestCalculator::NEVER);
+  // The same place: the layer steps between the two.
+  EXPECT_EQ(calculator.Distance(point(1, 0, 0x00), point(2, 0, 0xFF)), 15);
+  EXPECT_EQ(calculator.Distance(point(1, 0, 0x00), point(2, 0, 0xF0)), 0);
+  EXPECT_EQ(calculator.Distance(point(1, 0, 0x11), point(2, 0, 0x22)), 1);
+}
+
+TEST(RatsnestCalculator, SpanningTreeOverGroups)
+{
+  cRatsnestCalculator calculator;
+  calculator.Reset();
+  EXPECT_EQ(calculator.Prepare(), 0);
+  // Three groups on a line; group 3 lies nearer to group 2 than to group 1.
+  ASSERT_TRUE(calculator.AddPoint(1, 0, 0, true, 0x00));
+  ASSERT_TRUE(calculator.AddPoint(2, 10 * MM, 0, true, 0x00));
+  ASSERT_TRUE(calculator.AddPoint(2, 10 * MM, 2 * MM, false, 0x00));
+  ASSERT_TRUE(calculator.AddPoint(3, 10 * MM, 5 * MM, true, 0x00));
+  ASSERT_EQ(calculator.Prepare(), 1);
+  int group1 = 0, group2 = 0, distance = 0;
+  ASSERT_TRUE(calculator.ShortestPair(group1, group2, distance));
+  EXPECT_EQ(group1, 2);
+  EXPECT_EQ(group2, 3);
+  EXPECT_EQ(distance, (3 * MM >> 13) + 16);
+
+  const std::vector<tAirwire> airwires = AllAirwires(calculator);
+  ASSERT_EQ(airwires.size(), 2u);
+  EXPECT_EQ(airwires[0].group, 2);
+  EXPECT_EQ(airwires[0].treeGroup, 1);
+  EXPECT_EQ(airwires[0].x1, 10 * MM);
+  EXPECT_EQ(airwires[0].y1, 0);
+  EXPECT_EQ(airwires[0].x2, 0);
+  EXPECT_EQ(airwires[1].group, 3);
+  EXPECT_EQ(airwires[1].treeGroup, 2);
+  EXPECT_EQ(airwires[1].y1, 5 * MM);
+  EXPECT_EQ(airwires[1].y2, 2 * MM);
+  int32_t x = 0, y = 0;
+  uint8_t span = 0;
+  EXPECT_FALSE(calculator.NextAirwire(group1, group2, distance, x, y, x, y, &span));
+
+  // One group gives nothing.
+  calculator.Reset();
+  ASSERT_TRUE(calculator.AddPoint(1, 0, 0, true, 0x00));
+  ASSERT_TRUE(calculator.AddPoint(1, MM, 0, true, 0x00));
+  ASSERT_EQ(calculator.Prepare(), 1);
+  EXPECT_TRUE(AllAirwires(calculator).empty());
+  EXPECT_FALSE(calculator.ShortestPair(group1, group2, distance));
+}
+
+TEST(RatsnestCalculator, SamePlaceOnOtherLayersWinsAndTiesKeepTheEarlierPair)
+{
+  cRatsnestCalculator calculator;
+  // Group 2 has a point 1 unit and one 8191 units from group 1 (both cost
+  // 16) and one at group 1's place on the bottom layer.
+  ASSERT_TRUE(calculator.AddPoint(1, 0, 0, true, 0x00));
+  ASSERT_TRUE(calculator.AddPoint(2, 8191, 0, false, 0x00));
+  ASSERT_TRUE(calculator.AddPoint(2, 1, 0, false, 0x00));
+  ASSERT_TRUE(calculator.AddPoint(3, 0, 1, false, 0x00));
+  ASSERT_TRUE(calculator.AddPoint(3, 0, 8191, false, 0x00));
+  ASSERT_TRUE(calculator.AddPoint(4, 0, 0, true, 0xFF));
+  ASSERT_EQ(calculator.Prepare(), 1);
+  const std::vector<tAirwire> airwires = AllAirwires(calculator);
+  ASSERT_EQ(airwires.size(), 3u);
+  // The zero-length one first, spanning the layers between.
+  EXPECT_EQ(airwires[0].group, 4);
+  EXPECT_EQ(airwires[0].distance, 15);
+  EXPECT_EQ(airwires[0].x1, 0);
+  EXPECT_EQ(airwires[0].y1, 0);
+  EXPECT_EQ(airwires[0].span, 0xF0);
+  // Equal distances: the lower point index and the earlier group.
+  EXPECT_EQ(airwires[1].group, 2);
+  EXPECT_EQ(airwires[1].x1, 8191);
+  EXPECT_EQ(airwires[2].group, 3);
+  EXPECT_EQ(airwires[2].y1, 1);
+}
+
+TEST(RatsnestCalculator, RepeatedPlacesAreMergedAndCanBeDropped)
+{
+  cRatsnestCalculator calculator;
+  ASSERT_TRUE(calculator.AddPoint(1, 0, 0, false, 0x00));
+  ASSERT_TRUE(calculator.AddPoint(1, MM, 0, false, 0x00));
+  ASSERT_TRUE(calculator.AddPoint(1, 0, 0, true, 0xFF));  // repeated, now fixed
+  ASSERT_TRUE(calculator.AddPoint(2, 0, 0, false, 0x00));  // another group: kept
+  ASSERT_TRUE(calculator.AddPoint(3, 5 * MM, 0, false, 0x00));
+  ASSERT_TRUE(calculator.AddPoint(3, 5 * MM, 0, false, 0x00));
+  ASSERT_EQ(calculator.Count(), 4);
+  EXPECT_EQ(calculator.Point(0).marks, tRatsnestPoint::MARK_FIXED | tRatsnestPoint::MARK_REPEATED);
+  EXPECT_EQ(calculator.Point(0).span, 0x00);
+  EXPECT_EQ(calculator.Point(1).marks, 0);
+  EXPECT_EQ(calculator.Point(3).marks, tRatsnestPoint::MARK_REPEATED);
+
+  // Group 3 was entered twice at its only place and is left without points.
+  calculator.DropDuplicatePoints();
+  ASSERT_EQ(calculator.Count(), 2);
+  EXPECT_EQ(calculator.Point(0).x, MM);
+  EXPECT_EQ(calculator.Point(1).group, 2);
+
+  // Without merging every point is stored.
+  cRatsnestCalculator unlimited;
+  unlimited.SetUnlimited();
+  ASSERT_TRUE(unlimited.AddPoint(1, 0, 0, false, 0x00));
+  ASSERT_TRUE(unlimited.AddPoint(1, 0, 0, false, 0x00));
+  EXPECT_EQ(unlimited.Count(), 2);
+}
+
+TEST(RatsnestCalculator, PointLimitDropsFreePointsOnly)
+{
+  cRatsnestCalculator calculator;
+  calculator.SetLimit(3);
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(calculator.AddPoint(1, i * MM, 0, false, 0x00));
+  // A fourth wire end of group 1 is dropped.
+  ASSERT_TRUE(calculator.AddPoint(1, 3 * MM, 0, false, 0x00));
+  ASSERT_EQ(calculator.Count(), 3);
+  // The first point of group 2 takes the place of the third of group 1.
+  ASSERT_TRUE(calculator.AddPoint(2, 9 * MM, 0, false, 0x00));
+  ASSERT_EQ(calculator.Count(), 3);
+  EXPECT_EQ(calculator.Point(1).x, MM);
+  EXPECT_EQ(calculator.Point(2).group, 2);
+
+  // Fixed points never go: the array grows past the limit.
+  cRatsnestCalculator fixed;
+  fixed.SetLimit(2);
+  ASSERT_TRUE(fixed.AddPoint(1, 0, 0, true, 0x00));
+  ASSERT_TRUE(fixed.AddPoint(1, MM, 0, true, 0x00));
+  ASSERT_TRUE(fixed.AddPoint(2, 5 * MM, 0, true, 0x00));
+  ASSERT_TRUE(fixed.AddPoint(2, 6 * MM, 0, true, 0x00));
+  EXPECT_EQ(fixed.Count(), 4);
+}
+
+TEST(RatsnestCalculator, ManyPointsGrowTheArray)
+{
+  cRatsnestCalculator calculator;
+  calculator.SetUnlimited();
+  for (int i = 0; i < 600; ++i)
+    ASSERT_TRUE(calculator.AddPoint(uint16_t(i / 2 + 1), i * MM, 0, i % 2 == 0, 0x00));
+  ASSERT_EQ(calculator.Count(), 600);
+  ASSERT_EQ(calculator.Prepare(), 1);
+  const std::vector<tAirwire> airwires = AllAirwires(calculator);
+  ASSERT_EQ(airwires.size(), 299u);
+  for (const tAirwire& airwire : airwires)
+    EXPECT_EQ(std::abs(airwire.x1 - airwire.x2), MM);
+}
+
+TEST(RatsnestCalculator, NearestPointOfAnotherGroup)
+{
+  cRatsnestCalculator calculator;
+  calculator.SetUnlimited();
+  ASSERT_TRUE(calculator.AddPoint(1, 0, 0, true, 0x00));
+  ASSERT_TRUE(calculator.AddPoint(1, MM, 0, false, 0x00));
+  ASSERT_TRUE(calculator.AddPoint(2, 10 * MM, 0, false, 0x00));
+  ASSERT_TRUE(calculator.AddPoint(2, 10 * MM + MM / 10, 0, true, 0x00));
+  ASSERT_TRUE(calculator.AddPoint(3, 20 * MM, 0, false, 0x00));
+
+  // The route starts at group 1, which is then left out of the searches.
+  ASSERT_TRUE(calculator.SelectNearestGroup(MM / 10, 0));
+  EXPECT_EQ(calculator.NearestGroup(), 1);
+  int32_t x = 0, y = 0;
+  ASSERT_TRUE(calculator.FindNearestPoint(MM, 0, x, y, 0, false));
+  EXPECT_EQ(x, 10 * MM);
+  EXPECT_EQ(y, 0);
+  // With a snap distance, a fixed point near the one found is preferred.
+  ASSERT_TRUE(calculator.FindNearestPoint(MM, 0, x, y, MM, false));
+  EXPECT_EQ(x, 10 * MM + MM / 10);
+  // A snap distance too small for it keeps the point found.
+  ASSERT_TRUE(calculator.FindNearestPoint(MM, 0, x, y, 1, false));
+  EXPECT_EQ(x, 10 * MM);
+
+  // Every point in the excluded group: nothing is found.
+  cRatsnestCalculator one;
+  ASSERT_TRUE(one.AddPoint(1, 0, 0, true, 0x00));
+  ASSERT_TRUE(one.AddPoint(1, MM, 0, true, 0x00));
+  ASSERT_TRUE(one.SelectNearestGroup(0, 0));
+  EXPECT_FALSE(one.FindNearestPoint(0, 0, x, y, 0, false));
+}
