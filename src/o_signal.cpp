@@ -19,6 +19,7 @@
 #include "objectreaders.h"
 #include "objectxml.h"
 #include "wireedit.h"
+#include "wireoptimize.h"
 #include "parsexml.h"
 #include "talvoassert.h"
 
@@ -946,6 +947,12 @@ bool oSignal::KeepsAirwire(const oWire* wire) const
   for (oWire* airwire : airwires)
     objects.insert(airwire);
   return objects.size() > 1;
+}
+
+void oSignal::AddOptimizePoints(cOptimizePointIndex& pointIndex, const cBitSet& layers)
+{
+  MarkConnectionPoints([&pointIndex](int32_t x, int32_t y, const cBitSet& set) { pointIndex.Mark(x, y, set); },
+                       layers);
 }
 
 void oSignal::MarkConnectionPoints(const std::function<void(int32_t, int32_t, const cBitSet&)>& mark,

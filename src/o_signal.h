@@ -100,6 +100,9 @@ public:
   // member of a group. True when it was deleted or ripped up.
   bool DeleteObject(oAny* child, int value = 0) override;
   bool MergeFrom(oStructured* other) override;
+  // Wires are not joined at vias, contacts and the ends of custom-shape
+  // wires.
+  void AddOptimizePoints(cOptimizePointIndex& pointIndex, const cBitSet& layers) override;
   void WriteXml(cXmlWriter& writer) const override;
 
   // ---- signal operations ----
