@@ -1,15 +1,20 @@
 // Routing-grid rasterisation of polygon outlines, grid point tests, trace
-// following, and the intersection kind of two outlines.
+// following, the intersection kind of two outlines, and the ratsnest
+// calculator.
 #include "calcrat.h"
 
 #include "geompolygon.h"
 #include "polygonqueries.h"
+#include "cstools.h"
+#include "messages.h"
+#include "optionvalues.h"
 
 #include "clipper.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 namespace
@@ -527,4 +532,361 @@ int IntersectionKind(const tMpafPolygon& polygon, const tMpafPolygon& other, tMp
   }
   result->Terminate();
   return n;
+}
+
+// ---- Ratsnest calculation ----
+
+namespace
+{
+constexpr int32_t FIRST_CAPACITY = 254;
+constexpr int64_t FAR_DISTANCE = 268296192;
+
+int SpanFirst(uint8_t span)
+{
+  return span & 15;
+}
+
+int SpanLast(uint8_t span)
+{
+  return span >> 4;
+}
+
+uint8_t PackSpan(int first, int last)
+{
+  return uint8_t((first & 15) | (last & 15) << 4);
+}
+
+size_t MatrixIndex(int i, int j)
+{
+  const size_t low = size_t(std::min(i, j));
+  const size_t high = size_t(std::max(i, j));
+  return low + high * (high + 1) / 2;
+}
+}  // namespace
+
+uint8_t GetConnectingSpan(uint8_t a, uint8_t b)
+{
+  const int af = SpanFirst(a), al = SpanLast(a);
+  const int bf = SpanFirst(b), bl = SpanLast(b);
+  if (af > al || bf > bl)
+    return 1;
+  if (bf >= al)
+    return PackSpan(al, bf);
+  if (af >= bl)
+    return PackSpan(bl, af);
+  if (bf < af)
+    return PackSpan(bf, af);
+  return PackSpan(af, bf);
+}
+
+cRatsnestCalculator::cRatsnestCalculator()
+{
+  SetLimit(g_RatsnestLimit);
+}
+
+cRatsnestCalculator::~cRatsnestCalculator() = default;
+
+void cRatsnestCalculator::SetUnlimited()
+{
+  m_limit = NO_LIMIT;
+  m_mergeRepeats = false;
+}
+
+void cRatsnestCalculator::Reset()
+{
+  m_count = 0;
+  m_nearestGroup = 0;
+  m_current = -1;
+  m_groups.clear();
+}
+
+bool cRatsnestCalculator::Grow()
+{
+  const int64_t wanted = int64_t(m_capacity) + m_capacity / 2;
+  try
+  {
+    if (wanted > NO_LIMIT)
+      throw std::bad_alloc();
+    m_points.resize(size_t(wanted));
+  }
+  catch (const std::bad_alloc&)
+  {
+    OutOfMemory();
+    ShowError(TranslateInContext("cRatsnestCalculator", "Can't calculate Ratsnest!"));
+    return false;
+  }
+  m_capacity = int32_t(wanted);
+  return true;
+}
+
+void cRatsnestCalculator::RemovePoint(int index)
+{
+  std::copy(m_points.begin() + index + 1, m_points.begin() + m_count, m_points.begin() + index);
+  --m_count;
+}
+
+bool cRatsnestCalculator::AddPoint(uint16_t group, int32_t x, int32_t y, bool fixed, uint8_t span)
+{
+  if (m_capacity == 0)
+  {
+    try
+    {
+      m_points.resize(FIRST_CAPACITY);
+    }
+    catch (const std::bad_alloc&)
+    {
+      return false;
+    }
+    m_capacity = FIRST_CAPACITY;
+  }
+
+  // A place already entered for the group at the end of the array.
+  if (m_mergeRepeats)
+    for (int i = m_count - 1; i >= 0 && m_points[size_t(i)].group == group; --i)
+    {
+      tRatsnestPoint& point = m_points[size_t(i)];
+      if (point.x == x && point.y == y)
+      {
+        point.marks |= tRatsnestPoint::MARK_REPEATED;
+        if (fixed)
+          point.marks |= tRatsnestPoint::MARK_FIXED;
+        return true;
+      }
+    }
+
+  // The point limit is soft: free points make room, fixed ones never go.
+  if (m_count >= m_limit && m_count > 0)
+  {
+    const tRatsnestPoint& last = m_points[size_t(m_count - 1)];
+    const bool lastIsFree = !(last.marks & tRatsnestPoint::MARK_FIXED);
+    if (!fixed && last.group == group)
+      return true;
+    if (m_count == m_limit)
+    {
+      for (int i = m_count - 1; i >= 0; --i)
+      {
+        const tRatsnestPoint& point = m_points[size_t(i)];
+        if (point.marks & tRatsnestPoint::MARK_FIXED)
+          continue;
+        const bool before = i > 0 && m_points[size_t(i - 1)].group == point.group;
+        const bool after = i + 1 < m_count && m_points[size_t(i + 1)].group == point.group;
+        if (before || after)
+        {
+          RemovePoint(i);
+          break;
+        }
+      }
+    }
+    else if (last.group == group && lastIsFree)
+      RemovePoint(m_count - 1);
+  }
+
+  if (m_count >= m_capacity && !Grow())
+    return false;
+  tRatsnestPoint& point = m_points[size_t(m_count++)];
+  point.group = group;
+  point.marks = fixed ? tRatsnestPoint::MARK_FIXED : 0;
+  point.x = x;
+  point.y = y;
+  point.span = span;
+  return true;
+}
+
+void cRatsnestCalculator::DropDuplicatePoints()
+{
+  int kept = 0;
+  for (int i = 0; i < m_count; ++i)
+    if (!(m_points[size_t(i)].marks & tRatsnestPoint::MARK_REPEATED))
+      m_points[size_t(kept++)] = m_points[size_t(i)];
+  m_count = kept;
+}
+
+int16_t cRatsnestCalculator::Distance(const tRatsnestPoint& p, const tRatsnestPoint& q) const
+{
+  if (p.group == q.group)
+    return NEVER;
+  const double dx = double(p.x) - q.x;
+  const double dy = double(p.y) - q.y;
+  const int64_t d = int64_t(std::sqrt(dx * dx + dy * dy));
+  if (d > 0)
+    return d < FAR_DISTANCE ? int16_t((d >> 13) + 16) : int16_t(32766);
+  // The same place: the layer steps between the two.
+  const uint8_t span = GetConnectingSpan(p.span, q.span);
+  return int16_t(std::max(0, SpanLast(span) - SpanFirst(span)));
+}
+
+int16_t cRatsnestCalculator::MatrixDistance(int i, int j) const
+{
+  return m_distances[MatrixIndex(i, j)];
+}
+
+int cRatsnestCalculator::Prepare()
+{
+  m_groups.clear();
+  m_current = -1;
+  if (m_count == 0)
+    return 0;
+  try
+  {
+    m_distances.assign(MatrixIndex(m_count - 1, m_count - 1) + 1, NEVER);
+  }
+  catch (const std::bad_alloc&)
+  {
+    OutOfMemory();
+    return -1;
+  }
+
+  tRatsnestGroup group;
+  group.first = 0;
+  for (int i = 1; i <= m_count; ++i)
+    if (i == m_count || m_points[size_t(i)].group != m_points[size_t(i - 1)].group)
+    {
+      group.end = i;
+      group.candidatePoint = group.first;
+      group.outside = m_groups.empty() ? 0 : 1;
+      group.bestDistance = NEVER;
+      m_groups.push_back(group);
+      group.first = i;
+    }
+  m_current = 0;
+
+  for (int j = 0; j < m_count; ++j)
+    for (int i = 0; i <= j; ++i)
+      m_distances[MatrixIndex(i, j)] = Distance(m_points[size_t(i)], m_points[size_t(j)]);
+  return 1;
+}
+
+bool cRatsnestCalculator::NextAirwire(int& group, int& treeGroup, int& distance, int32_t& x1, int32_t& y1,
+                                      int32_t& x2, int32_t& y2, uint8_t* span)
+{
+  if (m_current < 0)
+    return false;
+  const tRatsnestGroup& current = m_groups[size_t(m_current)];
+
+  // The outside groups measured against the group joined last.
+  int chosen = -1;
+  for (size_t g = 0; g < m_groups.size(); ++g)
+  {
+    tRatsnestGroup& record = m_groups[g];
+    if (!record.outside)
+      continue;
+    for (int j = record.first; j < record.end; ++j)
+      for (int l = current.first; l < current.end; ++l)
+      {
+        const int16_t d = MatrixDistance(j, l);
+        if (d < record.bestDistance)
+        {
+          record.bestDistance = d;
+          record.candidatePoint = j;
+          record.treePoint = l;
+        }
+      }
+    if (chosen < 0 || record.bestDistance < m_groups[size_t(chosen)].bestDistance)
+      chosen = int(g);
+  }
+  if (chosen < 0)
+  {
+    m_current = -1;
+    return false;
+  }
+  tRatsnestGroup& joined = m_groups[size_t(chosen)];
+  joined.outside = 0;
+  m_current = chosen;
+  if (joined.bestDistance == NEVER)
+    return false;
+
+  const tRatsnestPoint& candidate = m_points[size_t(joined.candidatePoint)];
+  const tRatsnestPoint& tree = m_points[size_t(joined.treePoint)];
+  group = candidate.group;
+  treeGroup = tree.group;
+  distance = joined.bestDistance;
+  x1 = candidate.x;
+  y1 = candidate.y;
+  x2 = tree.x;
+  y2 = tree.y;
+  if (span)
+    *span = GetConnectingSpan(candidate.span, tree.span);
+  return true;
+}
+
+bool cRatsnestCalculator::ShortestPair(int& group1, int& group2, int& distance) const
+{
+  if (m_count < 2 || m_groups.empty())
+    return false;
+  int16_t best = NEVER;
+  int bestI = -1, bestJ = -1;
+  for (int i = 0; i < m_count; ++i)
+    for (int j = i + 1; j < m_count; ++j)
+    {
+      const int16_t d = MatrixDistance(i, j);
+      if (d < best)
+      {
+        best = d;
+        bestI = i;
+        bestJ = j;
+      }
+    }
+  if (bestI < 0)
+    return false;
+  group1 = m_points[size_t(bestI)].group;
+  group2 = m_points[size_t(bestJ)].group;
+  distance = best;
+  return true;
+}
+
+bool cRatsnestCalculator::FindNearestPoint(int32_t x, int32_t y, int32_t& outX, int32_t& outY,
+                                           int32_t snapDistance, bool rememberGroup)
+{
+  tRatsnestPoint query;
+  query.group = m_nearestGroup;
+  query.span = 255;
+  query.x = x;
+  query.y = y;
+
+  int16_t best = NEVER;
+  int found = -1;
+  for (int i = m_count - 1; i >= 0; --i)
+  {
+    const int16_t d = Distance(query, m_points[size_t(i)]);
+    if (d < best)
+    {
+      best = d;
+      found = i;
+    }
+  }
+  if (found >= 0)
+  {
+    outX = m_points[size_t(found)].x;
+    outY = m_points[size_t(found)].y;
+    if (rememberGroup && m_points[size_t(found)].group != 0)
+      m_nearestGroup = m_points[size_t(found)].group;
+  }
+  if (snapDistance == 0 || rememberGroup || found < 0)
+    return found >= 0;
+
+  // A fixed point close to the one found is preferred.
+  query.x = outX;
+  query.y = outY;
+  int16_t snapBest = int16_t(std::min<int64_t>(NEVER, (int64_t(snapDistance) >> 13) + 16));
+  for (int i = m_count - 1; i >= 0; --i)
+  {
+    const tRatsnestPoint& point = m_points[size_t(i)];
+    if (!(point.marks & tRatsnestPoint::MARK_FIXED))
+      continue;
+    const int16_t d = Distance(query, point);
+    if (d < snapBest)
+    {
+      snapBest = d;
+      outX = point.x;
+      outY = point.y;
+    }
+  }
+  return true;
+}
+
+bool cRatsnestCalculator::SelectNearestGroup(int32_t x, int32_t y)
+{
+  m_nearestGroup = 0;
+  int32_t outX = 0, outY = 0;
+  return FindNearestPoint(x, y, outX, outY, 0, true);
 }

@@ -1,12 +1,14 @@
 // Polygon helpers of the routing grid and of the design-rule check: outlines
 // become marked cells of a routing grid, grid points are tested against
 // outlines, routed traces are followed through the grid's direction codes,
-// and the intersection of two outlines is classified.
+// and the intersection of two outlines is classified. The ratsnest
+// calculator finds the shortest connections between the groups of a signal.
 #pragma once
 
 #include "polygonengine.h"
 
 #include <cstdint>
+#include <vector>
 
 class cPolygonCalculator;
 
@@ -117,3 +119,104 @@ private:
 // intersection path, closed for kind 3; it is empty when the intersection
 // is not exactly one path.
 int IntersectionKind(const tMpafPolygon& polygon, const tMpafPolygon& other, tMpafPolygon*& result);
+
+// ---- Ratsnest calculation ----
+//
+// A span byte packs a layer span: low nibble the first layer minus 1, high
+// nibble the last layer minus 1 (0xF0 = layers 1 to 16); 1 is invalid.
+
+// The span that joins two spans: from the nearer ends of the two when they
+// do not overlap, else from the lower first layer to the higher one. 1 when
+// either span is out of order.
+uint8_t GetConnectingSpan(uint8_t a, uint8_t b);
+
+struct tRatsnestPoint
+{
+  static constexpr uint8_t MARK_FIXED = 1;     // a via or a contact: never dropped by the limit
+  static constexpr uint8_t MARK_REPEATED = 8;  // the place was entered more than once
+
+  uint16_t group = 0;
+  uint8_t span = 1;
+  uint8_t marks = 0;
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+struct tRatsnestGroup
+{
+  int32_t candidatePoint = 0;  // the group's point nearest to the tree so far
+  int32_t treePoint = 0;       // the tree's point it is nearest to
+  int16_t bestDistance = 32767;
+  uint8_t outside = 0;  // 1 while the group is not joined to the tree
+  // The group's block of points [first, end).
+  int32_t first = 0;
+  int32_t end = 0;
+};
+
+// The minimum spanning tree over the connected groups of one signal: every
+// group is a block of points (wire ends, vias, contacts) entered with
+// AddPoint; NextAirwire then answers, one by one, the shortest connection
+// that joins one more group to the tree (Prim's algorithm over groups).
+// Distances are 16-bit steps of 8192 units plus 16; two points at one place
+// in different groups cost the number of layer steps between them, so such
+// a pair always wins. A calculator lives for one calculation and belongs to
+// the thread that made it.
+class cRatsnestCalculator
+{
+public:
+  static constexpr int16_t NEVER = 32767;
+  static constexpr int32_t NO_LIMIT = 2147483647;
+
+  // Empty; the point limit from "Option.RatsnestLimit" (0: none), merging of
+  // repeated places on.
+  cRatsnestCalculator();
+  cRatsnestCalculator(const cRatsnestCalculator&) = delete;
+  cRatsnestCalculator& operator=(const cRatsnestCalculator&) = delete;
+  ~cRatsnestCalculator();
+
+  // No point limit and no merging (interactive routing).
+  void SetUnlimited();
+  void SetLimit(int32_t limit) { m_limit = limit > 0 ? limit : NO_LIMIT; }
+  // Forgets the points; the allocations stay.
+  void Reset();
+  // False only when memory runs out.
+  bool AddPoint(uint16_t group, int32_t x, int32_t y, bool fixed, uint8_t span);
+  // Removes the points of every group that were entered more than once.
+  void DropDuplicatePoints();
+  // 0 without points, -1 when the distance matrix cannot be allocated
+  // (after "Out of memory!"), 1 when ready for NextAirwire.
+  int Prepare();
+  // The next connection: the group joined and its point, the tree's group
+  // and point, the distance and (when asked) the connecting span. False
+  // when the tree is complete.
+  bool NextAirwire(int& group, int& treeGroup, int& distance, int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2,
+                   uint8_t* span = nullptr);
+  // The two groups of the closest pair of points in different groups.
+  bool ShortestPair(int& group1, int& group2, int& distance) const;
+  // The nearest point outside the nearest group; a snap distance above 0
+  // (without rememberGroup) prefers a fixed point near the one found.
+  bool FindNearestPoint(int32_t x, int32_t y, int32_t& outX, int32_t& outY, int32_t snapDistance,
+                        bool rememberGroup);
+  // Makes the group of the point nearest to (x, y) the excluded group.
+  bool SelectNearestGroup(int32_t x, int32_t y);
+
+  int Count() const { return m_count; }
+  const tRatsnestPoint& Point(int index) const { return m_points[size_t(index)]; }
+  int NearestGroup() const { return m_nearestGroup; }
+  int16_t Distance(const tRatsnestPoint& p, const tRatsnestPoint& q) const;
+
+private:
+  int16_t MatrixDistance(int i, int j) const;
+  bool Grow();
+  void RemovePoint(int index);
+
+  std::vector<tRatsnestGroup> m_groups;
+  int m_current = -1;  // index into m_groups; -1 when the tree is complete
+  std::vector<tRatsnestPoint> m_points;
+  int32_t m_capacity = 0;
+  int32_t m_limit = NO_LIMIT;
+  int32_t m_count = 0;
+  std::vector<int16_t> m_distances;
+  uint16_t m_nearestGroup = 0;
+  bool m_mergeRepeats = true;
+};

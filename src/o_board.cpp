@@ -4,6 +4,7 @@
 
 #include "boardquery.h"
 #include "cstools.h"
+#include "drawingowner.h"
 #include "drawobservers.h"
 #include "messages.h"
 #include "nametable.h"
@@ -413,6 +414,42 @@ void oBoard::AfterChange()
   for (oAny* definition : m_variantDefs.ToVector())
     definition->ClearFlags(OBJ_UNSELECT_MASK);
   oEditable::AfterChange();
+}
+
+int oBoard::CalculateRatsnest(oSignal* signal, iDrawingOwner* view)
+{
+  tOverrideCursorGuard busy(true);
+  if (signal)
+  {
+    if (signal->Empty())
+      return 0;
+    signal->RemoveAirwires();
+    return signal->Empty() ? 0 : signal->CalculateAirwires();
+  }
+  if (!ClearStatus())
+    return -1;
+  RemoveAirwires();
+  if (view)
+    view->RefreshDevice();
+  int made = 0;
+  for (oAny* child : m_signals.ToVector())
+  {
+    if (!ClearStatus())
+      return -1;
+    if (oSignal* each = child ? child->AsSignal() : nullptr)
+      made += each->CalculateAirwires();
+  }
+  return made;
+}
+
+bool oBoard::RemoveAirwires()
+{
+  bool removed = false;
+  for (oAny* child : m_signals.ToVector())
+    if (oSignal* each = child ? child->AsSignal() : nullptr)
+      if (each->RemoveAirwires())
+        removed = true;
+  return removed;
 }
 
 int oBoard::DeleteChild(oAny* child, int value)

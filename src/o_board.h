@@ -35,6 +35,7 @@
 #include <memory>
 
 class cNameTable;
+class iDrawingOwner;
 class oBoardShape;
 class cXmlReader;
 class cXmlWriter;
@@ -100,6 +101,14 @@ public:
   // The deletion with its full answer: -1 refused, -2 cancelled, else 1
   // when the common deletion deleted, 0 when not.
   int DeleteChild(oAny* child, int value = 0);
+
+  // ---- airwires ----
+  // The airwires of the signal anew, or (without one) of every signal after
+  // all old airwires are removed and the view (when given) repainted.
+  // Answers the number made, or -1 when the status check asked to stop.
+  int CalculateRatsnest(oSignal* signal, iDrawingOwner* view = nullptr);
+  // Removes the airwires of every signal; true when one was removed.
+  bool RemoveAirwires();
 
   // ---- members ----
   void SetDescription(const QString& text) { m_description = text; }

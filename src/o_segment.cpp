@@ -11,6 +11,7 @@
 #include "o_wire.h"
 #include "objectproperties.h"
 #include "objectreaders.h"
+#include "overlaplist.h"
 #include "parsexml.h"
 #include "talvorc.h"
 #include "wireoptimize.h"
@@ -591,7 +592,11 @@ bool oSegment::DeleteObject(oAny* child, int whole)
         settings.SetString(kOptimizingKey, "1");
       g_HaveFreedPoint = true;
       g_FreedPoint = point;
+      // The two wires that met at the junction join even where a third
+      // wire still ends.
+      cOverlapList::SetSuspendedPoint(point.x, point.y, false);
       Optimize(cBitSet{LAYER_NETS});
+      cOverlapList::SetSuspendedPoint(point.x, point.y, true);
       g_HaveFreedPoint = false;
       if (wasOff)
         settings.SetString(kOptimizingKey, "0");

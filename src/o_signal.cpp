@@ -1,5 +1,6 @@
 #include "o_signal.h"
 
+#include "calcrat.h"
 #include "cstools.h"
 #include "decomposer.h"
 #include "geomutils.h"
@@ -18,6 +19,7 @@
 #include "objectreaders.h"
 #include "objectxml.h"
 #include "wireedit.h"
+#include "wireoptimize.h"
 #include "parsexml.h"
 #include "talvoassert.h"
 
@@ -27,6 +29,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <unordered_map>
+#include <vector>
 
 namespace
 {
@@ -612,6 +616,141 @@ bool oSignal::RemoveAirwires()
   return !airwires.isEmpty();
 }
 
+int oSignal::CalculateAirwires()
+{
+  cRatsnestCalculator calculator;
+  const cBitSet layers{LAYER_TOP, cBitSet::BSR, LAYER_BOTTOM, LAYER_UNROUTED, cBitSet::BSE};
+  if (!BuildRatsnestGraph(calculator, layers))
+    return 0;
+  if (calculator.Prepare() != 1)
+    return 0;
+  int made = 0;
+  int group = 0, treeGroup = 0, distance = 0;
+  int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  uint8_t span = INVALID_VIA_SPAN;
+  while (calculator.NextAirwire(group, treeGroup, distance, x1, y1, x2, y2, &span))
+  {
+    oWire* airwire = new oWire(this);
+    airwire->SetPoints(x1, y1, x2, y2);
+    airwire->SetWidth(0);
+    airwire->SetLayer(LAYER_UNROUTED);
+    airwire->SetExtent(span);
+    InsertObject(airwire, nullptr);
+    airwire->RefreshArea(tTransform::Identity());
+    ++made;
+  }
+  return made;
+}
+
+bool oSignal::BuildRatsnestGraph(cRatsnestCalculator& calculator, const cBitSet& layers)
+{
+  // The overlap list frees its groups when it goes.
+  cSignalOverlapList overlaps(this, layers);
+  const tOverlapGroup* groups = overlaps.BuildGroups();
+  calculator.Reset();
+  if (cOverlapList::CountGroups(groups, true) < 2)
+    return false;
+  if (!AddRatsnestVertices(calculator, groups))
+    return false;
+  if (GetDiffPairPartner())
+    calculator.DropDuplicatePoints();
+  return true;
+}
+
+bool oSignal::AddRatsnestVertices(cRatsnestCalculator& calculator, const tOverlapGroup* groups)
+{
+  // The objects of the signal at each place and layer, to tell open wire
+  // ends.
+  std::unordered_map<tVertexPosition, std::vector<const oAny*>> objectsAt;
+  const auto enter = [&objectsAt](int32_t x, int32_t y, int layer, const oAny* object) {
+    objectsAt[tVertexPosition{x, y, uint8_t(layer)}].push_back(object);
+  };
+  ForEachChildOf(this, [&](oAny* child) {
+    if (const oWire* wire = child->AsWire())
+    {
+      enter(wire->X1(), wire->Y1(), wire->GetLayer(), wire);
+      enter(wire->X2(), wire->Y2(), wire->GetLayer(), wire);
+      return;
+    }
+    int32_t x = 0, y = 0;
+    uint8_t span = 0;
+    if (ViaGeometry(child, x, y, span))
+    {
+      for (int layer = SpanFirstLayer(span); layer <= SpanLastLayer(span); ++layer)
+        enter(x, y, layer, child);
+      return;
+    }
+    const oContact* contact = child->AsContactRef() ? ContactOf(child) : nullptr;
+    if (!contact)
+      return;
+    child->GetReferencePoint(x, y);
+    const int layer = ContactLayer(contact);
+    if (layer == LAYER_PADS)
+      for (int copper = LAYER_TOP; copper <= LAYER_BOTTOM; ++copper)
+        enter(x, y, copper, child);
+    else
+      enter(x, y, layer, child);
+    if (const oContainer* shape = contact->GetCustomShape())
+      for (oAny* item : shape->Items())
+        if (const oWire* shapeWire = item ? item->AsWire() : nullptr)
+          enter(x, y, shapeWire->GetLayer(), child);
+  });
+  const auto isOpenEnd = [&objectsAt](const oWire* wire, int32_t x, int32_t y) {
+    const auto found = objectsAt.find(tVertexPosition{x, y, uint8_t(wire->GetLayer())});
+    if (found == objectsAt.end())
+      return true;
+    for (const oAny* object : found->second)
+      if (object != wire)
+        return false;
+    return true;
+  };
+
+  uint16_t number = 0;
+  for (const tOverlapGroup* group = groups; group; group = group->next)
+  {
+    ++number;
+    for (const tOverlapMember* member = group->members; member; member = member->next)
+    {
+      const oAny* object = member->object;
+      if (!object)
+        continue;
+      if (const oWire* wire = object->AsWire())
+      {
+        const uint8_t span = LayerSpanOf(wire->GetLayer());
+        for (int end = 0; end < 2; ++end)
+        {
+          const tPoint point = wire->GetEndPoint(end);
+          if (isOpenEnd(wire, point.x, point.y) && !calculator.AddPoint(number, point.x, point.y, false, span))
+            return false;
+        }
+        continue;
+      }
+      int32_t x = 0, y = 0;
+      uint8_t span = 0;
+      if (ViaGeometry(object, x, y, span))
+      {
+        if (!calculator.AddPoint(number, x, y, true, span))
+          return false;
+        continue;
+      }
+      const oContact* contact = object->AsContactRef() ? ContactOf(object) : nullptr;
+      if (!contact)
+        continue;  // polygons join groups but give no points
+      object->GetReferencePoint(x, y);
+      const int layer = ContactLayer(contact);
+      if (!calculator.AddPoint(number, x, y, true, layer == LAYER_PADS ? uint8_t(0xF0) : LayerSpanOf(layer)))
+        return false;
+      if (const oContainer* shape = contact->GetCustomShape())
+        for (oAny* item : shape->Items())
+          if (const oWire* shapeWire = item ? item->AsWire() : nullptr)
+            for (int end = 0; end < 2; ++end)
+              if (!calculator.AddPoint(number, x, y, false, LayerSpanOf(shapeWire->GetLayer())))
+                return false;
+    }
+  }
+  return true;
+}
+
 oSignal* FindOwnerSignal(const oAny* object)
 {
   for (oAny* owner = object ? object->GetParent() : nullptr; owner; owner = owner->GetParent())
@@ -808,6 +947,12 @@ bool oSignal::KeepsAirwire(const oWire* wire) const
   for (oWire* airwire : airwires)
     objects.insert(airwire);
   return objects.size() > 1;
+}
+
+void oSignal::AddOptimizePoints(cOptimizePointIndex& pointIndex, const cBitSet& layers)
+{
+  MarkConnectionPoints([&pointIndex](int32_t x, int32_t y, const cBitSet& set) { pointIndex.Mark(x, y, set); },
+                       layers);
 }
 
 void oSignal::MarkConnectionPoints(const std::function<void(int32_t, int32_t, const cBitSet&)>& mark,

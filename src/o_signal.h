@@ -25,8 +25,10 @@
 #include <map>
 #include <memory>
 
+class cRatsnestCalculator;
 class cXmlReader;
 class oWire;
+struct tOverlapGroup;
 
 int32_t ManhattanDistance(tPoint p, tPoint q);
 // The integer part of the Euclidean distance.
@@ -106,6 +108,9 @@ public:
   // member of a group. True when it was deleted or ripped up.
   bool DeleteObject(oAny* child, int value = 0) override;
   bool MergeFrom(oStructured* other) override;
+  // Wires are not joined at vias, contacts and the ends of custom-shape
+  // wires.
+  void AddOptimizePoints(cOptimizePointIndex& pointIndex, const cBitSet& layers) override;
   void WriteXml(cXmlWriter& writer) const override;
 
   // ---- signal operations ----
@@ -126,6 +131,19 @@ public:
   // The _P / _N partner of the same net class, or null.
   oSignal* GetDiffPairPartner() const;
   bool RemoveAirwires();
+  // ---- airwires ----
+  // Makes the airwires of the signal (its old ones must have been removed):
+  // the shortest connections between its connected groups over the copper
+  // layers and layer 19, each an undoable insertion. Answers their number.
+  int CalculateAirwires();
+  // Fills the calculator with the points of the signal's connected groups on
+  // the layers; true when there are two or more groups and every point was
+  // taken.
+  bool BuildRatsnestGraph(cRatsnestCalculator& calculator, const cBitSet& layers);
+  // Per group (numbered from 1 in list order): the open ends of wires, vias
+  // and contacts (and the reference point once per end of each custom-shape
+  // wire). False when the calculator refused a point.
+  bool AddRatsnestVertices(cRatsnestCalculator& calculator, const tOverlapGroup* groups);
   // DELETE_DONE / DELETE_NOTHING (the default deletion's answer), or
   // DELETE_REFUSED / DELETE_CANCELLED after a message.
   int DeleteObject(oAny* object, bool hasPickPoint, bool force);

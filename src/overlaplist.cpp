@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace
 {
@@ -183,6 +184,124 @@ int cOverlapList::CountEntries() const
     for (const tOverlapEntry* entry = bucket; entry; entry = entry->next)
       ++count;
   return count;
+}
+
+// ---- cOverlapList: the wire join pass ----
+
+namespace
+{
+int32_t g_suspendedX = 0;
+int32_t g_suspendedY = 0;
+bool g_checkThirdWires = true;
+
+int SignOf(int64_t v)
+{
+  return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
+}  // namespace
+
+void cOverlapList::SetSuspendedPoint(int32_t x, int32_t y, bool checkThirdWires)
+{
+  g_suspendedX = x;
+  g_suspendedY = y;
+  g_checkThirdWires = checkThirdWires;
+}
+
+void cOverlapList::MarkEntries(int32_t x, int32_t y, const cBitSet& layers)
+{
+  for (tOverlapEntry* entry = m_buckets[BucketIndex(x, y)]; entry; entry = entry->next)
+    if (!entry->taken && entry->x == x && entry->y == y && entry->MatchesLayers(layers))
+      entry->taken = 1;
+}
+
+void cOverlapList::ReplaceObject(oAny* survivor, oAny* absorbed)
+{
+  for (tOverlapEntry* bucket : m_buckets)
+    for (tOverlapEntry* entry = bucket; entry; entry = entry->next)
+      if (!entry->taken && entry->object == absorbed)
+        entry->object = survivor;
+}
+
+bool cOverlapList::CanJoinAt(const tOverlapEntry* entry, tOverlapEntry*& cursor) const
+{
+  // Only wires that still end at the point: a joined wire keeps the entries
+  // of the joint, which no longer lead anywhere.
+  const auto endsHere = [entry](const oWire* w) { return w->EndIndexAt(entry->x, entry->y) >= 0; };
+  const oWire* wire = entry && entry->object ? entry->object->AsWire() : nullptr;
+  if (!wire || !endsHere(wire))
+  {
+    cursor = nullptr;
+    return false;
+  }
+  for (tOverlapEntry* candidate = cursor; candidate; candidate = candidate->next)
+  {
+    const oWire* other = candidate->object ? candidate->object->AsWire() : nullptr;
+    if (candidate->taken || !other || other == wire || candidate->x != entry->x || candidate->y != entry->y ||
+        candidate->layer != entry->layer || !endsHere(other))
+      continue;
+    // The same segment twice.
+    if (int64_t(wire->X1()) + wire->X2() == int64_t(other->X1()) + other->X2() &&
+        int64_t(wire->Y1()) + wire->Y2() == int64_t(other->Y1()) + other->Y2())
+    {
+      cursor = candidate;
+      return true;
+    }
+    if (candidate->joinBlocked)
+      continue;
+    const int64_t ex = 2 * int64_t(entry->x) - wire->X1() - wire->X2();
+    const int64_t ey = 2 * int64_t(entry->y) - wire->Y1() - wire->Y2();
+    const int64_t cx = 2 * int64_t(entry->x) - other->X1() - other->X2();
+    const int64_t cy = 2 * int64_t(entry->y) - other->Y1() - other->Y2();
+    if (double(ey) * double(cx) != double(ex) * double(cy))
+      continue;
+    // One lying along the other from the point.
+    if (SignOf(ex) == SignOf(cx) && SignOf(ey) == SignOf(cy))
+    {
+      cursor = candidate;
+      return true;
+    }
+    // A continuation through the point, unless a third end branches off.
+    bool third = false;
+    if (g_checkThirdWires || entry->x != g_suspendedX || entry->y != g_suspendedY)
+      for (const tOverlapEntry* other3 = m_buckets[BucketIndex(entry->x, entry->y)]; other3 && !third;
+           other3 = other3->next)
+        third = other3 != entry && other3 != candidate && other3->object != entry->object &&
+                other3->object != candidate->object && !other3->taken && other3->x == entry->x &&
+                other3->y == entry->y && other3->layer == entry->layer &&
+                !(other3->object && other3->object->AsWire() && !endsHere(other3->object->AsWire()));
+    if (!third)
+    {
+      cursor = candidate;
+      return true;
+    }
+  }
+  cursor = nullptr;
+  return false;
+}
+
+void cOverlapList::JoinWires(const tJoinFunction& join)
+{
+  for (tOverlapEntry* bucket : m_buckets)
+    for (tOverlapEntry* entry = bucket; entry; entry = entry->next)
+    {
+      if (entry->taken)
+        continue;
+      tOverlapEntry* cursor = entry->next;
+      while (CanJoinAt(entry, cursor))
+      {
+        tOverlapEntry* partner = cursor;
+        oAny* survivor = join(entry->object, partner->object);
+        if (!survivor || (survivor != entry->object && survivor != partner->object))
+        {
+          cursor = partner->next;
+          continue;
+        }
+        if (survivor == partner->object)
+          std::swap(entry->object, partner->object);
+        ReplaceObject(entry->object, partner->object);
+        cursor = entry->next;
+      }
+    }
 }
 
 // ---- cOverlapList: groups ----

@@ -27,6 +27,8 @@
 
 #include <QSet>
 
+#include <functional>
+
 #include <cstdint>
 
 class oAny;
@@ -106,6 +108,30 @@ public:
   // iPointTable: entries with tag 0; MarkPoint blocks joins at the point.
   void AddPoint(int32_t x, int32_t y, int layer, oAny* object) override;
   void MarkPoint(int32_t x, int32_t y, const cBitSet& layers) override;
+
+  // ---- the wire join pass ----
+  // The join function makes two wires one and answers the survivor (one of
+  // the two), or answers null when they cannot be joined.
+  using tJoinFunction = std::function<oAny*(oAny* first, oAny* second)>;
+  // Every untaken entry at exactly (x, y) matching the layers is taken: no
+  // wire joins there.
+  void MarkEntries(int32_t x, int32_t y, const cBitSet& layers);
+  // Over the buckets in order, each from its front: every untaken wire end
+  // is offered to the join function with each partner CanJoinAt finds; after
+  // a join the entry holds the survivor and its search starts again.
+  void JoinWires(const tJoinFunction& join);
+  // The next partner of the entry from the cursor on along its bucket: an
+  // untaken end of another wire at the same point and layer that is the
+  // same segment, or collinear and either lying along it or continuing it
+  // where no third end of the layer is (the third-end test is left out at
+  // the suspended point). The cursor is left at the partner; false when the
+  // bucket is exhausted.
+  bool CanJoinAt(const tOverlapEntry* entry, tOverlapEntry*& cursor) const;
+  // Every untaken entry of the absorbed wire refers to the survivor.
+  void ReplaceObject(oAny* survivor, oAny* absorbed);
+  // The point where the third-end test is left out while checkThirdWires is
+  // off (a junction just deleted); the flag is on otherwise.
+  static void SetSuspendedPoint(int32_t x, int32_t y, bool checkThirdWires);
 
   // ---- the groups (owned by the list until FreeGroups) ----
   tOverlapGroup* Groups() const { return m_groups; }

@@ -2,6 +2,8 @@
 // wires at a point, replacing runs of wires by bend segments.
 #include "wireoptimize.h"
 
+#include "overlaplist.h"
+
 #include "o_any.h"
 #include "o_basegroup.h"
 #include "o_drawin.h"
@@ -43,15 +45,6 @@ bool SameEnds(const oWire& a, const oWire& b)
 {
   return (a.X1() == b.X1() && a.Y1() == b.Y1() && a.X2() == b.X2() && a.Y2() == b.Y2()) ||
          (a.X1() == b.X2() && a.Y1() == b.Y2() && a.X2() == b.X1() && a.Y2() == b.Y1());
-}
-
-// The other end of the wire seen from the point (which must be one of its
-// ends).
-tPoint FarEnd(const oWire& wire, int32_t x, int32_t y)
-{
-  if (wire.X1() == x && wire.Y1() == y)
-    return wire.GetEndPoint(1);
-  return wire.GetEndPoint(0);
 }
 
 bool HasEndAt(const oWire& wire, int32_t x, int32_t y)
@@ -118,108 +111,31 @@ bool WireJoiningSetting()
 
 // ---- End-point index ----
 
-void cOptimizePointIndex::Add(int32_t x, int32_t y, int layer, oAny* object, int marker, bool flag)
+cOptimizePointIndex::cOptimizePointIndex() : m_table(new cOverlapList) {}
+
+cOptimizePointIndex::~cOptimizePointIndex() = default;
+
+void cOptimizePointIndex::Add(int32_t x, int32_t y, int layer, oAny* object)
 {
-  m_entries.append(tEntry{x, y, layer, object, marker, flag});
+  if (object && object->AsWire())
+    m_table->AddEntry(x, y, layer, object);
+  else
+    m_table->MarkEntries(x, y, cBitSet(layer));
 }
 
-bool cOptimizePointIndex::IsLive(const tEntry& entry) const
+void cOptimizePointIndex::Mark(int32_t x, int32_t y, const cBitSet& layers)
 {
-  if (!entry.object)
-    return false;
-  const oWire* wire = entry.object->AsWire();
-  // Points that the hooks add for other objects stay as they are.
-  if (!wire)
-    return true;
-  return wire->GetLayer() == entry.layer && HasEndAt(*wire, entry.x, entry.y);
+  m_table->MarkEntries(x, y, layers);
+}
+
+int cOptimizePointIndex::Count() const
+{
+  return m_table->CountEntries();
 }
 
 void cOptimizePointIndex::JoinPairs(const tJoinCallback& callback)
 {
-  // Entries of one point and layer lie next to each other, in the order of
-  // entering within each point.
-  QVector<int> order(m_entries.size());
-  for (int i = 0; i < order.size(); ++i)
-    order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
-    const tEntry& ea = m_entries[a];
-    const tEntry& eb = m_entries[b];
-    if (ea.layer != eb.layer)
-      return ea.layer < eb.layer;
-    if (ea.x != eb.x)
-      return ea.x < eb.x;
-    return ea.y < eb.y;
-  });
-
-  auto replaceObject = [this](oAny* from, oAny* to) {
-    for (tEntry& entry : m_entries)
-      if (entry.object == from)
-        entry.object = to;
-  };
-
-  int begin = 0;
-  while (begin < order.size())
-  {
-    int end = begin + 1;
-    const tEntry& first = m_entries[order[begin]];
-    while (end < order.size())
-    {
-      const tEntry& entry = m_entries[order[end]];
-      if (entry.layer != first.layer || entry.x != first.x || entry.y != first.y)
-        break;
-      ++end;
-    }
-    const int32_t x = first.x;
-    const int32_t y = first.y;
-
-    bool joined = true;
-    while (joined)
-    {
-      joined = false;
-      // The distinct live wires at this point.
-      QVector<oAny*> objects;
-      for (int k = begin; k < end; ++k)
-      {
-        const tEntry& entry = m_entries[order[k]];
-        if (IsLive(entry) && !objects.contains(entry.object))
-          objects.append(entry.object);
-      }
-      for (int i = 0; i < objects.size() && !joined; ++i)
-      {
-        for (int j = i + 1; j < objects.size() && !joined; ++j)
-        {
-          oAny* a = objects[i];
-          oAny* b = objects[j];
-          const oWire* wa = a->AsWire();
-          const oWire* wb = b->AsWire();
-          if (!wa || !wb)
-            continue;
-          bool qualifies = SameEnds(*wa, *wb);
-          if (!qualifies)
-          {
-            const tPoint fa = FarEnd(*wa, x, y);
-            const tPoint fb = FarEnd(*wb, x, y);
-            const int64_t ax = int64_t(fa.x) - x, ay = int64_t(fa.y) - y;
-            const int64_t bx = int64_t(fb.x) - x, by = int64_t(fb.y) - y;
-            const bool sameDirection = Sign(ax) == Sign(bx) && Sign(ay) == Sign(by) &&
-                                       double(ax) * double(by) == double(ay) * double(bx);
-            // One along the other always; a continuation only where no third
-            // wire ends.
-            qualifies = sameDirection || objects.size() == 2;
-          }
-          if (!qualifies)
-            continue;
-          oAny* survivor = callback(a, b);
-          if (survivor == a || survivor == b)
-          {
-            replaceObject(survivor == a ? b : a, survivor);
-            joined = true;
-          }
-        }
-      }
-    }
-    begin = end;
-  }
+  m_table->JoinWires(callback);
 }
 
 // ---- Join rule ----
@@ -382,14 +298,16 @@ void OptimizeStructuredWires(oStructured& container, const cBitSet& layers,
     cOptimizePointIndex index;
     cBitSet joinLayers = layers;
     joinLayers.Remove(LAYER_UNROUTED);
-    cObjListIterator<oAny*> it;
-    for (it.Begin(container.Children()); it.Current(); it.Next())
+    // Entries go to the front of their bucket: entered from the last wire
+    // to the first, the container's first wires are offered first.
+    const QVector<oAny*> children = container.Children().ToVector();
+    for (int i = children.size() - 1; i >= 0; --i)
     {
-      oWire* wire = it.Current()->AsWire();
+      oWire* wire = children[i] ? children[i]->AsWire() : nullptr;
       if (!wire || !joinLayers.Contains(wire->GetLayer()) || wire->IsLocked())
         continue;
-      index.Add(wire->X1(), wire->Y1(), wire->GetLayer(), wire);
       index.Add(wire->X2(), wire->Y2(), wire->GetLayer(), wire);
+      index.Add(wire->X1(), wire->Y1(), wire->GetLayer(), wire);
     }
     if (addPoints)
       addPoints(index, joinLayers);

@@ -20,7 +20,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
+class cOverlapList;
 class oAny;
 class oBounded;
 class oStructured;
@@ -59,8 +61,9 @@ bool WireJoiningSetting();
 
 // ---- End-point index ----
 
-// A temporary table of wire end points that finds pairs of wires meeting at
-// one point on one layer and hands them to a join callback.
+// A temporary table of wire end points (an overlap table) that finds pairs
+// of wires meeting at one point on one layer and hands them to a join
+// callback.
 class cOptimizePointIndex
 {
 public:
@@ -68,30 +71,27 @@ public:
   // did not join them.
   using tJoinCallback = std::function<oAny*(oAny* first, oAny* second)>;
 
-  void Add(int32_t x, int32_t y, int layer, oAny* object, int marker = 0, bool flag = false);
-  int Count() const { return m_entries.size(); }
+  cOptimizePointIndex();
+  ~cOptimizePointIndex();
+  cOptimizePointIndex(const cOptimizePointIndex&) = delete;
+  cOptimizePointIndex& operator=(const cOptimizePointIndex&) = delete;
 
-  // For every pair of live entries at the same point and layer that belong
-  // to different wires and qualify (the same two end points; or one wire
-  // lying along the other from the point; or a continuation where no third
-  // wire of that layer ends at the point), calls the callback. When it
-  // answers a survivor, every entry of the other object refers to the
-  // survivor from then on. An entry is live while its wire still ends at the
-  // entry's point on the entry's layer.
+  // A wire's end enters the table; any other object marks its point on the
+  // layer, so that no wire joins there.
+  void Add(int32_t x, int32_t y, int layer, oAny* object);
+  // Marks the point on the layers: no wire joins there.
+  void Mark(int32_t x, int32_t y, const cBitSet& layers);
+  int Count() const;
+
+  // The join pass over the table (cOverlapList::JoinWires): pairs at one
+  // point and layer that are the same segment, or collinear and either lying
+  // along each other or continuing each other where no third end of the
+  // layer is, go to the callback; the survivor replaces the other wire in
+  // the table.
   void JoinPairs(const tJoinCallback& callback);
 
 private:
-  struct tEntry
-  {
-    int32_t x;
-    int32_t y;
-    int layer;
-    oAny* object;
-    int marker;
-    bool flag;
-  };
-  bool IsLive(const tEntry& entry) const;
-  QVector<tEntry> m_entries;
+  std::unique_ptr<cOverlapList> m_table;
 };
 using tEndPointIndex = cOptimizePointIndex;
 

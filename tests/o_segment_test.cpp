@@ -574,3 +574,23 @@ TEST_F(Segment, DrawingHandsThePinsToTheirInstancePlacement)
   segment->DrawWithParameters(&device, tTransform());
   EXPECT_NE(std::find(device.points.begin(), device.points.end(), (tPoint{30 * MM, 0})), device.points.end());
 }
+
+TEST_F(Segment, DeletingAJunctionJoinsTheCollinearWiresBesideAThirdWire)
+{
+  oSegment* segment = NewSegment(net);
+  AddWire(segment, 0, 0, 5 * MM, 0);
+  AddWire(segment, 5 * MM, 0, 10 * MM, 0);
+  AddWire(segment, 5 * MM, 0, 5 * MM, 5 * MM);
+  oJunction* junction = AddJunction(segment, 5 * MM, 0);
+  AddPinRef(segment, u1, "A");
+  AddPinRef(segment, u1, "B");
+  EXPECT_TRUE(segment->DeleteObject(junction));
+  EXPECT_EQ(Wires(segment), 2);
+  // Elsewhere a third wire still keeps two pieces apart.
+  oSegment* other = NewSegment(net);
+  AddWire(other, 0, 20 * MM, 5 * MM, 20 * MM);
+  AddWire(other, 5 * MM, 20 * MM, 10 * MM, 20 * MM);
+  AddWire(other, 5 * MM, 20 * MM, 5 * MM, 25 * MM);
+  other->Optimize(cBitSet{LAYER_NETS});
+  EXPECT_EQ(Wires(other), 3);
+}

@@ -19,7 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -368,3 +371,173 @@ TEST(NetOverlapList, SegmentGroups)
     EXPECT_TRUE(group->members && group->members->next);
 }
 }  // namespace
+
+// ---- The wire join pass ----
+
+namespace
+{
+struct tJoinWire
+{
+  int32_t x1, y1, x2, y2;
+  int layer;
+};
+
+// The pairs the pass offers for wires entered at both ends (the first wire
+// entered last, so that it comes first in its bucket), with the points in
+// `marked` marked on layer 1; the join function records the pair by wire
+// index and refuses it.
+QStringList OfferedPairs(const std::vector<tJoinWire>& wires, const std::vector<tPoint>& marked = {})
+{
+  std::vector<std::unique_ptr<oWire>> objects;
+  cOverlapList table;
+  for (const tJoinWire& w : wires)
+  {
+    objects.emplace_back(new oWire);
+    objects.back()->Set(w.x1, w.y1, w.x2, w.y2, 10, w.layer, 0);
+  }
+  for (size_t i = objects.size(); i-- > 0;)
+  {
+    table.AddEntry(wires[i].x2, wires[i].y2, wires[i].layer, objects[i].get());
+    table.AddEntry(wires[i].x1, wires[i].y1, wires[i].layer, objects[i].get());
+  }
+  for (const tPoint& point : marked)
+    table.MarkEntries(point.x, point.y, cBitSet(1));
+  const auto index = [&objects](const oAny* object) {
+    for (size_t i = 0; i < objects.size(); ++i)
+      if (objects[i].get() == object)
+        return int(i);
+    return -1;
+  };
+  QStringList offered;
+  table.JoinWires([&](oAny* first, oAny* second) -> oAny* {
+    const int a = index(first), b = index(second);
+    offered << QStringLiteral("%1-%2").arg(std::min(a, b)).arg(std::max(a, b));
+    return nullptr;
+  });
+  offered.sort();
+  offered.removeDuplicates();
+  return offered;
+}
+}  // namespace
+
+TEST(WireJoinPass, WhichPairsAreOffered)
+{
+  struct tCase
+  {
+    const char* name;
+    std::vector<tJoinWire> wires;
+    std::vector<tPoint> marked;
+    QStringList expected;
+  };
+  const tCase cases[] = {
+      {"a continuation with nothing else at the joint", {{0, 0, 100, 0, 1}, {100, 0, 250, 0, 1}}, {}, {"0-1"}},
+      {"a third wire at the joint on the same layer",
+       {{0, 0, 100, 0, 1}, {100, 0, 250, 0, 1}, {100, 0, 100, 80, 1}},
+       {},
+       {}},
+      {"a third wire at the joint on another layer",
+       {{0, 0, 100, 0, 1}, {100, 0, 250, 0, 1}, {100, 0, 100, 80, 16}},
+       {},
+       {"0-1"}},
+      {"two copies of one segment, even beside a third wire",
+       {{0, 0, 100, 0, 1}, {100, 0, 0, 0, 1}, {100, 0, 100, 80, 1}},
+       {},
+       {"0-1"}},
+      {"a piece lying along another from the shared end, beside a third wire",
+       {{0, 0, 100, 0, 1}, {0, 0, 30, 0, 1}, {0, 0, 0, 80, 1}},
+       {},
+       {"0-1"}},
+      {"wires at an angle", {{0, 0, 100, 0, 1}, {100, 0, 200, 50, 1}}, {}, {}},
+      {"a marked joint", {{0, 0, 100, 0, 1}, {100, 0, 250, 0, 1}}, {{100, 0}}, {}},
+      {"a marked joint stops copies too", {{0, 0, 100, 0, 1}, {100, 0, 0, 0, 1}}, {{100, 0}, {0, 0}}, {}},
+  };
+  for (const tCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(OfferedPairs(c.wires, c.marked), c.expected);
+  }
+}
+
+TEST(WireJoinPass, TheSuspendedPointSkipsTheThirdWireTest)
+{
+  const std::vector<tJoinWire> wires = {{0, 0, 100, 0, 1}, {100, 0, 250, 0, 1}, {100, 0, 100, 80, 1}};
+  cOverlapList::SetSuspendedPoint(100, 0, false);
+  const QStringList suspended = OfferedPairs(wires);
+  cOverlapList::SetSuspendedPoint(100, 0, true);
+  EXPECT_EQ(suspended, QStringList{"0-1"});
+  EXPECT_TRUE(OfferedPairs(wires).isEmpty());
+}
+
+TEST(WireJoinPass, TheSurvivorTakesTheAbsorbedWiresEntries)
+{
+  // A chain of three pieces: the survivor of each join takes over the far
+  // end of the wire it absorbs and so meets the third piece.
+  std::vector<std::unique_ptr<oWire>> wires;
+  const tJoinWire pieces[] = {{0, 0, 10, 0, 1}, {10, 0, 20, 0, 1}, {20, 0, 35, 0, 1}};
+  cOverlapList table;
+  for (const tJoinWire& w : pieces)
+  {
+    wires.emplace_back(new oWire);
+    wires.back()->Set(w.x1, w.y1, w.x2, w.y2, 10, 1, 0);
+  }
+  for (size_t i = wires.size(); i-- > 0;)
+  {
+    table.AddEntry(pieces[i].x2, pieces[i].y2, 1, wires[i].get());
+    table.AddEntry(pieces[i].x1, pieces[i].y1, 1, wires[i].get());
+  }
+  int joins = 0;
+  table.JoinWires([&](oAny* first, oAny* second) -> oAny* {
+    // The first join keeps the partner, the second the entry's wire.
+    oWire* keep = (joins == 0 ? second : first)->AsWire();
+    oWire* gone = (joins == 0 ? first : second)->AsWire();
+    tPoint common;
+    if (!keep->GetCommonEndPoint(*gone, common))
+      return nullptr;
+    tPoint far;
+    gone->GetOtherEnd(common, far);
+    keep->SetEndPoint(keep->EndIndexAt(common.x, common.y), far, false);
+    gone->SetPoints(-1, -1, -1, -1);
+    ++joins;
+    return keep;
+  });
+  EXPECT_EQ(joins, 2);
+  int whole = 0;
+  for (const auto& wire : wires)
+    if (wire->X1() != -1)
+    {
+      ++whole;
+      EXPECT_EQ(std::abs(wire->X2() - wire->X1()), 35);
+    }
+  EXPECT_EQ(whole, 1);
+}
+
+TEST(WireJoinPass, WiresOfASignalAreNotJoinedAtViasAndContacts)
+{
+  struct tCase
+  {
+    const char* name;
+    QString children;
+    int wiresAfter;
+  };
+  const tCase cases[] = {
+      {"nothing at the joint", Ref("1") + Wire(0, 0, 5, 0, 1) + Wire(5, 0, 10, 0, 1), 1},
+      {"a via at the joint", Ref("1") + Wire(0, 0, 5, 0, 1) + Wire(5, 0, 10, 0, 1) + Via(5, 0, "1-16"), 2},
+      {"a via that misses the layer", Ref("1") + Wire(0, 0, 5, 0, 16) + Wire(5, 0, 10, 0, 16) + Via(5, 0, "1-2"),
+       1},
+      {"a pad at the joint", Ref("2") + Wire(5, 0, 10, 0, 1) + Wire(10, 0, 15, 0, 1), 2},
+      {"an SMD at the joint on its layer", Ref("T") + Wire(15, 0, 20, 0, 1) + Wire(20, 0, 25, 0, 1), 2},
+      {"an SMD on the other layer", Ref("B") + Wire(15, 0, 20, 0, 1) + Wire(20, 0, 25, 0, 1), 1},
+  };
+  for (const tCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    tLoadedBoard board = LoadBoard(c.children);
+    ASSERT_TRUE(board.signal);
+    board.signal->Optimize(CopperAndUnrouted);
+    int wires = 0;
+    for (oAny* child : board.signal->Children().ToVector())
+      if (child->AsWire())
+        ++wires;
+    EXPECT_EQ(wires, c.wiresAfter);
+  }
+}
