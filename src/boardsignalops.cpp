@@ -219,7 +219,7 @@ bool oBoard::SplitSignal(oSignal* signal)
     if (objects.isEmpty())
       continue;
     oSignal* piece = new oSignal(this);
-    piece->SetName(AdjustText(piece, QString()));
+    piece->SetName(AdjustText(signal, QString()));
     piece->SetNetClass(signal->GetNetClass());
     InsertObject(piece, signal);
     bool marked = false;
