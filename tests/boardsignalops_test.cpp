@@ -7,6 +7,10 @@
 #include "o_contactref.h"
 #include "o_drawin.h"
 #include "o_element.h"
+#include "o_net.h"
+#include "o_pinref.h"
+#include "o_schematic.h"
+#include "o_segment.h"
 #include "o_package.h"
 #include "o_polygon.h"
 #include "o_signal.h"
@@ -305,4 +309,38 @@ TEST(BoardSignals, AirwiresAndNetClasses)
     EXPECT_FALSE(board->RemoveAirwires(0));
   });
   EXPECT_EQ(Describe(*board).toStdString(), "S[3]: U1.1 U1.2 | R: U2.1 U2.2");
+}
+
+TEST(PinRefContacts, ContactsOfSchematicPins)
+{
+  // Net "A" joins pin A of gate G1 of U1 (pad "1") and pin A of R1.
+  std::unique_ptr<oDrawing> schematicDrawing = TalvoTest::LoadDataDrawing(QStringLiteral("groupmove/move.sch"));
+  ASSERT_TRUE(schematicDrawing);
+  const oNet* net = schematicDrawing->GetSchematic()->FindNet(QStringLiteral("A"));
+  ASSERT_TRUE(net);
+  QVector<const oPinRef*> pinRefs;
+  for (oAny* member : net->SegmentMembers())
+    if (member->AsPinRef())
+      pinRefs.append(member->AsPinRef());
+  ASSERT_EQ(pinRefs.size(), 2);
+
+  TalvoTest::tUndoDrawing f(TalvoTest::tUndoDrawing::Load(
+      BoardText(Signal("A", Ref("U1", "1") + Ref("U1", "2") + Wire(0, 0, 3, 0, 1) + Wire(0, 0, 10, 0, 16)))));
+  oBoard* board = f.drawing->GetBoard();
+  const oElement* u1 = board->FindElement(QStringLiteral("U1"));
+  const oElement* u2 = board->FindElement(QStringLiteral("U2"));
+
+  tContactSet contacts;
+  board->AddPinRefContacts(pinRefs[0], contacts);
+  EXPECT_EQ(contacts.values(u1), QStringList{QStringLiteral("1")});
+  board->AddPinRefContacts(pinRefs[1], contacts);
+  EXPECT_EQ(contacts.size(), 1) << "R1 has no element on the board";
+  board->AddPinRefContacts(pinRefs[1], contacts, QStringLiteral("U2"));
+  EXPECT_EQ(contacts.values(u2), QStringList{QStringLiteral("1")});
+
+  // Detaching U1's pin takes pad "1" and the copper that only served it out
+  // of the signal; the wire joining both pads goes too.
+  EXPECT_TRUE(f.UndoesAndRedoes(
+      [&] { EXPECT_TRUE(board->DetachPinRefContacts(pinRefs[0], QStringLiteral("A"), QString())); }));
+  EXPECT_EQ(Describe(*board).toStdString(), "A: U1.2");
 }

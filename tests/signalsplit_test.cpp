@@ -7,6 +7,9 @@
 #include "o_contactref.h"
 #include "o_drawin.h"
 #include "o_element.h"
+#include "o_net.h"
+#include "o_schematic.h"
+#include "o_segment.h"
 #include "o_signal.h"
 #include "o_smd.h"
 #include "o_via.h"
@@ -231,4 +234,33 @@ TEST(MoveContactsToSignal, ContactSetComparesNamesExactly)
   EXPECT_TRUE(ContactSetContains(set, element, QStringLiteral("B2")));
   EXPECT_FALSE(ContactSetContains(set, element, QStringLiteral("a1")));
   EXPECT_FALSE(ContactSetContains(set, nullptr, QStringLiteral("A1")));
+}
+
+TEST(MoveContactsToSignal, NetAndSegmentFrontEnds)
+{
+  // Net "A" (class 3) joins pin A of gate G1 of U1 (pad "1") and pin A of R1,
+  // which has no element on the board.
+  std::unique_ptr<oDrawing> schematicDrawing = TalvoTest::LoadDataDrawing(QStringLiteral("groupmove/move.sch"));
+  ASSERT_TRUE(schematicDrawing);
+  const oNet* net = schematicDrawing->GetSchematic()->FindNet(QStringLiteral("A"));
+  ASSERT_TRUE(net);
+  const oSegment* segment = nullptr;
+  for (cObjListBase* list : const_cast<oNet*>(net)->GetChildLists())
+    for (oAny* child : list->ToVector())
+      if (!segment && child->AsSegment())
+        segment = child->AsSegment();
+  ASSERT_TRUE(segment);
+
+  for (bool wholeNet : {true, false})
+  {
+    SCOPED_TRACE(wholeNet ? "net" : "segment");
+    TalvoTest::tUndoDrawing f(TalvoTest::tUndoDrawing::Load(BoardText(
+        Signal("A", Ref("U1", "1") + Ref("U1", "2") + Ref("U2", "1") + Wire(0, 0, 0, 5, 1) + Wire(10, 0, 0, 20, 1)))));
+    oBoard* board = f.drawing->GetBoard();
+    EXPECT_TRUE(f.UndoesAndRedoes([&] {
+      EXPECT_TRUE(wholeNet ? board->MoveNetContactsToSignal(net, QStringLiteral("NEW"))
+                           : board->MoveSegmentContactsToSignal(segment, QStringLiteral("NEW")));
+    }));
+    EXPECT_EQ(Describe(*board).toStdString(), "A: U1.2 U2.1 w1(10 0 0 20) | NEW[3]: U1.1 w1(0 0 0 5)");
+  }
 }
