@@ -86,7 +86,9 @@ bool oBoard::MoveContactsToSignal(const tContactSet& contacts, const QString& so
   }
 
   oSignal* source = FindSignal(sourceName);
-  if (!source)
+  // A signal cannot take contacts from itself: dividing its copper against
+  // itself would delete the wires that join the contacts.
+  if (!source || source == target)
     return false;
 
   bool moved = false;
@@ -258,7 +260,12 @@ void oBoard::SwapPads(oElement* element1, oContact* contact1, oElement* element2
     copy->Assign(element, contact, copy->GetRouteTag());
     return copy;
   };
-  if (first.reference && second.reference)
+  if (first.signal && first.signal == second.signal)
+  {
+    // Both contacts already belong to the same signal: their connections
+    // and copper stay as they are.
+  }
+  else if (first.reference && second.reference)
   {
     oAny* copy1 = first.reference->Duplicate();
     oAny* copy2 = second.reference->Duplicate();
@@ -280,10 +287,13 @@ void oBoard::SwapPads(oElement* element1, oContact* contact1, oElement* element2
     second.signal->InsertObject(moved, nullptr);
   }
 
-  if (first.signal)
-    MoveSignalEndsAtPad(first.signal, point1, layer1, point2, layer2);
-  if (second.signal)
-    MoveSignalEndsAtPad(second.signal, point2, layer2, point1, layer1);
+  if (!first.signal || first.signal != second.signal)
+  {
+    if (first.signal)
+      MoveSignalEndsAtPad(first.signal, point1, layer1, point2, layer2);
+    if (second.signal)
+      MoveSignalEndsAtPad(second.signal, point2, layer2, point1, layer1);
+  }
 
   tNotification notification(NOTIFY_PADS_SWAPPED, element1, contact1, element2, contact2);
   Notify(notification);

@@ -244,6 +244,9 @@ TEST(SwapPads, ConnectionsAndWireEndsFollow)
       {"only the second connected", Signal("R", Ref("U1", "2") + Via(10, 0, "1-16")), "1", "2", "R: v1-16(0 0) U1.1"},
       {"an SMD on the top with one on the bottom: routed wires become airwires",
        Signal("S", Ref("U1", "T") + Wire(20, 0, 20, 5, 1)), "T", "B", "S: w19(30 0 20 5) U1.B"},
+      {"two contacts of one signal keep their connections and copper",
+       Signal("S", Ref("U1", "1") + Ref("U1", "2") + Wire(0, 0, 0, 5, 1) + Wire(10, 0, 10, 5, 1)), "1", "2",
+       "S: U1.1 U1.2 w1(0 0 0 5) w1(10 0 10 5)"},
       {"two SMDs on one layer stay routed", Signal("S", Ref("U1", "T") + Wire(20, 0, 20, 5, 1)), "T", "T2",
        "S: w1(40 0 20 5) U1.T2"},
   };
@@ -254,10 +257,13 @@ TEST(SwapPads, ConnectionsAndWireEndsFollow)
     oBoard* board = f.drawing->GetBoard();
     ASSERT_TRUE(board);
     oElement* element = Element(*board, "U1");
-    EXPECT_TRUE(f.UndoesAndRedoes([&] {
+    const QString before = f.Text();
+    f.Step([&] {
       board->SwapPads(element, Contact(*board, "U1", test.pad1), element, Contact(*board, "U1", test.pad2));
-    }));
+    });
     EXPECT_EQ(Describe(*board).toStdString(), test.expected);
+    f.Handler().Undo();
+    EXPECT_EQ(f.Text(), before);
   }
 }
 

@@ -214,6 +214,16 @@ TEST(MoveContactsToSignal, UnknownSourceChangesNothingButTheNewTarget)
   EXPECT_EQ(Describe(*board).toStdString(), "S: U1.1 | N: ");
 }
 
+TEST(MoveContactsToSignal, ASignalKeepsItsContactsAndCopperWhenItIsItsOwnTarget)
+{
+  const QString signalText = Signal("S", Ref("U1", "1") + Ref("U2", "1") + Wire(0, 0, 0, 20, 1));
+  TalvoTest::tLoadedDrawing loaded = TalvoTest::DrawingFromText(BoardText(signalText));
+  ASSERT_TRUE(loaded.drawing);
+  oBoard* board = loaded.drawing->GetBoard();
+  EXPECT_FALSE(board->MoveContactsToSignal(Contacts(*board, {{"U2", "1"}}), "S", "S", 0));
+  EXPECT_EQ(Describe(*board).toStdString(), "S: U1.1 U2.1 w1(0 0 0 20)");
+}
+
 TEST(MoveContactsToSignal, WhileSuppressedOnlyTheReferencesMove)
 {
   TalvoTest::tLoadedDrawing loaded = TalvoTest::DrawingFromText(
