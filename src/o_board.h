@@ -24,6 +24,8 @@
 
 #include "o_multip.h"
 #include "objlist.h"
+#include "primitiv.h"
+#include "signalsplit.h"
 
 #include <QHash>
 #include <QSet>
@@ -39,7 +41,10 @@ class iDrawingOwner;
 class oBoardShape;
 class cXmlReader;
 class cXmlWriter;
+class oNet;
+class oPinRef;
 class oSchematic;
+class oSegment;
 struct tLibraryId;
 
 // The content of a file element that the board carries without
@@ -236,6 +241,40 @@ public:
   void AddOutlineRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
   void CollectGroupable(QVector<oAny*>& list);
   void CollectUngrouped(QSet<oAny*>& set);
+
+  // ---- signal operations (boardsignalops.cpp) ----
+  // The contacts of the set leave the source signal for the target (created
+  // with the net class when the board has none; a null name removes them);
+  // the source's copper is divided with them (cSignalSplitter) and an
+  // emptied source is removed. True when a contact reference moved or went.
+  bool MoveContactsToSignal(const tContactSet& contacts, const QString& sourceName, const QString& targetName,
+                            int netClass);
+  // The same for the pin references of every segment of the net / of one
+  // segment, from the net's (segment's) name to the new name.
+  bool MoveNetContactsToSignal(const oNet* net, const QString& newName);
+  bool MoveSegmentContactsToSignal(const oSegment* segment, const QString& newName);
+  // Splits a signal that fell apart: removed when at most one contact
+  // reference and nothing else is left; two pieces become two signals (the
+  // heavier piece keeps the old one). False (after a message) for more than
+  // two pieces.
+  bool SplitSignal(oSignal* signal);
+  // Exchanges the signal connections of two contacts; wire ends and vias at
+  // the contacts follow them.
+  void SwapPads(oElement* element1, oContact* contact1, oElement* element2, oContact* contact2);
+  void MoveSignalEndsAtPad(oSignal* signal, tPoint from, int fromLayer, tPoint to, int toLayer);
+  // Moves the object into the signal of the name (created when missing); an
+  // emptied former signal goes.
+  void MoveToSignal(oAny* object, const QString& signalName);
+  // The contacts that the part's device connects to the referenced pin, on
+  // the element of the name (of the part's name when empty).
+  void AddPinRefContacts(const oPinRef* pinRef, tContactSet& contacts, const QString& elementName = QString());
+  void AddSegmentContacts(const oSegment* segment, tContactSet& contacts);
+  // Takes the pin reference's contacts out of the signal, with the copper
+  // that only served them.
+  bool DetachPinRefContacts(const oPinRef* pinRef, const QString& signalName, const QString& elementName);
+  // Airwires of the signals whose flags share a bit with the mask (0: all).
+  bool RemoveAirwires(uint32_t signalMask);
+  bool UsesNetClass(int netClass) const;
 
   // ---- file contents kept verbatim ----
   const tBoardRawContent& RawClasses() const { return m_rawClasses; }

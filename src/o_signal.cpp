@@ -401,6 +401,8 @@ int oSignal::DeleteObject(oAny* object, bool hasPickPoint, bool force)
       if (!Empty())
       {
         Optimize(cBitSet{LAYER_TOP, cBitSet::BSR, LAYER_BOTTOM, LAYER_UNROUTED, cBitSet::BSE});
+        if (oBoard* board = Board() ? Board()->AsBoard() : nullptr)
+          board->SplitSignal(this);
       }
       return deleted ? DELETE_DONE : DELETE_NOTHING;
     }

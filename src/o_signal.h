@@ -27,6 +27,7 @@
 
 class cRatsnestCalculator;
 class cXmlReader;
+class oVia;
 class oWire;
 struct tOverlapGroup;
 
@@ -176,6 +177,22 @@ public:
   // The length of the routed run the wire lies in (branches add up); 0 and
   // an error for anything else.
   double MeasureSegment(oAny* object);
+
+  // ---- vias at layer changes (viaplacement.cpp) ----
+  // Whether PlaceVia should run for copper arriving at the point on the
+  // layer: the span of the vias to replace or remove (old span), of the via
+  // to place (new span) and whether it sits in an SMD. Without `full` a quick
+  // check that answers true once the layer is found connected there. With
+  // `report` a missing span is shown as an error.
+  bool ViaSpanAt(int32_t x, int32_t y, int layer, uint8_t& oldSpan, uint8_t& newSpan, bool& inSmd, bool report,
+                 bool full);
+  // Removes the signal's vias at the point that share a layer with the old
+  // span, then places a via of the new span there and splits the wires that
+  // pass through the point; the new via, or null.
+  oVia* PlaceVia(int32_t x, int32_t y, uint8_t oldSpan, uint8_t newSpan, bool inSmd, int32_t drill);
+  // A wire of the signal changed: vias at its ends where its layer needs
+  // them, superfluous ones removed; then the signal is optimized.
+  void ChildChanged(oAny* child);
 
 private:
   double RoutedLengthFrom(int32_t x, int32_t y, const cBitSet& layers);

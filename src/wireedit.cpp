@@ -295,6 +295,9 @@ bool WireChangeLayer(oWire& wire, int layer)
     }
   }
   wire.ChildGeometryChanged(0, 0, 0);
+  // A routed wire gets the vias its new layer needs at its ends.
+  if (oSignal* signal = wire.GetParent() ? wire.GetParent()->AsSignal() : nullptr)
+    signal->ChildChanged(&wire);
   return true;
 }
 
