@@ -19,10 +19,17 @@
 namespace
 {
 constexpr double kPi = 3.14159265358979323846;
-// Entries reserved for one shape outline in device or drawing units: the
-// largest outline a shape writer produces (an arc band with round caps) stays
-// well below this.
+// Entries reserved for one closed shape outline (circle, ellipse, ring, thick
+// line, rectangle, octagon) in device or drawing units: their writers stop at
+// 256 segments per turn, which stays well below this. Arcs, whose outline
+// grows with the sweep, get buffers sized to fit.
 constexpr int kShapeRoom = 4096;
+// Turns an arc outline may make before further whole turns are left out:
+// they would only retrace the same curve. The outline of that many turns
+// still fits one contour.
+constexpr int kMaxArcTurns = 100;
+static_assert((kMaxArcTurns + 1) * CIRCLE_MAX_SEGMENTS + 2 < tMpafPolygon::MAX_CONTOUR_ENTRIES,
+              "an arc outline fits one contour");
 // Crossings kept on one scan line.
 constexpr int kMaxCrossings = 100;
 // Sampled points of a Bezier curve.
@@ -39,13 +46,19 @@ int32_t RoundTo32(double value)
   return int32_t(std::lround(value));
 }
 
-// A sweep beyond a full turn draws the full turn; the outline writers are
-// made for at most one.
-double LimitSweep(double sweep)
+// The sweep an arc outline is drawn with: a sweep that is not a number draws
+// nothing, and one of more than kMaxArcTurns turns (infinity included) keeps
+// one whole turn and its remainder, which covers the same curve and ends at
+// the same point.
+double DrawnSweep(double sweep)
 {
   if (!(sweep == sweep))
     return 0;
-  return std::max(-2 * kPi, std::min(2 * kPi, sweep));
+  const double turn = 2 * kPi;
+  if (std::fabs(sweep) <= kMaxArcTurns * turn)
+    return sweep;
+  const double rest = std::isfinite(sweep) ? std::fmod(std::fabs(sweep), turn) : 0;
+  return std::copysign(turn + rest, sweep);
 }
 
 int32_t Clamp32(int64_t value) { return int32_t(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, value))); }
@@ -131,13 +144,17 @@ void AnyPlotDevice::Ellipse(int32_t x, int32_t y, int32_t rx, int32_t ry)
 
 void AnyPlotDevice::ArcOutline(int32_t x, int32_t y, int32_t rx, int32_t ry, double start, double sweep, bool reverse)
 {
-  tShapeBuffer buffer;
+  sweep = DrawnSweep(sweep);
+  // Room for every entry of the polyline, however many turns it makes.
+  const int n = std::max(1, CircleSegmentCount(rx, rx, &sweep));
+  tMpafPolygon* buffer = NewMpafPolygon(n + 1);
   if (!buffer)
     return;
-  AddMpafEllipseArc(buffer.get(), x, y, rx, ry, start, LimitSweep(sweep), rx);
+  AddMpafEllipseArc(buffer, x, y, rx, ry, start, sweep, rx);
   if (reverse)
-    buffer.get()->Reverse();
-  Polyline(buffer.get());
+    buffer->Reverse();
+  Polyline(buffer);
+  std::free(buffer);
 }
 
 void AnyPlotDevice::Polyline(const tMpafPolygon* polygon)
@@ -505,15 +522,16 @@ void AnyPlotDevice::ArcNow(int32_t x, int32_t y, int32_t radius, int32_t width, 
 {
   if (!m_OutlinesOnly && width != 0 && (ToDeviceX(width) > 1 || ToDeviceY(width) > 1))
   {
-    tShapeBuffer buffer;
-    if (!buffer)
-      return;
     const int32_t half = width / 2;
     const int32_t reach = Clamp32(int64_t(radius) + half);
-    buffer.get()->AddArc(x, y, radius, half, 0, start, LimitSweep(sweep), false, capStyle != 0,
-                         std::max(ToDeviceX(reach), ToDeviceY(reach)), ToDeviceX(half));
-    PolygonToDevice(buffer.get());
-    Polygon(buffer.get());
+    // The band comes in a buffer that holds all of it.
+    tMpafPolygon* buffer = NewMpafArcOutline(x, y, radius, half, 0, start, DrawnSweep(sweep), false, capStyle != 0,
+                                             std::max(ToDeviceX(reach), ToDeviceY(reach)), ToDeviceX(half));
+    if (!buffer)
+      return;
+    PolygonToDevice(buffer);
+    Polygon(buffer);
+    std::free(buffer);
     return;
   }
   ArcOutline(ToDeviceX(x), ToDeviceY(y), ToDeviceX(radius), ToDeviceY(radius), start, sweep, false);

@@ -13,7 +13,6 @@
 #include "o_via.h"
 #include "o_wire.h"
 #include "polygonengine.h"
-#include "polygonqueries.h"
 #include "router.h"
 #include "settings.h"
 #include "talvoassert.h"
@@ -81,7 +80,7 @@ bool WidenedCopperHolds(oAny* object, tPoint point, int layer, int32_t distance)
   // An outline of fewer than three points never holds the point.
   if (!end || outline->count < 3)
     return false;
-  return Mpaf::ContainsPoint(*outline, tMpafPoint{point.x, point.y}, Mpaf::ALL_CONTOURS, true);
+  return outline->ContainsPoint(tMpafPoint{point.x, point.y}, tMpafPolygon::ALL_CONTOURS, true);
 }
 }  // namespace
 

@@ -21,7 +21,7 @@
 #include "o_text.h"
 #include "o_via.h"
 #include "o_wire.h"
-#include "polygonqueries.h"
+#include "polygonengine.h"
 #include "pourcalculator.h"
 #include "units.h"
 #include "objlist.h"

@@ -35,9 +35,9 @@ bool ForSelectedContours(const tMpafPolygon& buffer, int selection, F f)
   {
     if (c != &buffer)
     {
-      if (selection == Mpaf::FIRST_CONTOUR)
+      if (selection == tMpafPolygon::FIRST_CONTOUR)
         break;
-      if (selection == Mpaf::FIRST_POLYGON && (c->flags & tMpafPolygon::FLAG_OUTER))
+      if (selection == tMpafPolygon::FIRST_POLYGON && (c->flags & tMpafPolygon::FLAG_OUTER))
         break;
     }
     if (!f(*c))
@@ -153,13 +153,14 @@ double ContourArea(const tMpafPolygon& c)
 // Buffer queries
 // ---------------------------------------------------------------------------
 
-int Mpaf::Orientation(const tMpafPoint& p, const tMpafPoint& q, const tMpafPoint& r)
+int tMpafPolygon::Orientation(const tMpafPoint& p, const tMpafPoint& q, const tMpafPoint& r)
 {
   return Sign(tWide(int64_t(r.y) - q.y) * (int64_t(q.x) - p.x) - tWide(int64_t(q.y) - p.y) * (int64_t(r.x) - q.x));
 }
 
-double Mpaf::Area(const tMpafPolygon& buffer, bool allContours)
+double tMpafPolygon::Area(bool allContours) const
 {
+  const tMpafPolygon& buffer = *this;
   double area = 0;
   ForSelectedContours(buffer, allContours ? ALL_CONTOURS : FIRST_CONTOUR, [&](const tMpafPolygon& c) {
     area += ContourArea(c);
@@ -168,8 +169,9 @@ double Mpaf::Area(const tMpafPolygon& buffer, bool allContours)
   return area;
 }
 
-bool Mpaf::HasNegativeOrientation(const tMpafPolygon& c)
+bool tMpafPolygon::HasNegativeOrientation() const
 {
+  const tMpafPolygon& c = *this;
   if (c.count < 2)
     return false;
   const int n = c.count - 1;
@@ -199,8 +201,9 @@ bool Mpaf::HasNegativeOrientation(const tMpafPolygon& c)
   return sum < 0;
 }
 
-bool Mpaf::ContainsPoint(const tMpafPolygon& buffer, const tMpafPoint& point, int selection, bool boundary)
+bool tMpafPolygon::ContainsPoint(const tMpafPoint& point, int selection, bool boundary) const
 {
+  const tMpafPolygon& buffer = *this;
   const int64_t px = point.x, py = point.y;
   bool parity = false;
   int verdict = -1; // 0 / 1 once the answer is known before the end
@@ -274,19 +277,20 @@ bool Mpaf::ContainsPoint(const tMpafPolygon& buffer, const tMpafPoint& point, in
   return verdict >= 0 ? verdict == 1 : parity;
 }
 
-bool Mpaf::ContainsAllPoints(const tMpafPolygon& buffer, const tMpafPolygon& points, bool boundary)
+bool tMpafPolygon::ContainsAllPoints(const tMpafPolygon& points, bool boundary) const
 {
   for (int i = 0; i < points.count; ++i)
-    if (!ContainsPoint(buffer, points.Point(i), FIRST_CONTOUR, boundary))
+    if (!ContainsPoint(points.Point(i), FIRST_CONTOUR, boundary))
       return false;
   return true;
 }
 
-int32_t Mpaf::DistanceToPoint(const tMpafPolygon& buffer, const tMpafPoint& point, bool wholePolygon)
+int32_t tMpafPolygon::DistanceToPoint(const tMpafPoint& point, bool wholePolygon) const
 {
+  const tMpafPolygon& buffer = *this;
   if (buffer.IsEnd())
     return wholePolygon ? kFarthest : -1;
-  if (wholePolygon && ContainsPoint(buffer, point, FIRST_POLYGON, true))
+  if (wholePolygon && ContainsPoint(point, FIRST_POLYGON, true))
     return -1;
   double best = std::numeric_limits<double>::infinity();
   bool counted = false;
@@ -308,9 +312,10 @@ int32_t Mpaf::DistanceToPoint(const tMpafPolygon& buffer, const tMpafPoint& poin
   return TruncatedDistance(best);
 }
 
-int32_t Mpaf::DistanceToPolygon(const tMpafPolygon& buffer, const tMpafPolygon& other, bool allContours)
+int32_t tMpafPolygon::DistanceToPolygon(const tMpafPolygon& other, bool allContours) const
 {
-  if (Overlaps(buffer, other, FIRST_CONTOUR))
+  const tMpafPolygon& buffer = *this;
+  if (Overlaps(other, FIRST_CONTOUR))
     return 0;
   const int selection = allContours ? ALL_CONTOURS : FIRST_CONTOUR;
   double best = std::numeric_limits<double>::infinity();
@@ -331,8 +336,9 @@ int32_t Mpaf::DistanceToPolygon(const tMpafPolygon& buffer, const tMpafPolygon& 
   return TruncatedDistance(best);
 }
 
-bool Mpaf::SegmentTouches(const tMpafPolygon& buffer, const tMpafPoint& a, const tMpafPoint& b, int selection)
+bool tMpafPolygon::SegmentTouches(const tMpafPoint& a, const tMpafPoint& b, int selection) const
 {
+  const tMpafPolygon& buffer = *this;
   const bool isPoint = a.x == b.x && a.y == b.y;
   const bool useY = std::llabs(int64_t(b.y) - a.y) > std::llabs(int64_t(b.x) - a.x);
   const int64_t sa = useY ? a.y : a.x, sb = useY ? b.y : b.x;
@@ -360,25 +366,26 @@ bool Mpaf::SegmentTouches(const tMpafPolygon& buffer, const tMpafPoint& a, const
       return false;
     return true;
   });
-  return edgeHit || ContainsPoint(buffer, a, selection, true);
+  return edgeHit || ContainsPoint(a, selection, true);
 }
 
-bool Mpaf::Overlaps(const tMpafPolygon& buffer, const tMpafPolygon& other, int selection)
+bool tMpafPolygon::Overlaps(const tMpafPolygon& other, int selection) const
 {
+  const tMpafPolygon& buffer = *this;
   int ax0, ay0, ax1, ay1, bx0, by0, bx1, by1;
   if (!buffer.GetBoundingBox(ax0, ay0, ax1, ay1) || !other.GetBoundingBox(bx0, by0, bx1, by1))
     return false;
   if (ax1 < bx0 || bx1 < ax0 || ay1 < by0 || by1 < ay0)
     return false;
   const bool touched = !ForSelectedEdges(other, selection, [&](const tMpafPoint& s, const tMpafPoint& e) {
-    return !SegmentTouches(buffer, s, e, selection);
+    return !SegmentTouches(s, e, selection);
   });
   if (touched)
     return true;
   if (other.IsThickLine())
     return false;
   return !ForSelectedPoints(buffer, selection,
-                            [&](const tMpafPoint& p) { return !ContainsPoint(other, p, selection, true); });
+                            [&](const tMpafPoint& p) { return !other.ContainsPoint(p, selection, true); });
 }
 
 // ---------------------------------------------------------------------------
@@ -431,7 +438,7 @@ int cMpafConvexSplitter::LiveCount() const
 
 tMpafPolygon* cMpafConvexSplitter::Split(const tMpafPolygon& buffer, bool allContours)
 {
-  const int selection = allContours ? Mpaf::ALL_CONTOURS : Mpaf::FIRST_CONTOUR;
+  const int selection = allContours ? tMpafPolygon::ALL_CONTOURS : tMpafPolygon::FIRST_CONTOUR;
   int longest = 0;
   long room = 0;
   ForSelectedContours(buffer, selection, [&](const tMpafPolygon& c) {
@@ -472,7 +479,7 @@ void cMpafConvexSplitter::SplitContour()
   const int n = m_VertexCount;
   std::fill(m_CutOff.begin(), m_CutOff.begin() + n, uint8_t(0));
   m_Fan.clear();
-  m_Negative = Mpaf::HasNegativeOrientation(*m_Contour);
+  m_Negative = m_Contour->HasNegativeOrientation();
   bool forward = true;
   // Rounds since a vertex was last cut off; a simple contour loses one
   // within a few turns, any other stops here instead of turning for ever.
@@ -488,7 +495,7 @@ void cMpafConvexSplitter::SplitContour()
     if (m_Fan.empty())
     {
       int moves = 0;
-      while (!TurnAgrees(Mpaf::Orientation(P(m_I0), P(m_I1), P(m_I2)), m_Negative))
+      while (!TurnAgrees(tMpafPolygon::Orientation(P(m_I0), P(m_I1), P(m_I2)), m_Negative))
       {
         m_I0 = m_I1;
         m_I1 = m_I2;
@@ -515,9 +522,9 @@ void cMpafConvexSplitter::SplitContour()
     }
     const size_t last = m_Fan.size() - 1;
     const tMpafPoint& next = P(m_I2);
-    const bool joins = TurnAgrees(Mpaf::Orientation(P(m_I0), P(m_I1), next), m_Negative) &&
-                       TurnAgrees(Mpaf::Orientation(m_Fan[0], m_Fan[1], next), m_Negative) &&
-                       TurnAgrees(Mpaf::Orientation(m_Fan[last - 1], m_Fan[last], next), m_Negative) && IsEmptyEar();
+    const bool joins = TurnAgrees(tMpafPolygon::Orientation(P(m_I0), P(m_I1), next), m_Negative) &&
+                       TurnAgrees(tMpafPolygon::Orientation(m_Fan[0], m_Fan[1], next), m_Negative) &&
+                       TurnAgrees(tMpafPolygon::Orientation(m_Fan[last - 1], m_Fan[last], next), m_Negative) && IsEmptyEar();
     if (joins)
     {
       if (forward)
@@ -591,7 +598,7 @@ bool cMpafConvexSplitter::IsEmptyEar()
     int k = start;
     do
     {
-      if (Mpaf::ContainsPoint(*m_Triangle, P(k), Mpaf::FIRST_CONTOUR, true))
+      if (m_Triangle->ContainsPoint(P(k), tMpafPolygon::FIRST_CONTOUR, true))
       {
         empty = false;
         break;

@@ -1,83 +1,16 @@
-// Questions asked of polygon buffers (area, orientation, containment,
-// distances, overlap), their convex decomposition, and the scan-line
-// crossings and hatch lines with which line-based outputs fill a buffer.
+// The convex decomposition of polygon buffers, and the scan-line crossings
+// and hatch lines with which line-based outputs fill a buffer. The questions
+// asked of a buffer (area, orientation, containment, distances, overlap) are
+// members of tMpafPolygon; their definitions are in polygonqueries.cpp.
 //
-// All coordinates are integer internal units. The compact circle and
-// thick-line contours of a buffer have no plain outline: the queries use a
-// thick line's centre segment as its only edge and its two ends as its
-// points, a circle's centre as its only point; neither encloses an area for
-// containment, and the scan-line and outline walks pass over both.
+// All coordinates are integer internal units. The scan-line and outline
+// walks pass over the compact circle and thick-line contours.
 #pragma once
 
 #include "polygonengine.h"
 
 #include <cstdint>
 #include <vector>
-
-// ---------------------------------------------------------------------------
-// Buffer queries
-// ---------------------------------------------------------------------------
-
-namespace Mpaf
-{
-// Contour selection of several queries: the first contour only, the first
-// polygon (the first contour and the contours behind it up to the next one
-// with flag bit 0), or every contour (any other value).
-enum tContourSelection
-{
-  FIRST_CONTOUR = 0,
-  FIRST_POLYGON = 1,
-  ALL_CONTOURS = 2
-};
-
-// The turn of P, Q, R: +1 left, -1 right, 0 collinear (exact).
-int Orientation(const tMpafPoint& p, const tMpafPoint& q, const tMpafPoint& r);
-
-// Sum of the absolute shoelace areas of the first contour or of all
-// contours: holes add to the area. Circle and thick-line contours count by
-// their disc and stadium.
-double Area(const tMpafPolygon& buffer, bool allContours);
-
-// True when the first contour runs clockwise (y upwards). Contours of fewer
-// than 2 entries are not negative.
-bool HasNegativeOrientation(const tMpafPolygon& buffer);
-
-// Even-odd containment over the selected contours; a point on an edge or
-// vertex answers `boundary`.
-bool ContainsPoint(const tMpafPolygon& buffer, const tMpafPoint& point, int selection, bool boundary);
-
-// True when every entry of the contour `points` (its count and entries)
-// lies in the first contour of the buffer, points on the boundary counting
-// as `boundary`.
-bool ContainsAllPoints(const tMpafPolygon& buffer, const tMpafPolygon& points, bool boundary);
-
-// Distance from the point to the buffer, truncated.
-// wholePolygon: -1 when the point lies in or on the first polygon, else
-// the distance to the nearest edge of the first polygon.
-// Otherwise: the distance to the nearest edge of the first contour that has
-// the point on its left or on its line (outside, for a clockwise contour);
-// -1 when no edge faces the point.
-// A distance beyond the int32 range answers 2147483647.
-int32_t DistanceToPoint(const tMpafPolygon& buffer, const tMpafPoint& point, bool wholePolygon);
-
-// Smallest distance between the edges of one buffer and the points of the
-// other (both ways), 0 when they overlap; the first contours, or all
-// contours when asked. A thick line counts by its centre segment (its width
-// is not subtracted). 2147483647 when nothing is measured or the distance is
-// beyond the int32 range.
-int32_t DistanceToPolygon(const tMpafPolygon& buffer, const tMpafPolygon& other, bool allContours);
-
-// True when the segment A-B crosses or touches an edge of the selected
-// contours, or A lies inside them (boundary included). A segment of length
-// 0 is the point A.
-bool SegmentTouches(const tMpafPolygon& buffer, const tMpafPoint& a, const tMpafPoint& b, int selection);
-
-// True when the two buffers overlap or touch: the bounding boxes of their
-// first contours meet, and an edge of the other's selected contours touches
-// the buffer, or an entry of the buffer's selected contours lies in the
-// other (not tested against a thick line).
-bool Overlaps(const tMpafPolygon& buffer, const tMpafPolygon& other, int selection);
-} // namespace Mpaf
 
 // ---------------------------------------------------------------------------
 // Convex decomposition

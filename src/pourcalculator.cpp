@@ -65,7 +65,7 @@ void cPourCalculator::SubtractContour(const tMpafPolygon& contour)
   }
   if (!piece || piece->IsEnd() || piece->count < 4)
     return;
-  if (!Mpaf::HasNegativeOrientation(*piece))
+  if (!piece->HasNegativeOrientation())
     piece->Reverse();
   // The cutting takes convex pieces only.
   tBuffer pieces(DecomposeMpafPolygon(*piece, false));

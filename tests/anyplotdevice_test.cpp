@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 using TalvoTest::tRecordingDevice;
@@ -536,19 +537,57 @@ TEST(AnyPlotDevice, ImmediateShapesOutlineInDeviceUnits)
   EXPECT_EQ(thin.polygons, 0);
 }
 
-TEST(AnyPlotDevice, ASweepOfManyTurnsDrawsOneTurn)
+TEST(AnyPlotDevice, ASweepOfManyTurnsDrawsEveryTurn)
 {
-  for (int32_t width : {0, 1000})
+  struct tDrawn
   {
-    tRecordingDevice once;
-    once.scaleX = once.scaleY = 0.01;
-    once.Setup(tTransform(), false, false);
-    once.Arc(0, 0, 100000, width, 0, 2 * kPi, 1, 1);
-    tRecordingDevice many;
-    many.scaleX = many.scaleY = 0.01;
-    many.Setup(tTransform(), false, false);
-    many.Arc(0, 0, 100000, width, 0, 200 * kPi, 1, 1);
-    EXPECT_EQ(many.lines.size(), once.lines.size()) << width;
-    EXPECT_EQ(many.polygons, width == 0 ? 0 : 1);
+    std::vector<tRecordingDevice::tLine> lines;
+    int polygons;
+  };
+  const auto draw = [](int32_t width, double sweep) {
+    tRecordingDevice device;
+    device.scaleX = device.scaleY = 0.01;
+    device.Setup(tTransform(), false, false);
+    device.Arc(0, 0, 100000, width, 0, sweep, 1, 1);
+    return tDrawn{{device.lines.begin(), device.lines.end()}, device.polygons};
+  };
+  // A band of a full turn or more is the ring.
+  const tDrawn ring = draw(1000, 2 * kPi);
+  const tDrawn ringMany = draw(1000, 200 * kPi);
+  EXPECT_EQ(ringMany.lines.size(), ring.lines.size());
+  EXPECT_EQ(ringMany.polygons, 1);
+
+  // The thin outline walks all hundred turns: far more entries than a fixed
+  // shape buffer used to hold, every one of them on the circle.
+  const tDrawn once = draw(0, 2 * kPi);
+  const tDrawn many = draw(0, 200 * kPi);
+  ASSERT_GT(once.lines.size(), 8u);
+  EXPECT_EQ(many.lines.size(), 100 * (once.lines.size() - 1) + 1);
+  EXPECT_GT(many.lines.size(), 4096u);
+  EXPECT_EQ(many.polygons, 0);
+  for (const auto& l : many.lines)
+    EXPECT_NEAR(std::hypot(l.x1, l.y1), 1000, 1.5);
+  EXPECT_EQ(many.lines.back().x2, once.lines.back().x2);
+  EXPECT_EQ(many.lines.back().y2, once.lines.back().y2);
+}
+
+TEST(AnyPlotDevice, AnEndlessSweepDrawsAWholeTurnAndNoNumberNothingMore)
+{
+  for (double sweep : {std::numeric_limits<double>::infinity(), 1e300, -1e300})
+  {
+    tRecordingDevice device;
+    device.Arc(0, 0, 1000, 0, 0, sweep, 1, 1);
+    ASSERT_FALSE(device.lines.empty()) << sweep;
+    EXPECT_LT(device.lines.size(), 2u * 257 + 2) << sweep;
+    for (const auto& l : device.lines)
+      EXPECT_NEAR(std::hypot(l.x1, l.y1), 1000, 1.5) << sweep;
   }
+  tRecordingDevice once;
+  once.Arc(0, 0, 1000, 0, 0, 2 * kPi, 1, 1);
+  tRecordingDevice endless;
+  endless.Arc(0, 0, 1000, 0, 0, std::numeric_limits<double>::infinity(), 1, 1);
+  EXPECT_EQ(endless.lines.size(), once.lines.size());
+  tRecordingDevice none;
+  none.Arc(0, 0, 1000, 0, 0, std::numeric_limits<double>::quiet_NaN(), 1, 1);
+  EXPECT_LE(none.lines.size(), 1u);
 }

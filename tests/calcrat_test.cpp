@@ -200,7 +200,7 @@ TEST(GridFill, TestModeAndMarkedCellsAreTheGridPointsInside)
   for (int column = -1; column <= 11; ++column)
     for (int row = -1; row <= 11; ++row)
     {
-      const bool inside = Mpaf::ContainsPoint(*triangle, {column * 10, row * 10}, Mpaf::FIRST_CONTOUR, false);
+      const bool inside = triangle->ContainsPoint({column * 10, row * 10}, tMpafPolygon::FIRST_CONTOUR, false);
       EXPECT_EQ(g.marks.count({column, row}) == 1, inside) << column << "," << row;
     }
   for (const auto& m : g.marks)
@@ -397,7 +397,7 @@ TEST(IntersectionKind, Cases)
   EXPECT_FALSE(result->IsEnd());
   EXPECT_EQ(result->Point(0).x, result->Point(result->count - 1).x);
   EXPECT_EQ(result->Point(0).y, result->Point(result->count - 1).y);
-  EXPECT_DOUBLE_EQ(Mpaf::Area(*result, false), 2500);
+  EXPECT_DOUBLE_EQ(result->Area(false), 2500);
   EXPECT_TRUE(result->Next()->IsEnd());
 
   EXPECT_EQ(IntersectionKind(*square, *Buffer(Box(200, 0, 300, 100)), result), 0);
@@ -414,12 +414,12 @@ TEST(IntersectionKind, Cases)
   std::vector<tMpafPoint> ccw = Box(50, 50, 150, 150);
   std::reverse(ccw.begin(), ccw.end());
   EXPECT_EQ(IntersectionKind(*Buffer(ccw), *square, result), 3);
-  EXPECT_DOUBLE_EQ(Mpaf::Area(*result, false), 2500);
+  EXPECT_DOUBLE_EQ(result->Area(false), 2500);
   std::free(result);
 
   tMpafPolygon* none = nullptr;
   EXPECT_EQ(IntersectionKind(*square, *square, none), 3);
-  EXPECT_DOUBLE_EQ(Mpaf::Area(*none, false), 10000);
+  EXPECT_DOUBLE_EQ(none->Area(false), 10000);
   std::free(none);
 }
 

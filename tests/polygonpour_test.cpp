@@ -6,8 +6,8 @@
 #include "o_drawin.h"
 #include "o_polygon.h"
 #include "o_signal.h"
+#include "polygonengine.h"
 #include "polygonpour.h"
-#include "polygonqueries.h"
 #include "pourcalculator.h"
 #include "support/drawingtext.h"
 #include "support/messagerecorder.h"
@@ -117,7 +117,7 @@ tMpafPoint At(double xMm, double yMm)
 bool Filled(const oPolygon* polygon, double xMm, double yMm)
 {
   const tMpafPolygon* fill = polygon ? polygon->GetFill() : nullptr;
-  return fill && Mpaf::ContainsPoint(*fill, At(xMm, yMm), Mpaf::ALL_CONTOURS, false);
+  return fill && fill->ContainsPoint(At(xMm, yMm), tMpafPolygon::ALL_CONTOURS, false);
 }
 
 // The smallest distance from the point to an edge of any contour (mm).
@@ -153,7 +153,7 @@ double CopperArea(const tMpafPolygon* fill)
 {
   double area = 0;
   for (const tMpafPolygon* c = fill; c && !c->IsEnd(); c = c->Next())
-    area += (c->flags & tMpafPolygon::FLAG_OUTER ? 1 : -1) * Mpaf::Area(*c, false);
+    area += (c->flags & tMpafPolygon::FLAG_OUTER ? 1 : -1) * c->Area(false);
   return area / (double(MM) * MM);
 }
 
@@ -441,7 +441,7 @@ TEST(PolygonPourCalculate, WithoutRecalculateAnswersTransformedCopies)
   tMpafPolygon* outline = polygon->Calculate(tTransform::Identity(), false);
   ASSERT_NE(outline, nullptr);
   EXPECT_NE(outline, polygon->GetFill());
-  EXPECT_NEAR(Mpaf::Area(*outline, false) / (double(MM) * MM), 600.0, 1e-6);
+  EXPECT_NEAR(outline->Area(false) / (double(MM) * MM), 600.0, 1e-6);
   std::free(outline);
 
   tMpafPolygon* fill = polygon->Calculate(tTransform::Identity(), true);
@@ -449,8 +449,8 @@ TEST(PolygonPourCalculate, WithoutRecalculateAnswersTransformedCopies)
   EXPECT_EQ(polygon->Calculate(tTransform::Identity(), false), fill);
   tMpafPolygon* moved = polygon->Calculate(tTransform(tRotation(), 100 * MM, 0), false);
   ASSERT_NE(moved, fill);
-  EXPECT_TRUE(Mpaf::ContainsPoint(*moved, At(115, 10), Mpaf::ALL_CONTOURS, false));
-  EXPECT_FALSE(Mpaf::ContainsPoint(*moved, At(15, 10), Mpaf::ALL_CONTOURS, false));
+  EXPECT_TRUE(moved->ContainsPoint(At(115, 10), tMpafPolygon::ALL_CONTOURS, false));
+  EXPECT_FALSE(moved->ContainsPoint(At(15, 10), tMpafPolygon::ALL_CONTOURS, false));
   std::free(moved);
 }
 
@@ -472,7 +472,7 @@ public:
   void FilledPolygon(const tMpafPolygon* polygon, int32_t width, int32_t, int layer, int) override
   {
     ++fills;
-    area = polygon ? Mpaf::Area(*polygon, false) : 0;
+    area = polygon ? polygon->Area(false) : 0;
     lastWidth = width;
     lastLayer = layer;
   }

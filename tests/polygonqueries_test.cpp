@@ -160,23 +160,23 @@ std::vector<std::vector<tMpafPoint>> Contours(const tMpafPolygon& buffer)
 TEST(PolygonArea, HolesAddToTheAreaOfAllContours)
 {
   const tBuffer b = Buffer({{Square(0, 0, 100, 100), 1}, {Reversed(Square(25, 25, 75, 75)), 0}});
-  EXPECT_DOUBLE_EQ(Mpaf::Area(*b, true), 12500);
-  EXPECT_DOUBLE_EQ(Mpaf::Area(*b, false), 10000);
+  EXPECT_DOUBLE_EQ(b->Area(true), 12500);
+  EXPECT_DOUBLE_EQ(b->Area(false), 10000);
 }
 
 TEST(PolygonArea, ConcaveOutlinesInEitherDirection)
 {
-  EXPECT_DOUBLE_EQ(Mpaf::Area(*Buffer(kL), false), 30000);
-  EXPECT_DOUBLE_EQ(Mpaf::Area(*Buffer(Reversed(kL)), false), 30000);
-  EXPECT_DOUBLE_EQ(Mpaf::Area(*Buffer(kU), false), 70000);
+  EXPECT_DOUBLE_EQ(Buffer(kL)->Area(false), 30000);
+  EXPECT_DOUBLE_EQ(Buffer(Reversed(kL))->Area(false), 30000);
+  EXPECT_DOUBLE_EQ(Buffer(kU)->Area(false), 70000);
 }
 
 TEST(PolygonArea, CompactContoursCountByTheirShape)
 {
   tBuffer circle(NewMpafPolygon(2, 1));
   circle->SetCircle(100, 200, 20);
-  EXPECT_NEAR(Mpaf::Area(*circle, true), 3.14159265358979 * 100, 1e-9);
-  EXPECT_NEAR(Mpaf::Area(*ThickLine(0, 0, 100, 0, 20), true), 2000 + 3.14159265358979 * 100, 1e-9);
+  EXPECT_NEAR(circle->Area(true), 3.14159265358979 * 100, 1e-9);
+  EXPECT_NEAR(ThickLine(0, 0, 100, 0, 20)->Area(true), 2000 + 3.14159265358979 * 100, 1e-9);
 }
 
 TEST(PolygonOrientation, ClockwiseWhateverTheFirstEntry)
@@ -185,8 +185,8 @@ TEST(PolygonOrientation, ClockwiseWhateverTheFirstEntry)
   for (const auto& shape : shapes)
     for (size_t start = 0; start < shape.size(); ++start)
     {
-      EXPECT_TRUE(Mpaf::HasNegativeOrientation(*Buffer(Rotated(shape, start)))) << start;
-      EXPECT_FALSE(Mpaf::HasNegativeOrientation(*Buffer(Reversed(Rotated(shape, start))))) << start;
+      EXPECT_TRUE(Buffer(Rotated(shape, start))->HasNegativeOrientation()) << start;
+      EXPECT_FALSE(Buffer(Reversed(Rotated(shape, start)))->HasNegativeOrientation()) << start;
     }
 }
 
@@ -194,8 +194,8 @@ TEST(PolygonOrientation, CollinearLeftmostCornerFallsBackToTurningAngles)
 {
   // The first leftmost entry lies in the middle of the left edge.
   const std::vector<tMpafPoint> square = {{0, 50}, {0, 100}, {100, 100}, {100, 0}, {0, 0}};
-  EXPECT_TRUE(Mpaf::HasNegativeOrientation(*Buffer(square)));
-  EXPECT_FALSE(Mpaf::HasNegativeOrientation(*Buffer(Reversed(square))));
+  EXPECT_TRUE(Buffer(square)->HasNegativeOrientation());
+  EXPECT_FALSE(Buffer(Reversed(square))->HasNegativeOrientation());
 }
 
 TEST(PolygonOrientation, TinyContoursAreNotNegative)
@@ -204,7 +204,7 @@ TEST(PolygonOrientation, TinyContoursAreNotNegative)
   b->count = 1;
   b->Point(0) = {5, 5};
   b->Terminate();
-  EXPECT_FALSE(Mpaf::HasNegativeOrientation(*b));
+  EXPECT_FALSE(b->HasNegativeOrientation());
 }
 
 // ---------------------------------------------------------------------------
@@ -228,7 +228,7 @@ TEST(PolygonContains, PointsOfASquare)
     for (bool boundary : {false, true})
     {
       const bool expected = c.expected < 0 ? boundary : c.expected == 1;
-      EXPECT_EQ(Mpaf::ContainsPoint(*b, c.p, Mpaf::FIRST_CONTOUR, boundary), expected)
+      EXPECT_EQ(b->ContainsPoint(c.p, tMpafPolygon::FIRST_CONTOUR, boundary), expected)
           << c.p.x << "," << c.p.y << " boundary " << boundary;
     }
 }
@@ -247,12 +247,12 @@ TEST(PolygonContains, AgreesWithAReferenceOffTheOutline)
       const tMpafPoint p{coordinate(random), coordinate(random)};
       if (OnOutline(shape, p))
       {
-        EXPECT_TRUE(Mpaf::ContainsPoint(*b, p, Mpaf::FIRST_CONTOUR, true));
-        EXPECT_FALSE(Mpaf::ContainsPoint(*b, p, Mpaf::FIRST_CONTOUR, false));
+        EXPECT_TRUE(b->ContainsPoint(p, tMpafPolygon::FIRST_CONTOUR, true));
+        EXPECT_FALSE(b->ContainsPoint(p, tMpafPolygon::FIRST_CONTOUR, false));
       }
       else if (!NearOutline(shape, p))
       {
-        EXPECT_EQ(Mpaf::ContainsPoint(*b, p, Mpaf::FIRST_CONTOUR, false), ReferenceInside(shape, p.x, p.y))
+        EXPECT_EQ(b->ContainsPoint(p, tMpafPolygon::FIRST_CONTOUR, false), ReferenceInside(shape, p.x, p.y))
             << p.x << "," << p.y;
       }
     }
@@ -277,20 +277,29 @@ TEST(PolygonContains, SelectionModes)
   };
   for (const tCase& c : cases)
   {
-    EXPECT_EQ(Mpaf::ContainsPoint(*b, c.p, Mpaf::FIRST_CONTOUR, false), c.first);
-    EXPECT_EQ(Mpaf::ContainsPoint(*b, c.p, Mpaf::FIRST_POLYGON, false), c.firstPolygon);
-    EXPECT_EQ(Mpaf::ContainsPoint(*b, c.p, Mpaf::ALL_CONTOURS, false), c.all);
+    EXPECT_EQ(b->ContainsPoint(c.p, tMpafPolygon::FIRST_CONTOUR, false), c.first);
+    EXPECT_EQ(b->ContainsPoint(c.p, tMpafPolygon::FIRST_POLYGON, false), c.firstPolygon);
+    EXPECT_EQ(b->ContainsPoint(c.p, tMpafPolygon::ALL_CONTOURS, false), c.all);
   }
 }
 
 TEST(PolygonContains, AllPointsOfAContour)
 {
   const tBuffer square = Buffer(Square(0, 0, 100, 100));
-  EXPECT_TRUE(Mpaf::ContainsAllPoints(*square, *Buffer(Square(10, 10, 90, 90)), false));
-  EXPECT_FALSE(Mpaf::ContainsAllPoints(*square, *Buffer(Square(10, 10, 110, 90)), true));
+  EXPECT_TRUE(square->ContainsAllPoints(*Buffer(Square(10, 10, 90, 90)), false));
+  EXPECT_FALSE(square->ContainsAllPoints(*Buffer(Square(10, 10, 110, 90)), true));
   // Touching the boundary counts only when asked.
-  EXPECT_TRUE(Mpaf::ContainsAllPoints(*square, *Buffer(Square(0, 10, 90, 90)), true));
-  EXPECT_FALSE(Mpaf::ContainsAllPoints(*square, *Buffer(Square(0, 10, 90, 90)), false));
+  EXPECT_TRUE(square->ContainsAllPoints(*Buffer(Square(0, 10, 90, 90)), true));
+  EXPECT_FALSE(square->ContainsAllPoints(*Buffer(Square(0, 10, 90, 90)), false));
+}
+
+TEST(PolygonContains, OtherBufferByItsFirstContour)
+{
+  const tBuffer square = Buffer(Square(0, 0, 100, 100));
+  EXPECT_TRUE(square->Contains(*Buffer(Square(0, 10, 90, 90)), true));
+  EXPECT_FALSE(square->Contains(*Buffer(Square(0, 10, 90, 90)), false));
+  EXPECT_FALSE(square->Contains(*Buffer(Square(50, 50, 150, 90)), true));
+  EXPECT_FALSE(Buffer(Square(10, 10, 90, 90))->Contains(*square, true));
 }
 
 // ---------------------------------------------------------------------------
@@ -315,8 +324,8 @@ TEST(PolygonDistance, FromPoints)
   };
   for (const tCase& c : cases)
   {
-    EXPECT_EQ(Mpaf::DistanceToPoint(*b, c.p, false), c.facing) << c.p.x << "," << c.p.y;
-    EXPECT_EQ(Mpaf::DistanceToPoint(*b, c.p, true), c.whole) << c.p.x << "," << c.p.y;
+    EXPECT_EQ(b->DistanceToPoint(c.p, false), c.facing) << c.p.x << "," << c.p.y;
+    EXPECT_EQ(b->DistanceToPoint(c.p, true), c.whole) << c.p.x << "," << c.p.y;
   }
 }
 
@@ -325,33 +334,33 @@ TEST(PolygonDistance, DistanceBeyondTheInt32RangeNeverWins)
   const int far = -2000000000;
   const tBuffer lone = Buffer(Square(far, far, far + 10, far + 10));
   const tMpafPoint p{2000000000, 2000000000};
-  EXPECT_EQ(Mpaf::DistanceToPoint(*lone, p, true), 2147483647);
-  EXPECT_EQ(Mpaf::DistanceToPoint(*lone, p, false), 2147483647);
+  EXPECT_EQ(lone->DistanceToPoint(p, true), 2147483647);
+  EXPECT_EQ(lone->DistanceToPoint(p, false), 2147483647);
 
   // A far contour of the first polygon must not beat a near one.
   const tBuffer mixed = Buffer({{Square(far, far, far + 10, far + 10), 1},
                                 {Square(1999999000, 1999999000, 1999999990, 1999999990), 0}});
-  EXPECT_EQ(Mpaf::DistanceToPoint(*mixed, p, true), int32_t(std::hypot(10.0, 10.0)));
+  EXPECT_EQ(mixed->DistanceToPoint(p, true), int32_t(std::hypot(10.0, 10.0)));
 
   const tBuffer nearSquare = Buffer(Square(1999999900, 1999999900, 1999999950, 1999999950));
-  EXPECT_EQ(Mpaf::DistanceToPolygon(*lone, *nearSquare, false), 2147483647);
-  EXPECT_EQ(Mpaf::DistanceToPolygon(*mixed, *nearSquare, true), 40);
-  EXPECT_EQ(Mpaf::DistanceToPolygon(*nearSquare, *mixed, true), 40);
+  EXPECT_EQ(lone->DistanceToPolygon(*nearSquare, false), 2147483647);
+  EXPECT_EQ(mixed->DistanceToPolygon(*nearSquare, true), 40);
+  EXPECT_EQ(nearSquare->DistanceToPolygon(*mixed, true), 40);
 }
 
 TEST(PolygonDistance, BetweenBuffers)
 {
   const tBuffer a = Buffer(Square(0, 0, 100, 100));
-  EXPECT_EQ(Mpaf::DistanceToPolygon(*a, *Buffer(Square(110, 0, 200, 100)), false), 10);
-  EXPECT_EQ(Mpaf::DistanceToPolygon(*a, *Buffer(Square(100, 0, 200, 100)), false), 0);
-  EXPECT_EQ(Mpaf::DistanceToPolygon(*a, *Buffer(Square(130, 140, 200, 200)), false), 50);
+  EXPECT_EQ(a->DistanceToPolygon(*Buffer(Square(110, 0, 200, 100)), false), 10);
+  EXPECT_EQ(a->DistanceToPolygon(*Buffer(Square(100, 0, 200, 100)), false), 0);
+  EXPECT_EQ(a->DistanceToPolygon(*Buffer(Square(130, 140, 200, 200)), false), 50);
   // One inside the other.
-  EXPECT_EQ(Mpaf::DistanceToPolygon(*a, *Buffer(Square(10, 10, 20, 20)), false), 0);
+  EXPECT_EQ(a->DistanceToPolygon(*Buffer(Square(10, 10, 20, 20)), false), 0);
   // A thick line counts by its centre line, its width not subtracted.
-  EXPECT_EQ(Mpaf::DistanceToPolygon(*a, *ThickLine(0, 200, 100, 200, 20), false), 100);
-  EXPECT_EQ(Mpaf::DistanceToPolygon(*ThickLine(0, 200, 100, 200, 20), *a, false), 100);
+  EXPECT_EQ(a->DistanceToPolygon(*ThickLine(0, 200, 100, 200, 20), false), 100);
+  EXPECT_EQ(ThickLine(0, 200, 100, 200, 20)->DistanceToPolygon(*a, false), 100);
   // The nearest point of an edge lies inside the edge, not at its ends.
-  EXPECT_EQ(Mpaf::DistanceToPolygon(*a, *Buffer({{150, 40}, {150, 60}, {180, 50}}), false), 50);
+  EXPECT_EQ(a->DistanceToPolygon(*Buffer({{150, 40}, {150, 60}, {180, 50}}), false), 50);
 }
 
 // ---------------------------------------------------------------------------
@@ -379,7 +388,7 @@ TEST(PolygonSegment, TouchesASquare)
       {{50, 50}, {50, 50}, true},     // a point inside
   };
   for (const tCase& c : cases)
-    EXPECT_EQ(Mpaf::SegmentTouches(*b, c.a, c.e, Mpaf::FIRST_CONTOUR), c.expected)
+    EXPECT_EQ(b->SegmentTouches(c.a, c.e, tMpafPolygon::FIRST_CONTOUR), c.expected)
         << c.a.x << "," << c.a.y << " " << c.e.x << "," << c.e.y;
 }
 
@@ -403,17 +412,17 @@ TEST(PolygonOverlap, Cases)
   cases.push_back({"apart diagonally", Buffer(Square(150, 150, 190, 190)), false});
   for (const tCase& c : cases)
   {
-    EXPECT_EQ(Mpaf::Overlaps(*square, *c.other, Mpaf::FIRST_CONTOUR), c.expected) << c.name;
+    EXPECT_EQ(square->Overlaps(*c.other, tMpafPolygon::FIRST_CONTOUR), c.expected) << c.name;
     if (!c.other->IsThickLine())
     {
-      EXPECT_EQ(Mpaf::Overlaps(*c.other, *square, Mpaf::FIRST_CONTOUR), c.expected) << c.name;
+      EXPECT_EQ(c.other->Overlaps(*square, tMpafPolygon::FIRST_CONTOUR), c.expected) << c.name;
     }
   }
   // The L's notch: the bounding boxes overlap, the shapes do not.
-  EXPECT_FALSE(Mpaf::Overlaps(*Buffer(kL), *Buffer(Square(150, 150, 190, 190)), Mpaf::FIRST_CONTOUR));
+  EXPECT_FALSE(Buffer(kL)->Overlaps(*Buffer(Square(150, 150, 190, 190)), tMpafPolygon::FIRST_CONTOUR));
   tBuffer empty(NewMpafPolygon(0, 1));
-  EXPECT_FALSE(Mpaf::Overlaps(*square, *empty, Mpaf::FIRST_CONTOUR));
-  EXPECT_FALSE(Mpaf::Overlaps(*empty, *square, Mpaf::FIRST_CONTOUR));
+  EXPECT_FALSE(square->Overlaps(*empty, tMpafPolygon::FIRST_CONTOUR));
+  EXPECT_FALSE(empty->Overlaps(*square, tMpafPolygon::FIRST_CONTOUR));
 }
 
 // ---------------------------------------------------------------------------
@@ -428,7 +437,7 @@ namespace
 void ExpectValidDecomposition(const std::vector<tMpafPoint>& shape, const tMpafPolygon& pieces)
 {
   const tBuffer input = Buffer(shape);
-  const bool negative = Mpaf::HasNegativeOrientation(*input);
+  const bool negative = input->HasNegativeOrientation();
   double area = 0;
   const auto contours = Contours(pieces);
   ASSERT_GE(contours.size(), 2u);
@@ -437,14 +446,14 @@ void ExpectValidDecomposition(const std::vector<tMpafPoint>& shape, const tMpafP
     ASSERT_GE(piece.size(), 3u);
     const size_t n = piece.size();
     for (size_t i = 0; i < n; ++i)
-      EXPECT_TRUE(TurnAgrees(Mpaf::Orientation(piece[i], piece[(i + 1) % n], piece[(i + 2) % n]), negative))
+      EXPECT_TRUE(TurnAgrees(tMpafPolygon::Orientation(piece[i], piece[(i + 1) % n], piece[(i + 2) % n]), negative))
           << "a piece is not convex";
     const tBuffer b = Buffer(piece);
-    EXPECT_EQ(Mpaf::HasNegativeOrientation(*b), negative);
-    EXPECT_TRUE(Mpaf::ContainsAllPoints(*input, *b, true));
-    area += Mpaf::Area(*b, false);
+    EXPECT_EQ(b->HasNegativeOrientation(), negative);
+    EXPECT_TRUE(input->ContainsAllPoints(*b, true));
+    area += b->Area(false);
   }
-  EXPECT_NEAR(area, Mpaf::Area(*input, false), 1e-6);
+  EXPECT_NEAR(area, input->Area(false), 1e-6);
   int xMin, yMin, xMax, yMax;
   ASSERT_TRUE(input->GetBoundingBox(xMin, yMin, xMax, yMax));
   std::mt19937 random(11);
@@ -452,16 +461,16 @@ void ExpectValidDecomposition(const std::vector<tMpafPoint>& shape, const tMpafP
   for (int k = 0; k < 2000; ++k)
   {
     const tMpafPoint p{x(random), y(random)};
-    if (!Mpaf::ContainsPoint(*input, p, Mpaf::FIRST_CONTOUR, false))
+    if (!input->ContainsPoint(p, tMpafPolygon::FIRST_CONTOUR, false))
       continue;
     int inPieces = 0;
     bool onPieceBoundary = false;
     for (const auto& piece : contours)
     {
       const tBuffer b = Buffer(piece);
-      onPieceBoundary |= Mpaf::ContainsPoint(*b, p, Mpaf::FIRST_CONTOUR, true) !=
-                         Mpaf::ContainsPoint(*b, p, Mpaf::FIRST_CONTOUR, false);
-      inPieces += Mpaf::ContainsPoint(*b, p, Mpaf::FIRST_CONTOUR, false);
+      onPieceBoundary |= b->ContainsPoint(p, tMpafPolygon::FIRST_CONTOUR, true) !=
+                         b->ContainsPoint(p, tMpafPolygon::FIRST_CONTOUR, false);
+      inPieces += b->ContainsPoint(p, tMpafPolygon::FIRST_CONTOUR, false);
     }
     if (!onPieceBoundary)
     {
@@ -534,13 +543,13 @@ TEST(ConvexDecomposition, AllContoursOrTheFirst)
   ASSERT_NE(pieces, nullptr);
   const auto contours = Contours(*pieces);
   ASSERT_EQ(contours.size(), 2u);
-  EXPECT_DOUBLE_EQ(Mpaf::Area(*pieces, true), 20000);
+  EXPECT_DOUBLE_EQ(pieces->Area(true), 20000);
   // A triangle is copied, an L split.
   const tBuffer mixed = Buffer({{{{0, 0}, {50, 100}, {100, 0}}, 1}, {kL, 1}});
   tBuffer mixedPieces(DecomposeMpafPolygon(*mixed, true));
   ASSERT_NE(mixedPieces, nullptr);
   EXPECT_EQ(Contours(*mixedPieces).size(), 3u);
-  EXPECT_DOUBLE_EQ(Mpaf::Area(*mixedPieces, true), 5000 + 30000);
+  EXPECT_DOUBLE_EQ(mixedPieces->Area(true), 5000 + 30000);
   EXPECT_EQ(mixedPieces->flags, 0);
 }
 
@@ -814,12 +823,12 @@ TEST(PolygonHatch, LinesLieInsideAndTheInputStays)
   for (const auto& l : d.lines)
   {
     const tMpafPoint mid{(std::get<0>(l) + std::get<2>(l)) / 2, (std::get<1>(l) + std::get<3>(l)) / 2};
-    EXPECT_TRUE(Mpaf::ContainsPoint(*u, mid, Mpaf::FIRST_CONTOUR, true));
+    EXPECT_TRUE(u->ContainsPoint(mid, tMpafPolygon::FIRST_CONTOUR, true));
     if (std::get<1>(l) == std::get<3>(l))
       length += std::get<2>(l) - std::get<0>(l);
   }
   // Horizontal lines every 7 units cover the area about once.
-  EXPECT_NEAR(length * 7, Mpaf::Area(*u, false), 0.05 * Mpaf::Area(*u, false));
+  EXPECT_NEAR(length * 7, u->Area(false), 0.05 * u->Area(false));
   EXPECT_EQ(Bytes(*u), before);
 }
 
