@@ -19,9 +19,12 @@
 #include "o_wire.h"
 #include "scriptchain.h"
 #include "settings.h"
+#include "sheetlookup.h"
 #include "sheetrename.h"
 
 #include <utility>
+
+static_assert(OBJ_JOIN_HIGHLIGHT == SEGMENT_VISITED_MARK, "the sheet lookups pass over highlighted segments");
 
 namespace
 {
@@ -206,7 +209,10 @@ tNetJoin::tNetJoin(oAny* object, int32_t x, int32_t y)
 
 tNetJoin::~tNetJoin()
 {
-  if (m_ownsHighlight && m_segment)
+  // A segment that a merge took over is no longer held here; one that was
+  // found but never merged (a refused join) is unmarked, so that it can be
+  // found again.
+  if ((m_ownsHighlight || m_markedByFind) && m_segment)
     m_segment->ClearFlags(OBJ_JOIN_HIGHLIGHT);
 }
 
@@ -220,6 +226,7 @@ void tNetJoin::Init(oAny* object)
   m_pin = nullptr;
   m_instance = nullptr;
   m_name = QString();
+  m_markedByFind = false;
 }
 
 int tNetJoin::ClassOfName(const QString& name) const
@@ -237,6 +244,7 @@ void tNetJoin::FindAt(int32_t x, int32_t y)
   {
     m_segment = segment;
     m_segment->SetFlags(OBJ_JOIN_HIGHLIGHT);
+    m_markedByFind = true;
     return;
   }
   oInstance* instance = nullptr;
@@ -246,6 +254,7 @@ void tNetJoin::FindAt(int32_t x, int32_t y)
     {
       m_segment = segment;
       m_segment->SetFlags(OBJ_JOIN_HIGHLIGHT);
+      m_markedByFind = true;
     }
     else
     {
@@ -610,11 +619,16 @@ bool ConnectBusWire(oSheet* sheet, const QVector<oWire*>& wires, QString& name, 
     return false;
   if (!segment)
   {
+    // Each end is looked up with the name given to the command, so that the
+    // bus found at the start does not refuse the bus at the end: joining
+    // the two decides their name.
     oSegment* atStart = nullptr;
     oSegment* atEnd = nullptr;
-    if (!FindBusSegmentAt(sheet, atStart, name, wires.first()->X1(), wires.first()->Y1()))
+    QString startName = name;
+    QString endName = name;
+    if (!FindBusSegmentAt(sheet, atStart, startName, wires.first()->X1(), wires.first()->Y1()))
       return false;
-    if (!FindBusSegmentAt(sheet, atEnd, name, wires.last()->X2(), wires.last()->Y2()))
+    if (!FindBusSegmentAt(sheet, atEnd, endName, wires.last()->X2(), wires.last()->Y2()))
       return false;
     if (atStart && atEnd)
     {
@@ -623,9 +637,13 @@ bool ConnectBusWire(oSheet* sheet, const QVector<oWire*>& wires, QString& name, 
         return false;
     }
     else if (atStart || atEnd)
+    {
       segment = atStart ? atStart : atEnd;
+      name = segment->GetName();
+    }
     else
     {
+      name = startName;
       oBus* bus = sheet->FindBusByName(name);
       if (!bus || newBus)
       {

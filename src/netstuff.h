@@ -32,7 +32,8 @@ class oSegment;
 class oSheet;
 class oWire;
 
-// The mark of the segment that a running connection highlights.
+// The mark of the segment that a running connection highlights; the sheet
+// lookups pass over segments that carry it.
 constexpr uint32_t OBJ_JOIN_HIGHLIGHT = 0x1000;
 
 // ---------------------------------------------------------------- choosing a name
@@ -157,6 +158,8 @@ private:
   oInstance* m_instance = nullptr;
   QString m_name;
   bool m_ownsHighlight = false;
+  // The segment was marked when it was found here.
+  bool m_markedByFind = false;
 };
 
 // ---------------------------------------------------------------- sheet: buses
