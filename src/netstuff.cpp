@@ -1,27 +1,35 @@
 #include "netstuff.h"
 
 #include "busnames.h"
+#include "commands.h"
 #include "cstools.h"
 #include "docmds.h"
 #include "messages.h"
 #include "o_board.h"
 #include "o_bus.h"
 #include "o_drawin.h"
+#include "o_element.h"
 #include "o_instance.h"
 #include "o_junction.h"
 #include "o_net.h"
+#include "o_package.h"
+#include "o_pad.h"
 #include "o_pin.h"
 #include "o_pinref.h"
 #include "o_schematic.h"
 #include "o_segment.h"
 #include "o_sheet.h"
 #include "o_signal.h"
+#include "o_smd.h"
 #include "o_wire.h"
 #include "scriptchain.h"
 #include "settings.h"
+#include "units.h"
 #include "sheetlookup.h"
 #include "sheetrename.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 static_assert(OBJ_JOIN_HIGHLIGHT == SEGMENT_VISITED_MARK, "the sheet lookups pass over highlighted segments");
@@ -763,4 +771,137 @@ bool JoinSignals(oBoard* board, const QString& names, QString& result, bool give
   if (signal && chosenClass >= 0)
     signal->ChangeNetClass(chosenClass);
   return true;
+}
+
+// ---------------------------------------------------------------- board: contact picking
+
+tPadPicker::~tPadPicker()
+{
+  EndStepping();
+}
+
+void tPadPicker::Init(oBoard* board, iCommandHost* host)
+{
+  m_board = board;
+  m_host = host;
+  m_index = -1;
+}
+
+int tPadPicker::Pick(oElement*& element, oContact*& contact, int32_t x, int32_t y)
+{
+  if (m_index >= 0 && m_index < m_candidates.size())
+  {
+    element = m_candidates[m_index].element;
+    contact = m_candidates[m_index].contact;
+    EndStepping();
+    return PICK_CHOSEN;
+  }
+  EndStepping();
+  m_element = nullptr;
+  m_contact = nullptr;
+  if (!m_board)
+    return PICK_NOTHING;
+
+  const uint8_t* layerFlags = nullptr;
+  if (cEditParameters* parameters = m_board->GetEditParameters())
+    layerFlags = parameters->LayerAttributes().flags;
+  int64_t best = 1280000000;
+  for (oElement* element : m_board->Elements().Items())
+  {
+    const tRect box = element->GetBoundingRect();
+    if (int64_t(box.x2) < x - best || int64_t(box.x1) > x + best || int64_t(box.y2) < y - best ||
+        int64_t(box.y1) > y + best)
+      continue;
+    const oPackage* placed = element->GetPlacedPackage();
+    if (!placed)
+      continue;
+    for (oAny* child : placed->Children().ToVector())
+    {
+      oContact* contact = child->AsContact();
+      if (!contact)
+        continue;
+      int32_t radius = 0;
+      if (const oSmd* smd = child->AsSmd())
+        radius = std::min(smd->Dx(), smd->Dy()) / 2;
+      else if (const oPad* pad = child->AsPad())
+        radius = pad->Diameter() / 2;
+      const int layer = contact->GetLayer();
+      if (layer != 0 && (!layerFlags || layer >= 256 || (layerFlags[layer] & 0x7) != 0x7))
+        continue;
+      const double dx = double(contact->X()) - x;
+      const double dy = double(contact->Y()) - y;
+      const int64_t distance = int64_t(std::sqrt(dx * dx + dy * dy));
+      if (distance > best + radius)
+        continue;
+      m_candidates.append({element, contact, int32_t(distance), radius});
+      if (distance <= best)
+        m_candidates.erase(std::remove_if(m_candidates.begin(), m_candidates.end(),
+                                          [&](const tCandidate& c) { return c.distance > distance + radius; }),
+                           m_candidates.end());
+      if (distance < best)
+      {
+        m_element = element;
+        m_contact = contact;
+        best = distance;
+      }
+    }
+  }
+
+  if (m_candidates.size() > 1)
+  {
+    if (m_host && m_host->Queue().HasFurtherInput(IsScriptRunning()))
+    {
+      QString point = QStringLiteral("(%1 %2)").arg(x).arg(y);
+      if (cEditParameters* parameters = m_board->GetEditParameters())
+        point = parameters->SnapGrid().FormatPoint(x, y);
+      ShowError(Tr("Pad selection at %1 is ambiguous!").arg(point));
+    }
+    m_index = -1;
+    ShowNextCandidate();
+    return PICK_STEPPING;
+  }
+  if (m_candidates.isEmpty())
+  {
+    ShowError(Tr("No object selected!"));
+    return PICK_NOTHING;
+  }
+  EndStepping();
+  element = m_element;
+  contact = m_contact;
+  return PICK_CHOSEN;
+}
+
+bool tPadPicker::ShowNextCandidate()
+{
+  if (m_candidates.isEmpty())
+    return false;
+  if (m_shown && m_host)
+    m_host->SetMovingObject(nullptr, tTransform::Identity());
+  m_shown = false;
+  m_index = m_index + 1 >= m_candidates.size() ? 0 : m_index + 1;
+  m_element = m_candidates[m_index].element;
+  m_contact = m_candidates[m_index].contact;
+  if (!m_element->GetPackage())
+    return true;
+  if (m_host)
+    m_host->SetMovingObject(m_contact, tTransform::Identity());
+  m_shown = true;
+  ShowStatusNow(Tr("Select 'Element: %1, %2'? (left=yes, right=next, ESC=cancel)")
+                    .arg(m_element->GetName(), m_contact->GetInfoText()));
+  return true;
+}
+
+void tPadPicker::EndStepping()
+{
+  if (m_shown)
+  {
+    if (m_host)
+      m_host->SetMovingObject(nullptr, tTransform::Identity());
+    ClearStatus();
+    m_shown = false;
+  }
+  // Also without a shown candidate: a later pick must not accept from an
+  // emptied list.
+  m_index = -1;
+  m_candidates.clear();
 }

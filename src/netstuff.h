@@ -8,6 +8,9 @@
 // joins the bus segments at its ends under one bus name. On a board, signals
 // are joined (or one takes the name of another) with JoinSignals.
 //
+// The pin-swap and signal commands pick single contacts with a tPadPicker,
+// which steps through equally near candidates.
+//
 // Where two names of equal rank meet the user chooses the resulting name and
 // class; the caller supplies the chooser (the combine-nets dialog of the
 // user interface, u_combinenets.h). The chooser is asked only while the
@@ -23,9 +26,12 @@
 #include <functional>
 
 class cEditParameters;
+class iCommandHost;
 class oAny;
 class oBoard;
 class oBus;
+class oContact;
+class oElement;
 class oInstance;
 class oPin;
 class oSegment;
@@ -194,3 +200,62 @@ bool ConnectBusWire(oSheet* sheet, const QVector<oWire*>& wires, QString& name, 
 // ranked names. False when refused, declined or when nothing can be joined.
 bool JoinSignals(oBoard* board, const QString& names, QString& result, bool givenName,
                  const tCombineNamesChooser& chooser = tCombineNamesChooser());
+
+// ---------------------------------------------------------------- board: contact picking
+
+// Finds the contact (pad or SMD) of an element nearest to a click. When
+// several contacts lie equally near within their own size, the picker steps
+// through them: each is shown in the command's window and named in the
+// status line until a left click accepts it (the next Pick), a right click
+// moves on (ShowNextCandidate) or ESC cancels (EndStepping).
+class tPadPicker
+{
+public:
+  struct tCandidate
+  {
+    oElement* element = nullptr;
+    oContact* contact = nullptr;
+    int32_t distance = 0;  // from the click, internal units
+    int32_t radius = 0;    // the contact's own size
+  };
+
+  // Answers of Pick.
+  enum ePickResult : int
+  {
+    PICK_NOTHING = 0,
+    PICK_STEPPING = 1,
+    PICK_CHOSEN = 2
+  };
+
+  tPadPicker() = default;
+  ~tPadPicker();
+  tPadPicker(const tPadPicker&) = delete;
+  tPadPicker& operator=(const tPadPicker&) = delete;
+
+  // The board and the command's editor (its window and its pending input).
+  void Init(oBoard* board, iCommandHost* host);
+  // 0 when nothing was found, 1 when stepping through several candidates
+  // has started, 2 when the element and contact are chosen. While stepping,
+  // a pick accepts the candidate shown.
+  int Pick(oElement*& element, oContact*& contact, int32_t x, int32_t y);
+  // Shows the next candidate (wrapping to the first); false without
+  // candidates.
+  bool ShowNextCandidate();
+  // Removes the shown candidate, clears the status line and forgets the
+  // candidates.
+  void EndStepping();
+
+  bool IsStepping() const { return m_index >= 0; }
+  const QVector<tCandidate>& Candidates() const { return m_candidates; }
+  oElement* CurrentElement() const { return m_element; }
+  oContact* CurrentContact() const { return m_contact; }
+
+private:
+  QVector<tCandidate> m_candidates;
+  oBoard* m_board = nullptr;
+  iCommandHost* m_host = nullptr;
+  oElement* m_element = nullptr;
+  oContact* m_contact = nullptr;
+  int m_index = -1;
+  bool m_shown = false;
+};

@@ -6,6 +6,8 @@
 #include "netstuff.h"
 
 #include "o_board.h"
+#include "o_element.h"
+#include "o_smd.h"
 #include "o_bus.h"
 #include "o_net.h"
 #include "o_pin.h"
@@ -19,6 +21,7 @@
 #include "settings.h"
 #include "support/drawingtext.h"
 #include "support/messagerecorder.h"
+#include "support/testcommandhost.h"
 #include "support/undofixture.h"
 
 #include <gtest/gtest.h>
@@ -623,4 +626,171 @@ TEST_F(JoinSignalsTest, RefusedOrEmptyJoinsChangeNothing)
   EXPECT_FALSE(JoinSignals(board, "X Y", result, false, chooser.Get()));
   EXPECT_FALSE(JoinSignals(board, "  ", result, false, chooser.Get()));
   EXPECT_EQ(TalvoTest::DrawingToText(*loaded.drawing), before);
+}
+
+// ---- contact picking ----
+
+namespace
+{
+// Two elements whose pads overlap at x = 10 mm: U1's pad 2 and U2's pad 1
+// lie at the same point; U2 also has an SMD on layer 1 at x = 30 mm.
+const char* const PickBoardText = R"(<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE talvo SYSTEM "talvo.dtd">
+<talvo version="9.5.1">
+<drawing>
+<layers>
+<layer number="1" name="Top" color="4" fill="1" visible="yes" active="yes"/>
+<layer number="16" name="Bottom" color="1" fill="1" visible="yes" active="yes"/>
+<layer number="17" name="Pads" color="2" fill="1" visible="yes" active="yes"/>
+</layers>
+<board>
+<libraries>
+<library name="l">
+<packages>
+<package name="P">
+<pad name="1" x="0" y="0" drill="0.8" diameter="1.6"/>
+<pad name="2" x="10" y="0" drill="0.8" diameter="1.6"/>
+</package>
+<package name="Q">
+<pad name="1" x="0" y="0" drill="0.8" diameter="1.6"/>
+<smd name="S" x="20" y="0" dx="2" dy="1" layer="1"/>
+</package>
+</packages>
+</library>
+</libraries>
+<elements>
+<element name="U1" library="l" package="P" x="0" y="0"/>
+<element name="U2" library="l" package="Q" x="10" y="0"/>
+</elements>
+<signals>
+</signals>
+</board>
+</drawing>
+</talvo>
+)";
+
+struct PadPickerTest : ::testing::Test
+{
+  TalvoTest::tLoadedDrawing loaded = TalvoTest::DrawingFromText(QString::fromUtf8(PickBoardText), "x.brd");
+  oBoard* board = nullptr;
+  TalvoTest::tMessageRecorder messages;
+  TalvoTest::tWindowRecorder window;
+  TalvoTest::cTestCommandHost host;
+  tPadPicker picker;
+  oElement* element = nullptr;
+  oContact* contact = nullptr;
+
+  void SetUp() override
+  {
+    ASSERT_TRUE(loaded.drawing) << loaded.report.toStdString();
+    board = loaded.drawing->GetBoard();
+    ASSERT_TRUE(board);
+    host.drawing = loaded.drawing.get();
+    picker.Init(board, &host);
+  }
+  uint8_t& LayerFlags(int layer) { return loaded.drawing->EditParameters().LayerAttributes().flags[layer]; }
+  QString Picked() const
+  {
+    return element && contact ? element->GetName() + "." + contact->GetName() : QString();
+  }
+  std::vector<std::string> StatusTexts() const
+  {
+    std::vector<std::string> texts;
+    for (const std::string& entry : window.statusLine)
+      if (entry.rfind("text:", 0) == 0)
+        texts.push_back(entry.substr(5));
+    return texts;
+  }
+};
+}  // namespace
+
+TEST_F(PadPickerTest, TheNearestContactIsChosen)
+{
+  struct tCase
+  {
+    double x, y;
+    const char* picked;
+  };
+  const tCase cases[] = {
+      {0.5, 0, "U1.1"},
+      {29, 0.2, "U2.S"},
+      {-100, 80, "U1.1"},  // far from everything: still the nearest
+  };
+  for (const tCase& c : cases)
+  {
+    element = nullptr;
+    contact = nullptr;
+    EXPECT_EQ(picker.Pick(element, contact, int32_t(c.x * 320000), int32_t(c.y * 320000)), tPadPicker::PICK_CHOSEN)
+        << c.x;
+    EXPECT_EQ(Picked(), c.picked) << c.x;
+    EXPECT_FALSE(picker.IsStepping());
+  }
+  EXPECT_TRUE(messages.texts.isEmpty());
+  EXPECT_EQ(host.movingObject, nullptr);
+}
+
+TEST_F(PadPickerTest, OverlappingContactsAreSteppedThrough)
+{
+  ASSERT_EQ(picker.Pick(element, contact, 10 * 320000, 0), tPadPicker::PICK_STEPPING);
+  ASSERT_EQ(picker.Candidates().size(), 2);
+  EXPECT_TRUE(messages.texts.isEmpty());  // no further input was queued
+  oContact* first = picker.Candidates()[0].contact;
+  oContact* second = picker.Candidates()[1].contact;
+  EXPECT_EQ(picker.Candidates()[0].element->GetName(), "U1");
+  EXPECT_EQ(host.movingObject, first);
+  const std::string shown =
+      "Select 'Element: U1, " + first->GetInfoText().toStdString() + "'? (left=yes, right=next, ESC=cancel)";
+  ASSERT_FALSE(StatusTexts().empty());
+  EXPECT_EQ(StatusTexts().back(), shown);
+
+  // Right button: the next one, then back to the first.
+  EXPECT_TRUE(picker.ShowNextCandidate());
+  EXPECT_EQ(host.movingObject, second);
+  EXPECT_EQ(picker.CurrentElement()->GetName(), "U2");
+  EXPECT_TRUE(picker.ShowNextCandidate());
+  EXPECT_EQ(host.movingObject, first);
+  EXPECT_TRUE(picker.ShowNextCandidate());
+
+  // Left button: the shown candidate is taken.
+  EXPECT_EQ(picker.Pick(element, contact, 0, 0), tPadPicker::PICK_CHOSEN);
+  EXPECT_EQ(contact, second);
+  EXPECT_EQ(Picked(), "U2.1");
+  EXPECT_FALSE(picker.IsStepping());
+  EXPECT_TRUE(picker.Candidates().isEmpty());
+  EXPECT_EQ(host.movingObject, nullptr);
+  EXPECT_EQ(StatusTexts().back(), "<null>");  // cleared
+}
+
+TEST_F(PadPickerTest, AmbiguityWithQueuedInputIsReportedAndEscapeEndsTheStepping)
+{
+  host.queue.Add(cEvent(EV_POINT, 0, 0, 0));
+  ASSERT_EQ(picker.Pick(element, contact, 10 * 320000, 0), tPadPicker::PICK_STEPPING);
+  ASSERT_EQ(messages.texts.size(), 1);
+  EXPECT_TRUE(messages.texts[0].startsWith("Pad selection at ("));
+  EXPECT_TRUE(messages.texts[0].endsWith(") is ambiguous!"));
+  picker.EndStepping();
+  EXPECT_FALSE(picker.IsStepping());
+  EXPECT_EQ(host.movingObject, nullptr);
+  EXPECT_FALSE(picker.ShowNextCandidate());
+  // A new pick searches again.
+  EXPECT_EQ(picker.Pick(element, contact, 0, 0), tPadPicker::PICK_CHOSEN);
+  EXPECT_EQ(Picked(), "U1.1");
+}
+
+TEST_F(PadPickerTest, ContactsOnLayersWithoutAllThreeFlagsAreIgnored)
+{
+  EXPECT_EQ(picker.Pick(element, contact, 30 * 320000, 0), tPadPicker::PICK_CHOSEN);
+  EXPECT_EQ(Picked(), "U2.S");
+
+  // The SMD on layer 1 is passed over: the two pads at x = 10 mm remain.
+  LayerFlags(1) &= uint8_t(~0x4);
+  EXPECT_EQ(picker.Pick(element, contact, 30 * 320000, 0), tPadPicker::PICK_STEPPING);
+  ASSERT_EQ(picker.Candidates().size(), 2);
+  for (const tPadPicker::tCandidate& candidate : picker.Candidates())
+    EXPECT_EQ(candidate.contact->GetName(), candidate.element->GetName() == "U1" ? "2" : "1");
+  picker.EndStepping();
+
+  LayerFlags(17) &= uint8_t(~0x1);
+  EXPECT_EQ(picker.Pick(element, contact, 30 * 320000, 0), tPadPicker::PICK_NOTHING);
+  EXPECT_EQ(messages.texts, QStringList{"No object selected!"});
 }
