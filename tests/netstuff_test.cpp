@@ -17,6 +17,7 @@
 #include "o_sheet.h"
 #include "o_signal.h"
 #include "o_wire.h"
+#include "objectproperties.h"
 #include "scriptchain.h"
 #include "settings.h"
 #include "support/drawingtext.h"
@@ -615,6 +616,30 @@ TEST_F(JoinSignalsTest, AGivenNameMergesEveryNamedSignalIntoIt)
   EXPECT_TRUE(chooser.requests.isEmpty());
   EXPECT_EQ(SignalNames(), QStringList{"A"});
   EXPECT_EQ(board->FindSignal("A")->GetNetClass(), 0);
+}
+
+TEST_F(JoinSignalsTest, RenamingASignalToATakenNameJoinsItAfterTheQuestion)
+{
+  oSignal* a = board->FindSignal("A");
+  tObjectProperties properties;
+  a->GetProperties(properties);
+  properties.Name = "B";
+  properties.Changed.Include(PROP_NAME);
+
+  // No: nothing changes.
+  const QString before = TalvoTest::DrawingToText(*loaded.drawing);
+  messages.answers = {MSG_NO};
+  tObjectProperties declined = properties;
+  EXPECT_FALSE(a->SetProperties(declined));
+  EXPECT_EQ(TalvoTest::DrawingToText(*loaded.drawing), before);
+
+  messages.answers = {MSG_YES};
+  TalvoTest::tUndoRecording undo(*loaded.drawing);
+  EXPECT_TRUE(undo.UndoesAndRedoes([&] { a->SetProperties(properties); }));
+  EXPECT_EQ(messages.texts, (QStringList{"Connect A and B?", "Connect A and B?"}));
+  EXPECT_EQ(SignalNames(), (QStringList{"B", "C"}));
+  EXPECT_EQ(board->FindSignal("B")->Children().Count(), 4);
+  EXPECT_TRUE(chooser.requests.isEmpty());
 }
 
 TEST_F(JoinSignalsTest, RefusedOrEmptyJoinsChangeNothing)
