@@ -20,6 +20,7 @@
 #include "objectproperties.h"
 #include "scriptchain.h"
 #include "settings.h"
+#include "support/drawingpair.h"
 #include "support/drawingtext.h"
 #include "support/messagerecorder.h"
 #include "support/testcommandhost.h"
@@ -640,6 +641,32 @@ TEST_F(JoinSignalsTest, RenamingASignalToATakenNameJoinsItAfterTheQuestion)
   EXPECT_EQ(SignalNames(), (QStringList{"B", "C"}));
   EXPECT_EQ(board->FindSignal("B")->Children().Count(), 4);
   EXPECT_TRUE(chooser.requests.isEmpty());
+}
+
+TEST_F(JoinSignalsTest, TwoNetsOfThePartnerSchematicAreJoinedThereOnly)
+{
+  TalvoTest::tDrawingPair pair;
+  oSchematic* schematic = pair.Pair(loaded.drawing.get());
+  oSheet* sheet = new oSheet(schematic);
+  schematic->Sheets().Insert(sheet);
+  for (const char* name : {"A", "B"})
+  {
+    oNet* net = new oNet(sheet);
+    net->SetNameAndClass(name, 0);
+    sheet->Nets().Insert(net);
+  }
+  const QString before = TalvoTest::DrawingToText(*loaded.drawing);
+  QString result;
+  EXPECT_FALSE(JoinSignals(board, "A B", result, false, chooser.Get()));
+  EXPECT_EQ(messages.texts, QStringList{"Can't backannotate this operation.\n\nPlease do this in the schematic!"});
+  // One net of the schematic and a board-only signal may join.
+  messages.Clear();
+  chooser.answer.name = "A";
+  EXPECT_TRUE(JoinSignals(board, "A C", result, false, chooser.Get()));
+  EXPECT_EQ(result, "A");
+  EXPECT_TRUE(messages.texts.isEmpty());
+  EXPECT_NE(TalvoTest::DrawingToText(*loaded.drawing), before);
+  pair.Unpair();
 }
 
 TEST_F(JoinSignalsTest, RefusedOrEmptyJoinsChangeNothing)
