@@ -659,6 +659,18 @@ TEST_F(JoinSignalsTest, TwoNetsOfThePartnerSchematicAreJoinedThereOnly)
   QString result;
   EXPECT_FALSE(JoinSignals(board, "A B", result, false, chooser.Get()));
   EXPECT_EQ(messages.texts, QStringList{"Can't backannotate this operation.\n\nPlease do this in the schematic!"});
+  // The same join asked for by renaming signal A to B.
+  messages.Clear();
+  messages.answers = {MSG_YES};
+  tObjectProperties properties;
+  board->FindSignal("A")->GetProperties(properties);
+  properties.Name = "B";
+  properties.Changed.Include(PROP_NAME);
+  EXPECT_FALSE(board->FindSignal("A")->SetProperties(properties));
+  EXPECT_EQ(messages.texts, (QStringList{"Connect A and B?",
+                                         "Can't backannotate this operation.\n\nPlease do this in the schematic!",
+                                         "Could not merge nets A and B."}));
+  EXPECT_EQ(TalvoTest::DrawingToText(*loaded.drawing), before);
   // One net of the schematic and a board-only signal may join.
   messages.Clear();
   chooser.answer.name = "A";
