@@ -6,6 +6,7 @@
 #include "geomutils.h"
 #include "messages.h"
 #include "nametableentries.h"
+#include "netstuff.h"
 #include "o_board.h"
 #include "o_contactref.h"
 #include "o_polygon.h"
@@ -200,9 +201,12 @@ bool oSignal::SetProperties(tObjectProperties& properties)
                                      TranslateInContext("oSignal", "Connect %1 and %2?").arg(m_name, newName));
       if (answer != MSG_YES)
         return false;
-      // Nets cannot be joined here yet: the merge is reported as failed.
+      // This signal joins the signal of the new name; it leaves the board
+      // with the join, so it is not touched afterwards.
       const QString oldName = m_name;
-      ShowError(TranslateInContext("oSignal", "Could not merge nets %1 and %2.").arg(oldName, newName));
+      QString joined = newName;
+      if (!JoinSignals(board->AsBoard(), newName + QLatin1Char(' ') + oldName, joined, true))
+        ShowError(TranslateInContext("oSignal", "Could not merge nets %1 and %2.").arg(oldName, newName));
       return false;
     }
     ShowError(TranslateInContext("oSignal", "Signal name '%1' already exists!\nUse the NAME command to combine signals.")

@@ -279,6 +279,7 @@ public:
 
   // The design rules whose classes kind 29 may select (none: classes 0..15).
   void SetDesignRules(const iNetClassTable* rules) { m_designRules = rules; }
+  const iNetClassTable* DesignRules() const { return m_designRules; }
 
   // Integer cache of the drawing: reading past the end gives NOT_COMPUTED.
   int GetCachedInteger(int index) const;
