@@ -442,16 +442,6 @@ int oBoard::CalculateRatsnest(oSignal* signal, iDrawingOwner* view)
   return made;
 }
 
-bool oBoard::RemoveAirwires()
-{
-  bool removed = false;
-  for (oAny* child : m_signals.ToVector())
-    if (oSignal* each = child ? child->AsSignal() : nullptr)
-      if (each->RemoveAirwires())
-        removed = true;
-  return removed;
-}
-
 int oBoard::DeleteChild(oAny* child, int value)
 {
   if (!child)

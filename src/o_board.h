@@ -112,8 +112,9 @@ public:
   // all old airwires are removed and the view (when given) repainted.
   // Answers the number made, or -1 when the status check asked to stop.
   int CalculateRatsnest(oSignal* signal, iDrawingOwner* view = nullptr);
-  // Removes the airwires of every signal; true when one was removed.
-  bool RemoveAirwires();
+  // Removes the airwires of the signals whose flags share a bit with the
+  // mask (0: every signal); true when one was removed.
+  bool RemoveAirwires(uint32_t signalMask = 0);
 
   // ---- members ----
   void SetDescription(const QString& text) { m_description = text; }
@@ -272,8 +273,6 @@ public:
   // Takes the pin reference's contacts out of the signal, with the copper
   // that only served them.
   bool DetachPinRefContacts(const oPinRef* pinRef, const QString& signalName, const QString& elementName);
-  // Airwires of the signals whose flags share a bit with the mask (0: all).
-  bool RemoveAirwires(uint32_t signalMask);
   bool UsesNetClass(int netClass) const;
 
   // ---- file contents kept verbatim ----
