@@ -709,4 +709,63 @@ TEST(DisplayDeviceText, OverlineRunsAboveTheMarkedLetters)
   EXPECT_GE(rowCount(marked), p.width() - 4);
   EXPECT_LT(rowCount(plain), p.width() / 2);
 }
+
+// ---- the board's drawing order ----
+
+// Records the layer of every wide line drawn.
+class tLayerRecorder : public AnyPlotDevice
+{
+ public:
+  void GetScaleFactors(double& x, double& y) const override { x = y = 1; }
+  void Line(int32_t, int32_t, int32_t, int32_t) override {}
+  void WideLine(int32_t, int32_t, int32_t, int32_t, int32_t, int layer) override { layers << layer; }
+  QList<int> layers;
+};
+
+TEST(BoardDraw, ScreenDrawsTheVisibleAreaLayerByLayerWithAirwiresOnTop)
+{
+  const QString text = QStringLiteral(
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE talvo SYSTEM \"talvo.dtd\">\n<talvo version=\"9.5.1\">\n"
+      "<drawing>\n<layers>\n"
+      "<layer number=\"1\" name=\"Top\" color=\"4\" fill=\"1\" visible=\"yes\" active=\"yes\"/>\n"
+      "<layer number=\"19\" name=\"Unrouted\" color=\"6\" fill=\"1\" visible=\"yes\" active=\"yes\"/>\n"
+      "<layer number=\"21\" name=\"tPlace\" color=\"7\" fill=\"1\" visible=\"yes\" active=\"yes\"/>\n"
+      "</layers>\n<board>\n<plain>\n"
+      "<wire x1=\"0\" y1=\"0\" x2=\"10\" y2=\"0\" width=\"0.2\" layer=\"21\"/>\n"
+      "<wire x1=\"500\" y1=\"0\" x2=\"510\" y2=\"0\" width=\"0.2\" layer=\"21\"/>\n"
+      "</plain>\n<libraries>\n</libraries>\n<elements>\n</elements>\n<signals>\n"
+      "<signal name=\"S1\">\n"
+      "<wire x1=\"0\" y1=\"5\" x2=\"10\" y2=\"5\" width=\"0\" layer=\"19\"/>\n"
+      "<wire x1=\"0\" y1=\"8\" x2=\"10\" y2=\"8\" width=\"0.3\" layer=\"1\"/>\n"
+      "<wire x1=\"600\" y1=\"8\" x2=\"610\" y2=\"8\" width=\"0\" layer=\"19\"/>\n"
+      "</signal>\n</signals>\n</board>\n</drawing>\n</talvo>\n");
+  TalvoTest::tLoadedDrawing loaded = TalvoTest::DrawingFromText(text);
+  ASSERT_TRUE(loaded.drawing) << loaded.report.toStdString();
+  oDrawing& drawing = *loaded.drawing;
+  drawing.RefreshLayerParameters();
+  oAny* board = drawing.GetContent();
+  ASSERT_TRUE(board && board->AsBoard());
+
+  struct tCase
+  {
+    const char* what;
+    int outputKind;
+    QList<int> expected;
+  };
+  const tCase cases[] = {
+      // The visible area's objects by layer, the visible airwire last.
+      {"screen", 0, {1, 21, 19}},
+      // Every object, list by list: plain, then the signal in its order.
+      {"printer", 2, {21, 21, 19, 1, 19}},
+  };
+  for (const tCase& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    tLayerRecorder device;
+    device.SetOutputKind(c.outputKind);
+    device.SetClipWindow(-10 * MM, -10 * MM, 100 * MM, 100 * MM);
+    board->Draw(&device, &drawing.EditParameters(), tTransform::Identity());
+    EXPECT_EQ(device.layers, c.expected);
+  }
+}
 }  // namespace
