@@ -83,10 +83,13 @@ class cPlatformPrintingSystem : public cPrintingSystem
                                             (paper.bottom() - page.bottom()) * toPoints));
   }
 
+  // A named printer must be known; without a name the system's default
+  // printer prints. Output to a file needs no printer.
   std::unique_ptr<cPrintTarget> OpenPrinter(const cPrinter& printer) override
   {
-    if (printer.GetOutputFormat() == PRINT_NATIVE_FORMAT && !IsValidPrinterName(printer.GetPrinterName()) &&
-        printer.GetOutputFileName().isEmpty())
+    const QString& name = printer.GetPrinterName();
+    if (printer.GetOutputFileName().isEmpty() &&
+        (name.isEmpty() ? DefaultPrinterName().isEmpty() : !IsValidPrinterName(name)))
       return nullptr;
     return std::make_unique<cQtPrintTarget>(printer);
   }
