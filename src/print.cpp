@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -743,7 +744,7 @@ class cDrawingRun
  private:
   bool PrintSheetAndFollowing(oSheet* sheet, const QString& prefix);
   bool PrintNode(oAny* node, const QString& prefix);
-  bool DrawLayers(int page, int pages);
+  bool DrawLayers(oAny* node, int page, int pages);
   bool StartPage();
 
   cPrintSetup& m_setup;
@@ -856,11 +857,7 @@ bool cDrawingRun::PrintNode(oAny* node, const QString& prefix)
     }
     m_device.AttachPainter(&m_painter, false);
     m_device.SetOutputKind(2);
-    oAny* const drawn = m_job.node;
-    m_job.node = node;
-    const bool goOn = DrawLayers(page, pages);
-    m_job.node = drawn;
-    if (!goOn)
+    if (!DrawLayers(node, page, pages))
       return false;
     if (++column >= layout.pagesAcross)
     {
@@ -871,7 +868,7 @@ bool cDrawingRun::PrintNode(oAny* node, const QString& prefix)
   return true;
 }
 
-bool cDrawingRun::DrawLayers(int page, int pages)
+bool cDrawingRun::DrawLayers(oAny* node, int page, int pages)
 {
   tLayerAttributeTable& table = m_job.parameters->LayerAttributes();
   uint8_t saved[256];
@@ -911,13 +908,13 @@ bool cDrawingRun::DrawLayers(int page, int pages)
       goOn = false;
       break;
     }
-    m_job.node->Draw(&m_device, m_job.parameters, tTransform::Identity());
+    node->Draw(&m_device, m_job.parameters, tTransform::Identity());
     if (layer <= 16 && !padLayers.isEmpty())
     {
       for (int pad : padLayers)
         table.flags[pad] = uint8_t(table.flags[pad] | 0x07);
       table.flags[layer] = uint8_t(table.flags[layer] & ~0x01);
-      m_job.node->Draw(&m_device, m_job.parameters, tTransform::Identity());
+      node->Draw(&m_device, m_job.parameters, tTransform::Identity());
     }
   }
   std::memcpy(table.flags, saved, sizeof saved);
@@ -1032,11 +1029,10 @@ bool PrintDrawing(oDrawing* drawing)
   if (!outputFile.isEmpty())
   {
     bool moved = false;
+    // The finished file replaces the output file in one step: a failed move
+    // leaves the old file as it was.
     if (printed && QFileInfo::exists(temporary))
-    {
-      QFile::remove(outputFile);
-      moved = QFile::rename(temporary, outputFile);
-    }
+      moved = std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(outputFile).constData()) == 0;
     if (!moved)
     {
       QFile::remove(temporary);

@@ -921,6 +921,8 @@ TEST_F(PrintRunTest, ScaledBoardTakesTheTilesOfTheLayout)
   layout.Compute(drawing->GetContent(), setup, &pdf->Description(), QString());
   ASSERT_EQ(layout.pagesAcross, 3);
   ASSERT_EQ(layout.pagesDown, 2);
+  // An older file of the name is replaced.
+  ASSERT_TRUE(TalvoTest::WriteFile(output, "older"));
   EXPECT_TRUE(PrintDrawing(drawing.get()));
   const tPdfInfo info = ReadPdfInfo(output);
   EXPECT_EQ(info.pages, 6);
@@ -975,6 +977,66 @@ TEST_F(PrintRunTest, StopRequestCancelsAndLeavesNoFile)
   EXPECT_EQ(std::memcmp(before.flags, after.flags, sizeof before.flags), 0);
 }
 
+// A current main window whose status line asks for a second run of each
+// kind while a run is active (as a user event processed there could).
+class tReenteringStatusWindow : public cStatusSink
+{
+ public:
+  explicit tReenteringStatusWindow(oDrawing* drawing) : drawing(drawing), m_previous(GetStatusSink())
+  {
+    SetStatusSink(this);
+  }
+  ~tReenteringStatusWindow() override { SetStatusSink(m_previous); }
+  bool HasCurrentMainWindow() override { return true; }
+  bool SetStatusText(const QString& text) override
+  {
+    if (text == QLatin1String("...") && !m_asked)
+    {
+      m_asked = true;
+      results << PrintDrawing(drawing);
+      results << PrintText(QStringLiteral("x.txt"), QStringLiteral("x"), QFont());
+    }
+    return true;
+  }
+
+  oDrawing* drawing;
+  QList<bool> results;
+
+ private:
+  cStatusSink* m_previous;
+  bool m_asked = false;
+};
+
+TEST_F(PrintRunTest, SecondRunOfAKindWaitsForTheFirst)
+{
+  std::unique_ptr<oDrawing> drawing = Load(SmallBoardText(), QStringLiteral("board.brd"));
+  ASSERT_TRUE(drawing);
+  cPrintSetup& setup = EnsurePrintSetup();
+  const QString output = QDir(folder).filePath(QStringLiteral("first.pdf"));
+  setup.printer.SetOutputFileName(output);
+  {
+    tReenteringStatusWindow window(drawing.get());
+    EXPECT_TRUE(PrintDrawing(drawing.get()));
+    // During the drawing run a second drawing run is refused; a text run
+    // may start (it prints to the same output name, which the drawing run
+    // then replaces).
+    ASSERT_EQ(window.results.size(), 2);
+    EXPECT_FALSE(window.results.at(0));
+    EXPECT_TRUE(window.results.at(1));
+  }
+  EXPECT_EQ(ReadPdfInfo(output).pages, 1);
+  {
+    tReenteringStatusWindow window(drawing.get());
+    EXPECT_TRUE(PrintText(QStringLiteral("notes.txt"), QStringLiteral("text"), QFont()));
+    ASSERT_EQ(window.results.size(), 2);
+    EXPECT_TRUE(window.results.at(0));
+    EXPECT_FALSE(window.results.at(1));
+  }
+  // Both kinds start again once their runs are over.
+  EXPECT_TRUE(PrintDrawing(drawing.get()));
+  EXPECT_TRUE(PrintText(QStringLiteral("notes.txt"), QStringLiteral("text"), QFont()));
+}
+
 TEST_F(PrintRunTest, FailedWriteKeepsTheOldFile)
 {
   std::unique_ptr<oDrawing> drawing = Load(SmallBoardText(), QStringLiteral("board.brd"));
@@ -986,6 +1048,17 @@ TEST_F(PrintRunTest, FailedWriteKeepsTheOldFile)
   EXPECT_FALSE(PrintDrawing(drawing.get()));
   EXPECT_FALSE(QFileInfo::exists(missing));
   EXPECT_FALSE(QFileInfo::exists(QFileInfo(missing).path()));
+
+  // A stopped run keeps an older file of the name as it was.
+  const QString older = QDir(folder).filePath(QStringLiteral("older.pdf"));
+  ASSERT_TRUE(TalvoTest::WriteFile(older, "older"));
+  setup.printer.SetOutputFileName(older);
+  {
+    tStoppingStatusWindow window(2);
+    EXPECT_FALSE(PrintDrawing(drawing.get()));
+  }
+  EXPECT_EQ(TalvoTest::ReadFile(older), "older");
+  ASSERT_TRUE(QFile::remove(older));
 
   // An output name held by a folder cannot be replaced: the temporary file
   // goes and the folder stays.
