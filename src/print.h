@@ -315,9 +315,17 @@ struct tPrintJob
 };
 
 // Prints the drawing (its edited object, or the chosen sheets of a
-// schematic) with the current print setup: true when every page was
-// printed and the output file, if any, was written.
+// schematic) with the current print setup, page by page and layer by layer
+// through the screen device: true when every page was printed and the
+// output file, if any, was written. An output file is written under its
+// name followed by "." and the process identifier and then moved onto the
+// name in one step; a ".pdf" name (any case) is written by a PDF printer,
+// any other by the system's printer. A stop request at a status refresh
+// cancels the run; a cancelled or failed run leaves no file behind and an
+// older file of the name as it was. While a run is active a second one
+// returns false at once.
 bool PrintDrawing(oDrawing* drawing);
-// Prints a plain text in the font; the file name is part of the caption.
-// True when all pages were printed.
+// Prints a plain text in the font, split at every carriage return and line
+// feed; the file name is part of the caption. True when all pages were
+// printed; a cancelled run to a PDF file removes the file.
 bool PrintText(const QString& fileName, const QString& text, const QFont& font);

@@ -16,10 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QPdfWriter>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -1035,6 +1037,66 @@ TEST_F(PrintRunTest, SecondRunOfAKindWaitsForTheFirst)
   // Both kinds start again once their runs are over.
   EXPECT_TRUE(PrintDrawing(drawing.get()));
   EXPECT_TRUE(PrintText(QStringLiteral("notes.txt"), QStringLiteral("text"), QFont()));
+}
+
+// A printing system whose printer writes PDF pages to the output file it is
+// given, remembering the name.
+class tFilePrintingSystem : public tStandInPrintingSystem
+{
+ public:
+  tFilePrintingSystem() : tStandInPrintingSystem(0) {}
+  std::unique_ptr<cPrintTarget> OpenPrinter(const cPrinter& printer) override
+  {
+    openedNames << printer.GetOutputFileName();
+    return std::make_unique<tTarget>(printer);
+  }
+
+  QStringList openedNames;
+
+ private:
+  class tTarget : public cPrintTarget
+  {
+   public:
+    explicit tTarget(const cPrinter& printer) : m_description(printer), m_writer(printer.GetOutputFileName())
+    {
+      m_description.SetResolution(300);
+      m_writer.setResolution(300);
+      m_writer.setPageLayout(printer.GetPageLayout());
+      m_writer.setPageMargins(QMarginsF());
+    }
+    QPagedPaintDevice* PaintDevice() override { return &m_writer; }
+    const cPrinter& Description() const override { return m_description; }
+    bool IsPdf() const override { return false; }
+    void SetDocumentInfo(const QString&, const QString&) override {}
+    bool NewPage() override { return m_writer.newPage(); }
+    void Abort() override {}
+
+   private:
+    cPrinter m_description;
+    QPdfWriter m_writer;
+  };
+};
+
+TEST_F(PrintRunTest, OtherOutputFilesGoThroughTheSystemPrinterAndATemporaryName)
+{
+  std::unique_ptr<oDrawing> drawing = Load(SmallBoardText(), QStringLiteral("board.brd"));
+  ASSERT_TRUE(drawing);
+  tFilePrintingSystem system;
+  cPrintSetup& setup = EnsurePrintSetup();
+  const QString output = QDir(folder).filePath(QStringLiteral("board.prn"));
+  setup.printer.SetOutputFileName(output);
+  EXPECT_TRUE(PrintDrawing(drawing.get()));
+  EXPECT_EQ(system.openedNames,
+            QStringList{output + QLatin1Char('.') + QString::number(QCoreApplication::applicationPid())});
+  EXPECT_EQ(ReadPdfInfo(output).pages, 1);
+  EXPECT_EQ(Leftovers(output), QStringList());
+  EXPECT_EQ(setup.printer.GetOutputFileName(), output);
+
+  // A PDF name never reaches the system's printer.
+  system.openedNames.clear();
+  setup.printer.SetOutputFileName(QDir(folder).filePath(QStringLiteral("board.pdf")));
+  EXPECT_TRUE(PrintDrawing(drawing.get()));
+  EXPECT_EQ(system.openedNames, QStringList());
 }
 
 TEST_F(PrintRunTest, FailedWriteKeepsTheOldFile)
