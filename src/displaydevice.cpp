@@ -12,13 +12,16 @@
 #include "polygonengine.h"
 #include "settings.h"
 #include "talvorc.h"
+#include "vectortext.h"
 
+#include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainterPath>
 #include <QPolygonF>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -746,6 +749,153 @@ void cDisplayDevice::Hole(int32_t x, int32_t y, int32_t diameter)
 void cDisplayDevice::Drill(int32_t x, int32_t y, int32_t diameter, int layer, uint8_t span)
 {
   WithoutPlacement([&] { AnyPlotDevice::Drill(x, y, diameter, layer, span); });
+}
+
+void cDisplayDevice::Text(int32_t size, int ratio, int font, const tTransform& placement, const QString& text,
+                          int layer, int alignment, int lineDistance, const QBrush& brush)
+{
+  if (AlwaysVectorFont())
+    font = 0;
+  const bool aligned = alignment > 0 && alignment < 9;
+  const int column = aligned ? alignment % 3 : 0;
+  const int row = aligned ? alignment / 3 : 0;
+  if (size < MinTextSize())
+  {
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    int64_t widest = 0;
+    for (const QString& line : lines)
+      widest = std::max<int64_t>(widest, TextWidthCached(line, size, ratio, font, KeepOldVectorFont()));
+    const int64_t height = int64_t(size) + int64_t(lineDistance) * (lines.size() - 1);
+    double cx = widest / 2.0 - (aligned ? widest * column / 2.0 : 0);
+    double cy = height / 2.0 - (aligned ? height * row / 2.0 : 0);
+    tTransform turn = placement;
+    turn.UpdateSinCos();
+    turn.TransformPointD(cx, cy);
+    const tRotation rotation = placement.Rotation();
+    Rectangle(RoundClamped(cx), RoundClamped(cy), Clamp32(widest), Clamp32(height), layer, 0, &rotation);
+    return;
+  }
+  if (font != 1 && font != 2)
+  {
+    AnyPlotDevice::Text(size, ratio, font, placement, text, layer, alignment, lineDistance, brush);
+    return;
+  }
+
+  const tOverlineText parsed = ParseOverlineText(text);
+  const QStringList lines = parsed.plainText.split(QLatin1Char('\n'));
+  const int count = lines.size();
+  const double pixels = std::trunc(1.4142135623731 * std::abs(m_ViewScaleX) * size);
+  if (pixels <= 0 || pixels > INT_MAX)
+    return;
+  SelectLayer(brush.style() == Qt::NoBrush ? nullptr : &brush, layer, 0);
+  if (!m_Painter)
+    return;
+  cDevicePainter& painter = *m_Painter;
+  const QTransform savedMatrix = painter.Matrix();
+
+  // Laid out in device pixels with y downwards from the text's anchor.
+  QTransform matrix = QTransform::fromScale(1.0 / std::abs(m_ViewScaleX), 1.0 / m_ViewScaleY) *
+                     QTransform::fromTranslate(placement.TranslationX(), placement.TranslationY()) * savedMatrix;
+  QFont& textFont = font == 1 ? m_ProportionalFont : m_FixedFont;
+  textFont.setPixelSize(int(pixels));
+  painter.setFont(textFont);
+  const QFontMetrics metrics = painter.fontMetrics();
+  QVector<int> widths;
+  int widest = 0;
+  for (const QString& line : lines)
+  {
+    widths.append(metrics.horizontalAdvance(line));
+    widest = std::max(widest, widths.last());
+  }
+  const double pitch = -double(RoundClamped(size * std::abs(m_ViewScaleY)));
+  double step = -double(RoundClamped(lineDistance * std::abs(m_ViewScaleY)));
+
+  const auto inFront = [&matrix](const QTransform& t) { matrix = t * matrix; };
+  const tRotation rotation = placement.Rotation();
+  if (rotation.IsMirrored())
+    inFront(QTransform::fromScale(-1, 1));
+  const int angle = rotation.Angle();
+  if (angle == 1024)
+    inFront(QTransform(0, -1, 1, 0, 0, 0));
+  else if (angle == 2048)
+    inFront(QTransform(-1, 0, 0, -1, 0, 0));
+  else if (angle == 3072)
+    inFront(QTransform(0, 1, -1, 0, 0, 0));
+  else if (angle != 0)
+    inFront(QTransform().rotate(-rotation.GetDegrees()));
+
+  const double blockHeight = step * (count - 1) + pitch;
+  if (aligned)
+    inFront(QTransform::fromTranslate(-(widest * column / 2.0), -(blockHeight * row / 2.0)));
+  const auto shift = [&](int k) { return aligned ? column * (widest - widths.at(k)) / 2.0 : 0.0; };
+
+  if (rotation.IsUpsideDown(TrueTextOrientation(), VerticalTextDown() != 0))
+  {
+    inFront(QTransform::fromTranslate(widest, pitch));
+    inFront(QTransform(-1, 0, 0, -1, 0, 0));
+    step = -step;
+  }
+  else if (!TrueTextOrientation() && rotation.IsMirrored())
+  {
+    if (angle == 0 || angle == 2048)
+    {
+      inFront(QTransform::fromTranslate(widest, 0));
+      inFront(QTransform::fromScale(-1, 1));
+    }
+    else if (angle == 1024 || angle == 3072)
+    {
+      inFront(QTransform::fromTranslate(0, step * (count - 1) + pitch));
+      inFront(QTransform(-1, 0, 0, -1, 0, 0));
+      inFront(QTransform::fromScale(-1, 1));
+    }
+    else
+    {
+      inFront(QTransform::fromScale(-1, 1));
+    }
+  }
+
+  const QPainter::CompositionMode mode = painter.compositionMode();
+  if (mode == QPainter::CompositionMode_Source)
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  // The last line stands on the anchor while the step goes upwards.
+  const auto lineY = [&](int k) { return step < 0 ? (count - 1 - k) * step : k * step; };
+  painter.setWorldTransform(matrix);
+  for (int k = 0; k < count; ++k)
+    painter.drawText(QPointF(shift(k), lineY(k)), lines.at(k));
+  painter.resetTransform();
+  if (mode == QPainter::CompositionMode_Source)
+    painter.setCompositionMode(mode);
+
+  if (parsed.hasOverline)
+  {
+    const QVector<int32_t> ranges = OverlineRangesForFont(parsed, metrics);
+    const int32_t overline = OverlineHeightForFont(metrics);
+    painter.save();
+    QPen pen = painter.pen();
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setWidthF(std::max(1.0, metrics.lineWidth() * 1.0));
+    painter.setPen(pen);
+    int k = 0;
+    for (int i = 0; i + 1 < ranges.size(); i += 2)
+    {
+      if (ranges.at(i) < 0)
+      {
+        ++k;
+        continue;
+      }
+      if (k >= count)
+        break;
+      const double y = overline + lineY(k);
+      const QPointF from = matrix.map(QPointF(ranges.at(i) + shift(k), y));
+      const QPointF to = matrix.map(QPointF(ranges.at(i + 1) + shift(k), y));
+      if (from.toPoint() == to.toPoint())
+        painter.drawLine(from, from + QPointF(1, 1));
+      else
+        painter.drawLine(from, to);
+    }
+    painter.restore();
+  }
+  painter.SetMatrix(savedMatrix);
 }
 
 void cDisplayDevice::WideLineNow(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, int layer)

@@ -192,6 +192,11 @@ public:
   void Octagon(int32_t x, int32_t y, int32_t diameter, int layer, const tRotation* rotation) override;
   void Spline(const tPoint points[4], int32_t width, int layer) override;
   void Hole(int32_t x, int32_t y, int32_t diameter) override;
+  // Texts below the minimum text size show as a filled box of their extent;
+  // font 0 (and every font while AlwaysVectorFont is set) draws with the
+  // vector font, fonts 1 (proportional) and 2 (fixed) with the system fonts.
+  void Text(int32_t size, int ratio, int font, const tTransform& placement, const QString& text, int layer,
+            int alignment, int lineDistance, const QBrush& brush) override;
 
   void WideLineNow(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, int layer) override;
   void CircleNow(int32_t x, int32_t y, int32_t radius, int32_t width, int layer) override;

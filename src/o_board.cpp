@@ -2,6 +2,7 @@
 // child hooks and deletion, the global attributes and variant names.
 #include "o_board.h"
 
+#include "anyplotdevice.h"
 #include "boardquery.h"
 #include "cstools.h"
 #include "drawingowner.h"
@@ -21,6 +22,7 @@
 #include "o_via.h"
 #include "o_variant.h"
 #include "o_wire.h"
+#include "spatialindex.h"
 #include "talvoassert.h"
 
 #include <QSet>
@@ -310,10 +312,67 @@ bool oBoard::IsDrawnInPass(const AnyPlotDevice*, const oAny*) const
 
 void oBoard::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const tTransform& transform)
 {
-  // The devices give no visible area to query the layer index with, so the
-  // board draws its lists like every editable container; the airwires of
-  // the signals come with the signals.
-  oEditable::Draw(device, parameters, transform);
+  // Printers and other devices draw regardless of their visible area, and a
+  // moved or turned board cannot use the layers' index: the board then
+  // draws its lists like every editable container.
+  oDrawing* drawing = GetDrawing();
+  const tRotation rotation = transform.Rotation();
+  const bool identity = rotation.Angle() == 0 && !rotation.IsMirrored() &&
+                        transform.TranslationX() == transform.CentreX() &&
+                        transform.TranslationY() == transform.CentreY();
+  if (!device || device->OutputKind() != 0 || !identity || !drawing || drawing->IsIndexSuspended())
+  {
+    oEditable::Draw(device, parameters, transform);
+    return;
+  }
+
+  // The objects of the visible area, layer by layer from layer 1 up.
+  const tRect visible = device->ClipWindow();
+  cBitSet layers;
+  layers.IncludeRange(1, 255);
+  QVector<oAny*> found;
+  drawing->FindObjectsInRect(visible, layers, found);
+  QSet<oAny*> drawn;
+  for (oAny* object : found)
+  {
+    if (!object || drawn.contains(object) || !IsDrawnInPass(device, object))
+      continue;
+    drawn.insert(object);
+    if (object->AsElement())
+    {
+      object->Draw(device, parameters, transform);
+      continue;
+    }
+    oElement* owner = nullptr;
+    for (oAny* parent = object->GetParent(); parent && parent != this && !owner; parent = parent->GetParent())
+      owner = parent->AsElement();
+    if (owner)
+      owner->DrawMember(object, device, parameters, transform);
+    else
+      object->Draw(device, parameters, transform);
+  }
+
+  // Objects the index does not hold (probes and the like) draw themselves.
+  cObjListIterator<oAny*> plain;
+  for (plain.Begin(Children()); plain.Current(); plain.Next())
+    if (!IsIndexableKind(plain.Current()) && IsDrawnInPass(device, plain.Current()))
+      plain.Current()->Draw(device, parameters, transform);
+
+  // The airwires on top.
+  cObjListIterator<oSignal*> signal;
+  for (signal.Begin(m_signals); signal.Current(); signal.Next())
+  {
+    cObjListIterator<oAny*> member;
+    for (member.Begin(signal.Current()->Children()); member.Current(); member.Next())
+    {
+      oAny* wire = member.Current();
+      if (!wire->AsWire() || wire->GetLayer() != 19 || !IsDrawnInPass(device, wire))
+        continue;
+      const tRect rect = wire->GetBoundingRect();
+      if (rect.x2 >= visible.x1 && visible.x2 >= rect.x1 && rect.y2 >= visible.y1 && visible.y2 >= rect.y1)
+        wire->Draw(device, parameters, transform);
+    }
+  }
 }
 
 // ---- Approved errors and the board outline ----

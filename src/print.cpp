@@ -1,17 +1,32 @@
 #include "print.h"
 
 #include "cstools.h"
+#include "displaydevice.h"
+#include "layerset.h"
 #include "messages.h"
 #include "o_any.h"
 #include "o_drawin.h"
+#include "o_schematic.h"
+#include "o_sheet.h"
 #include "paths.h"
+#include "settings.h"
 #include "talvorc.h"
 
+#include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QGuiApplication>
+#include <QPdfWriter>
+#include <QPen>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -592,4 +607,550 @@ double tPageLayout::CaptionPointSize(int dpiY) const
   if (dpiY <= 0)
     return 0;
   return captionHeight * 3.53553390593275 / 5 * 72 / dpiY;
+}
+
+// ---------------------------------------------------------------- print runs
+
+std::unique_ptr<cPrintTarget> cPrintingSystem::OpenPrinter(const cPrinter&)
+{
+  return nullptr;
+}
+
+namespace
+{
+// A PDF file drawn through the platform-independent PDF writer.
+class cPdfPrintTarget : public cPrintTarget
+{
+ public:
+  explicit cPdfPrintTarget(const cPrinter& printer) : m_description(printer), m_writer(printer.GetOutputFileName())
+  {
+    m_description.SetOutputFormat(PRINT_PDF_FORMAT);
+    m_description.SetResolution(1200);
+    m_description.SetFullPage(true);
+    m_description.SetUnprintableMargins(QMarginsF());
+    m_writer.setResolution(1200);
+    m_writer.setPageLayout(m_description.GetPageLayout());
+    m_writer.setPageMargins(QMarginsF());
+  }
+
+  QPagedPaintDevice* PaintDevice() override { return &m_writer; }
+  const cPrinter& Description() const override { return m_description; }
+  bool IsPdf() const override { return true; }
+  void SetDocumentInfo(const QString& title, const QString& creator) override
+  {
+    m_writer.setTitle(title);
+    m_writer.setCreator(creator);
+  }
+  bool NewPage() override { return m_writer.newPage(); }
+  // The writer cannot take back what it wrote: the caller deletes the file.
+  void Abort() override {}
+
+ private:
+  cPrinter m_description;
+  QPdfWriter m_writer;
+};
+
+bool HasPdfExtension(const QString& fileName)
+{
+  return QFileInfo(fileName).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0;
+}
+
+// The target for the setup printer: a PDF printer for a ".pdf" output
+// name, else the platform's printer.
+std::unique_ptr<cPrintTarget> OpenPrintTarget(const cPrinter& printer)
+{
+  if (HasPdfExtension(printer.GetOutputFileName()))
+    return CreatePdfPrinter(printer);
+  cPrintingSystem* system = GetPrintingSystem();
+  return system ? system->OpenPrinter(printer) : nullptr;
+}
+
+// Busy cursor, status prefix and the "..." status of a run, undone at its
+// end.
+class tRunIndicator
+{
+ public:
+  tRunIndicator()
+  {
+    m_cursor = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    if (m_cursor)
+      QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    SetStatusPrefix(Tr("Printing"));
+    ShowStatus(QStringLiteral("..."));
+  }
+  ~tRunIndicator()
+  {
+    ShowStatusNow(m_done ? Tr("done") : Tr("canceled"));
+    SetStatusPrefix(QString());
+    if (m_cursor)
+      QGuiApplication::restoreOverrideCursor();
+  }
+  tRunIndicator(const tRunIndicator&) = delete;
+  tRunIndicator& operator=(const tRunIndicator&) = delete;
+  void SetDone(bool done) { m_done = done; }
+
+ private:
+  bool m_cursor = false;
+  bool m_done = false;
+};
+
+// Keeps a second run of one kind from starting while one is active.
+class tRunGuard
+{
+ public:
+  explicit tRunGuard(bool& active) : m_active(active), m_entered(!active) { m_active = true; }
+  ~tRunGuard()
+  {
+    if (m_entered)
+      m_active = false;
+  }
+  tRunGuard(const tRunGuard&) = delete;
+  tRunGuard& operator=(const tRunGuard&) = delete;
+  bool Entered() const { return m_entered; }
+
+ private:
+  bool& m_active;
+  bool m_entered;
+};
+
+bool g_drawingRunActive = false;
+bool g_textRunActive = false;
+
+bool IsBoardKind(const oDrawing* drawing)
+{
+  return drawing->GetBoard() || drawing->GetEditedPackage();
+}
+
+// The sheet of a schematic or module with the number; null for none.
+oSheet* SheetWithNumber(const oAny* container, int number)
+{
+  if (number < 1 || !container || !container->AsSchematicBase())
+    return nullptr;
+  return container->AsSchematicBase()->GetSheet(number);
+}
+
+// One drawing run: the target, the device and the job, with the page loop.
+class cDrawingRun
+{
+ public:
+  cDrawingRun(cPrintSetup& setup, cPrintTarget& target, cDisplayDevice& device, tPrintJob& job, cDevicePainter& painter)
+    : m_setup(setup), m_target(target), m_device(device), m_job(job), m_painter(painter)
+  {
+  }
+
+  // Prints the chosen sheets; false when the run was cancelled.
+  bool Run();
+
+ private:
+  bool PrintSheetAndFollowing(oSheet* sheet, const QString& prefix);
+  bool PrintNode(oAny* node, const QString& prefix);
+  bool DrawLayers(oAny* node, int page, int pages);
+  bool StartPage();
+
+  cPrintSetup& m_setup;
+  cPrintTarget& m_target;
+  cDisplayDevice& m_device;
+  tPrintJob& m_job;
+  cDevicePainter& m_painter;
+  bool m_firstPage = true;
+};
+
+bool cDrawingRun::StartPage()
+{
+  if (m_firstPage)
+  {
+    m_firstPage = false;
+    return true;
+  }
+  return m_target.NewPage();
+}
+
+bool cDrawingRun::Run()
+{
+  oAny* node = m_job.node;
+  oSheet* sheet = node->AsSheet();
+  if (!sheet)
+    return PrintNode(node, QString());
+  oSchematic* schematic = m_job.drawing->GetSchematic();
+  if (m_setup.allSheets && schematic)
+  {
+    if (!PrintSheetAndFollowing(SheetWithNumber(schematic, 1), QString()))
+      return false;
+    for (oSchematicBase* module : schematic->ModuleVector())
+    {
+      if (module == schematic)
+        continue;
+      oSheet* first = SheetWithNumber(module, m_setup.firstSheet);
+      if (first && !PrintSheetAndFollowing(first, QString()))
+        return false;
+    }
+    return true;
+  }
+  return PrintSheetAndFollowing(sheet, QString());
+}
+
+bool cDrawingRun::PrintSheetAndFollowing(oSheet* sheet, const QString& prefix)
+{
+  while (sheet)
+  {
+    if (!PrintNode(sheet, prefix))
+      return false;
+    const int number = sheet->GetNumber();
+    if (number >= m_setup.lastSheet)
+      break;
+    sheet = SheetWithNumber(sheet->GetParent(), number + 1);
+  }
+  return true;
+}
+
+bool cDrawingRun::PrintNode(oAny* node, const QString& prefix)
+{
+  tPageLayout layout;
+  layout.Compute(node, m_setup, &m_target.Description(), prefix);
+  const oSheet* sheet = node->AsSheet();
+  const int pages = std::max(1, layout.pagesAcross * layout.pagesDown);
+  const int32_t printableWidth = layout.paperWidth - layout.borderRight - layout.borderLeft;
+  const int32_t printableHeight = layout.paperHeight - layout.borderBottom - layout.borderTop;
+  int column = 0;
+  int row = layout.pagesDown - 1;
+  for (int page = 1; page <= pages; ++page)
+  {
+    m_device.SetView(&m_job.parameters->LayerAttributes(), layout.areaX1, layout.areaY1, layout.areaX2, layout.areaY2,
+                     layout.drawingWidth, layout.drawingHeight, false);
+    const QString status = sheet ? Tr("Sheet %1, page %2 of %3").arg(sheet->GetNumber()).arg(page).arg(pages)
+                                 : Tr("Page %1 of %2").arg(page).arg(pages);
+    if (!ShowStatus(status))
+      return false;
+    if (!StartPage())
+      return false;
+
+    m_painter.SetMatrix(QTransform());
+    m_painter.resetTransform();
+    m_painter.setClipRect(QRect(layout.borderLeft, layout.borderTop, printableWidth, printableHeight),
+                          Qt::ReplaceClip);
+    QTransform matrix;
+    matrix.translate(layout.borderLeft, layout.borderTop);
+    matrix.translate(-double(printableWidth) * column, -double(printableHeight) * row);
+    m_painter.SetMatrix(matrix);
+    if (m_setup.caption && !layout.captionText.isEmpty())
+    {
+      QFont font;
+      font.setPointSizeF(std::max(1.0, layout.CaptionPointSize(m_target.Description().LogicalDpiY())));
+      m_painter.setPen(QPen(Qt::black));
+      m_painter.setFont(font);
+      m_painter.setWorldTransform(m_painter.Matrix());
+      m_painter.drawText(QPoint(layout.captionX, layout.captionY), layout.captionText);
+      m_painter.resetTransform();
+    }
+    matrix.translate(layout.alignOffsetX, layout.alignOffsetY);
+    m_painter.SetMatrix(matrix);
+    m_painter.setClipRect(QRect(layout.borderLeft + layout.alignOffsetX - printableWidth * column,
+                                layout.borderTop + layout.alignOffsetY - printableHeight * row, layout.drawingWidth,
+                                layout.drawingHeight),
+                          Qt::IntersectClip);
+    if (!m_target.IsPdf())
+    {
+      m_painter.setPen(QPen(Qt::white));
+      m_painter.DrawMappedLine(0, 0, layout.drawingWidth, layout.drawingHeight);
+      m_painter.DrawMappedLine(layout.drawingWidth, 0, 0, layout.drawingHeight);
+      m_painter.setPen(QPen(Qt::black));
+    }
+    m_device.AttachPainter(&m_painter, false);
+    m_device.SetOutputKind(2);
+    if (!DrawLayers(node, page, pages))
+      return false;
+    if (++column >= layout.pagesAcross)
+    {
+      column = 0;
+      --row;
+    }
+  }
+  return true;
+}
+
+bool cDrawingRun::DrawLayers(oAny* node, int page, int pages)
+{
+  tLayerAttributeTable& table = m_job.parameters->LayerAttributes();
+  uint8_t saved[256];
+  std::memcpy(saved, table.flags, sizeof saved);
+  const auto shown = [&](int layer) { return (saved[layer] & 0x07) == 0x07; };
+  QVector<int> padLayers;
+  for (int layer : {17, 18})
+    if (shown(layer))
+      padLayers.append(layer);
+
+  const auto takesPart = [&](int layer) { return layer > 0 && m_job.drawing->FindLayer(layer) && shown(layer); };
+  int counted = 0;
+  cLayerSequence counting(m_setup.mirror, false);
+  for (int layer = counting.Next(); layer >= 0; layer = counting.Next())
+    if (takesPart(layer))
+      ++counted;
+
+  bool goOn = true;
+  bool copperSeen = false;
+  int done = 0;
+  cLayerSequence drawing(m_setup.mirror, false);
+  for (int layer = drawing.Next(); layer >= 0 && goOn; layer = drawing.Next())
+  {
+    if (!takesPart(layer))
+      continue;
+    if (layer <= 16)
+      copperSeen = true;
+    ++done;
+    ShowProgressValue(pages * counted, (page - 1) * counted + done);
+    if ((layer == 17 || layer == 18) && copperSeen)
+      continue;
+    for (int i = 0; i < 256; ++i)
+      table.flags[i] = uint8_t(saved[i] & ~0x07);
+    table.flags[layer] = uint8_t(saved[layer] | 0x07);
+    if (!ShowStatus(QString()))
+    {
+      goOn = false;
+      break;
+    }
+    node->Draw(&m_device, m_job.parameters, tTransform::Identity());
+    if (layer <= 16 && !padLayers.isEmpty())
+    {
+      for (int pad : padLayers)
+        table.flags[pad] = uint8_t(table.flags[pad] | 0x07);
+      table.flags[layer] = uint8_t(table.flags[layer] & ~0x01);
+      node->Draw(&m_device, m_job.parameters, tTransform::Identity());
+    }
+  }
+  std::memcpy(table.flags, saved, sizeof saved);
+  return goOn;
+}
+}  // namespace
+
+std::unique_ptr<cPrintTarget> CreatePdfPrinter(const cPrinter& printer)
+{
+  return std::make_unique<cPdfPrintTarget>(printer);
+}
+
+tPrintJob::tPrintJob(oAny* object, const cPrintSetup& setup, cDisplayDevice* device)
+{
+  for (oAny* walk = object; walk && !drawing; walk = walk->GetParent())
+    drawing = walk->AsDrawing();
+  if (!drawing && object)
+    drawing = object->GetDrawing();
+  if (!drawing)
+    return;
+  parameters = &drawing->EditParameters();
+  saved = std::make_unique<tLayerAttributeTable>(parameters->LayerAttributes());
+
+  node = drawing->GetEditedObject();
+  oSchematic* schematic = drawing->GetSchematic();
+  if (!node && schematic)
+    node = SheetWithNumber(schematic, 1);
+  if (oSheet* sheet = node ? node->AsSheet() : nullptr)
+  {
+    tSheetRef wanted(setup.previewSheet, setup.previewModule);
+    const tSheetRef own = sheet->GetSheetRef();
+    if (setup.previewSheet <= 0)
+      wanted = tSheetRef(setup.firstSheet, own.module);
+    if (own != wanted && schematic)
+    {
+      if (oSheet* found = schematic->FindSheetByRef(wanted))
+        node = found;
+    }
+  }
+
+  if (!device)
+    return;
+  device->SetTextSettingsFrom(*drawing);
+  tLayerAttributeTable& table = parameters->LayerAttributes();
+  const bool board = IsBoardKind(drawing);
+  for (int layer = 1; layer <= 99; ++layer)
+  {
+    if (layer > 80 && layer < 88)
+      continue;
+    const bool kindSet = board ? layer >= 88 : layer <= 80;
+    table.flags[layer] = uint8_t(table.flags[layer] & ~0x01);
+    if (!kindSet)
+      table.flags[layer] = uint8_t(table.flags[layer] | 0x01);
+  }
+  if (setup.solid)
+    for (int layer = 1; layer < 256; ++layer)
+      table.fillStyles[layer] = 1;
+}
+
+tPrintJob::~tPrintJob()
+{
+  if (parameters && saved)
+    parameters->LayerAttributes() = *saved;
+}
+
+bool PrintDrawing(oDrawing* drawing)
+{
+  tRunGuard guard(g_drawingRunActive);
+  if (!guard.Entered() || !drawing)
+    return false;
+  tRunIndicator indicator;
+  cPrintSetup& setup = EnsurePrintSetup();
+
+  cDisplayDevice device(setup.GetTransform(), setup.black);
+  tPrintJob job(drawing, setup, &device);
+  if (!job.node)
+    return false;
+
+  const QString outputFile = setup.printer.GetOutputFileName();
+  cPrinter printer = setup.printer;
+  QString temporary;
+  if (!outputFile.isEmpty())
+  {
+    temporary = outputFile + QLatin1Char('.') + QString::number(QCoreApplication::applicationPid());
+    const ePrintOutputFormat format = printer.GetOutputFormat();
+    printer.SetOutputFileName(temporary);
+    printer.SetOutputFormat(format);
+  }
+  std::unique_ptr<cPrintTarget> target = HasPdfExtension(outputFile) ? CreatePdfPrinter(printer)
+                                                                      : OpenPrintTarget(printer);
+  if (!target)
+    return false;
+  const QString title = drawing->GetLibrary() ? job.node->GetName() : QFileInfo(drawing->GetFileName()).fileName();
+  target->SetDocumentInfo(title, FormatVersionBanner());
+
+  bool printed = false;
+  {
+    cDevicePainter painter;
+    if (painter.begin(target->PaintDevice()))
+    {
+      cDrawingRun run(setup, *target, device, job, painter);
+      printed = run.Run();
+      device.AttachPainter(nullptr, false);
+      if (!printed)
+        target->Abort();
+      painter.end();
+    }
+  }
+  target.reset();
+
+  bool result = printed;
+  if (!outputFile.isEmpty())
+  {
+    bool moved = false;
+    // The finished file replaces the output file in one step: a failed move
+    // leaves the old file as it was.
+    if (printed && QFileInfo::exists(temporary))
+      moved = std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(outputFile).constData()) == 0;
+    if (!moved)
+    {
+      QFile::remove(temporary);
+      ShowError(Tr("Can't write output file '%1'").arg(outputFile));
+      result = false;
+    }
+  }
+  indicator.SetDone(result);
+  return result;
+}
+
+bool PrintText(const QString& fileName, const QString& text, const QFont& font)
+{
+  tRunGuard guard(g_textRunActive);
+  if (!guard.Entered())
+    return false;
+  tRunIndicator indicator;
+  const QString timestamp = FormatTimestamp();
+  cPrintSetup& setup = EnsurePrintSetup();
+  std::unique_ptr<cPrintTarget> target = OpenPrintTarget(setup.printer);
+  if (!target)
+    return false;
+  target->SetDocumentInfo(QFileInfo(fileName).fileName(), FormatVersionBanner());
+
+  QPainter painter;
+  if (!painter.begin(target->PaintDevice()))
+    return false;
+  const cPrinter& description = target->Description();
+  const int dpiX = description.LogicalDpiX();
+  const int dpiY = description.LogicalDpiY();
+  const QRect paper = description.GetPaperRect();
+  const int captionBand = setup.caption ? RoundPixels(CAPTION_INCHES * dpiY) : 0;
+  const int gap = RoundPixels(captionBand / 5.0);
+  const int borderLeft = RoundPixels(setup.borderLeft / UNITS_PER_INCH * dpiX);
+  const int borderRight = RoundPixels(setup.borderRight / UNITS_PER_INCH * dpiX);
+  const int borderTop = RoundPixels(setup.borderTop / UNITS_PER_INCH * dpiY);
+  const int borderBottom = RoundPixels(setup.borderBottom / UNITS_PER_INCH * dpiY);
+  const int rightEdge = paper.width() - borderRight;
+  const int captionBase = paper.height() - borderBottom - gap;
+  const int textBottom = captionBase - captionBand;
+  const int textTop = borderTop;
+  const int textWidth = rightEdge - borderLeft + 1;
+
+  QStringList lines = text.split(QRegularExpression(QStringLiteral("[\r\n]")));
+  for (QString& line : lines)
+    if (line.isEmpty())
+      line = QStringLiteral(" ");
+  const int flags = setup.wrap ? int(Qt::TextWordWrap | Qt::TextDontClip) : int(Qt::TextDontClip);
+
+  // Each line's height and whether it starts a page.
+  painter.setFont(font);
+  QVector<int> heights;
+  QVector<bool> breaks;
+  int pages = 1;
+  int y = textTop;
+  for (int i = 0; i < lines.size(); ++i)
+  {
+    const QRect bounds = painter.boundingRect(QRect(borderLeft, 0, textWidth, 0), flags, lines.at(i));
+    const bool pageBreak = i > 0 && y != textTop && y + bounds.height() > textBottom;
+    if (pageBreak)
+    {
+      ++pages;
+      y = textTop;
+    }
+    heights.append(bounds.height());
+    breaks.append(pageBreak);
+    y += bounds.height();
+  }
+
+  QFont captionFont;
+  if (dpiY > 0)
+    captionFont.setPointSizeF(std::max(1.0, gap * 3.53553390593275 * 72 / dpiY));
+  const QString captionName = QDir::toNativeSeparators(fileName);
+  bool cancelled = false;
+  int page = 1;
+  y = textTop;
+  for (int i = 0; i < lines.size() && !cancelled; ++i)
+  {
+    const bool newPage = i == 0 || breaks.at(i);
+    if (newPage)
+    {
+      if (i > 0)
+      {
+        ++page;
+        ShowProgressValue(pages, page);
+        if (!target->NewPage())
+        {
+          cancelled = true;
+          break;
+        }
+        y = textTop;
+      }
+      if (!ShowStatus(Tr("Page %1 of %2").arg(page).arg(pages)))
+      {
+        cancelled = true;
+        break;
+      }
+      if (setup.caption)
+      {
+        painter.setPen(QPen(Qt::black));
+        painter.setFont(captionFont);
+        painter.drawText(QPoint(borderLeft, captionBase),
+                         timestamp + QString::asprintf("  %d of %d  ", page, pages) + captionName);
+      }
+    }
+    painter.setFont(font);
+    painter.setPen(QPen(Qt::black));
+    painter.drawText(QRect(borderLeft, y, textWidth, heights.at(i)), flags, lines.at(i));
+    y += heights.at(i);
+  }
+  if (cancelled)
+    target->Abort();
+  painter.end();
+  const bool pdf = target->IsPdf();
+  target.reset();
+  // The PDF writer cannot abandon its file: a cancelled run removes it.
+  if (cancelled && pdf)
+    QFile::remove(setup.printer.GetOutputFileName());
+  indicator.SetDone(!cancelled);
+  return !cancelled;
 }

@@ -31,8 +31,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 class oAny;
+class cPrintTarget;
+struct tLayerAttributeTable;
 
 // ---------------------------------------------------------------- paper table
 
@@ -148,6 +151,10 @@ class cPrintingSystem
   // of the printer's paper in its orientation into the printer, as the
   // system reports them for the printer's name and output format.
   virtual void MeasurePrinter(cPrinter& printer) = 0;
+  // A job on the system's printer of that name, writing to the printer's
+  // output file name when it has one; null when the system has no such
+  // printer.
+  virtual std::unique_ptr<cPrintTarget> OpenPrinter(const cPrinter& printer);
 };
 void SetPrintingSystem(cPrintingSystem* system);  // null removes it
 cPrintingSystem* GetPrintingSystem();
@@ -258,3 +265,67 @@ struct tPageLayout
   // resolution.
   double CaptionPointSize(int dpiY) const;
 };
+
+// ---------------------------------------------------------------- print runs
+
+class QFont;
+class QPagedPaintDevice;
+class cDisplayDevice;
+class cEditParameters;
+class oDrawing;
+
+// The paper device a print run draws on: a PDF file written here, or the
+// platform's printer (made by the installed printing system).
+class cPrintTarget
+{
+ public:
+  virtual ~cPrintTarget() = default;
+  virtual QPagedPaintDevice* PaintDevice() = 0;
+  // Paper, orientation, resolution and margins as the page layout reads
+  // them.
+  virtual const cPrinter& Description() const = 0;
+  virtual bool IsPdf() const = 0;
+  virtual void SetDocumentInfo(const QString& title, const QString& creator) = 0;
+  virtual bool NewPage() = 0;
+  // Abandons the job (the painter is still ended afterwards).
+  virtual void Abort() = 0;
+};
+
+// A PDF printer for the setup printer: its output file name, 1200 dots per
+// inch, the same paper and orientation, full page.
+std::unique_ptr<cPrintTarget> CreatePdfPrinter(const cPrinter& printer);
+
+// The state one printed drawing needs for one run: the printed object, the
+// drawing's edit parameters and a copy of their layer table, which is
+// written back when the job ends.
+struct tPrintJob
+{
+  // With a device the drawing's text settings go to it and the layer
+  // table is prepared for printing (the displayed layers of the drawing
+  // kind, solid fills when the setup asks for them).
+  tPrintJob(oAny* object, const cPrintSetup& setup, cDisplayDevice* device);
+  ~tPrintJob();
+  tPrintJob(const tPrintJob&) = delete;
+  tPrintJob& operator=(const tPrintJob&) = delete;
+
+  oAny* node = nullptr;                       // not owned
+  oDrawing* drawing = nullptr;                // not owned
+  cEditParameters* parameters = nullptr;      // not owned
+  std::unique_ptr<tLayerAttributeTable> saved;
+};
+
+// Prints the drawing (its edited object, or the chosen sheets of a
+// schematic) with the current print setup, page by page and layer by layer
+// through the screen device: true when every page was printed and the
+// output file, if any, was written. An output file is written under its
+// name followed by "." and the process identifier and then moved onto the
+// name in one step; a ".pdf" name (any case) is written by a PDF printer,
+// any other by the system's printer. A stop request at a status refresh
+// cancels the run; a cancelled or failed run leaves no file behind and an
+// older file of the name as it was. While a run is active a second one
+// returns false at once.
+bool PrintDrawing(oDrawing* drawing);
+// Prints a plain text in the font, split at every carriage return and line
+// feed; the file name is part of the caption. True when all pages were
+// printed; a cancelled run to a PDF file removes the file.
+bool PrintText(const QString& fileName, const QString& text, const QFont& font);

@@ -6,6 +6,44 @@
 
 namespace
 {
+// A job on the platform's printer.
+class cQtPrintTarget : public cPrintTarget
+{
+ public:
+  explicit cQtPrintTarget(const cPrinter& printer) : m_description(printer), m_printer(QPrinter::HighResolution)
+  {
+    ApplyPrinterToQPrinter(printer, m_printer);
+    const int dpi = m_printer.resolution();
+    if (dpi > 0)
+      m_description.SetResolution(dpi);
+    const QRectF paper = m_printer.paperRect(QPrinter::DevicePixel);
+    const QRectF page = m_printer.pageRect(QPrinter::DevicePixel);
+    if (!m_printer.fullPage() && dpi > 0)
+    {
+      const double toPoints = 72.0 / dpi;
+      m_description.SetUnprintableMargins(QMarginsF((page.left() - paper.left()) * toPoints,
+                                                    (page.top() - paper.top()) * toPoints,
+                                                    (paper.right() - page.right()) * toPoints,
+                                                    (paper.bottom() - page.bottom()) * toPoints));
+    }
+  }
+
+  QPagedPaintDevice* PaintDevice() override { return &m_printer; }
+  const cPrinter& Description() const override { return m_description; }
+  bool IsPdf() const override { return m_printer.outputFormat() == QPrinter::PdfFormat; }
+  void SetDocumentInfo(const QString& title, const QString& creator) override
+  {
+    m_printer.setDocName(title);
+    m_printer.setCreator(creator);
+  }
+  bool NewPage() override { return m_printer.newPage(); }
+  void Abort() override { m_printer.abort(); }
+
+ private:
+  cPrinter m_description;
+  QPrinter m_printer;
+};
+
 class cPlatformPrintingSystem : public cPrintingSystem
 {
  public:
@@ -43,6 +81,17 @@ class cPlatformPrintingSystem : public cPrintingSystem
     printer.SetUnprintableMargins(QMarginsF((page.left() - paper.left()) * toPoints, (page.top() - paper.top()) * toPoints,
                                             (paper.right() - page.right()) * toPoints,
                                             (paper.bottom() - page.bottom()) * toPoints));
+  }
+
+  // A named printer must be known; without a name the system's default
+  // printer prints. Output to a file needs no printer.
+  std::unique_ptr<cPrintTarget> OpenPrinter(const cPrinter& printer) override
+  {
+    const QString& name = printer.GetPrinterName();
+    if (printer.GetOutputFileName().isEmpty() &&
+        (name.isEmpty() ? DefaultPrinterName().isEmpty() : !IsValidPrinterName(name)))
+      return nullptr;
+    return std::make_unique<cQtPrintTarget>(printer);
   }
 };
 }  // namespace

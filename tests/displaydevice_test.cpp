@@ -6,11 +6,13 @@
 #include "palettes.h"
 #include "settings.h"
 #include "support/drawingtext.h"
+#include "vectortext.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -534,5 +536,236 @@ TEST(DisplayDevicePrimitives, HoleClearsThePixelsOfALayerImage)
   const QPoint centre(21, 19);
   EXPECT_EQ(image->pixelIndex(centre), 0);
   EXPECT_EQ(image->pixelIndex(centre + QPoint(7, 0)), 1);
+}
+
+// ---- texts ----
+
+// A 240 x 240 image in direct mode, 1 pixel = 1000 units, drawing (0, 0) on
+// pixel (1, 239); texts below the minimum size in pixels show as boxes.
+struct tTextCanvas
+{
+  QImage image{240, 240, QImage::Format_RGB32};
+  tLayerAttributeTable table;
+  cDisplayDevice device;
+  std::unique_ptr<cDevicePainter> painter;
+
+  explicit tTextCanvas(int minTextPixels = 0)
+  {
+    for (int layer = 0; layer < 256; ++layer)
+    {
+      table.flags[layer] = 0x0F;
+      table.colours[layer] = 4;
+      table.fillStyles[layer] = 1;
+    }
+    image.fill(Qt::black);
+    device.SetPaletteKind(0);
+    const int saved = g_MinTextSize;
+    g_MinTextSize = minTextPixels;
+    device.SetView(&table, 0, 0, 237999, 237999, 240, 240, false);
+    g_MinTextSize = saved;
+    painter.reset(new cDevicePainter(&image));
+    device.AttachPainter(painter.get(), false);
+  }
+  void Text(const QString& text, int font, int x, int y, uint16_t rotation = 0, int alignment = 0,
+            int32_t size = 20000, int32_t lineDistance = 30000)
+  {
+    device.Text(size, 8, font, tTransform(tRotation(rotation), x, y), text, 1, alignment, lineDistance, QBrush());
+  }
+  // The smallest rectangle around every drawn pixel of the rows.
+  QRect Bounds(int top = 0, int bottom = 239)
+  {
+    if (painter->isActive())
+      painter->end();
+    QRect bounds;
+    for (int y = top; y <= bottom; ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if ((image.pixel(x, y) & 0xFFFFFF) != 0)
+          bounds |= QRect(x, y, 1, 1);
+    return bounds;
+  }
+  QImage Drawn() { return image.copy(Bounds()); }
+};
+
+TEST(DisplayDeviceText, BelowTheMinimumSizeATextIsABoxOfItsExtent)
+{
+  const int32_t widest = TextWidthCached(QStringLiteral("ABCD"), 20000, 8, 1, false);
+  ASSERT_GT(widest, 20000);
+  const int w = int(std::lround(widest / 1000.0));
+  struct tCase
+  {
+    const char* what;
+    uint16_t rotation;
+    int alignment;
+    QRect expected;  // pixels
+  };
+  const tCase cases[] = {
+      // The two lines: 20 + 30 units of line distance high, anchored at (50, 50).
+      {"bottom left", 0, 0, QRect(51, 239 - 100, w, 50)},
+      {"centred", 0, 4, QRect(51 - w / 2, 239 - 75, w, 50)},
+      {"turned a quarter", 1024, 0, QRect(51 - 50, 239 - 50 - w, 50, w)},
+  };
+  for (const tCase& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    tTextCanvas canvas(1000);
+    canvas.Text(QStringLiteral("AB\nABCD"), 1, 50000, 50000, c.rotation, c.alignment);
+    const QRect bounds = canvas.Bounds();
+    EXPECT_NEAR(bounds.left(), c.expected.left(), 2);
+    EXPECT_NEAR(bounds.top(), c.expected.top(), 2);
+    EXPECT_NEAR(bounds.width(), c.expected.width(), 2);
+    EXPECT_NEAR(bounds.height(), c.expected.height(), 2);
+    // A box, not strokes: every pixel inside is drawn.
+    const QRect inner = bounds.adjusted(2, 2, -2, -2);
+    int empty = 0;
+    for (int y = inner.top(); y <= inner.bottom(); ++y)
+      for (int x = inner.left(); x <= inner.right(); ++x)
+        empty += (canvas.image.pixel(x, y) & 0xFFFFFF) == 0;
+    EXPECT_EQ(empty, 0);
+  }
+}
+
+TEST(DisplayDeviceText, AlwaysVectorFontDrawsSystemFontsWithTheVectorFont)
+{
+  tTextCanvas vector;
+  vector.Text(QStringLiteral("AB"), 0, 50000, 50000);
+  tTextCanvas forced;
+  forced.device.SetTextSettings(true, false, 0, false);
+  forced.Text(QStringLiteral("AB"), 1, 50000, 50000);
+  tTextCanvas system;
+  system.Text(QStringLiteral("AB"), 1, 50000, 50000);
+  ASSERT_FALSE(vector.Bounds().isEmpty());
+  EXPECT_EQ(forced.Drawn(), vector.Drawn());
+  EXPECT_NE(system.Drawn(), vector.Drawn());
+}
+
+TEST(DisplayDeviceText, RightAlignedLinesEndTogether)
+{
+  // Lines 40 pixels apart: the first line stands on row 149, the second on
+  // row 189 (the anchor).
+  const auto lineEnds = [](int alignment, int& first, int& second) {
+    tTextCanvas canvas;
+    canvas.Text(QStringLiteral("MMMMMM\nM"), 1, 120000, 50000, 0, alignment, 20000, 40000);
+    first = canvas.Bounds(110, 152).right();
+    second = canvas.Bounds(160, 192).right();
+  };
+  int first = 0, second = 0;
+  lineEnds(2, first, second);
+  EXPECT_NEAR(first, second, 2);
+  EXPECT_LE(first, 123);
+  EXPECT_GT(first, 110);
+  lineEnds(0, first, second);
+  EXPECT_GT(first - second, 40) << "left-aligned lines end apart";
+}
+
+TEST(DisplayDeviceText, HalfTurnedTextReadsUprightWithoutTrueOrientation)
+{
+  tTextCanvas upright;
+  upright.Text(QStringLiteral("Fg"), 1, 100000, 100000);
+  tTextCanvas turned;
+  turned.Text(QStringLiteral("Fg"), 1, 100000, 100000, 2048);
+  tTextCanvas trueTurned;
+  trueTurned.device.SetTextSettings(false, false, 0, true);
+  trueTurned.Text(QStringLiteral("Fg"), 1, 100000, 100000, tRotation::SPIN | 2048);
+  const QImage reference = upright.Drawn();
+  ASSERT_FALSE(reference.isNull());
+  EXPECT_EQ(turned.Drawn(), reference);
+  // Spun, with true orientation, it stays upside down: the same extent,
+  // other pixels.
+  const QImage upsideDown = trueTurned.Drawn();
+  EXPECT_NEAR(upsideDown.width(), reference.width(), 1);
+  EXPECT_NEAR(upsideDown.height(), reference.height(), 1);
+  EXPECT_NE(upsideDown, reference);
+}
+
+TEST(DisplayDeviceText, EmptyLineKeepsItsLineStep)
+{
+  tTextCanvas two;
+  two.Text(QStringLiteral("A\nB"), 1, 50000, 50000);
+  tTextCanvas three;
+  three.Text(QStringLiteral("A\n\nB"), 1, 50000, 50000);
+  EXPECT_EQ(three.Bounds().height() - two.Bounds().height(), 30);
+  EXPECT_EQ(three.Bounds().bottom(), two.Bounds().bottom()) << "the last line stands on the anchor";
+}
+
+TEST(DisplayDeviceText, OverlineRunsAboveTheMarkedLetters)
+{
+  tTextCanvas plain;
+  plain.Text(QStringLiteral("AB"), 1, 50000, 50000);
+  tTextCanvas marked;
+  marked.Text(QStringLiteral("!AB!"), 1, 50000, 50000);
+  const QRect p = plain.Bounds();
+  const QRect m = marked.Bounds();
+  EXPECT_LE(m.top(), p.top());
+  EXPECT_EQ(m.bottom(), p.bottom());
+  EXPECT_EQ(m.left(), p.left());
+  // The overline is one unbroken row over the letters, where the plain
+  // text shows only the tops of its letters.
+  const auto rowCount = [&](const tTextCanvas& canvas) {
+    int n = 0;
+    for (int x = p.left(); x <= p.right(); ++x)
+      n += (canvas.image.pixel(x, m.top()) & 0xFFFFFF) != 0;
+    return n;
+  };
+  EXPECT_GE(rowCount(marked), p.width() - 4);
+  EXPECT_LT(rowCount(plain), p.width() / 2);
+}
+
+// ---- the board's drawing order ----
+
+// Records the layer of every wide line drawn.
+class tLayerRecorder : public AnyPlotDevice
+{
+ public:
+  void GetScaleFactors(double& x, double& y) const override { x = y = 1; }
+  void Line(int32_t, int32_t, int32_t, int32_t) override {}
+  void WideLine(int32_t, int32_t, int32_t, int32_t, int32_t, int layer) override { layers << layer; }
+  QList<int> layers;
+};
+
+TEST(BoardDraw, ScreenDrawsTheVisibleAreaLayerByLayerWithAirwiresOnTop)
+{
+  const QString text = QStringLiteral(
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE talvo SYSTEM \"talvo.dtd\">\n<talvo version=\"9.5.1\">\n"
+      "<drawing>\n<layers>\n"
+      "<layer number=\"1\" name=\"Top\" color=\"4\" fill=\"1\" visible=\"yes\" active=\"yes\"/>\n"
+      "<layer number=\"19\" name=\"Unrouted\" color=\"6\" fill=\"1\" visible=\"yes\" active=\"yes\"/>\n"
+      "<layer number=\"21\" name=\"tPlace\" color=\"7\" fill=\"1\" visible=\"yes\" active=\"yes\"/>\n"
+      "</layers>\n<board>\n<plain>\n"
+      "<wire x1=\"0\" y1=\"0\" x2=\"10\" y2=\"0\" width=\"0.2\" layer=\"21\"/>\n"
+      "<wire x1=\"500\" y1=\"0\" x2=\"510\" y2=\"0\" width=\"0.2\" layer=\"21\"/>\n"
+      "</plain>\n<libraries>\n</libraries>\n<elements>\n</elements>\n<signals>\n"
+      "<signal name=\"S1\">\n"
+      "<wire x1=\"0\" y1=\"5\" x2=\"10\" y2=\"5\" width=\"0\" layer=\"19\"/>\n"
+      "<wire x1=\"0\" y1=\"8\" x2=\"10\" y2=\"8\" width=\"0.3\" layer=\"1\"/>\n"
+      "<wire x1=\"600\" y1=\"8\" x2=\"610\" y2=\"8\" width=\"0\" layer=\"19\"/>\n"
+      "</signal>\n</signals>\n</board>\n</drawing>\n</talvo>\n");
+  TalvoTest::tLoadedDrawing loaded = TalvoTest::DrawingFromText(text);
+  ASSERT_TRUE(loaded.drawing) << loaded.report.toStdString();
+  oDrawing& drawing = *loaded.drawing;
+  drawing.RefreshLayerParameters();
+  oAny* board = drawing.GetContent();
+  ASSERT_TRUE(board && board->AsBoard());
+
+  struct tCase
+  {
+    const char* what;
+    int outputKind;
+    QList<int> expected;
+  };
+  const tCase cases[] = {
+      // The visible area's objects by layer, the visible airwire last.
+      {"screen", 0, {1, 21, 19}},
+      // Every object, list by list: plain, then the signal in its order.
+      {"printer", 2, {21, 21, 19, 1, 19}},
+  };
+  for (const tCase& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    tLayerRecorder device;
+    device.SetOutputKind(c.outputKind);
+    device.SetClipWindow(-10 * MM, -10 * MM, 100 * MM, 100 * MM);
+    board->Draw(&device, &drawing.EditParameters(), tTransform::Identity());
+    EXPECT_EQ(device.layers, c.expected);
+  }
 }
 }  // namespace

@@ -8,13 +8,24 @@
 #include "o_sheet.h"
 #include "qtprint.h"
 #include "restoresettings.h"
+#include "settings.h"
+#include "status.h"
+#include "support/drawingtext.h"
+#include "support/testenv.h"
 #include "talvorc.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QPdfWriter>
+#include <QRegularExpression>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace
@@ -723,4 +734,429 @@ TEST(PageLayout, CaptionPointSize)
   EXPECT_NEAR(layout.CaptionPointSize(600), 10.02, 0.01);
   layout.Scale(0.25);
   EXPECT_NEAR(layout.CaptionPointSize(150), 10.02, 0.01);
+}
+
+// ---- print runs ----
+
+namespace
+{
+// A small board: a wire on the top layer across 40 by 30 mm.
+QString SmallBoardText()
+{
+  return QStringLiteral(
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE talvo SYSTEM \"talvo.dtd\">\n<talvo version=\"9.5.1\">\n"
+      "<drawing>\n<layers>\n"
+      "<layer number=\"1\" name=\"Top\" color=\"4\" fill=\"1\" visible=\"yes\" active=\"yes\"/>\n"
+      "<layer number=\"16\" name=\"Bottom\" color=\"1\" fill=\"1\" visible=\"yes\" active=\"yes\"/>\n"
+      "<layer number=\"17\" name=\"Pads\" color=\"2\" fill=\"1\" visible=\"yes\" active=\"yes\"/>\n"
+      "<layer number=\"20\" name=\"Dimension\" color=\"15\" fill=\"1\" visible=\"yes\" active=\"yes\"/>\n"
+      "</layers>\n<board>\n<plain>\n"
+      "<wire x1=\"0\" y1=\"0\" x2=\"40\" y2=\"30\" width=\"0.5\" layer=\"1\"/>\n"
+      "<wire x1=\"0\" y1=\"30\" x2=\"40\" y2=\"0\" width=\"0.2\" layer=\"20\"/>\n"
+      "</plain>\n<libraries>\n</libraries>\n<elements>\n</elements>\n<signals>\n</signals>\n</board>\n</drawing>\n"
+      "</talvo>\n");
+}
+
+// A schematic of the given number of sheets, each with one line.
+QString SchematicText(int sheets)
+{
+  QString text = QStringLiteral(
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE talvo SYSTEM \"talvo.dtd\">\n<talvo version=\"9.5.1\">\n"
+      "<drawing>\n<layers>\n"
+      "<layer number=\"91\" name=\"Nets\" color=\"2\" fill=\"1\" visible=\"yes\" active=\"yes\"/>\n"
+      "<layer number=\"94\" name=\"Symbols\" color=\"4\" fill=\"1\" visible=\"yes\" active=\"yes\"/>\n"
+      "</layers>\n<schematic>\n<libraries>\n</libraries>\n<attributes>\n</attributes>\n<variantdefs>\n</variantdefs>\n"
+      "<classes>\n<class number=\"0\" name=\"default\" width=\"0\" drill=\"0\"/>\n</classes>\n<parts>\n</parts>\n"
+      "<sheets>\n");
+  for (int i = 1; i <= sheets; ++i)
+    text += QStringLiteral("<sheet>\n<plain>\n<wire x1=\"0\" y1=\"0\" x2=\"%1\" y2=\"20\" width=\"0.254\" layer=\"94\"/>\n"
+                           "</plain>\n<instances>\n</instances>\n<busses>\n</busses>\n<nets>\n</nets>\n</sheet>\n")
+                .arg(10 * i);
+  text += QStringLiteral("</sheets>\n</schematic>\n</drawing>\n</talvo>\n");
+  return text;
+}
+
+// What a written PDF file tells of its pages.
+struct tPdfInfo
+{
+  int pages = -1;                  // the /Count of the page tree
+  QList<QSizeF> mediaBoxes;        // points, one per page
+};
+
+tPdfInfo ReadPdfInfo(const QString& path)
+{
+  tPdfInfo info;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return info;
+  // The document information holds texts in UTF-16: read past their zero
+  // bytes.
+  const QByteArray bytes = file.readAll();
+  const QString text = QString::fromLatin1(bytes.constData(), bytes.size());
+  const QRegularExpressionMatch count = QRegularExpression(QStringLiteral("/Count\\s+(\\d+)")).match(text);
+  if (count.hasMatch())
+    info.pages = count.captured(1).toInt();
+  QRegularExpression box(QStringLiteral("/MediaBox\\s*\\[\\s*([-\\d.]+)\\s+([-\\d.]+)\\s+([-\\d.]+)\\s+([-\\d.]+)\\s*\\]"));
+  for (auto it = box.globalMatch(text); it.hasNext();)
+  {
+    const QRegularExpressionMatch m = it.next();
+    info.mediaBoxes.append(QSizeF(m.captured(3).toDouble() - m.captured(1).toDouble(),
+                                  m.captured(4).toDouble() - m.captured(2).toDouble()));
+  }
+  return info;
+}
+
+// A current main window whose status line asks to stop after a number of
+// status texts.
+class tStoppingStatusWindow : public cStatusSink
+{
+ public:
+  explicit tStoppingStatusWindow(int allowed) : allowed(allowed), m_previous(GetStatusSink()) { SetStatusSink(this); }
+  ~tStoppingStatusWindow() override { SetStatusSink(m_previous); }
+  bool HasCurrentMainWindow() override { return true; }
+  bool SetStatusText(const QString& text) override
+  {
+    texts << text;
+    return int(texts.size()) <= allowed;
+  }
+
+  int allowed;
+  QStringList texts;
+
+ private:
+  cStatusSink* m_previous;
+};
+
+class PrintRunTest : public PrintSetupTest
+{
+ protected:
+  PrintRunTest() : folder(TalvoTest::NewTempDir(QStringLiteral("print")))
+  {
+    cPrintSetup& setup = ResetPrintSetup();
+    setup.printer.SetPaperId(0);  // A4
+    setup.printer.SetOrientation(QPageLayout::Portrait);
+    setup.borderLeft = setup.borderTop = setup.borderRight = setup.borderBottom = 0;
+    setup.caption = true;
+    setup.scaleFactor = 1;
+    setup.printArea = 0;
+    setup.firstSheet = 1;
+    setup.lastSheet = 1;
+  }
+
+  std::unique_ptr<oDrawing> Load(const QString& text, const QString& name)
+  {
+    TalvoTest::tLoadedDrawing loaded = TalvoTest::DrawingFromText(text, QDir(folder).filePath(name));
+    EXPECT_TRUE(loaded.drawing) << loaded.report.toStdString();
+    if (loaded.drawing)
+      loaded.drawing->RefreshLayerParameters();
+    return std::move(loaded.drawing);
+  }
+
+  // The files of the folder other than the expected output.
+  QStringList Leftovers(const QString& output) const
+  {
+    QStringList names = QDir(folder).entryList(QDir::Files);
+    names.removeAll(QFileInfo(output).fileName());
+    names.removeAll(QStringLiteral("board.brd"));
+    names.removeAll(QStringLiteral("plan.sch"));
+    return names;
+  }
+
+  QString folder;
+};
+}  // namespace
+
+TEST_F(PrintRunTest, BoardPrintsToAPdfFileOfThePaperSize)
+{
+  struct tCase
+  {
+    const char* what;
+    int paperId;
+    bool landscape;
+    double widthPoints, heightPoints;
+  };
+  const tCase cases[] = {
+      {"A4 portrait", 0, false, 595.3, 841.9},
+      {"A4 landscape", 0, true, 841.9, 595.3},
+      {"A3 portrait", 8, false, 841.9, 1190.6},
+  };
+  std::unique_ptr<oDrawing> drawing = Load(SmallBoardText(), QStringLiteral("board.brd"));
+  ASSERT_TRUE(drawing);
+  for (const tCase& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    cPrintSetup& setup = EnsurePrintSetup();
+    ASSERT_EQ(FindPaperById(c.paperId) != nullptr, true);
+    setup.printer.SetPaperId(c.paperId);
+    setup.printer.SetOrientation(c.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    const QString output = QDir(folder).filePath(QStringLiteral("board.PDF"));
+    setup.printer.SetOutputFileName(output);
+    const tLayerAttributeTable before = drawing->EditParameters().LayerAttributes();
+
+    EXPECT_TRUE(PrintDrawing(drawing.get()));
+    const tPdfInfo info = ReadPdfInfo(output);
+    EXPECT_EQ(info.pages, 1);
+    ASSERT_EQ(info.mediaBoxes.size(), 1);
+    EXPECT_NEAR(info.mediaBoxes.at(0).width(), c.widthPoints, 1.0);
+    EXPECT_NEAR(info.mediaBoxes.at(0).height(), c.heightPoints, 1.0);
+    EXPECT_EQ(setup.printer.GetOutputFileName(), output) << "the setup keeps its own output name";
+    EXPECT_EQ(Leftovers(output), QStringList()) << "no temporary file stays behind";
+    const tLayerAttributeTable& after = drawing->EditParameters().LayerAttributes();
+    EXPECT_EQ(std::memcmp(before.flags, after.flags, sizeof before.flags), 0);
+    EXPECT_EQ(std::memcmp(before.fillStyles, after.fillStyles, sizeof before.fillStyles), 0);
+  }
+  EXPECT_EQ(messages.texts, QStringList());
+}
+
+TEST_F(PrintRunTest, ScaledBoardTakesTheTilesOfTheLayout)
+{
+  std::unique_ptr<oDrawing> drawing = Load(SmallBoardText(), QStringLiteral("board.brd"));
+  ASSERT_TRUE(drawing);
+  cPrintSetup& setup = EnsurePrintSetup();
+  // 40 by 30 mm at 12 times: 480 by 360 mm, three A4 pages across and two
+  // down.
+  setup.scaleFactor = 12;
+  const QString output = QDir(folder).filePath(QStringLiteral("tiles.pdf"));
+  setup.printer.SetOutputFileName(output);
+  const std::unique_ptr<cPrintTarget> pdf = CreatePdfPrinter(setup.printer);
+  tPageLayout layout;
+  layout.Compute(drawing->GetContent(), setup, &pdf->Description(), QString());
+  ASSERT_EQ(layout.pagesAcross, 3);
+  ASSERT_EQ(layout.pagesDown, 2);
+  // An older file of the name is replaced.
+  ASSERT_TRUE(TalvoTest::WriteFile(output, "older"));
+  EXPECT_TRUE(PrintDrawing(drawing.get()));
+  const tPdfInfo info = ReadPdfInfo(output);
+  EXPECT_EQ(info.pages, 6);
+  EXPECT_EQ(info.mediaBoxes.size(), 6);
+}
+
+TEST_F(PrintRunTest, SchematicPrintsTheSheetRange)
+{
+  std::unique_ptr<oDrawing> drawing = Load(SchematicText(3), QStringLiteral("plan.sch"));
+  ASSERT_TRUE(drawing);
+  struct tCase
+  {
+    int first, last;
+    bool all;
+    int pages;
+  };
+  const tCase cases[] = {{1, 1, false, 1}, {1, 2, false, 2}, {2, 999, false, 2}, {1, 1, true, 1}, {1, 999, true, 3}};
+  for (const tCase& c : cases)
+  {
+    SCOPED_TRACE(QStringLiteral("%1-%2 all %3").arg(c.first).arg(c.last).arg(c.all).toStdString());
+    cPrintSetup& setup = EnsurePrintSetup();
+    setup.firstSheet = c.first;
+    setup.lastSheet = c.last;
+    setup.allSheets = c.all;
+    const QString output = QDir(folder).filePath(QStringLiteral("plan.pdf"));
+    setup.printer.SetOutputFileName(output);
+    EXPECT_TRUE(PrintDrawing(drawing.get()));
+    EXPECT_EQ(ReadPdfInfo(output).pages, c.pages);
+  }
+}
+
+TEST_F(PrintRunTest, StopRequestCancelsAndLeavesNoFile)
+{
+  std::unique_ptr<oDrawing> drawing = Load(SmallBoardText(), QStringLiteral("board.brd"));
+  ASSERT_TRUE(drawing);
+  cPrintSetup& setup = EnsurePrintSetup();
+  const QString output = QDir(folder).filePath(QStringLiteral("stopped.pdf"));
+  setup.printer.SetOutputFileName(output);
+  const tLayerAttributeTable before = drawing->EditParameters().LayerAttributes();
+  for (int allowed : {1, 2, 3})
+  {
+    SCOPED_TRACE(allowed);
+    messages.texts.clear();
+    tStoppingStatusWindow window(allowed);
+    EXPECT_FALSE(PrintDrawing(drawing.get()));
+    EXPECT_FALSE(QFileInfo::exists(output));
+    EXPECT_EQ(Leftovers(output), QStringList());
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Can't write output file '%1'").arg(output)});
+    EXPECT_EQ(window.texts.last(), "canceled");
+  }
+  const tLayerAttributeTable& after = drawing->EditParameters().LayerAttributes();
+  EXPECT_EQ(std::memcmp(before.flags, after.flags, sizeof before.flags), 0);
+}
+
+// A current main window whose status line asks for a second run of each
+// kind while a run is active (as a user event processed there could).
+class tReenteringStatusWindow : public cStatusSink
+{
+ public:
+  explicit tReenteringStatusWindow(oDrawing* drawing) : drawing(drawing), m_previous(GetStatusSink())
+  {
+    SetStatusSink(this);
+  }
+  ~tReenteringStatusWindow() override { SetStatusSink(m_previous); }
+  bool HasCurrentMainWindow() override { return true; }
+  bool SetStatusText(const QString& text) override
+  {
+    if (text == QLatin1String("...") && !m_asked)
+    {
+      m_asked = true;
+      results << PrintDrawing(drawing);
+      results << PrintText(QStringLiteral("x.txt"), QStringLiteral("x"), QFont());
+    }
+    return true;
+  }
+
+  oDrawing* drawing;
+  QList<bool> results;
+
+ private:
+  cStatusSink* m_previous;
+  bool m_asked = false;
+};
+
+TEST_F(PrintRunTest, SecondRunOfAKindWaitsForTheFirst)
+{
+  std::unique_ptr<oDrawing> drawing = Load(SmallBoardText(), QStringLiteral("board.brd"));
+  ASSERT_TRUE(drawing);
+  cPrintSetup& setup = EnsurePrintSetup();
+  const QString output = QDir(folder).filePath(QStringLiteral("first.pdf"));
+  setup.printer.SetOutputFileName(output);
+  {
+    tReenteringStatusWindow window(drawing.get());
+    EXPECT_TRUE(PrintDrawing(drawing.get()));
+    // During the drawing run a second drawing run is refused; a text run
+    // may start (it prints to the same output name, which the drawing run
+    // then replaces).
+    ASSERT_EQ(window.results.size(), 2);
+    EXPECT_FALSE(window.results.at(0));
+    EXPECT_TRUE(window.results.at(1));
+  }
+  EXPECT_EQ(ReadPdfInfo(output).pages, 1);
+  {
+    tReenteringStatusWindow window(drawing.get());
+    EXPECT_TRUE(PrintText(QStringLiteral("notes.txt"), QStringLiteral("text"), QFont()));
+    ASSERT_EQ(window.results.size(), 2);
+    EXPECT_TRUE(window.results.at(0));
+    EXPECT_FALSE(window.results.at(1));
+  }
+  // Both kinds start again once their runs are over.
+  EXPECT_TRUE(PrintDrawing(drawing.get()));
+  EXPECT_TRUE(PrintText(QStringLiteral("notes.txt"), QStringLiteral("text"), QFont()));
+}
+
+// A printing system whose printer writes PDF pages to the output file it is
+// given, remembering the name.
+class tFilePrintingSystem : public tStandInPrintingSystem
+{
+ public:
+  tFilePrintingSystem() : tStandInPrintingSystem(0) {}
+  std::unique_ptr<cPrintTarget> OpenPrinter(const cPrinter& printer) override
+  {
+    openedNames << printer.GetOutputFileName();
+    return std::make_unique<tTarget>(printer);
+  }
+
+  QStringList openedNames;
+
+ private:
+  class tTarget : public cPrintTarget
+  {
+   public:
+    explicit tTarget(const cPrinter& printer) : m_description(printer), m_writer(printer.GetOutputFileName())
+    {
+      m_description.SetResolution(300);
+      m_writer.setResolution(300);
+      m_writer.setPageLayout(printer.GetPageLayout());
+      m_writer.setPageMargins(QMarginsF());
+    }
+    QPagedPaintDevice* PaintDevice() override { return &m_writer; }
+    const cPrinter& Description() const override { return m_description; }
+    bool IsPdf() const override { return false; }
+    void SetDocumentInfo(const QString&, const QString&) override {}
+    bool NewPage() override { return m_writer.newPage(); }
+    void Abort() override {}
+
+   private:
+    cPrinter m_description;
+    QPdfWriter m_writer;
+  };
+};
+
+TEST_F(PrintRunTest, OtherOutputFilesGoThroughTheSystemPrinterAndATemporaryName)
+{
+  std::unique_ptr<oDrawing> drawing = Load(SmallBoardText(), QStringLiteral("board.brd"));
+  ASSERT_TRUE(drawing);
+  tFilePrintingSystem system;
+  cPrintSetup& setup = EnsurePrintSetup();
+  const QString output = QDir(folder).filePath(QStringLiteral("board.prn"));
+  setup.printer.SetOutputFileName(output);
+  EXPECT_TRUE(PrintDrawing(drawing.get()));
+  EXPECT_EQ(system.openedNames,
+            QStringList{output + QLatin1Char('.') + QString::number(QCoreApplication::applicationPid())});
+  EXPECT_EQ(ReadPdfInfo(output).pages, 1);
+  EXPECT_EQ(Leftovers(output), QStringList());
+  EXPECT_EQ(setup.printer.GetOutputFileName(), output);
+
+  // A PDF name never reaches the system's printer.
+  system.openedNames.clear();
+  setup.printer.SetOutputFileName(QDir(folder).filePath(QStringLiteral("board.pdf")));
+  EXPECT_TRUE(PrintDrawing(drawing.get()));
+  EXPECT_EQ(system.openedNames, QStringList());
+}
+
+TEST_F(PrintRunTest, FailedWriteKeepsTheOldFile)
+{
+  std::unique_ptr<oDrawing> drawing = Load(SmallBoardText(), QStringLiteral("board.brd"));
+  ASSERT_TRUE(drawing);
+  cPrintSetup& setup = EnsurePrintSetup();
+  // A folder that does not exist: the painter cannot begin.
+  const QString missing = QDir(folder).filePath(QStringLiteral("missing/board.pdf"));
+  setup.printer.SetOutputFileName(missing);
+  EXPECT_FALSE(PrintDrawing(drawing.get()));
+  EXPECT_FALSE(QFileInfo::exists(missing));
+  EXPECT_FALSE(QFileInfo::exists(QFileInfo(missing).path()));
+
+  // A stopped run keeps an older file of the name as it was.
+  const QString older = QDir(folder).filePath(QStringLiteral("older.pdf"));
+  ASSERT_TRUE(TalvoTest::WriteFile(older, "older"));
+  setup.printer.SetOutputFileName(older);
+  {
+    tStoppingStatusWindow window(2);
+    EXPECT_FALSE(PrintDrawing(drawing.get()));
+  }
+  EXPECT_EQ(TalvoTest::ReadFile(older), "older");
+  ASSERT_TRUE(QFile::remove(older));
+
+  // An output name held by a folder cannot be replaced: the temporary file
+  // goes and the folder stays.
+  const QString blocked = QDir(folder).filePath(QStringLiteral("blocked.pdf"));
+  ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("blocked.pdf")));
+  ASSERT_TRUE(TalvoTest::WriteFile(QDir(blocked).filePath(QStringLiteral("keep.txt")), "kept"));
+  messages.texts.clear();
+  setup.printer.SetOutputFileName(blocked);
+  EXPECT_FALSE(PrintDrawing(drawing.get()));
+  EXPECT_TRUE(QFileInfo(blocked).isDir());
+  EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Can't write output file '%1'").arg(blocked)});
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList());
+}
+
+TEST_F(PrintRunTest, TextPrintsItsLinesOnAsManyPagesAsNeeded)
+{
+  cPrintSetup& setup = EnsurePrintSetup();
+  const QString output = QDir(folder).filePath(QStringLiteral("notes.pdf"));
+  setup.printer.SetOutputFileName(output);
+  const QFont font(QStringLiteral("Courier"), 11);
+  EXPECT_TRUE(PrintText(QStringLiteral("notes.txt"), QStringLiteral("one\r\ntwo\n\nthree"), font));
+  tPdfInfo info = ReadPdfInfo(output);
+  EXPECT_EQ(info.pages, 1);
+  ASSERT_EQ(info.mediaBoxes.size(), 1);
+  EXPECT_NEAR(info.mediaBoxes.at(0).width(), 595.3, 1.0);
+
+  // 11 points are about 0.15 inch: 400 lines do not fit on one A4 page.
+  QStringList lines;
+  for (int i = 0; i < 400; ++i)
+    lines << QStringLiteral("line %1").arg(i);
+  EXPECT_TRUE(PrintText(QStringLiteral("long.txt"), lines.join(QLatin1Char('\n')), font));
+  info = ReadPdfInfo(output);
+  EXPECT_GE(info.pages, 4);
+  EXPECT_LE(info.pages, 10);
+
+  tStoppingStatusWindow window(1);
+  EXPECT_FALSE(PrintText(QStringLiteral("long.txt"), lines.join(QLatin1Char('\n')), font));
+  EXPECT_FALSE(QFileInfo::exists(output)) << "a cancelled PDF is not left half written";
 }

@@ -2,10 +2,16 @@
 
 #include "print.h"
 #include "qtprint.h"
+#include "support/testenv.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QPainter>
 #include <QPrinter>
+
+#include <memory>
 
 namespace
 {
@@ -47,5 +53,35 @@ TEST(PlatformPrintingSystem, PdfOutputHasNoUnprintableMargin)
   GetPrintingSystem()->MeasurePrinter(printer);
   EXPECT_EQ(printer.GetResolution(), 1200);
   EXPECT_EQ(printer.GetUnprintableMargins(), QMarginsF());
+}
+
+TEST(PlatformPrintingSystem, PrinterJobWritesTheOutputFilePageByPage)
+{
+  cPrintingSystem* system = GetPrintingSystem();
+  ASSERT_NE(system, nullptr);
+  const QString output = QDir(TalvoTest::NewTempDir(QStringLiteral("printer"))).filePath(QStringLiteral("job.pdf"));
+  cPrinter printer;
+  printer.SetOutputFileName(output);
+  std::unique_ptr<cPrintTarget> target = system->OpenPrinter(printer);
+  ASSERT_TRUE(target);
+  EXPECT_TRUE(target->IsPdf());
+  EXPECT_GT(target->Description().GetResolution(), 0);
+  target->SetDocumentInfo(QStringLiteral("job"), QStringLiteral("test"));
+  QPainter painter;
+  ASSERT_TRUE(painter.begin(target->PaintDevice()));
+  painter.drawLine(0, 0, 100, 100);
+  EXPECT_TRUE(target->NewPage());
+  painter.drawLine(0, 100, 100, 0);
+  painter.end();
+  target.reset();
+  QFile file(output);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  EXPECT_TRUE(bytes.contains("/Count 2"));
+
+  // A named printer the system does not know gives no job.
+  cPrinter unknown;
+  unknown.SetPrinterName(QStringLiteral("no printer of this name \x01"));
+  EXPECT_FALSE(system->OpenPrinter(unknown));
 }
 }  // namespace
