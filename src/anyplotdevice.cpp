@@ -570,6 +570,7 @@ void AnyPlotDevice::SplineNow(const tPoint points[4], int32_t width, int /*layer
     Bezier(device);
     return;
   }
+  static_assert(kShapeRoom + 2 >= cPlotSpline::OUTLINE_WORDS, "room for a spline outline");
   tShapeBuffer buffer;
   if (!buffer)
     return;

@@ -2,6 +2,7 @@
 #include "circleapprox.h"
 
 #include "cstools.h"
+#include "plotitems.h"
 #include "primitiv.h"
 
 #include <algorithm>
@@ -576,12 +577,9 @@ tMpafPolygon* tMpafPolygon::AddOctagonPad(int x, int y, int diameter, int growth
 // ---------------------------------------------------------------------------
 // Splines and rounded offsets
 
-tMpafPolygon* AddMpafThickBezier(tMpafPolygon* buffer, const tPoint controlPoints[4], int width, int precisionClass)
+tMpafPolygon* AddMpafThickBezier(tMpafPolygon* buffer, const tPoint controlPoints[4], int width, int /*precisionClass*/)
 {
-  (void)controlPoints;
-  (void)width;
-  (void)precisionClass;
-  WriteEndHeader(buffer);
+  cPlotSpline::GetOutline(controlPoints, width, buffer);
   return buffer;
 }
 

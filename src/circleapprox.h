@@ -51,9 +51,10 @@ void AddMpafArcPoints(tMpafPolygon* contour, double x, double y, double r, doubl
 tMpafPolygon* AddMpafEllipseArc(tMpafPolygon* contour, double x, double y, double rx, double ry, double startAngle,
                                 double sweep, int precisionClass);
 
-// The outline of a cubic Bezier curve drawn with a width. Widened splines
-// have no outline in this program yet: the buffer is emptied and stays
-// empty. Answers the buffer.
+// The outline of a cubic Bezier curve drawn with a width and round ends
+// (cPlotSpline::GetOutline: outer contours counter-clockwise with flags 3);
+// the buffer must hold cPlotSpline::OUTLINE_WORDS words. When there is no
+// outline the buffer is left empty. Answers the buffer.
 tMpafPolygon* AddMpafThickBezier(tMpafPolygon* buffer, const tPoint controlPoints[4], int width, int precisionClass);
 
 // Grows a closed clockwise contour by the radius with round corners, written

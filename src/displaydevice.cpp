@@ -10,6 +10,7 @@
 #include "optionvalues.h"
 #include "palettes.h"
 #include "polygonengine.h"
+#include "plotitems.h"
 #include "settings.h"
 #include "talvorc.h"
 #include "vectortext.h"
@@ -715,6 +716,7 @@ void cDisplayDevice::Spline(const tPoint points[4], int32_t width, int layer)
   tPoint snapped[4];
   for (int i = 0; i < 4; ++i)
     snapped[i] = tPoint{SnapX(points[i].x, offset), SnapY(points[i].y, offset)};
+  static_assert(kShapeRoom + 2 >= cPlotSpline::OUTLINE_WORDS, "room for a spline outline");
   tShapeBuffer buffer;
   if (!buffer)
     return;

@@ -2,16 +2,58 @@
 #include "plotitems.h"
 
 #include "anyplotdevice.h"
+#include "circleapprox.h"
+#include "geomutils.h"
+#include "polygonengine.h"
 #include "talvoassert.h"
+
+#include <polyclipping/clipper.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace
 {
 constexpr size_t kAlignment = alignof(std::max_align_t);
 
 size_t AlignUp(size_t size) { return (size + kAlignment - 1) / kAlignment * kAlignment; }
+
+constexpr double kPi = 3.14159265358979323846;
+
+bool FitsInt32(ClipperLib::cInt value) { return value >= INT32_MIN && value <= INT32_MAX; }
+
+// Words of one closed contour in a polygon buffer: header, entries and the
+// closing repetition of the first entry.
+size_t ContourWords(const ClipperLib::Path& path) { return path.size() + 2; }
+
+// Collects the contours of the tree: each outer contour, then its holes;
+// islands inside the holes come after as outer contours of their own.
+void CollectContours(const ClipperLib::PolyNode& node, std::vector<const ClipperLib::PolyNode*>& order)
+{
+  for (const ClipperLib::PolyNode* outer : node.Childs)
+  {
+    order.push_back(outer);
+    for (const ClipperLib::PolyNode* hole : outer->Childs)
+      order.push_back(hole);
+    for (const ClipperLib::PolyNode* hole : outer->Childs)
+      CollectContours(*hole, order);
+  }
+}
+
+// Writes one closed contour at the header and answers the header behind it.
+tMpafPolygon* WriteContour(tMpafPolygon* header, ClipperLib::Path path, int32_t flags, bool counterClockwise)
+{
+  if (ClipperLib::Orientation(path) != counterClockwise)
+    ClipperLib::ReversePath(path);
+  const int n = int(path.size());
+  header->count = n + 1;
+  header->flags = flags;
+  for (int i = 0; i < n; ++i)
+    header->Point(i) = tMpafPoint{int32_t(path[size_t(i)].X), int32_t(path[size_t(i)].Y)};
+  header->Point(n) = header->Point(0);
+  return header->Next();
+}
 
 int ClampCell(int64_t index) { return int(std::max<int64_t>(0, std::min<int64_t>(cPlotItemCache::GRID - 1, index))); }
 }  // namespace
@@ -243,4 +285,77 @@ void cPlotItemCache::Clear()
   for (tCell& cell : m_Cells)
     cell = tCell();
   m_Pool.Release();
+}
+
+bool cPlotSpline::GetOutline(const tPoint points[4], int width, tMpafPolygon* buffer, const tTransform* transform)
+{
+  if (!buffer)
+    return false;
+  buffer->count = 0;
+  buffer->flags = 0;
+  if (width <= 0)
+    return false;
+  const tCubicSpline spline{points[0], points[1], points[2], points[3]};
+  ClipperLib::Path path;
+  for (const tPoint& p : SplinePoints(spline, SplineSegmentCount(spline, width), transform))
+    if (path.empty() || path.back() != ClipperLib::IntPoint(p.x, p.y))
+      path.push_back(ClipperLib::IntPoint(p.x, p.y));
+
+  // The round ends and the outer sides of bends get as many steps per turn
+  // as a circle of the half width.
+  const double radius = width / 2.0;
+  const int steps = CircleSegmentCount(radius, -1);
+  ClipperLib::PolyTree tree;
+  try
+  {
+    ClipperLib::ClipperOffset offset(2, radius * (1 - std::cos(kPi / steps)));
+    offset.AddPath(path, ClipperLib::jtRound, ClipperLib::etOpenRound);
+    offset.Execute(tree, radius);
+  }
+  catch (const ClipperLib::clipperException&)
+  {
+    return false;
+  }
+
+  std::vector<const ClipperLib::PolyNode*> order;
+  CollectContours(tree, order);
+  size_t words = 1;
+  for (const ClipperLib::PolyNode* node : order)
+  {
+    if (node->Contour.size() < 3)
+      return false;
+    for (const ClipperLib::IntPoint& p : node->Contour)
+      if (!FitsInt32(p.X) || !FitsInt32(p.Y))
+        return false;
+    words += ContourWords(node->Contour);
+  }
+  if (order.empty() || words > size_t(OUTLINE_WORDS))
+    return false;
+
+  tMpafPolygon* header = buffer;
+  for (const ClipperLib::PolyNode* node : order)
+  {
+    const bool hole = node->IsHole();
+    header = WriteContour(header, node->Contour, hole ? tMpafPolygon::FLAG_CONNECTED
+                                                      : tMpafPolygon::FLAG_OUTER | tMpafPolygon::FLAG_CONNECTED,
+                          !hole);
+  }
+  header->count = 0;
+  header->flags = 0;
+  return true;
+}
+
+bool cPlotSpline::GetOutline(const tCubicSpline& spline, int width, int distance, std::vector<tPoint>& points)
+{
+  points.clear();
+  const int64_t grown = int64_t(width) + 2 * int64_t(distance);
+  if (grown <= 0 || grown > INT32_MAX)
+    return false;
+  std::unique_ptr<tMpafPolygon, decltype(&std::free)> buffer(NewMpafPolygon(OUTLINE_WORDS), &std::free);
+  const tPoint control[4] = {spline.p0, spline.p1, spline.p2, spline.p3};
+  if (!buffer || !GetOutline(control, int(grown), buffer.get()))
+    return false;
+  buffer->AppendPointsTo(points);
+  points.pop_back();
+  return true;
 }

@@ -22,6 +22,8 @@
 #include <vector>
 
 class AnyPlotDevice;
+struct tCubicSpline;
+struct tMpafPolygon;
 
 // The bump allocator of plot items and cache nodes.
 class cPlotItemPool
@@ -176,6 +178,25 @@ class cPlotSpline : public cPlotItem
 public:
   cPlotSpline(const tPoint points[4], int32_t width, uint8_t layer);
   void Draw(AnyPlotDevice& device) const override;
+
+  // Words (headers and entries, end header included) that a buffer given to
+  // GetOutline must hold; NewMpafPolygon(OUTLINE_WORDS) is large enough. An
+  // outline that would take more is a failure.
+  static constexpr int OUTLINE_WORDS = 4096;
+
+  // Writes into the buffer (emptied first) the closed outline of the cubic
+  // Bezier curve through the four points drawn with the width and round
+  // ends, the points mapped through the transformation when one is given.
+  // Each outer contour has flags 3 and runs counter-clockwise (y upwards);
+  // the holes that a looping curve encloses follow their outer contour with
+  // flags 2, clockwise. On failure (no width, an outline beyond the room or
+  // the coordinate range) the buffer stays empty and the answer is false.
+  static bool GetOutline(const tPoint points[4], int width, tMpafPolygon* buffer,
+                         const tTransform* transform = nullptr);
+  // The outer contour of the spline drawn with width + 2 x distance, as
+  // points without the closing repetition; false (and no points) when there
+  // is none.
+  static bool GetOutline(const tCubicSpline& spline, int width, int distance, std::vector<tPoint>& points);
 
   tPoint p2;
   tPoint p3;

@@ -405,6 +405,26 @@ TEST(AnyPlotDevice, ThinSplineIsABezierInDeviceUnits)
   EXPECT_EQ(device.lines.back().x2, 505);
 }
 
+TEST(AnyPlotDevice, WideSplineIsAFilledOutline)
+{
+  tRecordingDevice device;
+  device.SetPenWidth(100);
+  const tPoint points[4] = {{0, 0}, {0, 10000}, {10000, 10000}, {10000, 0}};
+  device.Spline(points, 1000, 1);
+  EXPECT_EQ(device.beziers, 0);
+  EXPECT_EQ(device.polygons, 1);
+  ASSERT_GT(device.lines.size(), 20u);
+  // Everything drawn lies within half the width of the curve's box.
+  for (const auto& line : device.lines)
+    for (const tPoint p : {tPoint{line.x1, line.y1}, tPoint{line.x2, line.y2}})
+    {
+      EXPECT_GE(p.x, -500);
+      EXPECT_LE(p.x, 10500);
+      EXPECT_GE(p.y, -500);
+      EXPECT_LE(p.y, 8000);
+    }
+}
+
 TEST(AnyPlotDevice, CircleAndRectangleVisibility)
 {
   AnyPlotDevice device;

@@ -569,13 +569,26 @@ TEST(MpafShapes, RoundedOffsetGrowsAClockwiseSquare)
   EXPECT_TRUE(out->IsEnd());
 }
 
-TEST(MpafShapes, ThickBezierLeavesNoStaleOutline)
+TEST(MpafShapes, ThickBezierWritesTheWideCurveOutline)
 {
-  const tPoint cp[4] = {{0, 0}, {10, 50}, {90, 50}, {100, 0}};
+  const tPoint cp[4] = {{0, 0}, {10000, 50000}, {90000, 50000}, {100000, 0}};
   tBuffer b = NewBuffer();
   b->count = 7; // stale content
-  EXPECT_EQ(AddMpafThickBezier(b.get(), cp, 20, -1), b.get());
-  EXPECT_EQ(b->count, 0);
+  EXPECT_EQ(AddMpafThickBezier(b.get(), cp, 2000, -1), b.get());
+  ASSERT_GT(b->count, 3);
+  EXPECT_EQ(b->flags, 3);
+  EXPECT_GT(SignedArea2(b.get()), 0) << "counter-clockwise";
+  EXPECT_TRUE(b->Next()->IsEnd());
+  EXPECT_TRUE(Inside(b.get(), 50000, 37500)) << "the curve's middle";
+  EXPECT_TRUE(Inside(b.get(), 0, 0));
+  EXPECT_TRUE(Inside(b.get(), 100000, 0));
+  EXPECT_FALSE(Inside(b.get(), 50000, 35000));
+  EXPECT_FALSE(Inside(b.get(), 50000, 40000));
+
+  // Without a width there is no outline, and nothing stale is left.
+  b->count = 7;
+  EXPECT_EQ(AddMpafThickBezier(b.get(), cp, 0, -1), b.get());
+  EXPECT_TRUE(b->IsEnd());
 }
 
 TEST(MpafShapes, OutlinesInBuffersSizedToFit)

@@ -265,6 +265,36 @@ TEST(DisplayDeviceImage, FillPatternShowsInWideLines)
   EXPECT_EQ(covered, 50);
 }
 
+TEST(DisplayDeviceImage, WideSplineFillsItsOutline)
+{
+  // A patterned Dimension layer cannot be stroked: the spline's outline is
+  // filled with the checkerboard, every other pixel of the band.
+  QString text = BoardText("<spline width=\"0.5\" layer=\"20\">\n<vertex x=\"1\" y=\"2\"/>\n"
+                           "<vertex x=\"1\" y=\"8\"/>\n<vertex x=\"9\" y=\"8\"/>\n<vertex x=\"9\" y=\"2\"/>\n"
+                           "</spline>\n");
+  text.replace(QStringLiteral("name=\"Dimension\" color=\"15\" fill=\"1\""),
+               QStringLiteral("name=\"Dimension\" color=\"15\" fill=\"9\""));
+  const tRendered r = Render(text);
+  ASSERT_FALSE(r.image.isNull());
+  const QRgb colour = r.LayerRgb(20);
+  const auto coloured = [&](double xMm, double yMm) {
+    int n = 0;
+    for (int dx = -2; dx <= 2; ++dx)
+      for (int dy = -2; dy <= 2; ++dy)
+        n += r.At(xMm + dx / 20.0, yMm + dy / 20.0) == colour;
+    return n;
+  };
+  EXPECT_GE(coloured(5, 6.5), 10) << "the curve's middle";
+  EXPECT_GE(coloured(1, 2), 10) << "its first point";
+  EXPECT_GE(coloured(9, 2), 10) << "its last point";
+  EXPECT_EQ(coloured(5, 5), 0) << "inside the arch";
+  EXPECT_EQ(coloured(5, 7.5), 0) << "above it";
+  // 13.5 mm by 0.5 mm with round ends: 270 x 10 pixels plus the caps, half
+  // of them in the pattern, and the solid border (about 2 x 270 + 31 pixels
+  // long) that the pattern left black.
+  ExpectAbout(r.Count(colour), (270 * 10 + 78) / 2 + (2 * 270 + 31) / 2);
+}
+
 TEST(DisplayDeviceImage, DirectModePaintsTheSameLayers)
 {
   const tRendered r =

@@ -5,6 +5,7 @@
 #include "o_board.h"
 #include "picklist.h"
 #include "support/drawingtext.h"
+#include "support/recordingdevice.h"
 #include "support/undofixture.h"
 
 #include <gtest/gtest.h>
@@ -388,4 +389,17 @@ TEST(Spline, FollowingTheCursorFitsThroughTheCursorPoint)
   for (int i = 0; i < 4; ++i)
     EXPECT_EQ(spline.ControlPoints()[i], (tPoint{5 * MM, 7 * MM}));
   EXPECT_EQ(spline.GetEndPoint(1), (tPoint{5 * MM, 7 * MM}));
+}
+
+TEST(Spline, WideSplineOnABoardDrawsItsOutline)
+{
+  TalvoTest::tLoadedDrawing loaded = TalvoTest::DrawingFromText(BoardWithPlain(kSplineElement));
+  ASSERT_TRUE(loaded.drawing);
+  oSpline* spline = SplinesOf(*loaded.drawing).at(0);
+  TalvoTest::tRecordingDevice device;
+  device.SetPenWidth(MM / 2);
+  spline->Draw(&device, nullptr, tTransform::Identity());
+  EXPECT_EQ(device.beziers, 0);
+  EXPECT_EQ(device.polygons, 1);
+  EXPECT_FALSE(device.lines.empty());
 }
