@@ -343,23 +343,33 @@ TEST(BoardFromSchematic, TheDeviceCheckReportsEveryFaultyPart)
     const char* what;
     QList<int> answers;
     QStringList expected;
+    bool external = false;
   } cases[] = {
       {"OK shows the next", {MSG_OK, MSG_OK},
        {"ERROR: R3 has unconnected pin (G$1/2)!", "ERROR: X1 has no package!"}},
       {"Cancel stops", {MSG_CANCEL}, {"ERROR: R3 has unconnected pin (G$1/2)!"}},
+      {"an external device passes", {MSG_OK}, {"ERROR: R3 has unconnected pin (G$1/2)!"}, true},
   };
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.what);
-    std::unique_ptr<oDrawing> schematic = LoadSchematic(kFaulty);
+    QStringList edits = kFaulty;
+    if (c.external)
+      edits << "<device name=\"NONE\">\n<technologies>\n<technology/>"
+            << "<device name=\"NONE\">\n<technologies>\n<technology><attribute name=\"_EXTERNAL_\"/></technology>";
+    std::unique_ptr<oDrawing> schematic = LoadSchematic(edits);
     ASSERT_TRUE(schematic);
     TalvoTest::tMessageRecorder messages;
+    TalvoTest::tWindowRecorder window;
     messages.answers = c.answers;
     cBoardFromSchematic run(schematic.get());
     std::unique_ptr<oDrawing> drawing(run.CreateBoard(TalvoTest::NewTempDir("sch2brd") + "/faulty.brd"));
     EXPECT_FALSE(drawing);
     EXPECT_EQ(messages.texts, c.expected);
     EXPECT_TRUE(run.ElementMap().isEmpty());
+    ASSERT_FALSE(window.statusLine.empty());
+    EXPECT_EQ(window.statusLine.front(), "text:Checking devices...");
+    EXPECT_EQ(window.statusLine.back(), "text:Stopped!");
   }
 }
 
@@ -416,6 +426,28 @@ TEST(BoardFromSchematic, AnUnansweredOverwriteQuestionRefuses)
   cBoardFromSchematic run(schematic.get());
   EXPECT_FALSE(std::unique_ptr<oDrawing>(run.CreateBoard(path)));
   EXPECT_EQ(TalvoTest::ReadFile(path), QByteArray("old"));
+}
+
+// The power pin of a gate that no sheet shows joins its supply signal when
+// another gate of the part is placed.
+TEST(BoardFromSchematic, APowerPinOfAnUnplacedGateJoinsItsSupply)
+{
+  std::unique_ptr<oDrawing> schematic = LoadSchematic(
+      {"<symbol name=\"CHIP\">\n<pin name=\"VCC\" x=\"0\" y=\"5.08\" length=\"short\" direction=\"pwr\"/>\n",
+       "<symbol name=\"PWR\">\n<pin name=\"VCC\" x=\"0\" y=\"0\" length=\"short\" direction=\"pwr\"/>\n</symbol>\n"
+       "<symbol name=\"CHIP\">\n",
+       "<gate name=\"G$1\" symbol=\"CHIP\" x=\"0\" y=\"0\"/>",
+       "<gate name=\"G$1\" symbol=\"CHIP\" x=\"0\" y=\"0\"/>\n<gate name=\"P\" symbol=\"PWR\" x=\"0\" y=\"10.16\" "
+       "addlevel=\"request\"/>",
+       "<connect gate=\"G$1\" pin=\"VCC\" pad=\"1\"/>", "<connect gate=\"P\" pin=\"VCC\" pad=\"1\"/>"});
+  ASSERT_TRUE(schematic);
+  TalvoTest::tMessageRecorder messages;
+  cBoardFromSchematic run(schematic.get());
+  std::unique_ptr<oDrawing> drawing(run.CreateBoard(TalvoTest::NewTempDir("sch2brd") + "/power.brd"));
+  ASSERT_TRUE(drawing);
+  EXPECT_EQ(ContactsOf(drawing->GetBoard()->FindSignal("VCC")), QStringList({"U1.1"}));
+  cConsistencyCheck check(drawing.get(), schematic.get(), nullptr);
+  EXPECT_TRUE(check.Run());
 }
 
 TEST(BoardFromSchematic, AContextForAnotherDrawingHasNoSchematic)
