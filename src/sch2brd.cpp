@@ -661,6 +661,9 @@ void cBoardFromSchematic::ConnectPads(oBoard* board, const QString& signalName, 
                                       const QSet<oContact*>& pads, int route, const QString& routeTag,
                                       int netClass)
 {
+  // A pin without a net name would make a nameless signal.
+  if (signalName.isEmpty())
+    return;
   oSignal* signal = board->FindSignal(signalName);
   if (!signal)
   {
