@@ -221,6 +221,18 @@ QStringList ElementNames(const oBoard* board)
     names << element->GetName();
   return names;
 }
+// Moves every element back to the origin, as a new element stands.
+void BackToTheOrigin(oBoard* board)
+{
+  for (oElement* element : board->Elements().Items())
+  {
+    const int32_t x = element->X(), y = element->Y();
+    tTransform back(tRotation(), -x, -y);
+    back.UpdateSinCos();
+    element->TransformPlacedPackage(back);
+    element->SetPosition(0, 0);
+  }
+}
 }  // namespace
 
 TEST(BoardFromSchematic, MakesOneElementPerPackagedPartAndTheSignalsOfTheNets)
@@ -582,15 +594,7 @@ TEST(ModVertexTree, ArrangingALevelMovesItsElements)
   std::unique_ptr<oDrawing> drawing(run.CreateBoard(TalvoTest::NewTempDir("sch2brd") + "/level.brd"));
   ASSERT_TRUE(drawing);
   oBoard* board = drawing->GetBoard();
-  // Back to the origin, as a new element stands.
-  for (oElement* element : board->Elements().Items())
-  {
-    const int32_t x = element->X(), y = element->Y();
-    tTransform back(tRotation(), -x, -y);
-    back.UpdateSinCos();
-    element->TransformPlacedPackage(back);
-    element->SetPosition(0, 0);
-  }
+  BackToTheOrigin(board);
   cModVertexTree tree;
   for (oElement* element : board->Elements().Items())
     tree.Root()->Elements().append(element);
@@ -607,4 +611,42 @@ TEST(ModVertexTree, ArrangingALevelMovesItsElements)
   ASSERT_TRUE(mpn);
   EXPECT_EQ(mpn->X(), r1->X());
   EXPECT_EQ(mpn->Y(), r1->Y());
+}
+
+// A sub-level is arranged in its own frame and placed as one block beside
+// the elements of its parent: nothing overlaps and everything stays left of
+// the start.
+TEST(ModVertexTree, ASubLevelIsPlacedAsOneBlock)
+{
+  std::unique_ptr<oDrawing> schematic = LoadSchematic();
+  ASSERT_TRUE(schematic);
+  TalvoTest::tMessageRecorder messages;
+  cBoardFromSchematic run(schematic.get());
+  std::unique_ptr<oDrawing> drawing(run.CreateBoard(TalvoTest::NewTempDir("sch2brd") + "/block.brd"));
+  ASSERT_TRUE(drawing);
+  oBoard* board = drawing->GetBoard();
+  BackToTheOrigin(board);
+  cModVertexTree tree;
+  cModVertex* block = tree.Root()->AddChild(tree, "A", nullptr);
+  tree.Root()->Elements().append(board->FindElement("R1"));
+  block->Elements() << board->FindElement("R2") << board->FindElement("U1");
+  const cSnapGrid grid;
+  tree.Root()->Arrange(-4064000, 0, 2, grid, 1);  // one item per row
+  tree.Root()->SetCoordinates(0, 0);
+  EXPECT_EQ(tree.Root()->PlacementList().Count(), 2);
+  EXPECT_EQ(block->PlacementList().Count(), 2);
+
+  QVector<tRect> boxes;
+  for (const char* name : {"R1", "R2", "U1"})
+  {
+    SCOPED_TRACE(name);
+    const tRect box = board->FindElement(name)->GetBoundingRect();
+    EXPECT_LE(box.x2, -4064000);
+    EXPECT_GE(box.y1, 0);
+    for (const tRect& other : boxes)
+      EXPECT_FALSE(box.x1 < other.x2 && other.x1 < box.x2 && box.y1 < other.y2 && other.y1 < box.y2);
+    boxes << box;
+    EXPECT_GE(box.x1, tree.Root()->X1());
+    EXPECT_LE(box.y2, tree.Root()->Y2());
+  }
 }
