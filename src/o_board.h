@@ -277,6 +277,9 @@ public:
 
   // ---- file contents kept verbatim ----
   const tBoardRawContent& RawClasses() const { return m_rawClasses; }
+  // Without undo: the net classes of a new board (taken over from its
+  // schematic).
+  void SetRawClasses(const tBoardRawContent& classes) { m_rawClasses = classes; }
   const tBoardRawContent& RawDesignRules() const { return m_rawDesignRules; }
   const QString& RawDesignRulesName() const { return m_rawDesignRulesName; }
   const tBoardRawContent& RawAutorouter() const { return m_rawAutorouter; }
