@@ -278,14 +278,14 @@ TEST_F(DocumentManagerTest, GroupedDocumentsGoTogetherOnceNoneIsReferenced)
   const QUuid schematicId = schematic->Id();
   const QUuid boardId = board->Id();
 
-  std::shared_ptr<Document::cDocumentLink> group = m_manager.CreateGroup({schematic, board});
+  std::shared_ptr<Document::cDocumentLink> group = m_manager.LinkDocuments({schematic, board});
   ASSERT_TRUE(group);
   EXPECT_EQ(group->Ids(), (QSet<QUuid>{schematicId, boardId}));
   EXPECT_EQ(m_manager.FindGroup(boardId), group);
   EXPECT_EQ(m_manager.FindGroup(library->Id()), nullptr);
   // A grouped document joins no other group; an empty reference makes none.
-  EXPECT_EQ(m_manager.CreateGroup({board, library}), nullptr);
-  EXPECT_EQ(m_manager.CreateGroup({library, ManagedRef()}), nullptr);
+  EXPECT_EQ(m_manager.LinkDocuments({board, library}), nullptr);
+  EXPECT_EQ(m_manager.LinkDocuments({library, ManagedRef()}), nullptr);
   EXPECT_EQ(m_manager.FindGroup(library->Id()), nullptr);
 
   schematic.Reset();
