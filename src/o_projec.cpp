@@ -58,14 +58,19 @@ oProject::oProject() : oAnyPseudo(nullptr) {}
 
 oProject::~oProject()
 {
-  UnlinkUndoHandler(m_board);
-  UnlinkUndoHandler(m_schematic);
-  if (m_board)
-    m_board->SetParent(nullptr);
-  if (m_schematic)
-    m_schematic->SetParent(nullptr);
-  m_board = nullptr;
-  m_schematic = nullptr;
+  Release(m_board);
+  Release(m_schematic);
+}
+
+void oProject::Release(oDrawing*& slot)
+{
+  // A drawing that another pairing took over since is left to it.
+  if (slot && slot->GetParent() == this)
+  {
+    UnlinkUndoHandler(slot);
+    slot->SetParent(nullptr);
+  }
+  slot = nullptr;
 }
 
 int oProject::MissingPartnerState()
@@ -89,12 +94,8 @@ void oProject::Attach(oDrawing*& slot, oDrawing* drawing)
 {
   s_missingPartnerState = m_active && !drawing ? ANNOTATION_SEVERED : ANNOTATION_NOT_AVAILABLE;
 
-  if (slot)
-  {
-    // The drawing that leaves keeps no link to the other side's history.
-    UnlinkUndoHandler(slot);
-    slot->SetParent(nullptr);
-  }
+  // The drawing that leaves keeps no link to the other side's history.
+  Release(slot);
   slot = drawing;
   if (drawing)
     drawing->SetParent(this);

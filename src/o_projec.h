@@ -96,6 +96,9 @@ public:
 
 private:
   void Attach(oDrawing*& slot, oDrawing* drawing);
+  // Lets go of the drawing of the slot: it loses its parent and its undo
+  // handler's partner.
+  void Release(oDrawing*& slot);
   // Records a "Consistency" step in the drawing whose marker switches
   // annotation off when it is undone.
   static void RecordConsistencyStep(oDrawing* drawing);
