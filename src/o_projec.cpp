@@ -60,6 +60,9 @@ oProject::~oProject()
 {
   Release(m_board);
   Release(m_schematic);
+  // Without the pair, parts and elements name themselves apart again.
+  if (m_active)
+    SelectBoardNameTables(false);
 }
 
 void oProject::Release(oDrawing*& slot)
