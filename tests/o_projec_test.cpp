@@ -5,6 +5,7 @@
 #include "o_projec.h"
 
 #include "messages.h"
+#include "nametable.h"
 #include "o_board.h"
 #include "o_drawin.h"
 #include "o_element.h"
@@ -377,4 +378,28 @@ TEST_F(ProjectTest, NamesAreFreeOnOneSideOnlyWhileAnnotated)
   tNotification suspend(tNotification::SUSPEND_ANNOTATION);
   board->Notify(suspend);
   EXPECT_FALSE(schematic->IsNameFreeInDrawing(pair.Part("R1"), QStringLiteral("R9")));
+}
+
+// Parts and elements take their default names from one table while the pair
+// is annotated, each from its own otherwise.
+TEST_F(ProjectTest, NameTablesAreSharedOnlyWhileAnnotated)
+{
+  TalvoTest::WritePair(m_folder, QStringLiteral("amp"));
+  tShownPair pair(File(QStringLiteral("amp.brd")), File(QStringLiteral("amp.sch")));
+  auto shared = [] {
+    return &BoardElementNameTable() == &NameGenerator(NAME_SLOT_PARTS) &&
+           &BoardSignalNameTable() == &NameGenerator(NAME_SLOT_NETS);
+  };
+  {
+    oProject project;
+    project.SetSchematic(pair.schematic.get());
+    EXPECT_FALSE(shared());
+    project.SetBoard(pair.board.get());
+    ASSERT_TRUE(project.IsActive());
+    EXPECT_TRUE(shared());
+    tNotification suspend(tNotification::SUSPEND_ANNOTATION);
+    pair.board->Notify(suspend);
+    EXPECT_TRUE(shared());  // suspended, still annotated
+  }
+  EXPECT_FALSE(shared());
 }
