@@ -147,13 +147,7 @@ bool oProject::Activate(bool check)
     {
       if (CheckPairForAnnotation(m_board, m_schematic, quiet))
       {
-        cUndoHandler* boardHandler = RecordingHandlerOf(m_board);
-        cUndoHandler* schematicHandler = RecordingHandlerOf(m_schematic);
-        if (boardHandler && schematicHandler && boardHandler != schematicHandler)
-        {
-          boardHandler->SetPartner(schematicHandler);
-          schematicHandler->SetPartner(boardHandler);
-        }
+        LinkUndoHandlers();
         if (!wasActive)
         {
           RecordConsistencyStep(m_board);
@@ -174,6 +168,27 @@ bool oProject::Activate(bool check)
   // pair is annotated, from a table each otherwise.
   SelectBoardNameTables(m_active);
   return m_active;
+}
+
+void oProject::LinkUndoHandlers()
+{
+  if (!m_active)
+    return;
+  // Drawings that no window shows share the fallback handler, which records
+  // nothing: they get partners once windows show them.
+  cUndoHandler* boardHandler = RecordingHandlerOf(m_board);
+  cUndoHandler* schematicHandler = RecordingHandlerOf(m_schematic);
+  if (boardHandler && schematicHandler && boardHandler != schematicHandler)
+  {
+    boardHandler->SetPartner(schematicHandler);
+    schematicHandler->SetPartner(boardHandler);
+  }
+}
+
+void oProject::UnlinkUndoHandlers()
+{
+  UnlinkUndoHandler(m_board);
+  UnlinkUndoHandler(m_schematic);
 }
 
 void oProject::RecordConsistencyStep(oDrawing* drawing)

@@ -87,6 +87,12 @@ public:
   // empty without board.
   QVector<oElement*> ElementsOfPart(const oPart* part) const;
 
+  // A window takes up or lets go of one of the drawings, which changes its
+  // undo handler: the handlers are unlinked before, and linked again after
+  // while annotation is active.
+  void UnlinkUndoHandlers();
+  void LinkUndoHandlers();
+
   // The indicator state last set for a drawing whose partner is missing
   // (process-wide).
   static int MissingPartnerState();

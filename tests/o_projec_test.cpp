@@ -403,3 +403,39 @@ TEST_F(ProjectTest, NameTablesAreSharedOnlyWhileAnnotated)
   }
   EXPECT_FALSE(shared());
 }
+
+// Paired before any window shows them, the drawings' handlers become
+// partners when windows take them up, and part again when the windows let
+// go of them.
+TEST_F(ProjectTest, WindowsThatTakeUpAPairedDrawingRecordInStep)
+{
+  TalvoTest::WritePair(m_folder, QStringLiteral("amp"));
+  std::unique_ptr<oDrawing> board = TalvoTest::ReadPairFile(File(QStringLiteral("amp.brd")));
+  std::unique_ptr<oDrawing> schematic = TalvoTest::ReadPairFile(File(QStringLiteral("amp.sch")));
+  oProject project;
+  project.SetSchematic(schematic.get());
+  project.SetBoard(board.get());
+  ASSERT_TRUE(project.IsActive());
+  {
+    TalvoTest::tUndoRecording boardUndo(*board);
+    TalvoTest::tUndoRecording schematicUndo(*schematic);
+    EXPECT_EQ(boardUndo.handler.GetPartner(), &schematicUndo.handler);
+    EXPECT_EQ(schematicUndo.handler.GetPartner(), &boardUndo.handler);
+    const QString schematicBefore = schematicUndo.Text();
+    boardUndo.Step([&] {
+      schematic->GetSchematic()->oSchematicBase::FindPart(QStringLiteral("R1"))->ChangeValue(QStringLiteral("1k"));
+    });
+    ASSERT_NE(schematicUndo.Text(), schematicBefore);
+    boardUndo.handler.Undo();
+    EXPECT_EQ(schematicUndo.Text(), schematicBefore);
+    {
+      // Another window takes the board over: its handler becomes the partner.
+      TalvoTest::tUndoRecording second(*board);
+      EXPECT_EQ(schematicUndo.handler.GetPartner(), &second.handler);
+      EXPECT_EQ(boardUndo.handler.GetPartner(), nullptr);
+    }
+    EXPECT_EQ(schematicUndo.handler.GetPartner(), &boardUndo.handler);
+  }
+  EXPECT_TRUE(project.IsActive());
+  EXPECT_TRUE(m_messages.texts.isEmpty()) << m_messages.texts.join("|").toStdString();
+}
