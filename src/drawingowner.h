@@ -57,6 +57,10 @@ public:
   // An undo or redo step was taken in this window: the editor window brings
   // its controls up to date with the drawing.
   virtual void RefreshAfterUndoStep() = 0;
+  // The state of the pairing of the shown drawing with its partner changed
+  // (oProject::eAnnotationState): the editor window's annotation indicator
+  // shows it. Nothing by default.
+  virtual void AnnotationStateChanged(int state) { (void)state; }
 
   // ---- dock panels of the editor window (CreateDocumentPanels) ----
   // The kind of the editor window (eEditorWindowKind).

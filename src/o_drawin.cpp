@@ -20,6 +20,7 @@
 #include "o_grid.h"
 #include "o_layer.h"
 #include "o_library.h"
+#include "o_projec.h"
 #include "o_schematic.h"
 #include "o_sheet.h"
 #include "o_signal.h"
@@ -428,6 +429,11 @@ bool oDrawing::IsBoardLike() const
 void oDrawing::SetOwnerDocument(iDrawingOwner* window)
 {
   const iDrawingOwner* former = m_owner;
+  // The window's undo handler records the drawing's changes: a paired
+  // drawing's new handler becomes the partner's handler's partner.
+  oProject* project = former != window ? GetProject() : nullptr;
+  if (project)
+    project->UnlinkUndoHandlers();
   m_device = window ? window->ScreenDevice() : nullptr;
   if (iDocumentView* view = m_owner ? m_owner->DocumentView() : nullptr)
     RemoveView(view);
@@ -438,6 +444,8 @@ void oDrawing::SetOwnerDocument(iDrawingOwner* window)
     AddView(view);
   if (former != window)
     RebuildSpatialIndex();
+  if (project)
+    project->LinkUndoHandlers();
 }
 
 void oDrawing::SetDevice(AnyPlotDevice* device)

@@ -217,6 +217,12 @@ public:
   void SetVariantName(const QString& name) { m_variantName = name; }
   // The partner drawing of a paired board and schematic; null when unpaired.
   oDrawing* GetPartnerDrawing() const;
+  // While the drawing is annotated with its partner (o_projec.cpp): whether
+  // this side holds no part (a schematic: no part and no module instance) or
+  // no element (a board) of the name; false for other objects and when the
+  // drawing is not annotated. Tells which side of the pair holds a name that
+  // was refused.
+  bool IsNameFreeInDrawing(oAny* object, const QString& name);
 
   // ---- files, lock, names (o_drawin.cpp) ----
 

@@ -226,6 +226,17 @@ int ComparePaths(const QString& a, const QString& b)
   return normal(a).compare(normal(b));
 }
 
+bool SameFilePath(const QString& a, const QString& b)
+{
+#ifdef Q_OS_WIN
+  return QDir::fromNativeSeparators(a).compare(QDir::fromNativeSeparators(b), Qt::CaseInsensitive) == 0;
+#else
+  // A backslash is an ordinary character of a name here, and "A" and "a"
+  // are two files.
+  return a == b;
+#endif
+}
+
 QString PathRelativeTo(const QString& path, const QString& folder)
 {
   const QString cleanPath = QDir::cleanPath(path);

@@ -25,6 +25,10 @@ QString ReplaceExtension(const QString& path, const QString& extension);
 QString AddExtensionIfMissing(const QString& path, const QString& extension);
 QString DirectoryOf(const QString& path, bool keepSeparator = false);
 int ComparePaths(const QString& a, const QString& b);
+// Whether two paths name the same file as the file system compares names:
+// exactly where letter case tells files apart (everywhere but Windows); on
+// Windows ignoring case and the kind of separator.
+bool SameFilePath(const QString& a, const QString& b);
 QString PathRelativeTo(const QString& path, const QString& folder);
 QString ResolveSymLink(const QString& path);
 // folder + "/" + name.

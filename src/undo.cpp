@@ -174,8 +174,10 @@ void cUndoEvent::Execute(iDrawingOwner* canvas)
         canvas->VariantsReorganised();
       break;
     case DRAWING_NOTIFICATION:
+      // The marker of a pairing's "Consistency" step: the notification
+      // without drawing switches the pair's annotation off.
       if (oDrawing* notified = m_object ? m_object->AsDrawing() : nullptr)
-        notified->SendChangeNotification(true);
+        notified->SendChangeNotification(false);
       m_kind = DRAWING_NOTIFIED;
       break;
     case DRAWING_NOTIFIED:

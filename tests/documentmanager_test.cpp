@@ -14,8 +14,10 @@
 #include "lockfile.h"
 #include "o_drawin.h"
 #include "o_layer.h"
+#include "o_projec.h"
 #include "recentfiles.h"
 #include "support/messagerecorder.h"
+#include "support/pairfiles.h"
 #include "support/restoresettings.h"
 #include "support/undofixture.h"
 #include "talvorc.h"
@@ -278,14 +280,14 @@ TEST_F(DocumentManagerTest, GroupedDocumentsGoTogetherOnceNoneIsReferenced)
   const QUuid schematicId = schematic->Id();
   const QUuid boardId = board->Id();
 
-  std::shared_ptr<Document::cDocumentLink> group = m_manager.CreateGroup({schematic, board});
+  std::shared_ptr<Document::cDocumentLink> group = m_manager.LinkDocuments({schematic, board});
   ASSERT_TRUE(group);
   EXPECT_EQ(group->Ids(), (QSet<QUuid>{schematicId, boardId}));
   EXPECT_EQ(m_manager.FindGroup(boardId), group);
   EXPECT_EQ(m_manager.FindGroup(library->Id()), nullptr);
   // A grouped document joins no other group; an empty reference makes none.
-  EXPECT_EQ(m_manager.CreateGroup({board, library}), nullptr);
-  EXPECT_EQ(m_manager.CreateGroup({library, ManagedRef()}), nullptr);
+  EXPECT_EQ(m_manager.LinkDocuments({board, library}), nullptr);
+  EXPECT_EQ(m_manager.LinkDocuments({library, ManagedRef()}), nullptr);
   EXPECT_EQ(m_manager.FindGroup(library->Id()), nullptr);
 
   schematic.Reset();
@@ -349,4 +351,73 @@ TEST_F(DocumentManagerTest, SavingWritesThroughTheSafeWriteAndClearsTheModifiedS
   ManagedRef reopened = m_manager.OpenFile(path, 0);
   ASSERT_TRUE(reopened);
   EXPECT_EQ(S(reopened->Drawing()->ToXmlString()), S(QString::fromUtf8(ReadFile(path))));
+}
+
+// A schematic opened from a file brings its board along when the board's
+// file lies beside it under the same name: the two are one group, paired,
+// and closed together.
+TEST_F(DocumentManagerTest, OpeningASchematicOpensAndPairsItsBoard)
+{
+  TalvoTest::WritePair(m_dir, QStringLiteral("amp"));
+  ManagedRef schematic = m_manager.OpenFile(Path(QStringLiteral("amp.sch")), 0);
+  ASSERT_TRUE(schematic);
+  EXPECT_EQ(m_manager.DocumentCount(), 2);
+  const std::shared_ptr<Document::cDocumentLink> link = m_manager.FindGroup(schematic->Id());
+  ASSERT_TRUE(link && link->Project());
+  const QVector<cDocument*> others = schematic->GetOtherGroupDocuments();
+  ASSERT_EQ(others.size(), 1);
+  EXPECT_EQ(S(others[0]->FilePath()), S(Path(QStringLiteral("amp.brd"))));
+  EXPECT_EQ(others[0]->Type(), &Document::BoardDocumentType());
+  EXPECT_TRUE(link->Project()->IsActive());
+  EXPECT_EQ(schematic->Drawing()->GetPartnerDrawing(), others[0]->Drawing());
+
+  schematic.Reset();
+  EXPECT_EQ(m_manager.DocumentCount(), 0);
+  EXPECT_EQ(m_console.Err(), "");
+}
+
+// The partner is the same file name exactly: "Amp.sch" has no partner in
+// "amp.brd", whether that board is open or not; a board opened after its
+// schematic joins the open one.
+TEST_F(DocumentManagerTest, ThePartnerFileIsTheSameNameExactly)
+{
+  EXPECT_TRUE(WriteFile(Path(QStringLiteral("Amp.sch")), QByteArray(TalvoTest::PairSchematicText())));
+  EXPECT_TRUE(WriteFile(Path(QStringLiteral("amp.brd")), QByteArray(TalvoTest::PairBoardText())));
+  {
+    ManagedRef schematic = m_manager.OpenFile(Path(QStringLiteral("Amp.sch")), 0);
+    ASSERT_TRUE(schematic);
+    EXPECT_EQ(m_manager.DocumentCount(), 1);
+    EXPECT_EQ(m_manager.FindGroup(schematic->Id()), nullptr);
+    ManagedRef board = m_manager.OpenFile(Path(QStringLiteral("amp.brd")), 0);
+    ASSERT_TRUE(board);
+    EXPECT_EQ(m_manager.DocumentCount(), 2);
+    EXPECT_EQ(m_manager.FindGroup(board->Id()), nullptr);
+    EXPECT_EQ(board->Drawing()->GetParent(), nullptr);
+  }
+  EXPECT_EQ(m_manager.DocumentCount(), 0);
+
+  EXPECT_TRUE(WriteFile(Path(QStringLiteral("amp.sch")), QByteArray(TalvoTest::PairSchematicText())));
+  ManagedRef schematic = m_manager.OpenFile(Path(QStringLiteral("amp.sch")), DocumentManager::OPEN_NEW_INSTANCE);
+  EXPECT_EQ(m_manager.DocumentCount(), 1);  // a new instance opens alone
+  ManagedRef board = m_manager.OpenFile(Path(QStringLiteral("amp.brd")), 0);
+  EXPECT_EQ(m_manager.DocumentCount(), 2);
+  ASSERT_TRUE(m_manager.FindGroup(board->Id()));
+  EXPECT_EQ(m_manager.FindGroup(board->Id()), m_manager.FindGroup(schematic->Id()));
+  EXPECT_EQ(board->Drawing()->GetPartnerDrawing(), schematic->Drawing());
+  EXPECT_EQ(m_console.Err(), "");
+}
+
+// A pair of files that is not consistent is opened and grouped all the same;
+// annotation is refused with the check's message.
+TEST_F(DocumentManagerTest, AnInconsistentPairOfFilesIsGroupedWithoutAnnotation)
+{
+  TalvoTest::WritePair(m_dir, QStringLiteral("amp"), {"value=\"4k7\"", "value=\"47k\""});
+  ManagedRef board = m_manager.OpenFile(Path(QStringLiteral("amp.brd")), 0);
+  ASSERT_TRUE(board);
+  EXPECT_EQ(m_manager.DocumentCount(), 2);
+  const std::shared_ptr<Document::cDocumentLink> link = m_manager.FindGroup(board->Id());
+  ASSERT_TRUE(link);
+  EXPECT_FALSE(link->Project()->IsActive());
+  EXPECT_EQ(board->Drawing()->GetPartnerDrawing(), nullptr);
+  EXPECT_NE(m_console.Err().find("Board and schematic are not consistent!"), std::string::npos) << m_console.Err();
 }

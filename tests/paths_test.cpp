@@ -123,6 +123,11 @@ TEST(PathNames, Predicates)
   EXPECT_EQ(ComparePaths("/A/b", "/a/B"), 0);
   EXPECT_EQ(ComparePaths("C:\\x\\y", "c:/X/Y"), 0);
   EXPECT_LT(ComparePaths("/a", "/b"), 0);
+  // The file system's own comparison: "Amp" and "amp" are two files here.
+  EXPECT_TRUE(SameFilePath("/w/amp", "/w/amp"));
+  EXPECT_FALSE(SameFilePath("/w/Amp", "/w/amp"));
+  EXPECT_FALSE(SameFilePath("/w/a\\b", "/w/a/b"));
+  EXPECT_FALSE(SameFilePath("/w/amp", "/w/amp2"));
   EXPECT_TRUE(PathListContains("/x;/Work/Lib;/y", "/work/lib", false));
   EXPECT_FALSE(PathListContains("/x;/y", "/work/lib", false));
 }

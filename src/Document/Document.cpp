@@ -2,6 +2,8 @@
 
 #include "Document/Document.h"
 
+#include "Document/DocumentLink.h"
+#include "Document/DocumentManager.h"
 #include "o_drawin.h"
 #include "talvoassert.h"
 
@@ -21,5 +23,18 @@ cDocument::~cDocument() = default;
 QString cDocument::FilePath() const
 {
   return m_drawing ? m_drawing->GetFileName() : QString();
+}
+
+QVector<cDocument*> cDocument::GetOtherGroupDocuments() const
+{
+  QVector<cDocument*> others;
+  const std::shared_ptr<cDocumentLink> link = m_manager ? m_manager->FindGroup(m_id) : nullptr;
+  if (!link)
+    return others;
+  for (const QUuid& id : link->Ids())
+    if (id != m_id)
+      if (cDocument* other = m_manager->FindDocument(id))
+        others.append(other);
+  return others;
 }
 }  // namespace Document

@@ -6,8 +6,11 @@
 #include <QString>
 #include <QUuid>
 
+#include <QVector>
+
 #include <memory>
 
+class DocumentManager;
 class oDrawing;
 
 namespace Document
@@ -30,10 +33,16 @@ public:
   const cDocumentType* Type() const { return m_type; }
   // The drawing's file name (empty without drawing).
   QString FilePath() const;
+  // The other documents of the link that holds this document (none when it
+  // is in no link or kept by no manager).
+  QVector<cDocument*> GetOtherGroupDocuments() const;
+  // The manager that keeps the document (DocumentManager::Register sets it).
+  void SetManager(DocumentManager* manager) { m_manager = manager; }
 
 private:
   QUuid m_id;
   std::unique_ptr<oDrawing> m_drawing;
   const cDocumentType* m_type;
+  DocumentManager* m_manager = nullptr;
 };
 }  // namespace Document

@@ -92,6 +92,7 @@ ManagedRef DocumentManager::Register(std::unique_ptr<Document::cDocument> docume
   if (!document)
     return ManagedRef();
   Document::cDocument* kept = document.release();
+  kept->SetManager(this);
   const QUuid id = kept->Id();
   Document::cDocument* replaced = m_documents.value(id, nullptr);
   m_documents.insert(id, kept);
@@ -166,6 +167,7 @@ ManagedRef DocumentManager::OpenDocument(const QString& path, const tFileLocatio
     ManagedRef reference = AddDocument(std::move(drawing), type);
     if (flags & OPEN_ADD_TO_RECENT)
       AddToRecentFiles(QStringLiteral(".%1").arg(type->Suffix()), path);
+    LinkPartnerFile(reference);
     return reference;
   }
   if (flags & OPEN_CREATE_MISSING)
@@ -186,7 +188,7 @@ std::shared_ptr<Document::cDocumentLink> DocumentManager::FindGroup(const QUuid&
   return nullptr;
 }
 
-std::shared_ptr<Document::cDocumentLink> DocumentManager::CreateGroup(const QVector<ManagedRef>& references)
+std::shared_ptr<Document::cDocumentLink> DocumentManager::LinkDocuments(const QVector<ManagedRef>& references)
 {
   for (const ManagedRef& reference : references)
     if (!reference || FindGroup(reference->Id()))
@@ -195,6 +197,47 @@ std::shared_ptr<Document::cDocumentLink> DocumentManager::CreateGroup(const QVec
   if (group)
     m_groups.append(group);
   return group;
+}
+
+std::shared_ptr<Document::cDocumentLink> DocumentManager::LinkPartnerFile(const ManagedRef& reference)
+{
+  if (!reference || FindGroup(reference->Id()))
+    return nullptr;
+  const Document::cDocumentType* partnerType = nullptr;
+  if (reference->Type() == &Document::SchematicDocumentType())
+    partnerType = &Document::BoardDocumentType();
+  else if (reference->Type() == &Document::BoardDocumentType())
+    partnerType = &Document::SchematicDocumentType();
+  const QString path = reference->FilePath();
+  if (!partnerType || path.isEmpty())
+    return nullptr;
+  const QString partnerPath = StripExtension(path) + QLatin1Char('.') + partnerType->Suffix();
+
+  // A partner that is open already and in no group is taken as it is; the
+  // name must be the same file's, letter case included where it counts.
+  ManagedRef partner;
+  for (const QUuid& id : m_order)
+  {
+    Document::cDocument* document = m_documents.value(id, nullptr);
+    if (document && document != reference.Get() && document->Type() == partnerType && !FindGroup(id) &&
+        SameFilePath(document->FilePath(), partnerPath))
+    {
+      partner = ManagedRef(document, &m_registry);
+      break;
+    }
+  }
+  if (!partner)
+  {
+    if (!QFileInfo(partnerPath).isFile())
+      return nullptr;
+    std::unique_ptr<oDrawing> drawing = ReadDrawingFile(partnerPath, tFileLocation());
+    if (!drawing)
+      return nullptr;
+    partner = AddDocument(std::move(drawing), partnerType);
+  }
+  // The partner stays while the group does: the group goes once neither
+  // document is referenced.
+  return LinkDocuments({reference, partner});
 }
 
 void DocumentManager::ReleaseDocument(Document::cDocument* document, int remaining)

@@ -7,7 +7,9 @@
 // file twice makes two documents. Callers hold documents through counted
 // references (ManagedRef); a document is deleted, with its drawing, when its
 // last reference goes, and the documents of a group (DocumentLink.h) when
-// none of them is referenced any more.
+// none of them is referenced any more. A schematic and its board form such a
+// group: opening the file of one opens the other too when its file exists
+// beside it under the same name, and pairs them.
 #pragma once
 
 #include "utility/ManagedRef.h"
@@ -54,7 +56,8 @@ public:
   // an existing file is read (and recorded in the recent files with
   // OPEN_ADD_TO_RECENT), a missing one gives an empty document named after
   // it only with OPEN_CREATE_MISSING. Empty on an unknown suffix or a failed
-  // read (the reader shows its own messages).
+  // read (the reader shows its own messages). A schematic or board read here
+  // is linked with its partner (LinkPartnerFile).
   ManagedRef OpenDocument(const QString& path, const tFileLocation& location, int flags);
   // OpenDocument with an empty local file location.
   ManagedRef OpenFile(const QString& path, int flags);
@@ -88,9 +91,16 @@ public:
 
   // The group that holds the id; null when none.
   std::shared_ptr<Document::cDocumentLink> FindGroup(const QUuid& id) const;
-  // A group of the referenced documents when none of them is grouped yet and
-  // every reference holds a document; null otherwise.
-  std::shared_ptr<Document::cDocumentLink> CreateGroup(const QVector<ManagedRef>& references);
+  // A link of the referenced schematic and board (cDocumentLink::Create),
+  // kept as a group, when every reference holds a document and none of them
+  // is grouped yet; null otherwise.
+  std::shared_ptr<Document::cDocumentLink> LinkDocuments(const QVector<ManagedRef>& references);
+  // Links an ungrouped schematic or board document with its partner: the
+  // document of the other kind whose file has the same path but for the
+  // suffix ("brd" for "sch" and back; paths compared as the file system
+  // does), an open ungrouped one or else the file read anew. Null when there
+  // is no such file or it cannot be read.
+  std::shared_ptr<Document::cDocumentLink> LinkPartnerFile(const ManagedRef& reference);
 
   // Told by a reference that releases a use: with no use left, the document
   // (or, once no document of its group is referenced, the whole group) is

@@ -44,6 +44,8 @@ public:
   int variantReorganisations = 0;
   int sidePanelRefreshes = 0;
   int refreshesAfterUndoStep = 0;
+  // The annotation states shown, in order.
+  QVector<int> annotationStates;
   // "dock", "connect" and "tab" entries of the panel calls, with the
   // panels' names.
   QStringList panelLog;
@@ -65,6 +67,7 @@ public:
   void VariantsReorganised() override { ++variantReorganisations; }
   void RefreshSidePanel() override { ++sidePanelRefreshes; }
   void RefreshAfterUndoStep() override { ++refreshesAfterUndoStep; }
+  void AnnotationStateChanged(int state) override { annotationStates.append(state); }
   int EditorWindowKind() override { return editorKind; }
   iDocumentView* CreatePanel(ePanelKind kind, DesignDocument* document) override
   {
