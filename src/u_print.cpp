@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -227,6 +226,27 @@ namespace
 constexpr double MM_UNITS = 320000.0;  // internal units per millimetre
 const char RefusedSuffixes[] = ".brd.sch.lbr.gpi.dri.whl.drl.ulp.tpj.cam.scr.exe.com.bat.cmd.sys.dll.";
 
+// Asks for the file to print to, through the program's file dialog, with
+// the overwrite question; empty when nothing was chosen.
+QString AskOutputFile(const QString& folder, const QString& proposed, const QString& suffix, bool forceSuffix)
+{
+  int flags = FILE_SHOW_DIALOG | FILE_SAVE_DIALOG | FILE_START_IN_FOLDER;
+  if (forceSuffix)
+    flags |= FILE_FORCE_SUFFIX;
+  for (;;)
+  {
+    const QString name = AskFileName(Tr("Print to file"), folder, proposed, suffix, flags);
+    if (name.isEmpty() || !QFileInfo::exists(name))
+      return name;
+    const int answer = ShowMessage(MSG_WARNING | MSG_YES | MSG_NO | MSG_CANCEL,
+                                   Tr("File '%1' already exists.\n\nOverwrite?").arg(QDir::toNativeSeparators(name)));
+    if (answer == MSG_YES)
+      return name;
+    if (answer != MSG_NO)
+      return QString();
+  }
+}
+
 // Refuses an output name whose extension belongs to the program's own or to
 // executable files; the error shows even without reports.
 bool OutputSuffixAcceptable(const QString& text)
@@ -255,7 +275,8 @@ cPrintDialog::cPrintDialog(QWidget* parent, eKind kind, const QString& documentN
     m_currentModule(currentModule),
     m_kind(kind)
 {
-  m_schematic = m_schematicBase ? GetSchematic(m_schematicBase) : nullptr;
+  if (m_schematicBase)
+    m_schematic = m_schematicBase->AsSchematic() ? m_schematicBase->AsSchematic() : GetSchematic(m_schematicBase);
   m_inputTimer = new QTimer(this);
   m_inputTimer->setSingleShot(true);
   m_inputTimer->setInterval(500);
@@ -725,12 +746,9 @@ void cPrintDialog::EditOutput()
   if (proposal.isEmpty())
     proposal = document.completeBaseName() + QStringLiteral(".pdf");
   const QString folder = m_documentName.isEmpty() ? QString() : document.path();
-  QString name = QFileDialog::getSaveFileName(this, Tr("Print to file"), QDir(folder).filePath(QFileInfo(proposal).fileName()),
-                                              QStringLiteral("*.pdf"));
+  const QString name = AskOutputFile(folder, QFileInfo(proposal).fileName(), QStringLiteral(".pdf"), true);
   if (name.isEmpty())
     return;
-  if (QFileInfo(name).suffix().isEmpty())
-    name += QStringLiteral(".pdf");
   m_outputEdit->setText(QDir::toNativeSeparators(name));
   SelectOutput(m_outputEdit->text());
   m_outputLabel->setEnabled(true);
@@ -969,11 +987,9 @@ void cPrintDialog::done(int r)
     if (printer.GetOutputFileName() == PrinterFileName)
     {
       const QString folder = m_documentName.isEmpty() ? QString() : QFileInfo(m_documentName).path();
-      QString name = QFileDialog::getSaveFileName(this, Tr("Print to file"), folder, QStringLiteral("*.prn"));
+      const QString name = AskOutputFile(folder, QString(), QStringLiteral(".prn"), false);
       if (name.isEmpty())
         return;
-      if (QFileInfo(name).suffix().isEmpty())
-        name += QStringLiteral(".prn");
       printer.SetOutputFileName(name);
     }
     if (!CheckItems(true))
