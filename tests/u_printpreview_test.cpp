@@ -12,11 +12,12 @@
 
 #include <QImage>
 
+#include <cstring>
 #include <memory>
 
 namespace
 {
-// A board whose 40 by 30 mm are filled on the top layer.
+// A board with a wire 40 mm long and 10 mm wide on the top layer.
 QString FilledBoardText()
 {
   return QStringLiteral(
@@ -24,7 +25,7 @@ QString FilledBoardText()
       "<drawing>\n<layers>\n"
       "<layer number=\"1\" name=\"Top\" color=\"4\" fill=\"1\" visible=\"yes\" active=\"yes\"/>\n"
       "</layers>\n<board>\n<plain>\n"
-      "<rectangle x1=\"0\" y1=\"0\" x2=\"40\" y2=\"30\" layer=\"1\"/>\n"
+      "<wire x1=\"0\" y1=\"0\" x2=\"40\" y2=\"0\" width=\"10\" layer=\"1\"/>\n"
       "</plain>\n<libraries>\n</libraries>\n<elements>\n</elements>\n<signals>\n</signals>\n</board>\n</drawing>\n"
       "</talvo>\n");
 }
@@ -109,23 +110,34 @@ TEST_F(PrintPreviewTest, OnePageShowsTheDrawingInItsLayerColour)
 
   cPrintPreview preview;
   preview.SetPageLayout(layout);
+  const tLayerAttributeTable before = drawing.EditParameters().LayerAttributes();
   const QImage image = Render(preview, 200, 200);
+  EXPECT_EQ(std::memcmp(before.flags, drawing.EditParameters().LayerAttributes().flags, sizeof before.flags), 0)
+      << "the layer table is restored";
   // Cell 195 by 195: the A4 page is 195 pixels high and 138 wide.
   const int height = 195;
   const int width = int(std::lround(layout.paperWidth * double(height) / layout.paperHeight));
   EXPECT_EQ(Rgb(image, 0, 0), Black) << "page frame";
   EXPECT_EQ(Rgb(image, width + 1, height + 1), Black);
-  image.save(QStringLiteral("/tmp/pd/one.png"));
   EXPECT_EQ(Rgb(image, 5, 5), White) << "paper outside the drawing";
   EXPECT_EQ(Rgb(image, width + 2, height / 2), 0xFF505050u) << "shadow";
   EXPECT_EQ(Rgb(image, width + 3, height / 2), 0xFF808080u);
   EXPECT_EQ(Rgb(image, width + 6, height / 2), Backdrop) << "nothing beside the page";
   const QRgb colour = PaletteColor(1, drawing.EditParameters().LayerAttributes().colours[1], false).rgb();
-  EXPECT_EQ(Rgb(image, width / 2, height / 2), colour) << "the filled board in the middle of the page";
-  // 40 by 30 mm at 195 pixels for 297 mm: about 26 by 20 pixels.
+  EXPECT_EQ(Rgb(image, width / 2, height / 2), colour) << "the wire in the middle of the page";
+  EXPECT_EQ(Rgb(image, width / 2, height / 2 + 5), White) << "beside the wire";
+  // 40 by 10 mm with round ends at 195 pixels for 297 mm: about 206 pixels.
   const int filled = CountOf(image, colour);
-  EXPECT_GT(filled, 26 * 20 * 8 / 10);
-  EXPECT_LT(filled, 28 * 22);
+  EXPECT_GT(filled, 170);
+  EXPECT_LT(filled, 250);
+
+  // The black option draws every layer in black.
+  cPrintSetup black = setup;
+  black.black = true;
+  preview.SetPrintSetup(black);
+  const QImage blackImage = Render(preview, 200, 200);
+  EXPECT_EQ(Rgb(blackImage, width / 2, height / 2), Black);
+  EXPECT_EQ(CountOf(blackImage, colour), 0);
 }
 
 TEST_F(PrintPreviewTest, SixPagesLieTwelvePixelsApart)
