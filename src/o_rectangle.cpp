@@ -463,10 +463,47 @@ bool oRectangle::Decompose(cDecomposer& decomposer, const tTransform& transform)
   return decomposer.Visit(this, transform);
 }
 
-void oRectangle::Draw(AnyPlotDevice*, const cEditParameters*, const tTransform&)
+void oRectangle::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const tTransform& givenTransform)
 {
-  // The output devices have no filled-rectangle drawing: rectangles are not
-  // drawn on them (their outlines still count for the copper and the files).
+  if (!device)
+    return;
+  const tTransform& transform = m_locked ? tTransform::Identity() : givenTransform;
+  const int layer = transform.IsMirrored() ? PartnerLayer(m_layer) : m_layer;
+  if (!IsLayerShown(parameters, layer))
+    return;
+  int32_t x = 0, y = 0, width = 0, height = 0;
+  tRotation rotation = m_rotation;
+  if (PartialMarks())
+  {
+    // The rubber band while an edge is dragged: the corners the moved
+    // reference point gives, in the rectangle's own rotation.
+    int32_t rx = 0, ry = 0;
+    GetReferencePoint(rx, ry);
+    transform.TransformPoint(rx, ry);
+    const std::array<int32_t, 4> c = GetMovedCorners(rx, ry);
+    x = int32_t((int64_t(c[0]) + c[2]) / 2);
+    y = int32_t((int64_t(c[1]) + c[3]) / 2);
+    width = std::abs(c[2] - c[0]);
+    height = std::abs(c[3] - c[1]);
+  }
+  else
+  {
+    const tPoint centre = GetCentre();
+    tTransform placement = transform;
+    placement.Compose(rotation, centre.x, centre.y);
+    x = centre.x;
+    y = centre.y;
+    transform.TransformPoint(x, y);
+    width = GetWidth();
+    height = GetHeight();
+  }
+  if (width == 1)
+    width = 2;
+  if (height == 1)
+    height = 2;
+  if (device->ClipMode() == 0 && !device->IsCircleVisible(x, y, 3 * (std::max(width, height) / 2)))
+    return;
+  device->Rectangle(x, y, width, height, layer, 0, &rotation);
 }
 
 tMpafPolygon* oRectangle::AddOutlinePolygon(tMpafPolygon* at, int32_t clearance, int layer, int flags) const

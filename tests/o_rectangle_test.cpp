@@ -11,6 +11,7 @@
 #include "polygonengine.h"
 #include "settings.h"
 #include "plainobjects.h"
+#include "recordingdevice.h"
 #include "standinobjects.h"
 #include "undo.h"
 
@@ -32,6 +33,7 @@ constexpr int32_t MM = 320000;
 using tFixture = PlainObjects::tShownLayers;
 
 using PlainObjects::Written;
+using TalvoTest::tRecordingDevice;
 
 struct tReadResult
 {
@@ -427,3 +429,48 @@ TEST(RectangleCopies, EqualityIgnoresTheLock)
   EXPECT_FALSE(a.IsEqual(*copy));
 }
 }  // namespace
+
+TEST(RectangleDraw, FilledOnItsLayerWithTheChainedRotation)
+{
+  tFixture f;
+  auto* rectangle = new oRectangle(f.box);
+  rectangle->Set(0, 0, 4 * MM, 2 * MM, 21, tRotation(tRotation::QUARTER_TURN));
+  f.box->Add(rectangle);
+
+  tRecordingDevice device;
+  rectangle->Draw(&device, &f.drawing.EditParameters(), tTransform::Identity());
+  EXPECT_EQ(device.calls, QStringList({QStringLiteral("rect %1 %2 %3 %4 0 1024 0").arg(2 * MM).arg(MM).arg(4 * MM).arg(2 * MM)}));
+
+  // A mirroring placement draws the mirrored rectangle on the partner layer
+  // (hidden: nothing); a locked rectangle ignores the placement.
+  device.calls.clear();
+  const tTransform mirrored(tRotation(tRotation::MIRROR), 10 * MM, 0);
+  rectangle->Draw(&device, &f.drawing.EditParameters(), mirrored);
+  EXPECT_EQ(device.calls, QStringList({QStringLiteral("rect %1 %2 %3 %4 0 1024 0").arg(8 * MM).arg(MM).arg(4 * MM).arg(2 * MM)}));
+  device.calls.clear();
+  f.drawing.EditParameters().LayerAttributes().flags[22] = 0;
+  rectangle->Draw(&device, &f.drawing.EditParameters(), mirrored);
+  EXPECT_TRUE(device.calls.isEmpty());
+  rectangle->SetLockedField(true);
+  rectangle->Draw(&device, &f.drawing.EditParameters(), mirrored);
+  EXPECT_EQ(device.calls, QStringList({QStringLiteral("rect %1 %2 %3 %4 0 1024 0").arg(2 * MM).arg(MM).arg(4 * MM).arg(2 * MM)}));
+}
+
+TEST(RectangleDraw, HiddenLayerDrawsNothingAndOneUnitIsDrawnAsTwo)
+{
+  tFixture f;
+  auto* rectangle = new oRectangle(f.box);
+  rectangle->Set(0, 0, 1, 3 * MM, 21, tRotation());
+  f.box->Add(rectangle);
+
+  tRecordingDevice device;
+  rectangle->Draw(&device, &f.drawing.EditParameters(), tTransform::Identity());
+  ASSERT_EQ(device.calls.size(), 1);
+  EXPECT_TRUE(device.calls[0].startsWith(QStringLiteral("rect 0 %1 2 %2 ").arg(3 * MM / 2).arg(3 * MM)))
+      << device.calls[0].toStdString();
+
+  device.calls.clear();
+  f.drawing.EditParameters().LayerAttributes().flags[21] = 0x03;
+  rectangle->Draw(&device, &f.drawing.EditParameters(), tTransform::Identity());
+  EXPECT_TRUE(device.calls.isEmpty());
+}
