@@ -73,7 +73,8 @@ bool oBoard::CheckLibraryPackages(const oLibrary* source, oPackage* package, oPa
     oPackage* oldPackage = own->FindPackage(package->GetName());
     if (!oldPackage)
       return true;
-    oPackage3d* oldPackage3d = package3d ? own->FindPackage3d(package3d->GetUrn(), true) : nullptr;
+    // A newer version of a 3D package carries a newer version in its URN.
+    oPackage3d* oldPackage3d = package3d ? own->FindPackage3d(package3d->GetUrn(), false) : nullptr;
     if (packageInConflict(package) || (package3d && package3dInConflict(package3d)))
       return true;
     if (!UpdatePackage(oldPackage, package, 1, flags))
@@ -92,7 +93,7 @@ bool oBoard::CheckLibraryPackages(const oLibrary* source, oPackage* package, oPa
   }
   for (oPackage3d* oldPackage3d : own->Packages3d().Items())
   {
-    oPackage3d* newPackage3d = source->FindPackage3d(oldPackage3d->GetUrn(), true);
+    oPackage3d* newPackage3d = source->FindPackage3d(oldPackage3d->GetUrn(), false);
     if (!newPackage3d || package3dInConflict(newPackage3d))
       continue;
     UpdatePackage3d(oldPackage3d, newPackage3d, 0, flags);
@@ -208,7 +209,14 @@ bool oBoard::UpdatePackage3d(oPackage3d* oldPackage3d, oPackage3d* newPackage3d,
   }
   if (copy && !Uses(oldPackage3d, false))
     if (oAny* owner = oldPackage3d->GetParent())
+    {
       owner->RemoveChild(oldPackage3d, false);
+      // The copy took an "@" id beside the old version; with the old one
+      // gone it carries the new version's URN again.
+      if (copy->GetUrn() != newPackage3d->GetUrn() && copy->GetParent() == owner &&
+          !oPackage3d::FindInLibrary(owner, newPackage3d->GetUrn(), false))
+        copy->ChangeUrn(newPackage3d->GetUrn());
+    }
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include "o_element.h"
 #include "o_library.h"
 #include "o_package.h"
+#include "o_package3d.h"
 #include "o_schematic.h"
 #include "o_signal.h"
 #include "o_smd.h"
@@ -109,6 +110,16 @@ struct tUpdateFixture
     return nullptr;
   }
 };
+
+// "element.pad" of every contact reference of signal A.
+QStringList ContactsOf(const oBoard* board)
+{
+  QStringList list;
+  for (oAny* child : board->FindSignal(QStringLiteral("A"))->Children().ToVector())
+    if (oContactRef* reference = child->AsContactRef())
+      list << reference->GetElement()->GetName() + QLatin1Char('.') + reference->GetContact()->GetName();
+  return list;
+}
 
 QString WithPads(const QString& pads)
 {
@@ -285,4 +296,60 @@ TEST(BoardPackageUpdate, RenamingALibraryAsideTakesTheNextFreeAtName)
   managed->SetLibraryId(tLibraryId(QStringLiteral("urn:qnmk.talvo:library:7"), QStringLiteral("mylib")));
   EXPECT_TRUE(board->RenameLibraryAside(managed->GetLibraryId()));
   EXPECT_EQ(managed->GetName(), QStringLiteral("mylib@1"));
+}
+
+TEST(BoardPackageUpdate, OnePackageWithItsModelUpdatesAfterTheQuestionAndUndoesWhole)
+{
+  // The library holds version 2 of the board's 3D package.
+  const QString model = QStringLiteral(
+      "<packages3d>\n<package3d name=\"BODY\" urn=\"urn:qnmk.talvo:package3d:b0d/%2\">\n"
+      "<description>%1</description>\n"
+      "<packageinstances>\n<packageinstance name=\"R3\"/>\n</packageinstances>\n</package3d>\n</packages3d>\n");
+  QString boardText = BoardText();
+  boardText.replace(QStringLiteral("</packages>\n</library>"),
+                    QStringLiteral("</packages>\n") + model.arg(QStringLiteral("old body"), QStringLiteral("1")) +
+                        QStringLiteral("</library>"));
+  boardText.replace(QStringLiteral("x=\"10\" y=\"10\"/>"),
+                    QStringLiteral("x=\"10\" y=\"10\" package3d_urn=\"urn:qnmk.talvo:package3d:b0d/1\"/>"));
+  QString libraryText =
+      LibraryText(WithPads(QStringLiteral("<pad name=\"1\" x=\"-2.54\" y=\"0\" drill=\"0.8\"/>\n"
+                                          "<pad name=\"2\" x=\"2.54\" y=\"0\" drill=\"0.8\"/>\n")));
+  libraryText.replace(QStringLiteral("</packages>\n</library>"),
+                      QStringLiteral("</packages>\n") + model.arg(QStringLiteral("new body"), QStringLiteral("2")) +
+                          QStringLiteral("</library>"));
+  TalvoTest::tLoadedDrawing board = TalvoTest::DrawingFromText(boardText, QStringLiteral("update.brd"));
+  TalvoTest::tLoadedDrawing library = TalvoTest::DrawingFromText(libraryText, QStringLiteral("rcl.lbr"));
+  ASSERT_TRUE(board.drawing && board.report.isEmpty()) << board.report.toStdString();
+  ASSERT_TRUE(library.drawing && library.report.isEmpty()) << library.report.toStdString();
+  oBoard* content = board.drawing->GetContent()->AsBoard();
+  oLibrary* source = library.drawing->GetLibrary();
+  oElement* r1 = content->FindElement(QStringLiteral("R1"));
+  ASSERT_NE(r1->GetPackage3d(), nullptr);
+
+  TalvoTest::tMessageRecorder messages(MSG_CANCEL);
+  messages.answers = {MSG_YES};  // one package given: the mapping is always asked
+  TalvoTest::tUndoRecording undo(*board.drawing);
+  const QString before = undo.Text();
+  int flags = 0;
+  undo.Step([&] {
+    EXPECT_TRUE(content->CheckLibraryPackages(source, source->FindPackage(QStringLiteral("R3")),
+                                              source->Packages3d().First(), &flags, nullptr, nullptr));
+  });
+  EXPECT_EQ(messages.texts.size(), 1);
+  EXPECT_EQ(flags, oBoard::UPDATE_CHANGED);
+  oLibrary* own = content->Libraries().First();
+  ASSERT_EQ(own->Packages().Count(), 1);
+  ASSERT_EQ(own->Packages3d().Count(), 1);
+  oPackage* updated = own->FindPackage(QStringLiteral("R3"));
+  oPackage3d* body = own->Packages3d().First();
+  ASSERT_NE(updated, nullptr);
+  EXPECT_EQ(updated->FindContact(QStringLiteral("3")), nullptr);
+  EXPECT_EQ(body->GetDescription(), QStringLiteral("new body"));
+  EXPECT_EQ(body->GetUrn(), QStringLiteral("urn:qnmk.talvo:package3d:b0d/2"));
+  EXPECT_EQ(body->PackageInstances(), QVector<oPackage*>{updated});
+  EXPECT_EQ(r1->GetPackage(), updated);
+  EXPECT_EQ(r1->GetPackage3d(), body);
+  EXPECT_EQ(ContactsOf(content), (QStringList{"R1.2", "R2.1"}));
+  undo.handler.Undo();
+  EXPECT_EQ(undo.Text(), before);
 }
