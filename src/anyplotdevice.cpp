@@ -24,12 +24,6 @@ constexpr double kPi = 3.14159265358979323846;
 // 256 segments per turn, which stays well below this. Arcs, whose outline
 // grows with the sweep, get buffers sized to fit.
 constexpr int kShapeRoom = 4096;
-// Turns an arc outline may make before further whole turns are left out:
-// they would only retrace the same curve. The outline of that many turns
-// still fits one contour.
-constexpr int kMaxArcTurns = 100;
-static_assert((kMaxArcTurns + 1) * CIRCLE_MAX_SEGMENTS + 2 < tMpafPolygon::MAX_CONTOUR_ENTRIES,
-              "an arc outline fits one contour");
 // Crossings kept on one scan line.
 constexpr int kMaxCrossings = 100;
 // Sampled points of a Bezier curve.
@@ -44,21 +38,6 @@ int32_t RoundTo32(double value)
   if (value <= -2147483648.0)
     return INT32_MIN;
   return int32_t(std::lround(value));
-}
-
-// The sweep an arc outline is drawn with: a sweep that is not a number draws
-// nothing, and one of more than kMaxArcTurns turns (infinity included) keeps
-// one whole turn and its remainder, which covers the same curve and ends at
-// the same point.
-double DrawnSweep(double sweep)
-{
-  if (!(sweep == sweep))
-    return 0;
-  const double turn = 2 * kPi;
-  if (std::fabs(sweep) <= kMaxArcTurns * turn)
-    return sweep;
-  const double rest = std::isfinite(sweep) ? std::fmod(std::fabs(sweep), turn) : 0;
-  return std::copysign(turn + rest, sweep);
 }
 
 int32_t Clamp32(int64_t value) { return int32_t(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, value))); }
@@ -144,13 +123,9 @@ void AnyPlotDevice::Ellipse(int32_t x, int32_t y, int32_t rx, int32_t ry)
 
 void AnyPlotDevice::ArcOutline(int32_t x, int32_t y, int32_t rx, int32_t ry, double start, double sweep, bool reverse)
 {
-  sweep = DrawnSweep(sweep);
-  // Room for every entry of the polyline, however many turns it makes.
-  const int n = std::max(1, CircleSegmentCount(rx, rx, &sweep));
-  tMpafPolygon* buffer = NewMpafPolygon(n + 1);
+  tMpafPolygon* buffer = NewMpafEllipseArc(x, y, rx, ry, start, sweep, rx);
   if (!buffer)
     return;
-  AddMpafEllipseArc(buffer, x, y, rx, ry, start, sweep, rx);
   if (reverse)
     buffer->Reverse();
   Polyline(buffer);
@@ -525,7 +500,7 @@ void AnyPlotDevice::ArcNow(int32_t x, int32_t y, int32_t radius, int32_t width, 
     const int32_t half = width / 2;
     const int32_t reach = Clamp32(int64_t(radius) + half);
     // The band comes in a buffer that holds all of it.
-    tMpafPolygon* buffer = NewMpafArcOutline(x, y, radius, half, 0, start, DrawnSweep(sweep), false, capStyle != 0,
+    tMpafPolygon* buffer = NewMpafArcOutline(x, y, radius, half, 0, start, DrawnArcSweep(sweep), false, capStyle != 0,
                                              std::max(ToDeviceX(reach), ToDeviceY(reach)), ToDeviceX(half));
     if (!buffer)
       return;

@@ -245,6 +245,29 @@ tMpafPolygon* AddMpafEllipseArc(tMpafPolygon* contour, double x, double y, doubl
   return contour->Terminate();
 }
 
+double DrawnArcSweep(double sweep)
+{
+  if (!(sweep == sweep))
+    return 0;
+  const double turn = 2 * kPi;
+  if (std::fabs(sweep) <= MPAF_ARC_MAX_TURNS * turn)
+    return sweep;
+  const double rest = std::isfinite(sweep) ? std::fmod(std::fabs(sweep), turn) : 0;
+  return std::copysign(turn + rest, sweep);
+}
+
+tMpafPolygon* NewMpafEllipseArc(double x, double y, double rx, double ry, double startAngle, double sweep,
+                                int precisionClass)
+{
+  sweep = DrawnArcSweep(sweep);
+  // Room for every entry of the polyline, however many turns it makes.
+  const int n = std::max(1, CircleSegmentCount(rx, precisionClass, &sweep));
+  tMpafPolygon* buffer = NewMpafPolygon(n + 1);
+  if (buffer)
+    AddMpafEllipseArc(buffer, x, y, rx, ry, startAngle, sweep, precisionClass);
+  return buffer;
+}
+
 namespace
 {
 struct tArcShape

@@ -35,6 +35,18 @@ int CircleSegmentCount(double d, int precisionClass, const double* sweep = nullp
 // written as one contour instead of separate pieces.
 constexpr int MPAF_ARC_ROOM_WORDS = 1822;
 
+// Whole turns an arc is drawn with at most: further turns would only retrace
+// the same curve. The outline of that many turns still fits one contour.
+constexpr int MPAF_ARC_MAX_TURNS = 100;
+static_assert((MPAF_ARC_MAX_TURNS + 1) * CIRCLE_MAX_SEGMENTS + 2 < tMpafPolygon::MAX_CONTOUR_ENTRIES,
+              "an arc outline fits one contour");
+
+// The sweep an arc is drawn with: a sweep that is not a number draws
+// nothing (0), and one of more than MPAF_ARC_MAX_TURNS turns (infinity
+// included) keeps one whole turn and its remainder, which covers the same
+// curve and ends at the same point. Other sweeps stay as they are.
+double DrawnArcSweep(double sweep);
+
 // The arc outline of tMpafPolygon::AddArc in a new buffer that holds all of
 // it, however many words it takes (at least MPAF_ARC_ROOM_WORDS are
 // allocated). The caller frees it with free().
@@ -50,6 +62,11 @@ void AddMpafArcPoints(tMpafPolygon* contour, double x, double y, double r, doubl
 // sweep), terminated; answers the end header.
 tMpafPolygon* AddMpafEllipseArc(tMpafPolygon* contour, double x, double y, double rx, double ry, double startAngle,
                                 double sweep, int precisionClass);
+// The same polyline, over the drawn sweep (DrawnArcSweep), in a new buffer
+// that holds every turn of it; null when memory runs out. The caller frees
+// it with free().
+tMpafPolygon* NewMpafEllipseArc(double x, double y, double rx, double ry, double startAngle, double sweep,
+                                int precisionClass);
 
 // The outline of a cubic Bezier curve drawn with a width and round ends
 // (cPlotSpline::GetOutline: outer contours counter-clockwise with flags 3);

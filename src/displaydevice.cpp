@@ -29,7 +29,9 @@
 
 namespace
 {
-// Entries reserved for one shape outline.
+// Entries reserved for one closed shape outline (ring, thick line, rotated
+// rectangle, octagon, spline band): their writers stay well below this. Arcs,
+// whose outline grows with the sweep, get buffers sized to fit.
 constexpr int kShapeRoom = 4096;
 
 // A polygon buffer with room for one shape, freed on leaving the scope.
@@ -613,22 +615,26 @@ void cDisplayDevice::DrawArc(int32_t x, int32_t y, double radius, int32_t width,
 {
   const int r = std::max(1, RoundClamped(ToDeviceDistanceX(radius)));
   const int w = std::max(1, RoundClamped(ToDeviceDistanceX(width)));
-  tShapeBuffer buffer;
-  if (!buffer)
-    return;
-  constexpr double kTurn = 6.283185307179586;
-  sweep = std::max(-kTurn, std::min(kTurn, sweep));
+  // Every turn of the sweep is drawn; the outlines come in buffers that hold
+  // all of them.
+  sweep = DrawnArcSweep(sweep);
   if (layer != 0 && CanStroke(brush, layer, width, roundCaps))
   {
-    AddMpafEllipseArc(buffer.get(), x, y, radius, radius, start, sweep, r);
-    m_Painter->DrawMappedPolyline(buffer.get());
+    tMpafPolygon* line = NewMpafEllipseArc(x, y, radius, radius, start, sweep, r);
+    if (!line)
+      return;
+    m_Painter->DrawMappedPolyline(line);
+    std::free(line);
     return;
   }
   SelectLayer(brush, layer, 0);
   if (!m_Painter)
     return;
-  buffer.get()->AddArc(x, y, radius, width / 2, 0, start, sweep, false, roundCaps, r, w);
-  m_Painter->DrawMappedPolygon(buffer.get());
+  tMpafPolygon* band = NewMpafArcOutline(x, y, radius, width / 2, 0, start, sweep, false, roundCaps, r, w);
+  if (!band)
+    return;
+  m_Painter->DrawMappedPolygon(band);
+  std::free(band);
 }
 
 void cDisplayDevice::Arc(int32_t x, int32_t y, double radius, int32_t width, double start, double sweep,

@@ -183,6 +183,39 @@ public:
   void ReplaceElementPackage(oElement* element, oPackage* newPackage, const QHash<QString, QString>& mapping,
                              bool removeOldPackage);
 
+  // ---- updating packages from a library (boardpkgupdate.cpp) ----
+  // Bits the update operations set in the caller's flag word.
+  enum : int
+  {
+    UPDATE_CHANGED = 0x2,            // an element got a new package or 3D package
+    UPDATE_NO_MAPPING = 0x1000,      // no contact mapping chosen (cancelled or impossible)
+    UPDATE_UNMAPPABLE_PAD = 0x8000   // a connected contact has no counterpart
+  };
+  // Brings the board's library of the source's library id up to the source:
+  // the one package (with its 3D package) when given, else every package and
+  // 3D package the board's copy holds. A package (3D package) that the
+  // partner schematic's copy of the library holds in another version is
+  // left alone and its name appended to the conflict list, when the caller
+  // passes one. False when a package update failed.
+  bool CheckLibraryPackages(const oLibrary* source, oPackage* package, oPackage3d* package3d, int* flags,
+                            QStringList* packageConflicts, QStringList* package3dConflicts);
+  // Gives every element placing the old package the new version (the board
+  // elements whose name names no part of the partner schematic), its
+  // connected contacts mapped by the chosen contact mapping. Connected
+  // contacts without counterpart stop the update (after the error) before
+  // anything changes. The old package leaves its library when nothing uses
+  // it any more. True when nothing had to change or the change succeeded.
+  // Mode 1 always asks for the mapping.
+  bool UpdatePackage(oPackage* oldPackage, oPackage* newPackage, int mode, int* flags);
+  // The same for a 3D package; always true.
+  bool UpdatePackage3d(oPackage3d* oldPackage3d, oPackage3d* newPackage3d, int mode, int* flags);
+  // Renames the board's library of the id to the next free "@" name (with
+  // a URN the first one derived); false when the board has no such library.
+  bool RenameLibraryAside(const tLibraryId& id);
+  // Whether the partner schematic has a part of the element's name (parts
+  // inside module instances included); false without a partner.
+  bool HasPartInPartner(const oElement* element) const;
+
   // ---- lookups (boardquery.cpp): live entries in list order, first match ----
   oElement* FindElement(const QString& name) const;
   oSignal* FindSignal(const QString& name) const;

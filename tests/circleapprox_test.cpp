@@ -644,3 +644,36 @@ TEST(MpafShapes, OutlinesInBuffersSizedToFit)
   EXPECT_EQ(std::memcmp(fitted.get(), large.get(), large->ByteSize() - 8), 0);
   EXPECT_GT(fitted->count, 2000) << "far more than a circle's worth of points";
 }
+
+TEST(MpafShapes, EllipseArcInItsOwnBufferWalksEveryTurn)
+{
+  const double turn = 2 * kPi;
+  const struct
+  {
+    const char* what;
+    double sweep;
+    double drawn;  // the sweep the polyline covers
+  } cases[] = {
+      {"quarter", turn / 4, turn / 4},
+      {"two and a half turns", 2.5 * turn, 2.5 * turn},
+      {"a hundred turns", 100 * turn, 100 * turn},
+      {"beyond a hundred turns: one turn and the rest", 1000.25 * turn, 1.25 * turn},
+      {"infinite: one turn", INFINITY, turn},
+      {"not a number: nothing", NAN, 0},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    const double drawn = DrawnArcSweep(c.sweep);
+    EXPECT_NEAR(drawn, c.drawn, 1e-6 * turn);
+    tBuffer line(NewMpafEllipseArc(0, 0, 100000, 50000, 0.25, c.sweep, -1));
+    ASSERT_NE(line, nullptr);
+    const int n = std::max(1, CircleSegmentCount(100000, -1, &drawn));
+    EXPECT_EQ(line->count, n + 1);
+    EXPECT_TRUE(line->Next()->IsEnd());
+    // It ends where the drawn sweep ends.
+    const tMpafPoint& last = line->Point(line->count - 1);
+    EXPECT_NEAR(last.x, 100000 * std::cos(0.25 + c.drawn), 1.0);
+    EXPECT_NEAR(last.y, 50000 * std::sin(0.25 + c.drawn), 1.0);
+  }
+}

@@ -519,6 +519,49 @@ TEST(DisplayDevicePrimitives, SmallDiscsTakeCheapForms)
   }
 }
 
+TEST(DisplayDevicePrimitives, ArcsOfSeveralTurnsDrawEveryTurnAsOneRing)
+{
+  // A circle of 12 px radius around drawing (20, 20) px, which is pixel
+  // (21, 19): drawn 4 px wide it covers the ring of pi * (14.5^2 - 9.5^2)
+  // pixels (the outline adds half a pixel on each side); drawn thin, a line
+  // near its circumference. Every turn lies on the same ring.
+  constexpr double kTurn = 6.283185307179586;
+  const double sweeps[] = {kTurn, 2.5 * kTurn, 3.25 * kTurn, 99.75 * kTurn, 1e6 * kTurn, INFINITY};
+  for (const int32_t width : {4000, 0})
+  {
+    int single = 0;
+    for (const double sweep : sweeps)
+    {
+      SCOPED_TRACE(testing::Message() << "width " << width << ", sweep " << sweep / kTurn << " turns");
+      tDirect d;
+      d.device.Arc(20000, 20000, 12000, width, 0.5, sweep, 1, 1);
+      const int covered = d.Covered();
+      if (sweep == kTurn)
+        single = covered;
+      if (width != 0)
+      {
+        ExpectAbout(covered, int(3.14159 * 120), 0.15);
+        EXPECT_NEAR(covered, single, single / 10);
+      }
+      else
+      {
+        // Later turns may touch a few other pixels along the same circle.
+        EXPECT_GE(covered, single * 9 / 10);
+        EXPECT_LE(covered, 2 * single);
+      }
+      int stray = 0;
+      for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+        {
+          const double distance = std::hypot(x - 21, y - 19);
+          if ((d.image.pixel(x, y) & 0xFFFFFF) != 0 && (distance < 8 || distance > 16))
+            ++stray;
+        }
+      EXPECT_EQ(stray, 0);
+    }
+  }
+}
+
 TEST(DisplayDevicePrimitives, StarMarkerIsFourShortLines)
 {
   tDirect d;
