@@ -1,6 +1,7 @@
 #include "drawobservers.h"
 #include "o_board.h"
 #include "o_drawin.h"
+#include "o_element.h"
 #include "o_part.h"
 #include "o_signal.h"
 #include "o_wire.h"
@@ -241,4 +242,27 @@ TEST(PartObserver, CollectsChangedParts)
   EXPECT_EQ(observer.ChangedParts().size(), 1);
   observer.DesignChangeFinished();
   EXPECT_TRUE(observer.ChangedParts().isEmpty());
+}
+
+// Moving an element carries the airwires of its contacts along in the same
+// step.
+TEST_F(RatsnestObserverTest, AirwiresFollowAMovedElement)
+{
+  undo->Step([&] {
+    for (oWire* wire : WiresOf(s, false))
+      drawing->RemoveObject(wire, true);
+  });
+  ASSERT_EQ(WiresOf(s, true).size(), 1u);
+  oElement* element = board->FindElement(QStringLiteral("U1"));
+  ASSERT_TRUE(element);
+  tRotation rotation;
+  undo->Step([&] { element->Move(rotation, 0, 0, 0, 5 * MM, false); });
+  const std::vector<oWire*> airwires = WiresOf(s, true);
+  ASSERT_EQ(airwires.size(), 1u);
+  EXPECT_EQ(airwires.front()->Y1(), 5 * MM);
+  EXPECT_EQ(airwires.front()->Y2(), 5 * MM);
+  EXPECT_EQ(std::lround(airwires.front()->GetLength()), 10 * MM);
+  undo->handler.Undo();
+  ASSERT_EQ(WiresOf(s, true).size(), 1u);
+  EXPECT_EQ(WiresOf(s, true).front()->Y1(), 0);
 }
