@@ -22,6 +22,7 @@
 #include "o_via.h"
 #include "o_variant.h"
 #include "o_wire.h"
+#include "ratsnestobserver.h"
 #include "spatialindex.h"
 #include "talvoassert.h"
 
@@ -52,8 +53,12 @@ bool IsOutlineLayer(const oAny* object)
 
 // ---- Construction and copying ----
 
-oBoard::oBoard(oAny* parent) : oEditable(parent), m_boardShape(std::make_shared<oBoardShape>(this))
+oBoard::oBoard(oAny* parent)
+    : oEditable(parent), m_boardShape(std::make_shared<oBoardShape>(this)),
+      m_ratsnestObserver(std::make_unique<cRatsNestObserver>())
 {
+  if (oDrawing* drawing = GetDrawing())
+    drawing->AddObserver(m_ratsnestObserver.get());
 }
 
 oBoard::oBoard(const oBoard& other) : oEditable(other), m_boardShape(std::make_shared<oBoardShape>(this))

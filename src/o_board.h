@@ -39,6 +39,7 @@
 class cNameTable;
 class iDrawingOwner;
 class oBoardShape;
+class cRatsNestObserver;
 class cXmlReader;
 class cXmlWriter;
 class oNet;
@@ -62,6 +63,10 @@ public:
   oBoard(const oBoard& other);
   oBoard& operator=(const oBoard&) = delete;
   ~oBoard() override;
+
+  // The observer that keeps the airwires current after each finished change;
+  // registered with the drawing's observers. Null on a snapshot board.
+  cRatsNestObserver* GetRatsnestObserver() const { return m_ratsnestObserver.get(); }
 
   // ---- oAny ----
   QString GetDescription() const override { return m_description; }
@@ -341,6 +346,7 @@ private:
   QHash<const oElement*, uint16_t> m_frameLocations;
   bool m_frameLocationsValid = false;
   std::shared_ptr<oBoardShape> m_boardShape;
+  std::unique_ptr<cRatsNestObserver> m_ratsnestObserver;
 
   tBoardRawContent m_rawClasses;
   tBoardRawContent m_rawDesignRules;

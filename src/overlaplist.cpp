@@ -5,6 +5,8 @@
 #include "messages.h"
 #include "o_contactref.h"
 #include "o_pad.h"
+#include "o_polygon.h"
+#include "polygonengine.h"
 #include "o_pseudo.h"
 #include "o_signal.h"
 #include "o_smd.h"
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
 namespace
@@ -534,7 +537,204 @@ void cSignalOverlapList::AddEntriesAt(int32_t x, int32_t y)
   uint16_t tag = 0;
   // The working layers grow with every member, so each search sees them.
   while (oAny* object = TakeEntry(x, y, m_workingLayers, &layer, &tag))
+  {
+    MergeTouchedPolygonGroups(object, layer, x, y);
     AddMember(object, layer, x, y, tag);
+  }
+}
+
+// ---- polygon fills ----
+
+namespace
+{
+// The fill pieces of a computed fill: the first contour and every further
+// outer contour, each followed by its holes.
+QVector<const tMpafPolygon*> FillPieces(const tMpafPolygon* fill)
+{
+  QVector<const tMpafPolygon*> pieces;
+  for (const tMpafPolygon* contour = fill; contour && !contour->IsEnd(); contour = contour->Next())
+    if (contour == fill || (contour->flags & tMpafPolygon::FLAG_OUTER))
+      pieces.append(contour);
+  return pieces;
+}
+
+const tMpafPolygon* PieceOf(const tOverlapMember& member)
+{
+  return static_cast<const tMpafPolygon*>(member.fillPiece);
+}
+
+// The probe points of a contact or via for a trace on the layer; false for
+// other objects.
+bool ProbePoint(const oAny* object, int& index, int32_t width, int layer, tPoint& point)
+{
+  tPoint centre;
+  int32_t radius = 0;
+  if (const oPad* pad = object->AsPad())
+    return pad->GetProbePoint(index, width, layer, point, centre, radius);
+  if (const oSmd* smd = object->AsSmd())
+    return smd->GetProbePoint(index, width, layer, point, centre, radius);
+  if (const oVia* via = object->AsVia())
+    return via->GetProbePoint(index, width, layer, point, centre, radius);
+  return false;
+}
+
+// Reach of a touch, in internal units.
+constexpr int32_t TOUCH_DISTANCE = 2;
+}  // namespace
+
+int64_t cSignalOverlapList::DistanceToPieceBox(const void* piece, int32_t x, int32_t y) const
+{
+  const tPieceBox box = m_pieceBoxes.value(piece);
+  const int64_t dx = x < box.xMin ? int64_t(box.xMin) - x : (x > box.xMax ? int64_t(x) - box.xMax : 0);
+  const int64_t dy = y < box.yMin ? int64_t(box.yMin) - y : (y > box.yMax ? int64_t(y) - box.yMax : 0);
+  return std::max(dx, dy);
+}
+
+void cSignalOverlapList::AddPolygonGroups()
+{
+  if (!m_signal)
+    return;
+  QVector<oPolygon*> polygons;
+  cObjListIterator<oAny*> it;
+  for (it.Begin(m_signal->Children()); it.Current(); it.Next())
+    if (oPolygon* polygon = it.Current()->AsPolygon())
+      polygons.append(polygon);
+  for (oPolygon* polygon : polygons)
+    for (const tMpafPolygon* piece : FillPieces(polygon->GetFill()))
+    {
+      m_hasPolygons = true;
+      auto* member = new tOverlapMember;
+      member->owner = m_signal;
+      member->firstOfGroup = true;
+      member->object = polygon;
+      member->fillPiece = piece;
+      tPieceBox box;
+      piece->GetBoundingBox(box.xMin, box.yMin, box.xMax, box.yMax);
+      m_pieceBoxes.insert(piece, box);
+
+      tOverlapGroup* first = nullptr;
+      tOverlapGroup* group = m_groups;
+      while (group)
+      {
+        tOverlapGroup* next = group->next;
+        bool overlaps = false;
+        for (const tOverlapMember* other = group->members; other && !overlaps; other = other->next)
+          if (other->object && other->object->AsPolygon() && other->fillPiece &&
+              other->object->GetLayer() == polygon->GetLayer())
+            overlaps = piece->Overlaps(*PieceOf(*other), tMpafPolygon::FIRST_POLYGON);
+        if (overlaps)
+        {
+          if (!first)
+          {
+            first = group;
+            member->firstOfGroup = false;
+            tOverlapMember** tail = &first->members;
+            while (*tail)
+              tail = &(*tail)->next;
+            *tail = member;
+          }
+          else
+            MergeGroups(first, group);
+        }
+        group = next;
+      }
+      if (!first)
+        PushGroup(member);
+    }
+}
+
+bool cSignalOverlapList::TouchesPiece(const oAny* object, int layer, int32_t x, int32_t y,
+                                      const tOverlapMember& member) const
+{
+  const oPolygon* polygon = member.object ? member.object->AsPolygon() : nullptr;
+  const tMpafPolygon* piece = PieceOf(member);
+  if (!polygon || !piece)
+    return false;
+  const int polygonLayer = polygon->GetLayer();
+  const auto near = [&](int32_t px, int32_t py) {
+    if (DistanceToPieceBox(piece, px, py) > TOUCH_DISTANCE)
+      return false;
+    const tMpafPoint point{px, py};
+    if (piece->ContainsPoint(point, tMpafPolygon::FIRST_POLYGON, true))
+      return true;
+    const int32_t distance = piece->DistanceToPoint(point, true);
+    return distance >= 0 && distance <= TOUCH_DISTANCE;
+  };
+  if (const oWire* wire = object->AsWire())
+  {
+    // The wire's centre line on the polygon's layer crossing or entering the
+    // piece (a hole of a hatched fill is outside the piece).
+    if (wire->GetLayer() != polygonLayer)
+      return false;
+    const tPoint a = wire->GetEndPoint(0);
+    const tPoint b = wire->GetEndPoint(1);
+    return near(a.x, a.y) || near(b.x, b.y) ||
+           piece->SegmentTouches(tMpafPoint{a.x, a.y}, tMpafPoint{b.x, b.y}, tMpafPolygon::FIRST_POLYGON);
+  }
+  if (object->AsPad() || object->AsSmd() || object->AsVia())
+  {
+    int index = 1;
+    tPoint point;
+    while (ProbePoint(object, index, polygon->GetWidth(), polygonLayer, point))
+    {
+      if (near(point.x, point.y))
+        return true;
+      if (index == 0)
+        break;
+    }
+    return false;
+  }
+  return layer == polygonLayer && near(x, y);
+}
+
+void cSignalOverlapList::MergeTouchedPolygonGroups(oAny* object, int layer, int32_t x, int32_t y)
+{
+  if (!m_hasPolygons || !object)
+    return;
+  // A contact reference touches through its contact, placed at its point.
+  std::unique_ptr<oAny> placed;
+  const oAny* probe = object;
+  if (oContactRef* reference = object->AsContactRef())
+  {
+    oContact* contact = reference->GetContact();
+    if (!contact)
+      return;
+    auto* copy = static_cast<oContact*>(contact->Duplicate());
+    copy->SetPosition(x, y);
+    placed.reset(copy);
+    probe = copy;
+  }
+  tOverlapGroup* group = m_groups;
+  while (group)
+  {
+    tOverlapGroup* next = group->next;
+    bool touched = false;
+    if (group != m_mergeTarget)
+      for (const tOverlapMember* member = group->members; member && !touched; member = member->next)
+        if (member->object && member->object->AsPolygon() && member->fillPiece)
+          touched = TouchesPiece(probe, layer, x, y, *member);
+    if (touched)
+    {
+      if (!m_mergeTarget)
+        m_mergeTarget = group;
+      else
+      {
+        // The group nearer the front of the list takes the other one in.
+        bool targetFirst = false;
+        for (const tOverlapGroup* each = m_groups; each && each != group; each = each->next)
+          if (each == m_mergeTarget)
+            targetFirst = true;
+        if (targetFirst)
+          MergeGroups(m_mergeTarget, group);
+        else
+        {
+          MergeGroups(group, m_mergeTarget);
+          m_mergeTarget = group;
+        }
+      }
+    }
+    group = next;
+  }
 }
 
 void cSignalOverlapList::Spread(tOverlapMember* member)
@@ -598,6 +798,9 @@ tOverlapGroup* cSignalOverlapList::BuildGroups()
   FreeGroups();
   if (!m_enabled)
     return nullptr;
+  m_hasPolygons = false;
+  m_pieceBoxes.clear();
+  AddPolygonGroups();
   int32_t x = 0, y = 0;
   int layer = 0;
   uint16_t tag = 0;
@@ -607,6 +810,7 @@ tOverlapGroup* cSignalOverlapList::BuildGroups()
     m_mergeTarget = nullptr;
     m_firstOfGroup = true;
     m_current = nullptr;
+    MergeTouchedPolygonGroups(start, layer, x, y);
     AddMember(start, layer, x, y, tag);
     m_firstOfGroup = false;
     AddEntriesAt(x, y);

@@ -16,15 +16,16 @@
 // joins the wires, junctions, pin references and port references of one
 // schematic segment.
 //
-// Copper polygon fills take no part yet: a signal's polygons join its groups
-// once their fills are computed (the fill phase belongs in
-// cSignalOverlapList::BuildGroups, before the flood phase, merging the groups
-// whose fill pieces overlap through MergeGroups).
+// Copper polygons take part through their computed fills: each separate
+// area of a fill (a fill piece) is a polygon member; pieces on one layer that
+// overlap share a group, and the flood joins every group whose pieces the
+// objects it reaches touch. A polygon without a computed fill joins nothing.
 #pragma once
 
 #include "bitset.h"
 #include "o_segment.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <functional>
@@ -186,6 +187,22 @@ private:
   // Adds every entry at the point that matches the working layers.
   void AddEntriesAt(int32_t x, int32_t y);
   void Spread(tOverlapMember* member);
+  // Makes one group of every fill piece of the signal's polygons, merging
+  // the groups of overlapping pieces on one layer.
+  void AddPolygonGroups();
+  // The groups with a fill piece that the object (entered at the point on
+  // the layer) touches become the merge target of the group being built.
+  void MergeTouchedPolygonGroups(oAny* object, int layer, int32_t x, int32_t y);
+  // Whether the object touches the polygon member's fill piece.
+  bool TouchesPiece(const oAny* object, int layer, int32_t x, int32_t y, const tOverlapMember& member) const;
+  // The larger of the horizontal and vertical distance from the point to the
+  // piece's bounding box (0 inside its extent on an axis).
+  int64_t DistanceToPieceBox(const void* piece, int32_t x, int32_t y) const;
+
+  struct tPieceBox
+  {
+    int xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+  };
 
   oSignal* m_signal = nullptr;
   tOverlapMember* m_current = nullptr;
@@ -193,6 +210,7 @@ private:
   cBitSet m_baseLayers;
   cBitSet m_workingLayers;
   tOverlapGroup* m_mergeTarget = nullptr;
+  QHash<const void*, tPieceBox> m_pieceBoxes;
   bool m_firstOfGroup = false;
   bool m_hasPolygons = false;
   bool m_enabled = false;

@@ -389,6 +389,9 @@ oDrawing* cBoardFromSchematic::CreateBoard(const QString& path)
   drawing->SetGridFrom(BoardArrangementGrid());
   board->SetCurrentVariant(m_schematicDrawing->GetVariantName(), false);
 
+  ShowStatus(Tr("Processing signals..."));
+  board->CalculateRatsnest(nullptr);
+
   drawing->SetName(StripExtension(FileNameOf(path)));
   drawing->SetFileName(path);
   drawing->SetUntitled(m_schematicDrawing->IsUntitled());

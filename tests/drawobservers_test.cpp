@@ -1,5 +1,6 @@
 // Observers of a drawing and their manager.
 #include "drawobservers.h"
+#include "ratsnestobserver.h"
 #include "o_board.h"
 #include "o_drawin.h"
 #include "o_signal.h"
@@ -307,6 +308,9 @@ protected:
     s2 = board->FindSignal(QStringLiteral("S2"));
     ASSERT_TRUE(s1 && s2);
     undo = std::make_unique<TalvoTest::tUndoRecording>(*drawing);
+    // The board's own ratsnest observer would add airwires to the steps;
+    // these tests watch only the changes they make.
+    drawing->GetObserverManager()->DisableKind(OBSERVER_RATSNEST);
     drawing->AddObserver(&observer);
   }
   void TearDown() override

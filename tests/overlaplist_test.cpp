@@ -541,3 +541,82 @@ TEST(WireJoinPass, WiresOfASignalAreNotJoinedAtViasAndContacts)
     EXPECT_EQ(wires, c.wiresAfter);
   }
 }
+
+namespace
+{
+// A rectangular pour in mm; its islands stay, so the fill does not depend on
+// which pieces the pour counts as connected.
+QString Pour(double x1, double y1, double x2, double y2, int layer)
+{
+  return QStringLiteral("<polygon width=\"0.254\" layer=\"%5\" orphans=\"yes\">\n"
+                        "<vertex x=\"%1\" y=\"%2\"/>\n<vertex x=\"%3\" y=\"%2\"/>\n"
+                        "<vertex x=\"%3\" y=\"%4\"/>\n<vertex x=\"%1\" y=\"%4\"/>\n</polygon>\n")
+      .arg(x1)
+      .arg(y1)
+      .arg(x2)
+      .arg(y2)
+      .arg(layer);
+}
+
+int AirwireCount(const oSignal* signal)
+{
+  int count = 0;
+  for (oAny* child : const_cast<oSignal*>(signal)->Children().ToVector())
+    if (const oWire* wire = child->AsWire())
+      count += wire->IsAirwire() ? 1 : 0;
+  return count;
+}
+}  // namespace
+
+// A computed pour joins the groups of the objects it touches; the ratsnest
+// then gives no airwire between contacts inside one poured area.
+TEST(SignalOverlapList, PolygonFillsJoinTheObjectsTheyTouch)
+{
+  struct tCase
+  {
+    const char* name;
+    QString children;
+    bool pour;  // compute the fills first
+    int groups;
+    int airwires;
+  };
+  const tCase cases[] = {
+      {"two pads inside one pour", Ref("1") + Ref("2") + Pour(-3, -3, 13, 3, 1), true, 1, 0},
+      {"the same before the fill is computed", Ref("1") + Ref("2") + Pour(-3, -3, 13, 3, 1), false, 2, 1},
+      {"a pour over one pad only", Ref("1") + Ref("2") + Pour(-3, -3, 4, 3, 1), true, 2, 1},
+      {"two overlapping pours on one layer", Ref("1") + Ref("2") + Pour(-3, -3, 6, 3, 1) + Pour(4, -3, 13, 3, 1),
+       true, 1, 0},
+      {"overlapping pours on different layers stay apart",
+       Ref("1") + Ref("2") + Pour(-3, -3, 6, 3, 1) + Pour(4, -3, 13, 3, 16), true, 2, 1},
+      {"the same joined by a through via", Ref("1") + Ref("2") + Pour(-3, -3, 6, 3, 1) + Pour(4, -3, 13, 3, 16) +
+       Via(5, 2, "1-16"), true, 1, 0},
+      // The wire starts over the top pour but joins only the bottom one.
+      {"a bottom wire into a bottom pour", Ref("1") + Pour(-3, -3, 6, 3, 1) + Pour(4, 5, 13, 9, 16) +
+       Wire(5, 0, 5, 7, 16) + Ref("2"), true, 3, 2},
+      {"a top SMD under a bottom pour", Ref("1") + Ref("T") + Pour(-3, -3, 23, 3, 16), true, 2, 1},
+      {"a top SMD under a top pour", Ref("1") + Ref("T") + Pour(-3, -3, 23, 3, 1), true, 1, 0},
+      {"a wire into the pour", Ref("1") + Ref("2") + Pour(-3, -3, 4, 3, 1) + Wire(10, 0, 3, 0, 1), true, 1, 0},
+      {"a wire in the pour's layer's neighbour", Ref("1") + Ref("2") + Pour(-3, -3, 4, 3, 1) + Wire(10, 0, 3, 0, 2),
+       true, 2, 1},
+      {"a pour touching nothing", Ref("1") + Ref("2") + Wire(0, 0, 10, 0, 1) + Pour(30, 10, 40, 20, 1), true, 2, 0},
+  };
+  for (const tCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    // Pads of 1.6 mm: the pour's thermal spokes reach their rims.
+    tLoadedBoard board;
+    const QString padSize = QStringLiteral("drill=\"0.8\" diameter=\"1.6\"");
+    board.loaded = TalvoTest::DrawingFromText(BoardText(c.children).replace(QStringLiteral("drill=\"0.8\""), padSize));
+    ASSERT_TRUE(board.loaded.drawing) << board.loaded.report.toStdString();
+    board.signal = FirstSignal(*board.loaded.drawing);
+    ASSERT_NE(board.signal, nullptr);
+    oBoard* pcb = board.loaded.drawing->GetBoard();
+    if (c.pour)
+    {
+      ASSERT_TRUE(pcb->CalculatePolygons(true, 0, false, tTransform::Identity()));
+    }
+    EXPECT_EQ(GroupSizes(board.signal).size(), c.groups);
+    EXPECT_EQ(pcb->CalculateRatsnest(board.signal), c.airwires);
+    EXPECT_EQ(AirwireCount(board.signal), c.airwires);
+  }
+}

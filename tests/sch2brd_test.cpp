@@ -15,6 +15,7 @@
 #include "o_element.h"
 #include "o_signal.h"
 #include "o_smd.h"
+#include "o_wire.h"
 #include "primitiv.h"
 #include "support/drawingtext.h"
 #include "support/messagerecorder.h"
@@ -278,6 +279,54 @@ TEST(BoardFromSchematic, MakesOneElementPerPackagedPartAndTheSignalsOfTheNets)
   EXPECT_TRUE(reloaded.report.isEmpty()) << reloaded.report.toStdString();
   cConsistencyCheck again(reloaded.drawing.get(), schematic.get(), nullptr);
   EXPECT_TRUE(again.Run());
+}
+
+// The new board shows its unrouted connections: one airwire per pair of
+// unconnected groups, none where a route tag joins the pads of one pin.
+TEST(BoardFromSchematic, TheNewBoardHasItsAirwires)
+{
+  std::unique_ptr<oDrawing> schematic = LoadSchematic();
+  ASSERT_TRUE(schematic);
+  TalvoTest::tMessageRecorder messages;
+  cBoardFromSchematic run(schematic.get());
+  std::unique_ptr<oDrawing> drawing(run.CreateBoard(TalvoTest::NewTempDir("sch2brd") + "/airwires.brd"));
+  ASSERT_TRUE(drawing);
+  const oBoard* board = drawing->GetBoard();
+  ASSERT_TRUE(board);
+
+  const auto airwiresOf = [](const oSignal* signal) {
+    QVector<const oWire*> airwires;
+    for (oAny* child : signal->Children().ToVector())
+      if (const oWire* wire = child->AsWire())
+        if (wire->IsAirwire())
+          airwires.append(wire);
+    return airwires;
+  };
+  const auto pointOf = [](const oSignal* signal, const QString& element, const QString& pad) {
+    for (oAny* child : signal->Children().ToVector())
+      if (const oContactRef* reference = child->AsContactRef())
+        if (reference->GetElement()->GetName() == element && reference->GetContact()->GetName() == pad)
+        {
+          int32_t x = 0, y = 0;
+          reference->GetReferencePoint(x, y);
+          return tPoint{x, y};
+        }
+    return tPoint{-1, -1};
+  };
+
+  const oSignal* n1 = board->FindSignal("N$1");
+  ASSERT_TRUE(n1);
+  const QVector<const oWire*> airwires = airwiresOf(n1);
+  ASSERT_EQ(airwires.size(), 1);
+  const QVector<tPoint> ends{airwires[0]->GetEndPoint(0), airwires[0]->GetEndPoint(1)};
+  EXPECT_TRUE(ends.contains(pointOf(n1, "R1", "2")));
+  EXPECT_TRUE(ends.contains(pointOf(n1, "R2", "1")) || ends.contains(pointOf(n1, "R2", "3")));
+  for (const char* name : {"N$2", "GND", "VCC"})
+  {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(board->FindSignal(name));
+    EXPECT_TRUE(airwiresOf(board->FindSignal(name)).isEmpty());
+  }
 }
 
 // The assembly-variant definitions are copied in order, the current one is
