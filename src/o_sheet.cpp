@@ -164,16 +164,6 @@ void oSheet::ReleaseEmptyGroupView()
 
 // ---- oAny operations ----
 
-void oSheet::BeforeRemoveChild(oAny* child)
-{
-  oEditable::BeforeRemoveChild(child);
-  if (child && child->AsNet())
-  {
-    tNotification notification(16, child);
-    Notify(notification);
-  }
-}
-
 QString oSheet::GetDescription() const { return m_description; }
 
 QString oSheet::GetName() const

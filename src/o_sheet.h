@@ -130,9 +130,6 @@ public:
   void Exchange(oAny& other) override;
   // Nets, instances, buses, module instances, sheet groups, else the own list.
   cObjListBase* FindList(const oAny* child) override;
-  // A net about to leave the sheet is announced (notification 16 with the
-  // net) so that a paired board can drop its signal.
-  void BeforeRemoveChild(oAny* child) override;
   // Asked of the parent (which keeps the name tables).
   QString AdjustText(oAny* object, const QString& text) override;
   // The content's rectangle, or the default rectangle when it is empty.

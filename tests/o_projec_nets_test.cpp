@@ -282,7 +282,8 @@ TEST_F(ProjectNetsTest, APinOfRouteAnyConnectsAllItsPadsWithTheRouteTag)
 }
 
 // Removing a net removes its signal only when the signal holds neither a
-// contact reference nor a polygon and no other sheet still has the net.
+// contact reference nor a polygon and no other sheet still has the net. The
+// net's leaving is announced from its sheet as notification 16.
 TEST_F(ProjectNetsTest, ARemovedNetTakesOnlyABareSignalWithIt)
 {
   struct tCase
@@ -313,7 +314,11 @@ TEST_F(ProjectNetsTest, ARemovedNetTakesOnlyABareSignalWithIt)
     tAnnotatedPair pair(m_folder, QStringLiteral("removed%1").arg(n++), schematicEdits, {"</signals>", c.signal});
     ASSERT_TRUE(pair.project.IsActive()) << m_messages.texts.join("|").toStdString();
     const QString boardBefore = pair.BoardText();
-    pair.Step([&] { pair.Sheet()->RemoveChild(pair.Net("N$2"), true); });
+    pair.Step([&] {
+      tNotification removing(16, pair.Net("N$2"));
+      pair.Sheet()->Notify(removing);
+      pair.Sheet()->RemoveChild(pair.Net("N$2"), true);
+    });
     ASSERT_EQ(pair.Net("N$2"), nullptr);
     EXPECT_EQ(pair.Signal("N$2") == nullptr, c.removed);
     pair.schematicUndo->handler.Undo();
@@ -372,3 +377,4 @@ TEST_F(ProjectNetsTest, AJoinOfSignalsRenamesTheNet)
   EXPECT_EQ(pair.SchematicText(), schematicBefore);
   EXPECT_TRUE(m_messages.texts.isEmpty()) << m_messages.texts.join("|").toStdString();
 }
+
