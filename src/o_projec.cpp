@@ -237,6 +237,34 @@ bool oProject::Notify(tNotification& notification)
       // the "Consistency" step, a lost consistency) annotation stops.
       Activate(object && object->AsDrawing());
       break;
+    case 14:
+      OnNetClassChanged(object);
+      break;
+    case 15:
+      OnNetRenameOrJoin(notification.texts[0], notification.texts[1]);
+      break;
+    case 16:
+      OnNetRemoved(object ? object->AsNet() : nullptr);
+      break;
+    case 17:
+      OnNetMoved(object ? object->AsNet() : nullptr, notification.texts[0]);
+      break;
+    case 18:
+      OnSegmentMoved(object ? object->AsSegment() : nullptr, notification.texts[0]);
+      break;
+    case 19:
+      OnNetRenamed(object ? object->AsNet() : nullptr, notification.texts[0]);
+      break;
+    case 30:
+      OnPinRefAdded(object ? object->AsPinRef() : nullptr);
+      break;
+    case 31:
+      OnPinRefRemoved(object ? object->AsPinRef() : nullptr);
+      break;
+    case 36:
+    case 37:
+      OnSignalRenamed(notification.texts[0], notification.texts[1]);
+      break;
     default:
       // Carrying a change over to the other drawing is the work of the
       // annotation handlers, which this project does not have: the change

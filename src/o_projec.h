@@ -23,7 +23,10 @@
 
 class oDrawing;
 class oElement;
+class oNet;
 class oPart;
+class oPinRef;
+class oSegment;
 
 class oProject : public oAnyPseudo
 {
@@ -86,6 +89,33 @@ public:
   // The board elements that stand for the part (the element of its name);
   // empty without board.
   QVector<oElement*> ElementsOfPart(const oPart* part) const;
+
+  // Connectivity carried over between the drawings (o_projec_nets.cpp).
+  // Each runs while the project is busy, inside the sender's undo step.
+  // A net's or a signal's class changed: the other side follows.
+  void OnNetClassChanged(oAny* object);
+  // The signal of the old name takes the new name, or joins the signal of
+  // the new name when there is one.
+  void OnNetRenameOrJoin(const QString& oldName, const QString& newName);
+  // A net leaves its sheet: its signal goes when no other sheet has the
+  // net and the signal holds neither a contact reference nor a polygon.
+  void OnNetRemoved(oNet* net);
+  // The contacts of the net's (segment's) pins move to the signal of the
+  // new name.
+  void OnNetMoved(oNet* net, const QString& newName);
+  void OnSegmentMoved(oSegment* segment, const QString& newName);
+  // A net was renamed: its signal takes the new name.
+  void OnNetRenamed(oNet* net, const QString& oldName);
+  // A pin joined a net / is about to leave it.
+  void OnPinRefAdded(oPinRef* pinRef);
+  void OnPinRefRemoved(oPinRef* pinRef);
+  // A signal was renamed or absorbed another: the nets of the old name
+  // take the new one.
+  void OnSignalRenamed(const QString& oldName, const QString& newName);
+  // Connects the pads of one pin of the part on the element of the name to
+  // the signal of the net name (created with the class when missing).
+  void ConnectPinOnBoard(oPinRef* pinRef, const QString& netName, int netClass, oPart* part,
+                         const QString& elementName);
 
   // A window takes up or lets go of one of the drawings, which changes its
   // undo handler: the handlers are unlinked before, and linked again after
