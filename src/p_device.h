@@ -36,10 +36,6 @@ enum ePlotOptionMask : uint32_t
   POM_HOLES = 0x2000
 };
 
-// The option level at which a device definition hands its values to the CAM
-// options when no stronger level is given: below the command line.
-constexpr int DefinitionOptionLevel = 2;
-
 // The CAM options of the run: those of the programs' option set, or built-in
 // defaults while there is none.
 tCamOptions& CurrentCamOptions();
