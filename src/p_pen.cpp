@@ -136,6 +136,8 @@ void PenPlotDevice::ArcOutline(int32_t x, int32_t y, int32_t rx, int32_t ry, dou
 bool PenPlotDevice::Flush()
 {
   DrawingDevice::Flush();
+  if (DrawImmediately())
+    m_PensInUse = m_PendingPens.Count();
   SetDrawImmediately(false);
   if (m_PendingPens.IsEmpty())
     return true;
@@ -145,7 +147,8 @@ bool PenPlotDevice::Flush()
       return true;
   } while (!m_PendingPens.Contains(m_CurrentPen));
   ShowPenStatus(Tr("Plotting"), m_CurrentPen);
-  SetProgress(m_CurrentPen, m_PendingPens.Count());
+  // The share of the pens in use that have had their pass.
+  SetProgress(m_PensInUse - m_PendingPens.Count(), m_PensInUse);
   return false;
 }
 
@@ -162,6 +165,7 @@ bool PenPlotDevice::OpenOutput(const QString& drawingPath, const cBitSet* layers
   SetDrawImmediately(!m_SelectCommand.IsEmpty());
   m_CurrentPen = 0;
   m_PendingPens.Clear();
+  m_PensInUse = 0;
   if (!WriteOutput())
     return false;
   if (velocity > 0 && m_OutputFile && m_SpeedCommand.PrintToFile(*m_OutputFile, {velocity}) < 0)
@@ -206,4 +210,10 @@ void PenPlotDevice::OctagonNow(int32_t x, int32_t y, int32_t diameter, int layer
 {
   if (PenGate(layer))
     DrawingDevice::OctagonNow(x, y, diameter, layer, transform);
+}
+
+void PenPlotDevice::SplineNow(const tPoint points[4], int32_t width, int layer, const tTransform& transform)
+{
+  if (PenGate(layer))
+    DrawingDevice::SplineNow(points, width, layer, transform);
 }

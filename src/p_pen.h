@@ -27,6 +27,9 @@ public:
               int layer) override;
   void DiscNow(int32_t x, int32_t y, int32_t diameter, int layer) override;
   void OctagonNow(int32_t x, int32_t y, int32_t diameter, int layer, const tTransform& transform) override;
+  // Splines take part in the passes like every other shape: drawn once, in
+  // the pass of their layer's pen.
+  void SplineNow(const tPoint points[4], int32_t width, int layer, const tTransform& transform) override;
   bool OpenOutput(const QString& drawingPath, const cBitSet* layers, int32_t x1, int32_t y1, int32_t x2,
                   int32_t y2) override;
   // Writes the pen select command with the pen number.
@@ -55,4 +58,6 @@ private:
   double m_PenVelocity = 0;
   uint16_t m_CurrentPen = 0;
   cBitSet m_PendingPens;
+  // Pens found by the collecting pass.
+  int m_PensInUse = 0;
 };

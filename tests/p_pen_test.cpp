@@ -162,3 +162,45 @@ TEST_F(PenPlotter, WideTraceIsFilledWithThePen)
   EXPECT_EQ(out.count("PU"), 3) << out.toStdString();
   EXPECT_GT(out.count("PD"), 8);
 }
+
+TEST_F(PenPlotter, EveryShapeWaitsForThePassOfItsPen)
+{
+  PenPlotDevice pen;
+  for (const char* const* entry : {std::initializer_list<const char*>{"MOVE", "PU%d,%d;"}.begin(),
+                                   std::initializer_list<const char*>{"DRAW", "PD%d,%d;"}.begin(),
+                                   std::initializer_list<const char*>{"PENSELECT", "SP%d;"}.begin()})
+    ASSERT_TRUE(pen.HandleEntry(entry[0], entry[1], QString()));
+  m_Args->CamOptions.OutputFile = m_Dir + "/shapes.plt";
+  ASSERT_TRUE(pen.OpenOutput(m_Dir + "/board.brd", nullptr, 0, 0, 8128000, 8128000));
+  const tPoint curve[4] = {{0, 0}, {81280, 81280}, {162560, 0}, {243840, 81280}};
+  const auto drawAll = [&]() {
+    pen.SplineNow(curve, 0, 1, tTransform::Identity());
+    pen.WideLineNow(0, 0, 81280, 0, 0, 33);
+    pen.CircleNow(0, 0, 81280, 0, 1);
+    pen.DiscNow(0, 0, 81280, 33);
+    pen.ArcNow(0, 0, 81280, 0, 0, 1, 0, 1);
+    pen.OctagonNow(0, 0, 81280, 33, tTransform::Identity());
+    pen.RectangleNow(0, 0, 81280, 81280, 1, 0, tTransform::Identity());
+    return pen.Flush();
+  };
+  // The collecting pass writes nothing and finds pens 1 and 4.
+  EXPECT_FALSE(drawAll());
+  EXPECT_EQ(pen.CurrentPen(), 1);
+  EXPECT_EQ(pen.Progress(), 0);  // no pen plotted yet
+  pen.CloseOutput();
+  EXPECT_EQ(TalvoTest::ReadFile(m_Dir + "/shapes.plt"), QByteArray());
+  ASSERT_TRUE(pen.OpenOutput(m_Dir + "/board.brd", nullptr, 0, 0, 8128000, 8128000));
+  EXPECT_FALSE(drawAll());  // collecting
+  EXPECT_EQ(pen.CurrentPen(), 1);
+  EXPECT_FALSE(drawAll());  // pen 1
+  EXPECT_EQ(pen.CurrentPen(), 4);
+  EXPECT_EQ(pen.Progress(), 50);  // one of the two pens plotted
+  EXPECT_TRUE(drawAll());   // pen 4
+  pen.CloseOutput();
+  const QByteArray out = TalvoTest::ReadFile(m_Dir + "/shapes.plt");
+  // Each pen once, in ascending order.
+  EXPECT_EQ(out.count("SP1;"), 1);
+  EXPECT_EQ(out.count("SP4;"), 1);
+  EXPECT_LT(out.indexOf("SP1;"), out.indexOf("SP4;"));
+  EXPECT_TRUE(out.startsWith("SP1;")) << out.constData();
+}
