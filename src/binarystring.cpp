@@ -79,7 +79,7 @@ std::string FormatOne(const std::string& spec, int kind, const tPrintValue* valu
   return out;
 }
 
-// Walks the format and hands every piece of output to write; the number of
+// Walks the format and hands the output, run by run, to write; the number of
 // characters written or -1 when write fails.
 int PrintFormat(const uint8_t* data, int length, std::initializer_list<tPrintValue> values, int conversionLimit,
                 const std::function<bool(const char*, size_t)>& write)
