@@ -67,7 +67,8 @@ std::unique_ptr<cArgsTalvo> ParsedArgs(const QStringList& arguments)
 
 // Every run ends with code 2; what it reports tells how far it got: the job,
 // the output folder and the board are checked, then the processor is found
-// missing. Device names other than "CAMJOB" ask for the device drivers.
+// missing. Device names other than "CAMJOB" run a plot device, which needs an
+// output file first.
 TEST_F(BatchCam, JobsAreCheckedThenReportTheMissingProcessor)
 {
   struct tCase
@@ -76,7 +77,7 @@ TEST_F(BatchCam, JobsAreCheckedThenReportTheMissingProcessor)
     QString device, boardFile, jobFile, jobText, outputFolder;
     QStringList messages;  // exact, or the first entry only when partial
     bool partial;
-    bool driverError;      // the device drivers' error was shown
+    bool driverError;      // the device run's error was shown
   };
   const QString outFolder = dir + "/out";
   const std::vector<tCase> cases = {
@@ -119,8 +120,7 @@ TEST_F(BatchCam, JobsAreCheckedThenReportTheMissingProcessor)
     {
       EXPECT_EQ(messages, c.messages);
     }
-    EXPECT_EQ(err.str().find("The CAM device drivers are not available in this program.") != std::string::npos,
-              c.driverError)
+    EXPECT_EQ(err.str().find("No output file specified!") != std::string::npos, c.driverError)
       << err.str();
   }
   // Nothing was written for the job's outputs.
@@ -142,8 +142,8 @@ TEST_F(BatchCam, DeviceListEndsTheRunWithCodeTwo)
     const std::string output = testing::internal::GetCapturedStdout();
     EXPECT_EQ(code, 2);
     EXPECT_EQ(output, "");
-    EXPECT_NE(error.find("The list of CAM device drivers is not available in this program."), std::string::npos)
-      << error;
+    // No device definition file in the installation.
+    EXPECT_NE(error.find("Can't locate file 'talvo.def'"), std::string::npos) << error;
   }
 }
 
@@ -178,6 +178,61 @@ TEST_F(BatchCam, BatchRunShowsJoinedMessagesAndStoresTheCode)
     EXPECT_EQ(code, 2);
     EXPECT_NE(err.str().find(c.shown), std::string::npos) << err.str();
   }
+}
+
+// A device definition file found in the current folder: the device list and
+// a device run that plots the board's layer into the output file.
+TEST_F(BatchCam, DeviceRunPlotsTheLayersThroughTheDefinedDevice)
+{
+  const QString work = NewTempDir("devices");
+  ASSERT_TRUE(WriteFile(work + "/talvo.def",
+                        "[PEN]\nType = PenPlotter\nLong = \"Test plotter\"\nInit = \"IN;\"\nReset = \"SP0;\"\n"
+                        "Move = \"PU%d,%d;\"\nDraw = \"PD%d,%d;\"\n\n[OTHER]\nType = Generic\n"));
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(work));
+  {
+    auto args = ParsedArgs({"-d?"});
+    int code = -1;
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(RunBatchWork(*args, code));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Available CAM device drivers:\n\nOTHER            \nPEN              Test plotter\n");
+    EXPECT_EQ(code, 2);
+  }
+  struct tCase
+  {
+    QStringList argv;
+    int code;
+    std::string shown;
+  };
+  const std::vector<tCase> cases = {
+    {{"-X", "-dPEN", "-o" + work + "/top.plt", board, "1"}, 0, ""},
+    {{"-X", "-dPEN", "-o" + work + "/top.plt", board, "Dim"}, 0, ""},
+    {{"-X", "-dPEN", "-o" + work + "/x.plt", board, "nosuchlayer"}, 2, "Unknown layer: nosuchlayer"},
+    {{"-X", "-dPEN", "-o" + work + "/x.plt", board}, 2, "No layers specified!"},
+    {{"-X", "-dPEN", board, "1"}, 2, "No output file specified!"},
+    {{"-X", "-dNONE", "-o" + work + "/x.plt", board, "1"}, 2, "Unknown plot device: 'NONE'"},
+    {{"-X", "-dOTHER", "-o" + work + "/x.plt", board, "1"}, 2, "Unknown device type: GENERIC"},
+    {{"-X", "-dPEN", "-o" + work + "/x.plt"}, 2, "No board or schematic file loaded!"},
+  };
+  for (const tCase& c : cases)
+  {
+    SCOPED_TRACE(c.argv.join(' ').toStdString());
+    err.str("");
+    auto args = ParsedArgs(c.argv);
+    int code = -1;
+    EXPECT_TRUE(RunBatchWork(*args, code));
+    EXPECT_EQ(code, c.code) << err.str();
+    if (!c.shown.empty())
+    {
+      EXPECT_NE(err.str().find(c.shown), std::string::npos) << err.str();
+    }
+  }
+  QDir::setCurrent(previous);
+  const QByteArray plotted = ReadFile(work + "/top.plt");
+  EXPECT_TRUE(plotted.startsWith("IN;PU")) << plotted.constData();
+  EXPECT_TRUE(plotted.endsWith("SP0;")) << plotted.constData();
+  EXPECT_FALSE(QFileInfo::exists(work + "/x.plt"));
 }
 
 // ---------------------------------------------------------------------------
