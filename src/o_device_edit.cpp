@@ -307,6 +307,8 @@ oDeviceSet* oDeviceSet::CopyIntoLibrary(oLibrary* library, oAny* position)
   else
     copy->SetUrn(QString());
   copy->SetLocallyModified(!GetUrn().isEmpty() && IsLocallyModified());
+  // Filling the copy is no local edit of it.
+  copy->SuspendEditMark(true);
   library->InsertObject(copy, position && position->GetParent() == library ? position : nullptr);
   cObjListIterator<oGate*> gates;
   for (gates.Begin(Children()); gates.Current(); gates.Next())
@@ -314,6 +316,7 @@ oDeviceSet* oDeviceSet::CopyIntoLibrary(oLibrary* library, oAny* position)
   cObjListIterator<oDevice*> devices;
   for (devices.Begin(m_devices); devices.Current(); devices.Next())
     devices.Current()->CopyIntoDeviceSet(copy);
+  copy->SuspendEditMark(false);
   return copy;
 }
 
