@@ -204,3 +204,187 @@ bool UpdateVariant::Execute()
   }
   return true;
 }
+
+// ---- cCreateVariant ----
+
+cCreateVariant::cCreateVariant(oDrawing* drawing, const QString& variantName, const QString& packageReference)
+    : iVariantStrategy(drawing, variantName, packageReference)
+{
+}
+
+bool cCreateVariant::Execute()
+{
+  oLibrary* library = m_drawing ? m_drawing->GetLibrary() : nullptr;
+  if (m_argument.contains(QLatin1Char('@')))
+    CreateFromOtherLibrary(nullptr);
+  else if (m_argument.startsWith(QLatin1String("urn:")))
+  {
+    // A 3D package the edited library does not hold would have to be
+    // fetched from the content service, which this program does not reach.
+    oPackage3d* package3d = library ? library->FindPackage3d(m_argument, false) : nullptr;
+    CreateFrom3dPackage(package3d, false);
+  }
+  else if (HasExtension(m_argument, ".pac") || HasExtension(m_argument, ".fpt"))
+  {
+    m_argument = ToUpperAscii(StripExtension(m_argument));
+    CreateWithPackage(nullptr, library ? library->FindPackage(m_argument) : nullptr, nullptr);
+  }
+  else if (HasExtension(m_argument, ".p3d"))
+  {
+    m_argument = ToUpperAscii(StripExtension(m_argument));
+    CreateFrom3dPackage(library ? library->FindPackage3dByName(m_argument) : nullptr, false);
+  }
+  else
+    CreateFromLibraryPackage(library, nullptr);
+  return m_error.isEmpty();
+}
+
+void cCreateVariant::CreateWithPackage(const oDrawing* source, oPackage* package, oPackage3d* package3d)
+{
+  if (!package)
+  {
+    m_error = Tr("Can't find package: %1").arg(m_argument);
+    return;
+  }
+  if (!m_deviceSet)
+    return;
+  const int pins = m_deviceSet->CountGatePins();
+  if (package->CountContacts() < pins)
+  {
+    m_error = Tr("Footprint %1 doesn't have enough pads for\nall %2 pins of device %3")
+                  .arg(package->GetName(), QString::number(pins), m_deviceSet->GetName());
+    return;
+  }
+  if (source)
+  {
+    oLibrary* library = m_drawing ? m_drawing->GetLibrary() : nullptr;
+    tAssetCopyOptions options;
+    options.kind = QStringLiteral("footprint");
+    package = library ? library->AddPackageCopy(package, options) : nullptr;
+    if (!package)
+      return;
+    m_drawing->AddMissingLayersFrom(source);
+  }
+  oDevice* reuse = nullptr;
+  for (oDevice* device : m_deviceSet->Devices().Items())
+  {
+    if (device->GetPackage())
+      continue;
+    if (!reuse)
+      reuse = device;
+    else
+      m_deviceSet->RemoveChild(device, true);
+  }
+  const QString name = m_variantName;
+  auto fill = [name, package, package3d](oDevice* device) {
+    device->SetName(name);
+    device->SetPackage(package);
+    if (package3d)
+    {
+      QVector<oPackage3d*> list = device->Packages3d();
+      list.append(package3d);
+      device->SetPackages3d(list);
+    }
+  };
+  if (reuse)
+    reuse->ChangeWithUndo([reuse, fill] { fill(reuse); });
+  else
+  {
+    oDevice* device = new oDevice(nullptr);
+    m_deviceSet->InsertObject(device);
+    device->ChangeWithUndo([device, fill] { fill(device); });
+  }
+  if (cEditParameters* parameters = Parameters())
+    parameters->SetPackageVariant(m_variantName);
+}
+
+void cCreateVariant::CreateFrom3dPackage(oPackage3d* package3d, bool copyFirst)
+{
+  if (!package3d)
+  {
+    m_error = Tr("Can't find 3D package: %1").arg(m_argument);
+    return;
+  }
+  if (copyFirst)
+  {
+    oLibrary* library = m_drawing ? m_drawing->GetLibrary() : nullptr;
+    package3d = library ? library->AddPackage3dCopy(package3d, false, true) : nullptr;
+    if (!package3d)
+    {
+      m_error = Tr("Error copying 3D package to library.");
+      return;
+    }
+  }
+  const QString base = m_variantName;
+  int counter = 0;
+  const QVector<oPackage*> packages = package3d->PackageInstances();
+  for (oPackage* package : packages)
+  {
+    auto candidate = [&base, &counter] {
+      return counter == 0 ? base : QStringLiteral("%1%2").arg(base).arg(counter + 1);
+    };
+    while (FindPackagedVariant(candidate()))
+      ++counter;
+    m_variantName = candidate();
+    CreateWithPackage(nullptr, package, package3d);
+    ++counter;
+  }
+}
+
+void cCreateVariant::CreateFromLibraryPackage(oLibrary* library, const oDrawing* source)
+{
+  m_argument = ToUpperAscii(m_argument);
+  oPackage* package = library ? library->FindPackage(m_argument) : nullptr;
+  if (!package)
+  {
+    m_error = Tr("Can't find package: %1").arg(m_argument);
+    return;
+  }
+  const QVector<oPackage3d*> listing = library->Packages3dOfPackage(package);
+  if (listing.size() == 1 && listing.first()->PackageInstances().size() == 1)
+  {
+    const oLibrary* edited = m_drawing ? m_drawing->GetLibrary() : nullptr;
+    CreateFrom3dPackage(listing.first(), library != edited);
+    return;
+  }
+  CreateWithPackage(source, package, nullptr);
+}
+
+void cCreateVariant::CreateFromOtherLibrary(const oDrawing* loaded)
+{
+  const int at = m_argument.indexOf(QLatin1Char('@'));
+  QString packagePart = m_argument.left(at);
+  const QString libraryPart = m_argument.mid(at + 1);
+  const bool isPackage = HasExtension(packagePart, ".pac") || HasExtension(packagePart, ".fpt");
+  const bool is3d = HasExtension(packagePart, ".p3d");
+  if (isPackage || is3d)
+    packagePart = StripExtension(packagePart);
+  const bool isUrn = packagePart.startsWith(QLatin1String("urn:"));
+  if (!isUrn)
+    packagePart = ToUpperAscii(packagePart);
+  if (packagePart.isEmpty())
+  {
+    m_error = Tr("Missing name of package to copy!");
+    return;
+  }
+  if (libraryPart.isEmpty())
+  {
+    m_error = Tr("Missing name of library to copy from!");
+    return;
+  }
+  oLibrary* library = loaded ? const_cast<oDrawing*>(loaded)->GetLibrary() : nullptr;
+  if (!library)
+  {
+    m_error = Tr("Can't find library %1").arg(libraryPart);
+    return;
+  }
+  m_argument = packagePart;
+  if (isPackage)
+    CreateWithPackage(loaded, library->FindPackage(packagePart), nullptr);
+  else if (is3d)
+    CreateFrom3dPackage(library->FindPackage3dByName(packagePart), true);
+  else if (isUrn)
+    CreateFrom3dPackage(library->FindPackage3d(packagePart, false), true);
+  else
+    CreateFromLibraryPackage(library, loaded);
+}

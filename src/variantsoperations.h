@@ -79,3 +79,31 @@ public:
   UpdateVariant(oDrawing* drawing, const QString& variantName, const QString& packageReference);
   bool Execute() override;
 };
+
+class oLibrary;
+class oPackage;
+class oPackage3d;
+
+// Adds package variants to the edited device set from a package reference:
+// a package (".pac", ".fpt" or a bare name) or 3D package (".p3d" or a URN)
+// of the edited library, or a package or 3D package of another library
+// loaded by the caller ("name@library").
+class cCreateVariant : public iVariantStrategy
+{
+public:
+  cCreateVariant(oDrawing* drawing, const QString& variantName, const QString& packageReference);
+  bool Execute() override;
+
+  // One variant with the package (and the 3D package when given); a package
+  // of another drawing's library is copied into the edited library first.
+  void CreateWithPackage(const oDrawing* source, oPackage* package, oPackage3d* package3d);
+  // One variant per package of the 3D package, with numbered names; with
+  // `copyFirst` the 3D package is copied into the edited library first.
+  void CreateFrom3dPackage(oPackage3d* package3d, bool copyFirst);
+  // A variant from a package of the library, through its 3D package when
+  // exactly one lists it and lists only it.
+  void CreateFromLibraryPackage(oLibrary* library, const oDrawing* source);
+  // The "package@library" form with the other library's drawing already
+  // loaded (null when it could not be found or loaded).
+  void CreateFromOtherLibrary(const oDrawing* loaded);
+};
