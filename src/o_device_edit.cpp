@@ -19,6 +19,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 void oDevice::ChangeAttribute(const QString& technology, const QString& name, const QString& value, int mode)
 {
   ChangeWithUndo([this, technology, name, value, mode] {
@@ -91,7 +93,10 @@ void oDevice::ChangeTechnologies(const QStringList& names)
   tDeviceAttributes templateTable;
   if (!m_technologies.isEmpty())
   {
-    const tDeviceAttributes& first = m_technologies.constBegin().value();
+    // The technology first in name order gives the attribute names.
+    QStringList existing = m_technologies.keys();
+    std::sort(existing.begin(), existing.end());
+    const tDeviceAttributes& first = m_technologies[existing.first()];
     for (auto it = first.constBegin(); it != first.constEnd(); ++it)
     {
       tDeviceAttribute attribute;
@@ -307,6 +312,15 @@ oDeviceSet* oDeviceSet::CopyIntoLibrary(oLibrary* library, oAny* position)
   else
     copy->SetUrn(QString());
   copy->SetLocallyModified(!GetUrn().isEmpty() && IsLocallyModified());
+  if (existing)
+  {
+    // A different set of that name stays: the copy takes the first free "@"
+    // name, as two sets of one name would make the library unreadable.
+    QString name = NextAtSuffixName(GetName());
+    while (library->FindDeviceSet(name))
+      name = NextAtSuffixName(name);
+    copy->SetName(name);
+  }
   // Filling the copy is no local edit of it.
   copy->SuspendEditMark(true);
   library->InsertObject(copy, position && position->GetParent() == library ? position : nullptr);
