@@ -257,3 +257,28 @@ TEST(AssetUpdate, RejectedAndNewAssetsAreListed)
   EXPECT_EQ(result->FindGate("G")->GetSymbol(), x.library->FindSymbol("THREE"));
   EXPECT_EQ(x.DeviceSetNames().join(' '), "S");
 }
+
+TEST(AssetUpdate, TwoLocalDevicesAreReplaced)
+{
+  tAssetFixture x;
+  // T holds the incoming URN at an older version, S the incoming name.
+  oDeviceSet* t = static_cast<oDeviceSet*>(x.library->FindDeviceSet("S")->Duplicate());
+  t->SetParent(x.library);
+  t->SetName("T");
+  t->SetUrn("urn:qnmk.talvo:component:s/1");
+  x.library->DeviceSets().Insert(t);
+  tCheckBoxRecorder messages(false);
+  const QString before = x.f.Text();
+  oDeviceSet* result = nullptr;
+  x.f.Step([&] { result = x.library->UpdateDeviceSet(x.from->FindDeviceSet("S")); });
+  ASSERT_TRUE(result);
+  EXPECT_EQ(messages.texts, QStringList({"Updating to device S (Version 2).\n\n"
+                                         "Two devices will be replaced:\n"
+                                         "'S' (same name as the new device)\n"
+                                         "'T' (same URN, urn:qnmk.talvo:component:s/1, as the new device)\n"
+                                         "Your local library contains a device with a different URN.\n\n"
+                                         "Do you want to proceed?"}));
+  EXPECT_EQ(x.DeviceSetNames().join(' '), "S");
+  x.f.Handler().Undo();
+  EXPECT_EQ(x.f.Text(), before);
+}
