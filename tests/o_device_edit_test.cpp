@@ -14,6 +14,7 @@
 #include "o_symbol.h"
 
 #include "librarytext.h"
+#include "messagerecorder.h"
 #include "undofixture.h"
 
 #include <gtest/gtest.h>
@@ -219,4 +220,17 @@ TEST(DeviceCopy, DeviceSetIntoSchematicKeepsThe3dPackages)
   undo.Step([&] { again = source.set->CopyIntoSchematic(schematic); });
   EXPECT_EQ(again, copy);
   EXPECT_EQ(undo.Text(), before);
+}
+
+TEST(DeviceEdit, ConnectLinesOutsideADrawingAreReportedAndStillSet)
+{
+  tDeviceFixture x;
+  ASSERT_TRUE(x.device);
+  x.library->DeviceSets().Take(x.set);
+  std::unique_ptr<oDeviceSet> set(x.set);
+  set->SetParent(nullptr);
+  TalvoTest::tMessageRecorder messages(MSG_OK);
+  x.device->SetConnectLines({"G\tB\t1\t1 2"});
+  EXPECT_EQ(messages.texts.size(), 1);
+  EXPECT_EQ(x.device->GetConnectLines(), QStringList({"G\tB\t1\t1 2"}));
 }

@@ -236,7 +236,9 @@ TEST(AssetUpdate, RejectedAndNewAssetsAreListed)
                                               "<smd name=\"1\" x=\"1\"")));
   x.library->FindPackage("P2")->SetRejectedVersion(2);
   x.library->FindDeviceSet("S")->SetUrn("urn:qnmk.talvo:component:s/1");
-  delete x.library->Symbols().Take(x.library->FindSymbol("THREE"));
+  oSymbol* three = x.library->FindSymbol("THREE");
+  x.library->Symbols().Take(three);
+  delete three;
   x.from->FindDeviceSet("S")->FindGate("G")->SetSymbol(x.from->FindSymbol("THREE"));
   tCheckBoxRecorder messages(false);
   messages.answers = {MSG_OK};
