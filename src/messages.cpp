@@ -236,6 +236,13 @@ int ShowMessage(int flags, const QString& text, bool richText)
 
 int ShowError(const QString& text) { return ShowMessage(MSG_ERROR | MSG_OK, text); }
 
+bool AskWithCheckBox(const QString& title, const QString& text, const QString& checkText, bool& checked)
+{
+  if (g_ConfirmMode == 0 && g_Sink && HaveGui())
+    return g_Sink->AskWithCheckBox(title, text, checkText, checked);
+  return ShowMessage(MSG_WARNING | MSG_OK | MSG_CANCEL, text) == MSG_OK;
+}
+
 QString AskFileName(const QString& title, const QString& folder, const QString& proposed, const QString& suffix,
                     int flags)
 {

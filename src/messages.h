@@ -43,6 +43,10 @@ enum eMessageFlags : int
 int ShowMessage(int flags, const QString& text, bool richText = false);
 int ShowError(const QString& text);                  // Error | Ok
 bool ConfirmOkCancel(const QString& text);           // Warning | Ok | Cancel; true unless Cancel
+// Ok and Cancel with a check box (see cMessageBoxSink::AskWithCheckBox);
+// automatic script answers and the console ask the plain Ok/Cancel question
+// and leave the box as it is.
+bool AskWithCheckBox(const QString& title, const QString& text, const QString& checkText, bool& checked);
 void OutOfMemory();
 void ShowErrorWithHint(const QString& what);
 [[noreturn]] void FatalError(const QString& text);   // shows "ABORT: " + text, exits with code 1
@@ -79,6 +83,14 @@ class cMessageBoxSink
   // The file dialog of AskFileName (flags as there; the suffix completion
   // and check are AskFileName's): the chosen file name, empty when the user
   // cancels. Without a dialog nothing is chosen.
+  // A question with Ok, Cancel and a check box (title, text, check-box
+  // label): true for Ok; `checked` holds the box's state in and out. The
+  // base asks through ShowMessageBox and leaves the box as it is.
+  virtual bool AskWithCheckBox(const QString& title, const QString& text, const QString& checkText, bool& checked)
+  {
+    (void)title, (void)checkText, (void)checked;
+    return ShowMessageBox(MSG_WARNING | MSG_OK | MSG_CANCEL, text, false) == MSG_OK;
+  }
   virtual QString AskFileName(const QString& title, const QString& folder, const QString& proposed,
                               const QString& suffix, int flags)
   {

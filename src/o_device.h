@@ -179,6 +179,41 @@ public:
   oPackage3d* FindPackage3d(const QString& urn, bool exact) const;
   QVector<oPackage3d*> FindPackages3dByName(const QString& name) const;
 
+  // ---- undoable edits (o_device_edit.cpp) ----
+  // Each records one change through the drawing (or acts at once outside a
+  // drawing). `mode` is 0 constant, 1 variable, 2 delete, -1 keep the flag
+  // the attribute has in the technology (variable for a new one); a null
+  // value keeps the existing value. The other technologies receive a missing
+  // attribute with an empty value and the same flag.
+  void ChangeAttribute(const QString& technology, const QString& name, const QString& value, int mode);
+  // Replaces the technology's attributes by the map of name to value
+  // prefixed "C" (constant) or another character (variable).
+  void ChangeAttributes(const QString& technology, const QMap<QString, QString>& attributes);
+  // Keeps exactly the named technologies ("''" or an empty list stand for
+  // the empty one); new ones get the attribute names of an existing
+  // technology, empty and variable.
+  void ChangeTechnologies(const QStringList& names);
+  // Replaces the connection table by the lines of GetConnectLines; unknown
+  // gates, pins and contacts are skipped.
+  void SetConnectLines(const QStringList& lines);
+  // Sets the package; with a contact-name map (old name to new name) the
+  // connections move to the new package's contacts, pins without a partner
+  // becoming unconnected. Nothing when the package is the current one.
+  void ChangePackage(oPackage* package, const QHash<QString, QString>* contactMap = nullptr);
+  // Not undoable: rebuilds the gate's connections with the pins renamed by
+  // the map (old pin name to new); pins the symbol lacks lose their
+  // contacts. Nothing without a map.
+  void RemapGatePins(const oGate* gate, const QHash<QString, QString>* pinMap);
+  // Gives the device the package, matching the current contacts by name,
+  // then by position; true when done (at once for the current package).
+  bool ReplacePackage(oPackage* package);
+
+  // ---- copies ----
+  // The target's device of the same name, or a copy inserted into it
+  // (undoable) whose package, 3D packages (embedded libraries only) and
+  // connections are taken over into the target's library.
+  oDevice* CopyIntoDeviceSet(oDeviceSet* target) const;
+
   // ---- comparison ----
   // As IsEqual, with packages compared by their equivalence.
   static bool IsEquivalentDevice(const oDevice& a, const oDevice& b);

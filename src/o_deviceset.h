@@ -19,6 +19,8 @@ class cXmlReader;
 class oContainer;
 class oDevice;
 class oGate;
+class oLibrary;
+class oSchematic;
 class oPin;
 class oSpicePinMapping;
 class oSymbol;
@@ -78,6 +80,15 @@ public:
   // A gate name for the object: `prefix` is the prefix of numbered names
   // (the wanted text when empty).
   QString AdjustGateName(const QString& wanted, const QString& prefix);
+
+  // ---- copies ----
+  // The library's equal device set of the same name, or a copy (with copies
+  // of its gates, symbols, devices and packages) inserted into it, before
+  // `position` when that belongs to the library.
+  oDeviceSet* CopyIntoLibrary(oLibrary* library, oAny* position = nullptr);
+  // The copy in the schematic's embedded library of this set's library id
+  // (made when missing, before the library of `reference` when given).
+  oDeviceSet* CopyIntoSchematic(oSchematic* schematic, oDeviceSet* reference = nullptr);
 
   // ---- lookups and queries ----
   oDevice* FindDevice(const QString& name) const;

@@ -78,6 +78,10 @@ public:
   // inserted into the target. Symbols are not copied between libraries: a
   // gate with a symbol gives null (nothing is inserted then).
   oGate* CopyToDeviceSet(oAny* target) const;
+  // The target's gate of the same name, else a duplicate inserted into the
+  // target (undoable) whose symbol is the target library's equal symbol of
+  // that name or a copy of the symbol made there.
+  oGate* CopyIntoDeviceSet(oAny* target) const;
 
   // Composes the gate origin (orientation R0) onto the transformation.
   void ApplyPlacement(tTransform& transform) const;

@@ -16,6 +16,7 @@
 #include "o_any.h"
 #include "objlist.h"
 
+#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -66,6 +67,20 @@ struct tDeviceVariant
 };
 // Natural order of the full names, numbers compared by value.
 bool DeviceVariantLess(const tDeviceVariant& a, const tDeviceVariant& b);
+
+// The options of one asset copy into a library: whether the copy keeps the
+// incoming URN (and a URN match is preferred to a name match), whether the
+// user may still be asked (false once the user has agreed), the kind word
+// of messages ("symbol", "footprint", "device") and the position of the
+// current conflict among all conflicts.
+struct tAssetCopyOptions
+{
+  bool keepUrn = false;
+  bool ask = true;
+  QString kind;
+  int conflict = 0;
+  int conflicts = 0;
+};
 
 class oLibrary : public oAny
 {
@@ -156,6 +171,36 @@ public:
   QVector<oSymbol*> SymbolsWithUpdates() const;
   QVector<oPackage3d*> Packages3dWithUpdates() const;
   QVector<tDeviceVariant> ListDeviceVariants() const;
+
+  // ---- asset copy and update (o_library_assets.cpp) ----
+  // The library's equal counterpart of the incoming asset (then
+  // `keptExisting` becomes true), else a copy made in this library (undoable;
+  // a name taken by a different asset leaves the copy an "@" name).
+  oSymbol* AddSymbolCopy(oSymbol* symbol, const tAssetCopyOptions& options, bool* keptExisting = nullptr);
+  oPackage* AddPackageCopy(oPackage* package, const tAssetCopyOptions& options, bool* keptExisting = nullptr);
+  // As above by URN; a 3D package new to the library is also given to the
+  // devices of its packages that list no 3D package yet.
+  oPackage3d* AddPackage3dCopy(oPackage3d* package3d, bool keepUrn, bool ask, bool* keptExisting = nullptr);
+  // Adds or updates the device set with everything it uses, asking the user
+  // first when local assets are replaced; null when cancelled.
+  oDeviceSet* UpdateDeviceSet(oDeviceSet* incoming);
+  // A copy of the source set inserted into this library whose gates use the
+  // mapped symbols, and whose devices use the mapped packages and 3D
+  // packages (unmapped ones are kept). With `unmanaged` the copy carries no
+  // URN or library state.
+  oDeviceSet* AddDeviceSetCopy(const oDeviceSet* source, const QHash<oSymbol*, oSymbol*>& symbols,
+                               const QHash<oPackage*, oPackage*>& packages,
+                               const QHash<oPackage3d*, oPackage3d*>& packages3d, bool unmanaged = false);
+  // A local asset of the incoming one's name that is not equal to it takes
+  // the next free "@" name (undoable); true when a name changed.
+  bool MakeRoomForPackage(const oPackage* incoming);
+  bool MakeRoomForSymbol(const oSymbol* incoming);
+  // The same by URN: a different local 3D package of the incoming URN gets
+  // a free "@" id.
+  bool MakeRoomForPackage3d(const oPackage3d* incoming);
+  // A device set, package, 3D package or symbol of a downloaded library
+  // brought into this one; the resulting asset or null.
+  oAny* UpdateAssetFromLibrary(oAny* asset, bool keepUrn);
 
 private:
   tFileLocation m_location;

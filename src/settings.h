@@ -401,6 +401,12 @@ public:
   };
   tDrawingMembers& DrawingMembers() { return m_drawingMembers; }
 
+  // The package variant and the technology the device editor shows.
+  const QString& PackageVariant() const { return m_packageVariant; }
+  void SetPackageVariant(const QString& name) { m_packageVariant = name; }
+  const QString& Technology() const { return m_technology; }
+  void SetTechnology(const QString& name) { m_technology = name; }
+
 private:
   bool SetWord(const char* const* table, const QString& text, int& member);
   bool SetOnOff(const QString& text, bool& member);
@@ -414,6 +420,8 @@ private:
 
   QVector<int32_t> m_integerCache;
   tDrawingMembers m_drawingMembers;
+  QString m_packageVariant;
+  QString m_technology;
   tLayerAttributeTable m_layerAttributes;
   int32_t m_attributeDisplay = 1;
   int32_t m_nameValueDisplay = 0;

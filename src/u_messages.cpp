@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -40,6 +41,19 @@ class cWidgetMessageBoxSink : public cMessageBoxSink
   }
 
   void Beep() override { QApplication::beep(); }
+
+  bool AskWithCheckBox(const QString& title, const QString& text, const QString& checkText, bool& checked) override
+  {
+    QMessageBox* box = BuildMessageBox(MSG_WARNING | MSG_OK | MSG_CANCEL, text, false, MessageBoxParent(), false);
+    box->setWindowTitle(title);
+    QCheckBox* check = new QCheckBox(checkText, box);
+    check->setChecked(checked);
+    box->setCheckBox(check);
+    const int result = RunMessageBox(box);
+    checked = check->isChecked();
+    delete box;
+    return result == MSG_OK;
+  }
 
   QString AskFileName(const QString& title, const QString& folder, const QString& proposed, const QString& suffix,
                       int flags) override
