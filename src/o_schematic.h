@@ -114,6 +114,10 @@ public:
   // ---- oAny operations ----
 
   bool Notify(tNotification& notification) override;
+  // A part that was inserted or is about to be removed is announced to the
+  // board (kinds 20 and 23).
+  void AfterInsertChild(oAny* child) override;
+  void BeforeRemoveChild(oAny* child) override;
   QString GetDescription() const override;
   bool ChangeDescription(const QString& value) override;
   bool CanChangeObject(oAny* object, const QString& newName) override;

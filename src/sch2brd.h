@@ -194,6 +194,10 @@ public:
   const QMap<QString, oElement*>& ElementMap() const { return m_elements; }
   const QHash<oVariantDef*, oVariantDef*>& VariantDefCopies() const { return m_variantDefCopies; }
 
+  // Gives the element one attribute text per attribute of the part (with
+  // the variant entry's technology when one applies).
+  static void CopyPartAttributes(oElement* element, oPart* part, oVariant* variant);
+
   // Default size of the board outline of a new board (100 mm x 80 mm).
   static constexpr int32_t DefaultBoardWidth = 32000000;
   static constexpr int32_t DefaultBoardHeight = 25600000;
@@ -206,7 +210,6 @@ private:
   void ProcessPowerPins(oBoard* board, oSchematicBase* module);
   void ProcessNets(oBoard* board);
 
-  void CopyPartAttributes(oElement* element, oPart* part, oVariant* variant);
   void ArrangeFlat(oBoard* board);
   void BuildModuleTree(cModVertexTree& tree, cModVertex* vertex, oSchematicBase* schematic);
   void ConnectPads(oBoard* board, const QString& signalName, const QString& elementName,
