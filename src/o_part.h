@@ -49,7 +49,9 @@ enum ePartNotification : int
   NOTIFY_PART_VALUE = 25,                 // texts[0]: new value
   NOTIFY_PART_OVERRIDE_3D = 26,           // texts[0]: old URN
   NOTIFY_PART_OVERRIDE_PACKAGE = 27,      // texts[0]: old URN
-  NOTIFY_PART_LOCALLY_MODIFIED = 28       // texts[0]: old flag ("1" or "0")
+  NOTIFY_PART_LOCALLY_MODIFIED = 28,      // texts[0]: old flag ("1" or "0")
+  NOTIFY_PART_DEVICE = 29,                // objects[1]: old device, objects[2]: old 3D package
+  NOTIFY_GATE_PINS_SWAPPED = 32           // objects: instance 1, pin 1, instance 2, pin 2
 };
 
 class oPart : public oAny

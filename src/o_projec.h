@@ -22,8 +22,10 @@
 #include <QVector>
 
 class oBoard;
+class oDevice;
 class oDrawing;
 class oElement;
+class oPackage3d;
 class oPart;
 class oSchematic;
 
@@ -119,7 +121,11 @@ private:
   void OnElementDeleted(oAny* element);
   void OnElementRenamed(const QString& oldName, const QString& newName);
   void OnElementValueChanged(const QString& name, const QString& value);
+  void OnNamesReserved(oAny* object);
   void OnPartAdded(oPart* part);
+  void ConnectSupplyPins(oPart* part, const QString& elementName);
+  void OnPartDeviceChanged(oPart* part, const oDevice* previousDevice, oPackage3d* previousPackage3d);
+  void OnGatePinSwap(oAny* instance1, oAny* pin1, oAny* instance2, oAny* pin2);
   void OnPartDeleted(oPart* part);
   void OnPartRenamed(oPart* part, const QString& oldName, const QString& newName);
   void OnPartValueChanged(oPart* part, const QString& value);

@@ -16,15 +16,23 @@
 #include "o_attribute.h"
 #include "o_board.h"
 #include "o_device.h"
+#include "o_deviceset.h"
 #include "o_drawin.h"
 #include "o_element.h"
+#include "o_gate.h"
 #include "o_grid.h"
+#include "o_instance.h"
 #include "o_package.h"
 #include "o_package3d.h"
 #include "o_part.h"
+#include "o_pin.h"
 #include "o_schematic.h"
+#include "o_sheet.h"
+#include "o_symbol.h"
 #include "o_variant.h"
 #include "sch2brd.h"
+#include "supplylist.h"
+#include "texthelpers.h"
 #include "undo.h"
 #include "units.h"
 
@@ -35,6 +43,56 @@ constexpr int32_t kCoordinateLimit = 640000000;
 bool InCoordinateRange(int32_t value)
 {
   return value >= -kCoordinateLimit && value <= kCoordinateLimit;
+}
+
+// The pins of the gate's symbol.
+QVector<oPin*> PinsOf(const oGate* gate)
+{
+  QVector<oPin*> pins;
+  oSymbol* symbol = gate ? gate->GetSymbol() : nullptr;
+  if (symbol)
+    for (cObjListBase* list : symbol->GetChildLists())
+      if (list)
+        for (oAny* child : list->ToVector())
+          if (oPin* pin = child->AsPin())
+            pins.append(pin);
+  return pins;
+}
+
+// The gates of the device set.
+QVector<oGate*> GatesOf(const oDeviceSet* deviceSet)
+{
+  QVector<oGate*> gates;
+  if (deviceSet)
+    for (oAny* object : deviceSet->Gates().ToVector())
+      if (oGate* gate = object->AsGate())
+        gates.append(gate);
+  return gates;
+}
+
+// Old pad names to new pad names for each pin of the device set, in the
+// form the board's package replacement reads: one pad each as the plain
+// names, several as blank-separated lists led by the route tag.
+QHash<QString, QString> PadNameMap(const oDevice* from, const oDevice* to)
+{
+  QHash<QString, QString> map;
+  if (!from || !to || from->GetDeviceSet() != to->GetDeviceSet())
+    return map;
+  for (const oGate* gate : GatesOf(to->GetDeviceSet()))
+    for (const oPin* pin : PinsOf(gate))
+    {
+      const QStringList oldNames = from->GetPinPadNames(gate, pin);
+      QString label;
+      const QStringList newNames = to->GetPinPadNames(gate, pin, &label);
+      if (oldNames.isEmpty())
+        continue;
+      if (oldNames.size() == 1 && newNames.size() == 1)
+        map.insert(oldNames.first(), newNames.first());
+      else
+        map.insert(label + QLatin1Char(' ') + oldNames.join(QLatin1Char(' ')),
+                   label + QLatin1Char(' ') + newNames.join(QLatin1Char(' ')));
+    }
+  return map;
 }
 
 // Recomputes the placed package of a new element at its position.
@@ -67,6 +125,24 @@ oPart* oProject::PartOfElementName(const QString& name) const
   oSchematic* schematic = AnnotatedSchematic();
   // Only a part of the top schematic stands for an element of its own name.
   return schematic ? schematic->oSchematicBase::FindPart(name) : nullptr;
+}
+
+// ---- names ----
+
+void oProject::OnNamesReserved(oAny* object)
+{
+  if (!object)
+    return;
+  const oDrawing* drawing = object->GetDrawing();
+  const bool fromBoard = drawing ? drawing == m_board
+                                 : object->AsElement() || object->AsSignal() || object->AsBoardGroup();
+  if (fromBoard)
+  {
+    if (oSchematic* schematic = AnnotatedSchematic())
+      schematic->RegisterNames(object);
+  }
+  else if (oBoard* board = AnnotatedBoard())
+    board->RebuildNameTable(object);
 }
 
 // ---- element to part ----
@@ -163,6 +239,83 @@ void oProject::OnPartAdded(oPart* part)
         board->InsertObject(source->Duplicate());
     }
   element->RefreshArea(tTransform::Identity());
+  ConnectSupplyPins(part, name);
+}
+
+void oProject::ConnectSupplyPins(oPart* part, const QString& elementName)
+{
+  oBoard* board = AnnotatedBoard();
+  const oSheet* sheet = m_schematic ? m_schematic->GetEditedSheet() : nullptr;
+  const oDevice* device = part->GetDevice();
+  const oSchematicBase* owner = part->GetParent() ? part->GetParent()->AsSchematicBase() : nullptr;
+  if (!board || !sheet || !device)
+    return;
+  // A power pin joins the supply net of its name on the edited sheet.
+  SupplyList supplies(sheet);
+  for (const oGate* gate : GatesOf(part->GetDeviceSet()))
+    for (const oPin* pin : PinsOf(gate))
+    {
+      if (!SheetSupplyList::IsPowerPin(nullptr, nullptr, pin))
+        continue;
+      const QString netName = supplies.MapPinName(pin->GetPinName());
+      const int netClass = owner ? owner->GetNetClassOfNet(netName, 0) : 0;
+      QSet<oContact*> pads;
+      int32_t route = 0;
+      device->GetPinPads(gate, pin, pads, route);
+      if (!pads.isEmpty())
+        cBoardFromSchematic::ConnectPads(board, netName, elementName, pads, route,
+                                         gate->GetName() + QLatin1Char('.') + pin->GetName(), netClass);
+    }
+}
+
+void oProject::OnPartDeviceChanged(oPart* part, const oDevice* previousDevice, oPackage3d* previousPackage3d)
+{
+  oBoard* board = AnnotatedBoard();
+  if (!board || !part)
+    return;
+  const oDevice* device = part->GetDevice();
+  for (oElement* element : ElementsOfPart(part))
+  {
+    if (part->GetPackage3d() != previousPackage3d)
+    {
+      oPackage3d* former = element->GetPackage3d();
+      oPackage3d* copy = part->GetPackage3d() ? part->GetPackage3d()->CopyToBoard(board, nullptr) : nullptr;
+      element->SetPackage3d(copy);
+      if (former && former != copy && !former->IsInUse() && former->GetParent())
+        former->GetParent()->RemoveChild(former, true);
+    }
+    if (device && device != previousDevice && device->GetPackage())
+      board->ReplaceElementPackage(element, device->GetPackage(), PadNameMap(previousDevice, device), true);
+  }
+  OnPartValueChanged(part, part->GetDisplayText());
+}
+
+void oProject::OnGatePinSwap(oAny* instance1, oAny* pin1, oAny* instance2, oAny* pin2)
+{
+  oBoard* board = AnnotatedBoard();
+  const oInstance* first = instance1 ? instance1->AsInstance() : nullptr;
+  const oInstance* second = instance2 ? instance2->AsInstance() : nullptr;
+  const oPin* firstPin = pin1 ? pin1->AsPin() : nullptr;
+  const oPin* secondPin = pin2 ? pin2->AsPin() : nullptr;
+  if (!board || !first || !second || !firstPin || !secondPin || !first->GetPart() || !second->GetPart())
+    return;
+  const oDevice* firstDevice = first->GetPart()->GetDevice();
+  const oDevice* secondDevice = second->GetPart()->GetDevice();
+  oElement* firstElement = board->FindElement(first->GetPart()->GetName());
+  oElement* secondElement = board->FindElement(second->GetPart()->GetName());
+  if (!firstDevice || !secondDevice || !firstElement || !secondElement)
+    return;
+  // Only pins of one pad each exchange their connections.
+  const QStringList firstPads = firstDevice->GetPinPadNames(first->GetGate(), firstPin);
+  const QStringList secondPads = secondDevice->GetPinPadNames(second->GetGate(), secondPin);
+  if (firstPads.size() != 1 || secondPads.size() != 1)
+    return;
+  oPackage* firstPackage = firstElement->GetPlacedPackage();
+  oPackage* secondPackage = secondElement->GetPlacedPackage();
+  oContact* firstContact = firstPackage ? firstPackage->FindContact(firstPads.first()) : nullptr;
+  oContact* secondContact = secondPackage ? secondPackage->FindContact(secondPads.first()) : nullptr;
+  if (firstContact && secondContact)
+    board->SwapPads(firstElement, firstContact, secondElement, secondContact);
 }
 
 void oProject::OnPartDeleted(oPart* part)
@@ -355,6 +508,17 @@ bool oProject::HandlePartNotification(const tNotification& notification)
     case NOTIFY_PART_OVERRIDE_PACKAGE:
     case NOTIFY_PART_LOCALLY_MODIFIED:
       OnPartOverrideChanged(object ? object->AsPart() : nullptr, notification.kind, texts[0]);
+      return true;
+    case 9:
+      OnNamesReserved(object);
+      return true;
+    case NOTIFY_PART_DEVICE:
+      OnPartDeviceChanged(object ? object->AsPart() : nullptr,
+                          notification.objects[1] ? notification.objects[1]->AsDevice() : nullptr,
+                          notification.objects[2] ? notification.objects[2]->AsPackage3d() : nullptr);
+      return true;
+    case NOTIFY_GATE_PINS_SWAPPED:
+      OnGatePinSwap(object, notification.objects[1], notification.objects[2], notification.objects[3]);
       return true;
     case NOTIFY_VARIANT_CHANGED:
       OnVariantEntryChanged(object);

@@ -216,6 +216,17 @@ void oSchematicBase::RegisterName(oAny* object)
 
 void oSchematicBase::RegisterNameDeep(oAny* object) { RegisterName(object); }
 
+void oSchematicBase::RegisterNames(const oAny* object)
+{
+  eTableKind kind = TableKindOf(object);
+  if (kind == TABLE_NONE && object)
+    kind = object->AsSignal() ? TABLE_NETS : object->AsElement() || object->AsBoardGroup() ? TABLE_PARTS : TABLE_NONE;
+  if (kind == TABLE_PARTS)
+    FillTable(*this, kind, GetPartNameTable());
+  else if (kind == TABLE_NETS)
+    FillTable(*this, kind, GetNetNameTable());
+}
+
 bool oSchematicBase::CheckName(oAny* object, const QString& newName, tNameConflict* /*conflict*/)
 {
   return CanChangeObject(object, newName);

@@ -5,13 +5,24 @@
 
 #include "o_projec.h"
 
+#include "consist.h"
+#include "ercerror.h"
 #include "o_attribute.h"
 #include "o_board.h"
+#include "o_device.h"
+#include "o_deviceset.h"
+#include "o_library.h"
+#include "o_signal.h"
 #include "o_drawin.h"
 #include "o_element.h"
+#include "o_gate.h"
+#include "o_instance.h"
 #include "o_package.h"
 #include "o_part.h"
+#include "o_pin.h"
 #include "o_schematic.h"
+#include "o_sheet.h"
+#include "o_symbol.h"
 #include "o_variant.h"
 #include "support/messagerecorder.h"
 #include "support/pairfiles.h"
@@ -37,6 +48,31 @@ protected:
   {
     const QString folder = TalvoTest::NewTempDir(QStringLiteral("annotation"));
     TalvoTest::WritePair(folder, QStringLiteral("amp"));
+    // The schematic's library also holds a regulator whose GND pin is a
+    // supply pin; no part uses it yet.
+    ASSERT_TRUE(TalvoTest::WriteFile(
+        folder + QStringLiteral("/amp.sch"),
+        TalvoTest::EditedText(
+            QString::fromLatin1(TalvoTest::PairSchematicText()),
+            {"</packages>",
+             "<package name=\"SOT\">\n"
+             "<smd name=\"1\" x=\"-1\" y=\"0\" dx=\"0.6\" dy=\"1\" layer=\"1\"/>\n"
+             "<smd name=\"2\" x=\"0\" y=\"0\" dx=\"0.6\" dy=\"1\" layer=\"1\"/>\n"
+             "<smd name=\"3\" x=\"1\" y=\"0\" dx=\"0.6\" dy=\"1\" layer=\"1\"/>\n"
+             "</package>\n</packages>",
+             "</symbols>",
+             "<symbol name=\"REG\">\n"
+             "<pin name=\"IN\" x=\"-5.08\" y=\"0\" length=\"short\" direction=\"pas\"/>\n"
+             "<pin name=\"GND\" x=\"0\" y=\"-5.08\" length=\"short\" direction=\"pwr\" rot=\"R90\"/>\n"
+             "<pin name=\"OUT\" x=\"5.08\" y=\"0\" length=\"short\" direction=\"pas\" rot=\"R180\"/>\n"
+             "</symbol>\n</symbols>",
+             "</devicesets>",
+             "<deviceset name=\"REG\" prefix=\"U\">\n<gates>\n<gate name=\"G$1\" symbol=\"REG\" x=\"0\" y=\"0\"/>\n"
+             "</gates>\n<devices>\n<device name=\"\" package=\"SOT\">\n<connects>\n"
+             "<connect gate=\"G$1\" pin=\"IN\" pad=\"1\"/>\n<connect gate=\"G$1\" pin=\"GND\" pad=\"2\"/>\n"
+             "<connect gate=\"G$1\" pin=\"OUT\" pad=\"3\"/>\n</connects>\n<technologies>\n<technology/>\n"
+             "</technologies>\n</device>\n</devices>\n</deviceset>\n</devicesets>"})
+            .toUtf8()));
     board = TalvoTest::ReadPairFile(folder + QStringLiteral("/amp.brd"));
     schematic = TalvoTest::ReadPairFile(folder + QStringLiteral("/amp.sch"));
     ASSERT_TRUE(board && schematic);
@@ -229,4 +265,65 @@ TEST_F(AnnotationTest, VariantDefinitionsFollowTheSchematic)
   EXPECT_EQ(Board()->FindVariantDef(QStringLiteral("full")), nullptr);
   schematicUndo->handler.Undo();
   EXPECT_NE(Board()->FindVariantDef(QStringLiteral("full")), nullptr);
+}
+
+// A power pin of a new part joins the supply signal of its name on the
+// board, in the same step.
+TEST_F(AnnotationTest, ANewPartsSupplyPinJoinsItsSupplySignal)
+{
+  oDevice* regulator = nullptr;
+  for (oLibrary* library : Schematic()->Libraries().Items())
+    if (oDeviceSet* set = library->FindDeviceSet(QStringLiteral("REG")))
+      regulator = set->FindDevice(QString());
+  ASSERT_NE(regulator, nullptr);
+  // The supply names come from the sheet being edited.
+  schematic->SetEditedObject(Schematic()->SheetVector().value(0));
+  oPart* part = new oPart(Schematic());
+  part->Init(QStringLiteral("U1"), QStringLiteral("7805"), regulator, QString(), nullptr);
+  oSheet* sheet = Schematic()->SheetVector().value(0);
+  oInstance* gate = new oInstance(sheet);
+  gate->SetPlacement(0, 20320000, tRotation(), part, regulator->GetDeviceSet()->FindGate(QStringLiteral("G$1")));
+  ExpectBothSidesInOneStep(*schematicUndo, [&] {
+    Schematic()->InsertObject(part);
+    sheet->InsertObject(gate);
+  });
+
+  oSignal* ground = Board()->FindSignal(QStringLiteral("GND"));
+  ASSERT_NE(ground, nullptr);
+  const QString text = boardUndo->Text();
+  EXPECT_TRUE(text.contains(QStringLiteral("<contactref element=\"U1\" pad=\"2\"/>"))) << text.toStdString();
+  // Only the supply pin is connected.
+  EXPECT_FALSE(text.contains(QStringLiteral("<contactref element=\"U1\" pad=\"1\""))) << text.toStdString();
+  cErcErrorList errors;
+  cConsistencyCheck check(board.get(), schematic.get(), &errors);
+  EXPECT_TRUE(check.Run()) << errors.Messages().join("|").toStdString();
+}
+
+// Two pins swapped in the schematic exchange their contacts' signals on the
+// board (the notification as the schematic's pin swap sends it).
+TEST_F(AnnotationTest, ASchematicPinSwapExchangesTheBoardConnections)
+{
+  oInstance* instance = nullptr;
+  for (oInstance* candidate : Schematic()->SheetVector().value(0)->Instances().Items())
+    if (candidate->GetPart() == Part("R1"))
+      instance = candidate;
+  ASSERT_NE(instance, nullptr);
+  QVector<oPin*> pins;
+  for (cObjListBase* list : instance->GetGate()->GetSymbol()->GetChildLists())
+    for (oAny* child : list->ToVector())
+      if (child->AsPin())
+        pins.append(child->AsPin());
+  ASSERT_EQ(pins.size(), 2);
+
+  const QString before = boardUndo->Text();
+  ASSERT_TRUE(before.contains(QStringLiteral("<contactref element=\"R1\" pad=\"2\"/>")));
+  schematicUndo->Step([&] {
+    tNotification swap(NOTIFY_GATE_PINS_SWAPPED, instance, pins[0], instance, pins[1]);
+    instance->Notify(swap);
+  });
+  const QString after = boardUndo->Text();
+  EXPECT_TRUE(after.contains(QStringLiteral("<contactref element=\"R1\" pad=\"1\"/>"))) << after.toStdString();
+  EXPECT_FALSE(after.contains(QStringLiteral("<contactref element=\"R1\" pad=\"2\"/>"))) << after.toStdString();
+  schematicUndo->handler.Undo();
+  EXPECT_EQ(boardUndo->Text(), before);
 }
