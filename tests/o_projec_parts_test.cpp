@@ -327,3 +327,36 @@ TEST_F(AnnotationTest, ASchematicPinSwapExchangesTheBoardConnections)
   schematicUndo->handler.Undo();
   EXPECT_EQ(boardUndo->Text(), before);
 }
+
+// An element attribute that the part knows is set on the part.
+TEST_F(AnnotationTest, AnElementAttributeThePartKnowsReachesThePart)
+{
+  schematicUndo->Step([&] { Part("R1")->SetAttribute(QStringLiteral("TOL"), QStringLiteral("1%")); });
+  ASSERT_NE(Element("R1")->FindAttribute(QStringLiteral("TOL"), false), nullptr);
+  ExpectBothSidesInOneStep(*boardUndo, [&] { Element("R1")->SetAttribute(QStringLiteral("TOL"), QStringLiteral("2%")); });
+  EXPECT_EQ(Part("R1")->GetAttributeValue(QStringLiteral("TOL"), false, false), QStringLiteral("2%"));
+  board->SendChangeNotification(true);
+  EXPECT_TRUE(project.IsActive());
+}
+
+TEST_F(AnnotationTest, PartOverridesReachTheElement)
+{
+  ExpectBothSidesInOneStep(*schematicUndo, [&] { Part("R2")->SetOverridePackageUrn(QStringLiteral("urn:pkg:1")); });
+  EXPECT_EQ(Element("R2")->GetOverridePackageUrn(), QStringLiteral("urn:pkg:1"));
+  ExpectBothSidesInOneStep(*schematicUndo,
+                           [&] { Part("R2")->SetOverridePackage3dUrn(QStringLiteral("urn:3d:7")); });
+  EXPECT_EQ(Element("R2")->GetOverridePackage3dUrn(), QStringLiteral("urn:3d:7"));
+  ExpectBothSidesInOneStep(*schematicUndo, [&] { Part("R2")->SetOverrideLocallyModified(true); });
+  EXPECT_TRUE(Element("R2")->GetOverrideLocallyModified());
+}
+
+// A part without package stands for no element.
+TEST_F(AnnotationTest, APartWithoutPackageMakesNoElement)
+{
+  oPart* part = new oPart(Schematic());
+  part->Init(QStringLiteral("X1"), QStringLiteral("logo"), nullptr, QString(), nullptr);
+  const QString boardBefore = boardUndo->Text();
+  schematicUndo->Step([&] { Schematic()->InsertObject(part); });
+  EXPECT_EQ(Element("X1"), nullptr);
+  EXPECT_EQ(boardUndo->Text(), boardBefore);
+}
