@@ -119,6 +119,7 @@ private:
   oPart* PartOfElementName(const QString& name) const;
   void OnElementAttributeChanged(oAny* element, const QString& name, const QString& value);
   void OnElementDeleted(oAny* element);
+  void OnPinSwap(oAny* element1, oAny* contact1, oAny* element2, oAny* contact2);
   void OnElementRenamed(const QString& oldName, const QString& newName);
   void OnElementValueChanged(const QString& name, const QString& value);
   void OnNamesReserved(oAny* object);

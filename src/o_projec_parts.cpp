@@ -169,6 +169,37 @@ void oProject::OnElementDeleted(oAny* element)
   part->GetParent()->DeleteObject(part);
 }
 
+void oProject::OnPinSwap(oAny* element1, oAny* contact1, oAny* element2, oAny* contact2)
+{
+  // The gate instance and pin that each contact stands for.
+  auto pinOf = [this](oAny* element, oAny* contact, oInstance*& instance, oPin*& pin) {
+    oPart* part = element && contact ? PartOfElementName(element->GetName()) : nullptr;
+    const oDevice* device = part ? part->GetDevice() : nullptr;
+    if (!device)
+      return;
+    for (const oGate* gate : GatesOf(part->GetDeviceSet()))
+      for (oPin* candidate : PinsOf(gate))
+        if (device->GetPinPadNames(gate, candidate).contains(contact->GetName()))
+        {
+          oAny* found = part->FindInstance(gate);
+          instance = found ? found->AsInstance() : nullptr;
+          pin = candidate;
+          return;
+        }
+  };
+  oInstance* instance1 = nullptr;
+  oInstance* instance2 = nullptr;
+  oPin* pin1 = nullptr;
+  oPin* pin2 = nullptr;
+  pinOf(element1, contact1, instance1, pin1);
+  pinOf(element2, contact2, instance2, pin2);
+  // Only two pins of one gate instance exchange their connections.
+  if (!instance1 || instance1 != instance2 || !pin1 || !pin2)
+    return;
+  if (oSheet* sheet = instance1->GetParent() ? instance1->GetParent()->AsSheet() : nullptr)
+    sheet->SwapPinConnections(instance1, pin1, pin2);
+}
+
 void oProject::OnElementRenamed(const QString& oldName, const QString& newName)
 {
   if (oPart* part = PartOfElementName(oldName))
@@ -474,6 +505,9 @@ bool oProject::HandlePartNotification(const tNotification& notification)
   const QString* texts = notification.texts;
   switch (notification.kind)
   {
+    case 2:
+      OnPinSwap(object, notification.objects[1], notification.objects[2], notification.objects[3]);
+      return true;
     case 4:
       OnElementAttributeChanged(object, texts[0], texts[1]);
       return true;

@@ -9,6 +9,7 @@
 #include "ercerror.h"
 #include "o_attribute.h"
 #include "o_board.h"
+#include "o_smd.h"
 #include "o_device.h"
 #include "o_deviceset.h"
 #include "o_library.h"
@@ -359,4 +360,32 @@ TEST_F(AnnotationTest, APartWithoutPackageMakesNoElement)
   schematicUndo->Step([&] { Schematic()->InsertObject(part); });
   EXPECT_EQ(Element("X1"), nullptr);
   EXPECT_EQ(boardUndo->Text(), boardBefore);
+}
+
+// Two contacts of one element swapped on the board exchange the pins' net
+// connections in the schematic; contacts of different gate instances (here:
+// of two parts) leave the schematic as it is.
+TEST_F(AnnotationTest, ABoardPadSwapReachesTheSchematicPins)
+{
+  oElement* r1 = Element("R1");
+  oElement* r2 = Element("R2");
+  oContact* pad1 = r1->GetPlacedPackage()->FindContact(QStringLiteral("1"));
+  oContact* pad2 = r1->GetPlacedPackage()->FindContact(QStringLiteral("2"));
+  ASSERT_TRUE(pad1 && pad2);
+  ExpectBothSidesInOneStep(*boardUndo, [&] { Board()->SwapPads(r1, pad1, r1, pad2); });
+  const QString schematicText = schematicUndo->Text();
+  EXPECT_TRUE(schematicText.contains(QStringLiteral("<pinref part=\"R1\" gate=\"G$1\" pin=\"1\"/>")))
+      << schematicText.toStdString();
+  EXPECT_FALSE(schematicText.contains(QStringLiteral("<pinref part=\"R1\" gate=\"G$1\" pin=\"2\"/>")));
+  // The net's wire now ends at pin 1.
+  EXPECT_TRUE(schematicText.contains(QStringLiteral("<wire x1=\"-5.08\" y1=\"0\" x2=\"10.16\"")))
+      << schematicText.toStdString();
+  cErcErrorList errors;
+  cConsistencyCheck check(board.get(), schematic.get(), &errors);
+  EXPECT_TRUE(check.Run()) << errors.Messages().join("|").toStdString();
+
+  const QString before = schematicUndo->Text();
+  oContact* other = r2->GetPlacedPackage()->FindContact(QStringLiteral("2"));
+  boardUndo->Step([&] { Board()->SwapPads(r1, r1->GetPlacedPackage()->FindContact(QStringLiteral("1")), r2, other); });
+  EXPECT_EQ(schematicUndo->Text(), before);
 }
