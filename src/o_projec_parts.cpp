@@ -22,6 +22,7 @@
 #include "o_gate.h"
 #include "o_grid.h"
 #include "o_instance.h"
+#include "o_library.h"
 #include "o_package.h"
 #include "o_package3d.h"
 #include "o_part.h"
@@ -226,6 +227,15 @@ void oProject::OnPartAdded(oPart* part)
   if (board->FindElement(name))
     return;
 
+  // The board's library of the same name must hold the same package, or
+  // none of that name: a differing one is not replaced behind the user's
+  // back.
+  const oPackage* source = device->GetPackage();
+  const oLibrary* sourceLibrary = source->GetLibrary() ? source->GetLibrary()->AsLibrary() : nullptr;
+  const oLibrary* boardLibrary = sourceLibrary ? board->FindLibrary(sourceLibrary->GetLibraryId()) : nullptr;
+  const oPackage* present = boardLibrary ? boardLibrary->FindPackage(source->GetName()) : nullptr;
+  if (present && !present->IsEqual(*source))
+    return;
   oPackage* package = device->GetPackage()->CopyToBoard(board, nullptr);
   if (!package)
     return;

@@ -389,3 +389,17 @@ TEST_F(AnnotationTest, ABoardPadSwapReachesTheSchematicPins)
   boardUndo->Step([&] { Board()->SwapPads(r1, r1->GetPlacedPackage()->FindContact(QStringLiteral("1")), r2, other); });
   EXPECT_EQ(schematicUndo->Text(), before);
 }
+
+// A board library whose package of the part's name differs gets no element
+// (and keeps its package).
+TEST_F(AnnotationTest, ADifferingBoardPackageMakesNoElement)
+{
+  oPackage* boardPackage = Element("R1")->GetPackage();
+  ASSERT_NE(boardPackage, nullptr);
+  oPart* part = new oPart(Schematic());
+  part->Init(QStringLiteral("R3"), QStringLiteral("1k"), Part("R1")->GetDevice(), QString(), nullptr);
+  boardUndo->Step([&] { boardPackage->ChangeDescription(QStringLiteral("changed on the board")); });
+  ASSERT_FALSE(boardPackage->IsEqual(*Part("R1")->GetDevice()->GetPackage()));
+  schematicUndo->Step([&] { Schematic()->InsertObject(part); });
+  EXPECT_EQ(Element("R3"), nullptr);
+}
