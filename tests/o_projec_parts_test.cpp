@@ -60,7 +60,16 @@ protected:
              "<smd name=\"1\" x=\"-1\" y=\"0\" dx=\"0.6\" dy=\"1\" layer=\"1\"/>\n"
              "<smd name=\"2\" x=\"0\" y=\"0\" dx=\"0.6\" dy=\"1\" layer=\"1\"/>\n"
              "<smd name=\"3\" x=\"1\" y=\"0\" dx=\"0.6\" dy=\"1\" layer=\"1\"/>\n"
+             "</package>\n"
+             "<package name=\"R0603\">\n"
+             "<smd name=\"1\" x=\"-0.8\" y=\"0\" dx=\"0.9\" dy=\"1\" layer=\"1\"/>\n"
+             "<smd name=\"2\" x=\"0.8\" y=\"0\" dx=\"0.9\" dy=\"1\" layer=\"1\"/>\n"
              "</package>\n</packages>",
+             "</device>\n</devices>\n</deviceset>\n</devicesets>",
+             "</device>\n<device name=\"0603\" package=\"R0603\">\n<connects>\n"
+             "<connect gate=\"G$1\" pin=\"1\" pad=\"1\"/>\n<connect gate=\"G$1\" pin=\"2\" pad=\"2\"/>\n"
+             "</connects>\n<technologies>\n<technology/>\n</technologies>\n</device>\n</devices>\n"
+             "</deviceset>\n</devicesets>",
              "</symbols>",
              "<symbol name=\"REG\">\n"
              "<pin name=\"IN\" x=\"-5.08\" y=\"0\" length=\"short\" direction=\"pas\"/>\n"
@@ -402,4 +411,26 @@ TEST_F(AnnotationTest, ADifferingBoardPackageMakesNoElement)
   ASSERT_FALSE(boardPackage->IsEqual(*Part("R1")->GetDevice()->GetPackage()));
   schematicUndo->Step([&] { Schematic()->InsertObject(part); });
   EXPECT_EQ(Element("R3"), nullptr);
+}
+
+// A part that changes its device (the notification as the device change
+// sends it) gives its element the new package; the signals keep their
+// contacts by pad name.
+TEST_F(AnnotationTest, ANewDeviceGivesTheElementItsPackage)
+{
+  oPart* part = Part("R1");
+  oDevice* previous = part->GetDevice();
+  oDevice* smaller = previous->GetDeviceSet()->FindDevice(QStringLiteral("0603"));
+  ASSERT_NE(smaller, nullptr);
+  ExpectBothSidesInOneStep(*schematicUndo, [&] {
+    part->ChangeWithUndo([&] { part->SetDevice(smaller); });
+    tNotification changed(NOTIFY_PART_DEVICE, part, previous, nullptr);
+    part->Notify(changed);
+  });
+  ASSERT_NE(Element("R1")->GetPackage(), nullptr);
+  EXPECT_EQ(Element("R1")->GetPackage()->GetName(), QStringLiteral("R0603"));
+  EXPECT_TRUE(boardUndo->Text().contains(QStringLiteral("<contactref element=\"R1\" pad=\"2\"/>")));
+  cErcErrorList errors;
+  cConsistencyCheck check(board.get(), schematic.get(), &errors);
+  EXPECT_TRUE(check.Run()) << errors.Messages().join("|").toStdString();
 }
