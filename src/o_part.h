@@ -41,13 +41,17 @@ using tAttributeMap = QMap<QString, QString>;
 // or, for kind 39, the entry).
 enum ePartNotification : int
 {
+  NOTIFY_PART_ADDED = 20,                 // after the part was inserted
   NOTIFY_PART_ATTRIBUTE_SET = 21,         // texts: name, value, old name
   NOTIFY_PART_ATTRIBUTE_REMOVED = 22,     // texts[0]: name
+  NOTIFY_PART_REMOVING = 23,              // before the part is unlinked
   NOTIFY_PART_RENAMED = 24,               // texts[0]: old name
   NOTIFY_PART_VALUE = 25,                 // texts[0]: new value
   NOTIFY_PART_OVERRIDE_3D = 26,           // texts[0]: old URN
   NOTIFY_PART_OVERRIDE_PACKAGE = 27,      // texts[0]: old URN
-  NOTIFY_PART_LOCALLY_MODIFIED = 28       // texts[0]: old flag ("1" or "0")
+  NOTIFY_PART_LOCALLY_MODIFIED = 28,      // texts[0]: old flag ("1" or "0")
+  NOTIFY_PART_DEVICE = 29,                // objects[1]: old device, objects[2]: old 3D package
+  NOTIFY_GATE_PINS_SWAPPED = 32           // objects: instance 1, pin 1, instance 2, pin 2
 };
 
 class oPart : public oAny

@@ -266,9 +266,9 @@ bool oProject::Notify(tNotification& notification)
       OnSignalRenamed(notification.texts[0], notification.texts[1]);
       break;
     default:
-      // Carrying a change over to the other drawing is the work of the
-      // annotation handlers, which this project does not have: the change
-      // stays on its own side and the next consistency check shows it.
+      // Changes of parts, elements and variants are carried over here; a
+      // kind without handler stays on its own side.
+      HandlePartNotification(notification);
       break;
   }
   m_busy = false;

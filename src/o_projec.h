@@ -21,11 +21,15 @@
 #include <QString>
 #include <QVector>
 
+class oBoard;
+class oDevice;
 class oDrawing;
 class oElement;
 class oNet;
+class oPackage3d;
 class oPart;
 class oPinRef;
+class oSchematic;
 class oSegment;
 
 class oProject : public oAnyPseudo
@@ -135,6 +139,36 @@ private:
   // Lets go of the drawing of the slot: it loses its parent and its undo
   // handler's partner.
   void Release(oDrawing*& slot);
+  // ---- carrying changes of parts and elements (o_projec_parts.cpp) ----
+  // Runs the handler of a part, element or variant notification; false for
+  // the other kinds.
+  bool HandlePartNotification(const tNotification& notification);
+  oBoard* AnnotatedBoard() const;
+  oSchematic* AnnotatedSchematic() const;
+  // The part of the top schematic named like the element.
+  oPart* PartOfElementName(const QString& name) const;
+  void OnElementAttributeChanged(oAny* element, const QString& name, const QString& value);
+  void OnElementDeleted(oAny* element);
+  void OnPinSwap(oAny* element1, oAny* contact1, oAny* element2, oAny* contact2);
+  void OnElementRenamed(const QString& oldName, const QString& newName);
+  void OnElementValueChanged(const QString& name, const QString& value);
+  void OnNamesReserved(oAny* object);
+  void OnPartAdded(oPart* part);
+  void ConnectSupplyPins(oPart* part, const QString& elementName);
+  void OnPartDeviceChanged(oPart* part, const oDevice* previousDevice, oPackage3d* previousPackage3d);
+  void OnGatePinSwap(oAny* instance1, oAny* pin1, oAny* instance2, oAny* pin2);
+  void OnPartDeleted(oPart* part);
+  void OnPartRenamed(oPart* part, const QString& oldName, const QString& newName);
+  void OnPartValueChanged(oPart* part, const QString& value);
+  void OnPartAttributeChanged(oPart* part, const QString& name, const QString& value, const QString& previousName);
+  void OnPartAttributeRemoved(oPart* part, const QString& name);
+  void OnPartOverrideChanged(oPart* part, int kind, const QString& previous);
+  void OnVariantEntryChanged(oAny* entry);
+  void OnVariantDefAdded(oAny* definition);
+  void OnVariantDefsChanged();
+  void OnVariantDefRenamed(oAny* definition, const QString& oldName);
+  void OnVariantDefRemoved(oAny* definition);
+
   // Records a "Consistency" step in the drawing whose marker switches
   // annotation off when it is undone.
   static void RecordConsistencyStep(oDrawing* drawing);

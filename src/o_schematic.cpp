@@ -12,6 +12,7 @@
 #include "o_net.h"
 #include "o_part.h"
 #include "o_sheet.h"
+#include "o_variant.h"
 #include "schematiclookup.h"
 #include "settings.h"
 
@@ -214,6 +215,17 @@ void oSchematicBase::RegisterName(oAny* object)
 }
 
 void oSchematicBase::RegisterNameDeep(oAny* object) { RegisterName(object); }
+
+void oSchematicBase::RegisterNames(const oAny* object)
+{
+  eTableKind kind = TableKindOf(object);
+  if (kind == TABLE_NONE && object)
+    kind = object->AsSignal() ? TABLE_NETS : object->AsElement() || object->AsBoardGroup() ? TABLE_PARTS : TABLE_NONE;
+  if (kind == TABLE_PARTS)
+    FillTable(*this, kind, GetPartNameTable());
+  else if (kind == TABLE_NETS)
+    FillTable(*this, kind, GetNetNameTable());
+}
 
 bool oSchematicBase::CheckName(oAny* object, const QString& newName, tNameConflict* /*conflict*/)
 {
@@ -501,6 +513,29 @@ bool oSchematicBase::Notify(tNotification& notification)
   const bool answer = GetParent() ? GetParent()->Notify(notification) : false;
   m_notifyGuard = false;
   return answer;
+}
+
+void oSchematicBase::AfterInsertChild(oAny* child)
+{
+  oAny::AfterInsertChild(child);
+  const int kind = !child ? 0 : child->AsPart() ? NOTIFY_PART_ADDED : child->AsVariantDef() ? NOTIFY_VARIANTDEF_ADDED : 0;
+  if (kind)
+  {
+    tNotification notification(kind, child);
+    Notify(notification);
+  }
+}
+
+void oSchematicBase::BeforeRemoveChild(oAny* child)
+{
+  const int kind =
+      !child ? 0 : child->AsPart() ? NOTIFY_PART_REMOVING : child->AsVariantDef() ? NOTIFY_VARIANTDEF_REMOVING : 0;
+  if (kind)
+  {
+    tNotification notification(kind, child);
+    Notify(notification);
+  }
+  oAny::BeforeRemoveChild(child);
 }
 
 // ---- oSchematicBase: other oAny operations ----

@@ -114,6 +114,10 @@ public:
   // ---- oAny operations ----
 
   bool Notify(tNotification& notification) override;
+  // A part that was inserted or is about to be removed is announced to the
+  // board (kinds 20 and 23).
+  void AfterInsertChild(oAny* child) override;
+  void BeforeRemoveChild(oAny* child) override;
   QString GetDescription() const override;
   bool ChangeDescription(const QString& value) override;
   bool CanChangeObject(oAny* object, const QString& newName) override;
@@ -122,6 +126,10 @@ public:
   // Refills the table of the object's kind from every sheet and sends
   // notification 9.
   void RebuildNameTable(oAny* object) override;
+  // Enters the names of this container's parts (for a part-like object:
+  // a part, module instance, group, element or board group) or nets (for a
+  // net or signal) into their unique-name table, without emptying it first.
+  void RegisterNames(const oAny* object);
   cObjListBase* FindList(const oAny* child) override;
   QString AdjustText(oAny* object, const QString& text) override;
   // Groups, parts, sheets, variant definitions.

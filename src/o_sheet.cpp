@@ -10,7 +10,9 @@
 #include "o_gate.h"
 #include "o_instance.h"
 #include "o_junction.h"
+#include "o_net.h"
 #include "o_part.h"
+#include "o_pinref.h"
 #include "o_pin.h"
 #include "o_schematic.h"
 #include "o_segment.h"
@@ -643,4 +645,77 @@ void GetPinSheetPlacement(const oPin* pin, const oInstance* instance, tRotation&
   rotation.Add(pin->GetRotation());
   if (instance->GetRotation().IsMirrored() && (rotation.Angle() & 0x7FF) == 0)
     rotation.Add(tRotation(2048));
+}
+
+// ---- pin swap ----
+
+namespace
+{
+// The connection point of the instance's pin on the sheet.
+tPoint PinPoint(oInstance* instance, oPin* pin)
+{
+  oPinRef probe;
+  probe.Set(instance, pin);
+  int32_t x = 0, y = 0;
+  probe.GetReferencePoint(x, y);
+  return tPoint{x, y};
+}
+
+// Moves the ends of the segment's wires that lie at `from` to `to`.
+void MoveWireEnds(oAny* segment, tPoint from, tPoint to)
+{
+  for (cObjListBase* list : segment->GetChildLists())
+    if (list)
+      for (oAny* child : list->ToVector())
+        if (oWire* wire = child->AsWire())
+          for (int end = 0; end < 2; ++end)
+          {
+            const tPoint point = end == 0 ? tPoint{wire->X1(), wire->Y1()} : tPoint{wire->X2(), wire->Y2()};
+            if (point == from)
+              wire->ChangeWithUndo([wire, end, to] { wire->SetEndPoint(end, to, false); });
+          }
+}
+}  // namespace
+
+bool oSheet::SwapPinConnections(oInstance* instance, oPin* pin1, oPin* pin2)
+{
+  if (!instance || !pin1 || !pin2 || pin1 == pin2)
+    return false;
+  QVector<oPinRef*> first, second;
+  for (oNet* net : m_nets.Items())
+    for (cObjListBase* segments : net->GetChildLists())
+      if (segments)
+        for (oAny* segment : segments->ToVector())
+          for (cObjListBase* list : segment->GetChildLists())
+            if (list)
+              for (oAny* child : list->ToVector())
+                if (oPinRef* reference = child->AsPinRef())
+                  if (reference->GetInstance() == instance)
+                  {
+                    if (reference->GetPin() == pin1)
+                      first.append(reference);
+                    else if (reference->GetPin() == pin2)
+                      second.append(reference);
+                  }
+  if (first.isEmpty() && second.isEmpty())
+    return false;
+  const tPoint point1 = PinPoint(instance, pin1);
+  const tPoint point2 = PinPoint(instance, pin2);
+  QVector<oAny*> segments1, segments2;
+  for (const oPinRef* reference : first)
+    segments1.append(reference->GetParent());
+  for (const oPinRef* reference : second)
+    segments2.append(reference->GetParent());
+  // A segment on both pins keeps its wires: its connections stay the same.
+  for (oAny* segment : segments1)
+    if (!segments2.contains(segment))
+      MoveWireEnds(segment, point1, point2);
+  for (oAny* segment : segments2)
+    if (!segments1.contains(segment))
+      MoveWireEnds(segment, point2, point1);
+  for (oPinRef* reference : first)
+    reference->ChangePin(pin2);
+  for (oPinRef* reference : second)
+    reference->ChangePin(pin1);
+  return true;
 }

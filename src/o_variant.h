@@ -23,7 +23,9 @@ class oDevice;
 enum eVariantNotification : int
 {
   NOTIFY_VARIANT_CHANGED = 39,     // objects[0]: the entry
-  NOTIFY_VARIANTDEF_RENAMED = 42   // objects[0]: the definition, texts[0]: the old name
+  NOTIFY_VARIANTDEF_ADDED = 40,    // objects[0]: the definition, after its insertion
+  NOTIFY_VARIANTDEF_RENAMED = 42,  // objects[0]: the definition, texts[0]: the old name
+  NOTIFY_VARIANTDEF_REMOVING = 43  // objects[0]: the definition, before it is unlinked
 };
 
 class oVariantDef : public oAny

@@ -194,6 +194,15 @@ public:
   const QMap<QString, oElement*>& ElementMap() const { return m_elements; }
   const QHash<oVariantDef*, oVariantDef*>& VariantDefCopies() const { return m_variantDefCopies; }
 
+  // Gives the element one attribute text per attribute of the part (with
+  // the variant entry's technology when one applies).
+  static void CopyPartAttributes(oElement* element, oPart* part, oVariant* variant);
+  // Connects the element's contacts of those pad names, in natural order, to
+  // the signal of the name (created with the class when missing); the route
+  // tag is kept for route "any" only.
+  static void ConnectPads(oBoard* board, const QString& signalName, const QString& elementName,
+                          const QSet<oContact*>& pads, int route, const QString& routeTag, int netClass);
+
   // Default size of the board outline of a new board (100 mm x 80 mm).
   static constexpr int32_t DefaultBoardWidth = 32000000;
   static constexpr int32_t DefaultBoardHeight = 25600000;
@@ -206,11 +215,8 @@ private:
   void ProcessPowerPins(oBoard* board, oSchematicBase* module);
   void ProcessNets(oBoard* board);
 
-  void CopyPartAttributes(oElement* element, oPart* part, oVariant* variant);
   void ArrangeFlat(oBoard* board);
   void BuildModuleTree(cModVertexTree& tree, cModVertex* vertex, oSchematicBase* schematic);
-  void ConnectPads(oBoard* board, const QString& signalName, const QString& elementName,
-                   const QSet<oContact*>& pads, int route, const QString& routeTag, int netClass);
 
   oDrawing* m_schematicDrawing;
   oSchematic* m_schematic;

@@ -237,7 +237,8 @@ TEST_F(ProjectTest, ARecheckOfAnInconsistentPairStopsAnnotation)
   project.SetBoard(pair.board.get());
   ASSERT_TRUE(project.IsActive());
 
-  pair.boardUndo.Step([&] { pair.Element("R2")->ChangeValue(QStringLiteral("1M")); });
+  // A change that bypasses annotation (the plain setter sends nothing).
+  pair.Element("R2")->SetValue(QStringLiteral("1M"));
   EXPECT_TRUE(project.IsActive());
   pair.board->SendChangeNotification(true);
   EXPECT_FALSE(project.IsActive());
@@ -254,7 +255,8 @@ TEST_F(ProjectTest, SuspensionHidesThePartnerAndSwallowsNotifications)
   oProject project;
   project.SetSchematic(pair.schematic.get());
 
-  tNotification value(25, pair.Part("R1"));
+  // A schematic-internal change, which the project carries nowhere.
+  tNotification value(8, pair.Part("R1"));
   EXPECT_FALSE(pair.Part("R1")->Notify(value));  // inactive
 
   project.SetBoard(pair.board.get());
