@@ -5,6 +5,7 @@
 #include "anyplotdevice.h"
 #include "boardquery.h"
 #include "cstools.h"
+#include "padrules.h"
 #include "drawingowner.h"
 #include "drawobservers.h"
 #include "messages.h"
@@ -68,6 +69,13 @@ oBoard::oBoard(const oBoard& other) : oEditable(other), m_boardShape(std::make_s
 
 oBoard::~oBoard() = default;
 
+const tPadRingRules& oBoard::PadRingRules() const
+{
+  if (!m_padRingRules)
+    m_padRingRules.reset(new tPadRingRules(tPadRingRules::FromRulesText(m_rawDesignRules)));
+  return *m_padRingRules;
+}
+
 void oBoard::CopyFrom(const oBoard& other)
 {
   if (&other == this)
@@ -85,6 +93,7 @@ void oBoard::CopyFrom(const oBoard& other)
 
   m_rawClasses = other.m_rawClasses;
   m_rawDesignRules = other.m_rawDesignRules;
+  m_padRingRules.reset();
   m_rawDesignRulesName = other.m_rawDesignRulesName;
   m_rawAutorouter = other.m_rawAutorouter;
   m_rawSync = other.m_rawSync;

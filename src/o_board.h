@@ -47,6 +47,7 @@ class oPinRef;
 class oSchematic;
 class oSegment;
 struct tLibraryId;
+struct tPadRingRules;
 
 // The content of a file element that the board carries without
 // interpreting it: the text as the writer would put it out.
@@ -320,6 +321,8 @@ public:
   void SetRawClasses(const tBoardRawContent& classes) { m_rawClasses = classes; }
   const tBoardRawContent& RawDesignRules() const { return m_rawDesignRules; }
   const QString& RawDesignRulesName() const { return m_rawDesignRulesName; }
+  // The pad ring rules of the design rules, read from them on first use.
+  const tPadRingRules& PadRingRules() const;
   const tBoardRawContent& RawAutorouter() const { return m_rawAutorouter; }
   const tBoardRawContent& RawMfgPreviewColors() const { return m_rawMfgColors; }
 
@@ -350,6 +353,7 @@ private:
 
   tBoardRawContent m_rawClasses;
   tBoardRawContent m_rawDesignRules;
+  mutable std::unique_ptr<tPadRingRules> m_padRingRules;  // read from m_rawDesignRules
   QString m_rawDesignRulesName;
   tBoardRawContent m_rawAutorouter;
   tBoardRawContent m_rawMfgColors;

@@ -33,6 +33,7 @@
 #include "o_variant.h"
 #include "o_wire.h"
 #include "objectreaders.h"
+#include "padrules.h"
 #include "parsexml.h"
 
 #include <QMap>
@@ -166,6 +167,7 @@ void tBoardReader::Read(cXmlReader& reader, oBoard* board)
             XmlAttribute(attribute.qualifiedName().toString().toUtf8().constData(), attribute.value().toString());
       board->m_rawDesignRulesName = attributesText;
       board->m_rawDesignRules = XmlCaptureContent(reader, false);
+      board->m_padRingRules.reset();
     }
     else if (XmlIsStartElement(reader, "errors"))
       XmlReadContainer(reader, [&] {

@@ -4,6 +4,7 @@
 #include "decomposer.h"
 #include "drillsymbols.h"
 #include "messages.h"
+#include "o_board.h"
 #include "o_drawin.h"
 #include "o_pseudo.h"
 #include "objectproperties.h"
@@ -14,6 +15,7 @@
 #include "picklist.h"
 #include "anyplotdevice.h"
 #include "displaydevice.h"
+#include "padrules.h"
 #include "padshapes.h"
 #include "polygonengine.h"
 #include "settings.h"
@@ -137,9 +139,21 @@ void oPad::SetProperties(int32_t x, int32_t y, int32_t diameter, int32_t drill, 
   m_first = first;
 }
 
-int32_t oPad::GetDiameter(int) const
+int32_t oPad::GetDiameter(int layer) const
 {
-  return m_diameter;
+  if (layer == 17)
+    return m_diameter;
+  // On a board every copper and stop layer takes the board's ring rules.
+  // Elsewhere there is no rule set: the own diameter stands, and a pad
+  // without one gets the ring of the default rules, so that it still has
+  // copper around its drill.
+  const oDrawing* drawing = GetDrawing();
+  if (const oBoard* board = drawing ? drawing->GetBoard() : nullptr)
+    return board->PadRingRules().PadDiameter(layer, m_drill, m_diameter);
+  if (m_diameter > 0)
+    return m_diameter;
+  static const tPadRingRules defaults;
+  return defaults.PadDiameter(layer, m_drill, 0);
 }
 
 int oPad::GetShape(int) const

@@ -65,8 +65,11 @@ public:
   bool SetProperties(tObjectProperties& properties) override;
   void GetProperties(tObjectProperties& properties, bool multiple = false) const override;
 
-  // Per-layer values: the own ones on every layer (the drawings carry no
-  // design rules that would change them).
+  // Per-layer values. The diameter is the own one on layer 17 (Pads); on
+  // every other layer of a board pad it follows the board's ring rules, with
+  // the own diameter as a minimum where the rules let it count; outside a
+  // board it is the own one, or the default rules' when the pad has none.
+  // The shape is the own one on every layer.
   int32_t GetDiameter(int layer) const;
   int GetShape(int layer) const;
 

@@ -4,6 +4,8 @@
 
 #include "o_pad.h"
 #include "messages.h"
+#include "o_board.h"
+#include "o_element.h"
 #include "o_drawin.h"
 #include "o_package.h"
 #include "objectproperties.h"
@@ -12,6 +14,7 @@
 #include "anyplotdevice.h"
 #include "polygonengine.h"
 #include "standinobjects.h"
+#include "support/drawingtext.h"
 #include "support/messagerecorder.h"
 #include "support/undofixture.h"
 #include "undo.h"
@@ -20,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -360,3 +364,135 @@ TEST(PadUndo, SettingFirstClearsItOnTheOtherPadsInTheSameStep)
   EXPECT_FALSE(two->First());
 }
 }  // namespace
+
+namespace
+{
+// A board whose package "P" has the pad "1" (drill 0.8 mm) with the given
+// diameter attribute, placed as element A, under the given rules.
+QString PadBoardText(const QString& diameter, const QString& rules)
+{
+  return QStringLiteral(R"(<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE talvo SYSTEM "talvo.dtd">
+<talvo version="9.5.1">
+<drawing>
+<layers>
+<layer number="1" name="Top" color="4" fill="1" visible="yes" active="yes"/>
+<layer number="16" name="Bottom" color="1" fill="1" visible="yes" active="yes"/>
+<layer number="17" name="Pads" color="2" fill="1" visible="yes" active="yes"/>
+</layers>
+<board>
+<plain>
+</plain>
+<libraries>
+<library name="lib">
+<packages>
+<package name="P">
+<pad name="1" x="0" y="0" drill="0.8"%1/>
+</package>
+</packages>
+</library>
+</libraries>
+<designrules name="default">
+%2</designrules>
+<elements>
+<element name="A" library="lib" package="P" value="" x="10" y="10"/>
+</elements>
+<signals>
+</signals>
+</board>
+</drawing>
+</talvo>
+)")
+      .arg(diameter, rules);
+}
+
+int32_t Mm(double mm)
+{
+  return int32_t(std::lround(mm * MM));
+}
+}  // namespace
+
+// A board pad takes its copper diameter from the board's ring rules; the
+// Pads layer keeps the own diameter.
+TEST(PadRules, BoardPadDiameterFollowsTheRingRules)
+{
+  struct tCase
+  {
+    const char* name;
+    QString diameter;
+    QString rules;
+    int layer;
+    int32_t expected;
+  };
+  const QString custom = QStringLiteral("<param name=\"rvPadTop\" value=\"0.5\"/>\n"
+                                        "<param name=\"rlMinPadTop\" value=\"0.1mm\"/>\n"
+                                        "<param name=\"rlMaxPadTop\" value=\"0.3mm\"/>\n"
+                                        "<param name=\"rvPadInner\" value=\"0.1\"/>\n"
+                                        "<param name=\"rlMinPadInner\" value=\"0.2mm\"/>\n"
+                                        "<param name=\"rlMaxPadInner\" value=\"0.1mm\"/>\n"
+                                        "<param name=\"useDiameter\" value=\"0\"/>\n");
+  const tCase cases[] = {
+      // Default rules: ring 0.8 x 0.25 = 0.2 mm, raised to 10 mil.
+      {"no diameter, top", QString(), QString(), 1, Mm(0.8) + 2 * Mm(0.254)},
+      {"no diameter, inner", QString(), QString(), 8, Mm(0.8) + 2 * Mm(0.254)},
+      {"no diameter, bottom stop", QString(), QString(), 30, Mm(0.8) + 2 * Mm(0.254)},
+      {"no diameter, Pads layer", QString(), QString(), 17, 0},
+      // The own diameter counts as a minimum on top and bottom only.
+      {"own diameter on top", " diameter=\"1.6\"", QString(), 1, Mm(1.6)},
+      {"own diameter on bottom", " diameter=\"1.6\"", QString(), 16, Mm(1.6)},
+      {"own diameter inner", " diameter=\"1.6\"", QString(), 2, Mm(0.8) + 2 * Mm(0.254)},
+      {"own diameter, Pads layer", " diameter=\"1.6\"", QString(), 17, Mm(1.6)},
+      // Rules of the board: 0.8 x 0.5 = 0.4 mm held at 0.3 mm; the inner
+      // minimum above the maximum gives the maximum; useDiameter 0 ignores
+      // the own diameter.
+      {"board rules, top", " diameter=\"1.6\"", custom, 1, Mm(0.8) + 2 * Mm(0.3)},
+      {"board rules, inner", " diameter=\"1.6\"", custom, 5, Mm(0.8) + 2 * Mm(0.1)},
+      {"board rules, bottom defaults", QString(), custom, 16, Mm(0.8) + 2 * Mm(0.254)},
+  };
+  for (const tCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    TalvoTest::tLoadedDrawing loaded = TalvoTest::DrawingFromText(PadBoardText(c.diameter, c.rules));
+    ASSERT_TRUE(loaded.drawing) << loaded.report.toStdString();
+    oBoard* board = loaded.drawing->GetBoard();
+    ASSERT_TRUE(board);
+    oElement* element = board->FindElement(QStringLiteral("A"));
+    ASSERT_TRUE(element && element->GetPlacedPackage());
+    oContact* contact = element->GetPlacedPackage()->FindContact(QStringLiteral("1"));
+    ASSERT_TRUE(contact && contact->AsPad());
+    EXPECT_EQ(contact->AsPad()->GetDiameter(c.layer), c.expected);
+  }
+}
+
+// The probe points of a board pad without a diameter lie on the rim of its
+// rule-sized copper, not on its centre.
+TEST(PadRules, ProbePointsOfAPadWithoutDiameterLieOnItsRim)
+{
+  TalvoTest::tLoadedDrawing loaded = TalvoTest::DrawingFromText(PadBoardText(QString(), QString()));
+  ASSERT_TRUE(loaded.drawing) << loaded.report.toStdString();
+  oElement* element = loaded.drawing->GetBoard()->FindElement(QStringLiteral("A"));
+  ASSERT_TRUE(element && element->GetPlacedPackage());
+  oContact* contact = element->GetPlacedPackage()->FindContact(QStringLiteral("1"));
+  ASSERT_TRUE(contact && contact->AsPad());
+  const int32_t radius = (Mm(0.8) + 2 * Mm(0.254)) / 2;
+  int index = 2;
+  tPoint point, centre;
+  int32_t r = 0;
+  ASSERT_TRUE(contact->AsPad()->GetProbePoint(index, 0, 1, point, centre, r));
+  EXPECT_EQ(r, radius);
+  EXPECT_EQ(point, (tPoint{centre.x + radius, centre.y}));
+}
+
+// Outside a board there is no rule set: the own diameter stands, and a pad
+// without one gets the default ring.
+TEST(PadRules, LibraryPadKeepsItsOwnDiameter)
+{
+  tRulesFixture f;
+  oPad* pad = AddTo(f.package, new oPad(f.package));
+  pad->SetProperties(0, 0, Mm(1.0), Mm(0.8), PAD_ROUND, tRotation(), "1", true, true, false);
+  EXPECT_EQ(pad->GetDiameter(1), Mm(1.0));
+  EXPECT_EQ(pad->GetDiameter(8), Mm(1.0));
+  pad->SetProperties(0, 0, 0, Mm(0.8), PAD_ROUND, tRotation(), "1", true, true, false);
+  EXPECT_EQ(pad->GetDiameter(1), Mm(0.8) + 2 * Mm(0.254));
+  EXPECT_EQ(pad->GetDiameter(17), 0);
+}

@@ -544,18 +544,19 @@ TEST(WireJoinPass, WiresOfASignalAreNotJoinedAtViasAndContacts)
 
 namespace
 {
-// A rectangular pour in mm; its islands stay, so the fill does not depend on
-// which pieces the pour counts as connected.
-QString Pour(double x1, double y1, double x2, double y2, int layer)
+// A rectangular pour in mm; islands that touch nothing of the signal are
+// dropped unless `keepIslands` is set.
+QString Pour(double x1, double y1, double x2, double y2, int layer, bool keepIslands = false)
 {
-  return QStringLiteral("<polygon width=\"0.254\" layer=\"%5\" orphans=\"yes\">\n"
+  return QStringLiteral("<polygon width=\"0.254\" layer=\"%5\"%6>\n"
                         "<vertex x=\"%1\" y=\"%2\"/>\n<vertex x=\"%3\" y=\"%2\"/>\n"
                         "<vertex x=\"%3\" y=\"%4\"/>\n<vertex x=\"%1\" y=\"%4\"/>\n</polygon>\n")
       .arg(x1)
       .arg(y1)
       .arg(x2)
       .arg(y2)
-      .arg(layer);
+      .arg(layer)
+      .arg(keepIslands ? QStringLiteral(" orphans=\"yes\"") : QString());
 }
 
 int AirwireCount(const oSignal* signal)
@@ -598,15 +599,17 @@ TEST(SignalOverlapList, PolygonFillsJoinTheObjectsTheyTouch)
       {"a wire into the pour", Ref("1") + Ref("2") + Pour(-3, -3, 4, 3, 1) + Wire(10, 0, 3, 0, 1), true, 1, 0},
       {"a wire in the pour's layer's neighbour", Ref("1") + Ref("2") + Pour(-3, -3, 4, 3, 1) + Wire(10, 0, 3, 0, 2),
        true, 2, 1},
-      {"a pour touching nothing", Ref("1") + Ref("2") + Wire(0, 0, 10, 0, 1) + Pour(30, 10, 40, 20, 1), true, 2, 0},
+      // A kept island is a group of its own; a dropped one leaves no fill.
+      {"a kept pour touching nothing", Ref("1") + Ref("2") + Wire(0, 0, 10, 0, 1) + Pour(30, 10, 40, 20, 1, true),
+       true, 2, 0},
+      {"a pour touching nothing is dropped", Ref("1") + Ref("2") + Wire(0, 0, 10, 0, 1) + Pour(30, 10, 40, 20, 1),
+       true, 1, 0},
   };
   for (const tCase& c : cases)
   {
     SCOPED_TRACE(c.name);
-    // Pads of 1.6 mm: the pour's thermal spokes reach their rims.
     tLoadedBoard board;
-    const QString padSize = QStringLiteral("drill=\"0.8\" diameter=\"1.6\"");
-    board.loaded = TalvoTest::DrawingFromText(BoardText(c.children).replace(QStringLiteral("drill=\"0.8\""), padSize));
+    board.loaded = TalvoTest::DrawingFromText(BoardText(c.children));
     ASSERT_TRUE(board.loaded.drawing) << board.loaded.report.toStdString();
     board.signal = FirstSignal(*board.loaded.drawing);
     ASSERT_NE(board.signal, nullptr);

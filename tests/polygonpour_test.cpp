@@ -174,7 +174,13 @@ struct tPourCase
   std::function<void(const tPourBoard&)> check;
   QString rules = SMALL_RULES;
   QString plain = QString();
+  // The package's pad gives no diameter: the board's ring rules size it.
+  bool padWithoutDiameter = false;
 };
+
+// The copper radius of the pad without a diameter under the default ring
+// rules: drill 0.8 mm, ring 0.2 mm raised to 10 mil.
+const double RULES_PAD_RADIUS = (0.8 + 2 * 0.254) / 2;
 
 class PolygonPour : public ::testing::TestWithParam<tPourCase>
 {
@@ -183,7 +189,10 @@ class PolygonPour : public ::testing::TestWithParam<tPourCase>
 TEST_P(PolygonPour, Board)
 {
   const tPourCase& c = GetParam();
-  tPourBoard b(BoardText(c.signalsXml, c.rules, c.plain));
+  QString text = BoardText(c.signalsXml, c.rules, c.plain);
+  if (c.padWithoutDiameter)
+    text.replace(QStringLiteral(" diameter=\"1.6\""), QString());
+  tPourBoard b(text);
   ASSERT_TRUE(b.board) << b.loaded.report.toStdString();
   TalvoTest::tMessageRecorder messages;
   EXPECT_TRUE(b.board->CalculatePolygons(true, 0, false, tTransform::Identity()));
@@ -375,6 +384,59 @@ const tPourCase POUR_CASES[] = {
      QStringLiteral("<polygon width=\"0.254\" layer=\"41\">\n<vertex x=\"20\" y=\"4\"/>\n"
                     "<vertex x=\"25\" y=\"4\"/>\n<vertex x=\"25\" y=\"8\"/>\n<vertex x=\"20\" y=\"8\"/>\n"
                     "</polygon>\n")},
+    // The pour connects to its own pad through the spokes even when the pad's
+    // size comes from the rules, and keeps that area with islands off.
+    {"OwnPadWithoutDiameterConnects",
+     QStringLiteral("<signal name=\"GND\">\n<contactref element=\"A\" pad=\"1\"/>\n") +
+         Rectangle(0, 0, 30, 20, "isolate=\"0.5\"") + "</signal>\n",
+     [](const tPourBoard& b) {
+       const oPolygon* polygon = b.Polygon("GND");
+       ASSERT_TRUE(polygon && polygon->GetFill());
+       EXPECT_EQ(OuterContours(polygon->GetFill()), 1);
+       EXPECT_TRUE(Filled(polygon, 5, 5));
+       EXPECT_TRUE(Filled(polygon, 25, 15));
+       // The relief around the pad's rule-sized copper: free diagonally,
+       // spokes along the axes reaching into the pad.
+       const double gap = RULES_PAD_RADIUS + 0.15;
+       EXPECT_FALSE(Filled(polygon, 10 + gap / std::sqrt(2.0), 10 + gap / std::sqrt(2.0)));
+       EXPECT_TRUE(Filled(polygon, 10 + gap, 10));
+       EXPECT_TRUE(Filled(polygon, 10, 10 - gap));
+       EXPECT_TRUE(Filled(polygon, 10 + RULES_PAD_RADIUS - 0.1, 10));
+       // All of the board but the foreign pad's hole and the relief gaps.
+       const double foreignHole = M_PI * std::pow(RULES_PAD_RADIUS + 0.5 + 0.127, 2);
+       const double reliefDisc = M_PI * std::pow(RULES_PAD_RADIUS + 0.3 + 0.127, 2);
+       EXPECT_GT(CopperArea(polygon->GetFill()), 600.0 - foreignHole - reliefDisc);
+       EXPECT_LT(CopperArea(polygon->GetFill()), 600.0 - foreignHole - reliefDisc / 2);
+     },
+     SMALL_RULES, QString(), true},
+    {"ForeignPadWithoutDiameterKeepsIsolate",
+     QStringLiteral("<signal name=\"GND\">\n") + Rectangle(0, 0, 30, 20, "isolate=\"0.5\"") +
+         "</signal>\n<signal name=\"S2\">\n<contactref element=\"B\" pad=\"1\"/>\n</signal>\n",
+     [](const tPourBoard& b) {
+       const oPolygon* polygon = b.Polygon("GND");
+       ASSERT_TRUE(polygon && polygon->GetFill());
+       const double edge = EdgeDistance(polygon->GetFill(), 20, 10);
+       EXPECT_GE(edge, RULES_PAD_RADIUS + 0.5 + 0.127 - 0.001);
+       EXPECT_LE(edge, RULES_PAD_RADIUS + 0.5 + 0.127 + 0.06);
+     },
+     SMALL_RULES, QString(), true},
+    {"OrphanDroppedBesideOwnPadWithoutDiameter",
+     QStringLiteral("<signal name=\"GND\">\n<contactref element=\"A\" pad=\"1\"/>\n") +
+         Rectangle(0, 0, 30, 20, "isolate=\"0.5\"") +
+         "</signal>\n<signal name=\"S2\">\n<wire x1=\"15\" y1=\"-5\" x2=\"15\" y2=\"25\" width=\"0.5\" layer=\"1\"/>\n"
+         "</signal>\n",
+     [](const tPourBoard& b) {
+       const oPolygon* polygon = b.Polygon("GND");
+       ASSERT_TRUE(polygon && polygon->GetFill());
+       EXPECT_TRUE(Filled(polygon, 5, 5));
+       EXPECT_FALSE(Filled(polygon, 25, 5));
+       EXPECT_EQ(OuterContours(polygon->GetFill()), 1);
+       // The kept half: 15 mm wide up to the wire's clearance, less the
+       // relief gaps around pad A (pad B lies in the dropped half).
+       EXPECT_GT(CopperArea(polygon->GetFill()), 20 * (15 - 0.25 - 0.5 - 0.127) - 4.0);
+       EXPECT_LT(CopperArea(polygon->GetFill()), 20 * (15 - 0.25 - 0.5 - 0.127));
+     },
+     SMALL_RULES, QString(), true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, PolygonPour, ::testing::ValuesIn(POUR_CASES),
