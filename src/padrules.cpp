@@ -21,15 +21,25 @@ int SideOfLayer(int layer)
 const char* const SIDE_NAMES[3] = {"Top", "Inner", "Bottom"};
 }  // namespace
 
+QVector<QPair<QString, QString>> ReadRuleParams(const QString& rulesText)
+{
+  static const QRegularExpression param(QStringLiteral("<param\\s+name=\"([A-Za-z]+)\"\\s+value=\"([^\"]*)\""));
+  QVector<QPair<QString, QString>> params;
+  for (auto it = param.globalMatch(rulesText); it.hasNext();)
+  {
+    const QRegularExpressionMatch m = it.next();
+    params.append({m.captured(1), m.captured(2)});
+  }
+  return params;
+}
+
 tPadRingRules tPadRingRules::FromRulesText(const QString& text)
 {
   tPadRingRules rules;
-  static const QRegularExpression param(QStringLiteral("<param\\s+name=\"([A-Za-z]+)\"\\s+value=\"([^\"]*)\""));
-  for (auto it = param.globalMatch(text); it.hasNext();)
+  for (const QPair<QString, QString>& param : ReadRuleParams(text))
   {
-    const QRegularExpressionMatch m = it.next();
-    const QString name = m.captured(1);
-    const QString value = m.captured(2).trimmed();
+    const QString& name = param.first;
+    const QString value = param.second.trimmed();
     if (name == QLatin1String("useDiameter"))
     {
       bool ok = false;

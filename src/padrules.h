@@ -5,9 +5,14 @@
 // each layer follows from its drill, the rule set's ring fraction and the
 // ring's limits for that side of the board.
 
+#include <QPair>
 #include <QString>
+#include <QVector>
 
 #include <cstdint>
+
+// The <param name=".." value=".."> entries of a design-rules text, in order.
+QVector<QPair<QString, QString>> ReadRuleParams(const QString& rulesText);
 
 struct tPadRingRules
 {

@@ -1,5 +1,7 @@
 #include "polygonpour.h"
 
+#include "padrules.h"
+
 #include "anyplotdevice.h"
 #include "circleapprox.h"
 #include "cstools.h"
@@ -16,6 +18,7 @@
 #include "o_pad.h"
 #include "o_polygon.h"
 #include "o_rectangle.h"
+#include "padrules.h"
 #include "o_signal.h"
 #include "o_smd.h"
 #include "o_text.h"
@@ -214,13 +217,10 @@ tPourRules tPourRules::ForBoard(const oBoard* board)
   tPourRules rules;
   if (!board)
     return rules;
-  static const QRegularExpression param(
-      QStringLiteral("<param\\s+name=\"([A-Za-z]+)\"\\s+value=\"([^\"]*)\""));
-  for (auto it = param.globalMatch(board->RawDesignRules()); it.hasNext();)
+  for (const QPair<QString, QString>& param : ReadRuleParams(board->RawDesignRules()))
   {
-    const QRegularExpressionMatch m = it.next();
-    const QString name = m.captured(1);
-    const QString value = m.captured(2);
+    const QString& name = param.first;
+    const QString& value = param.second;
     int32_t* length = nullptr;
     if (name == QLatin1String("mdWireWire"))
       length = &rules.wireWire;
