@@ -213,6 +213,19 @@ void oSchematicBase::RegisterName(oAny* object)
   TableFor(object)->MakeUniqueName(object->GetName());
 }
 
+void oSchematicBase::RefillStaleTableFor(const oAny* object)
+{
+  const eTableKind kind = TableKindOf(object);
+  if (kind == TABLE_NONE)
+    return;
+  cNameTable* table = TableFor(object);
+  if (!table->TakeStale(true))
+    return;
+  table->Reset(false);
+  FillTable(*this, kind, *table);
+  table->TakeStale(true);
+}
+
 void oSchematicBase::RegisterNameDeep(oAny* object) { RegisterName(object); }
 
 bool oSchematicBase::CheckName(oAny* object, const QString& newName, tNameConflict* /*conflict*/)

@@ -1,5 +1,7 @@
 #include "schematiclookup.h"
 
+#include "o_module.h"
+
 #include "modulepaths.h"
 #include "o_device.h"
 #include "o_deviceset.h"
@@ -298,13 +300,36 @@ bool oSchematic::IsNetClassUsed(int netClass) const
   return false;
 }
 
+QStringList oSchematic::FindModuleCycle() const
+{
+  QVector<oSchematicBase*> cyclic;
+  GetModulesInDependencyOrder(this, &cyclic);
+  QStringList names;
+  for (const oSchematicBase* module : cyclic)
+    names.append(module->GetName());
+  return names;
+}
+
 // ---- free queries ----
 
-QVector<oSchematicBase*> GetModulesInDependencyOrder(const oSchematic* schematic)
+// The modules that the module instances on the module's sheets place:
+// none, while module instances place no module.
+QVector<const oSchematicBase*> ModulesPlacedBy(const oSchematicBase* module)
 {
-  // A module comes after the modules that its module instances place;
-  // module instances place none, so the list order stands.
-  return schematic ? schematic->ModuleVector() : QVector<oSchematicBase*>();
+  Q_UNUSED(module);
+  return {};
+}
+
+QVector<oSchematicBase*> GetModulesInDependencyOrder(const oSchematic* schematic, QVector<oSchematicBase*>* cyclic)
+{
+  // A module comes after the modules that its module instances place.
+  if (!schematic)
+  {
+    if (cyclic)
+      cyclic->clear();
+    return {};
+  }
+  return OrderModulesByDependency(schematic->ModuleVector(), ModulesPlacedBy, cyclic);
 }
 
 oPin* FindPinOfPad(oSchematicBase* container, const oAny* element, const oAny* pad, oInstance** instance)

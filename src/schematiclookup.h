@@ -24,7 +24,10 @@ enum eSegmentSpread : int
 };
 
 // The schematic's modules, each after the modules it instantiates.
-QVector<oSchematicBase*> GetModulesInDependencyOrder(const oSchematic* schematic);
+// Modules that contain each other in a cycle are left out of the order and
+// answered in `cyclic` when asked.
+QVector<oSchematicBase*> GetModulesInDependencyOrder(const oSchematic* schematic,
+                                                     QVector<oSchematicBase*>* cyclic = nullptr);
 
 // The schematic pin connected to a board pad: the part named like the board
 // element, the gate and pin that its device connects to the pad's name, and
