@@ -123,6 +123,7 @@ oSheet::oSheet(oAny* parent) : oEditable(parent) {}
 oSheet::oSheet(const oSheet& other)
     : oEditable(other),
       m_description(other.m_description),
+      m_rawModInsts(other.m_rawModInsts),
       m_buses(other.m_buses),
       m_instances(other.m_instances),
       m_nets(other.m_nets),
@@ -138,6 +139,7 @@ oSheet& oSheet::operator=(const oSheet& other)
     return *this;
   oEditable::operator=(other);
   m_description = other.m_description;
+  m_rawModInsts = other.m_rawModInsts;
   m_buses = other.m_buses;
   m_instances = other.m_instances;
   m_nets = other.m_nets;
@@ -227,6 +229,7 @@ void oSheet::Exchange(oAny& other)
     return;
   ExchangeRootData(*sheet);
   std::swap(m_description, sheet->m_description);
+  std::swap(m_rawModInsts, sheet->m_rawModInsts);
   const cObjList<oAny*> children = Children();
   Children() = sheet->Children();
   sheet->Children() = children;

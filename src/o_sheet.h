@@ -153,6 +153,10 @@ public:
   const QString& Description() const { return m_description; }
   // Without undo (reading a file).
   void SetDescription(const QString& description) { m_description = description; }
+  // The <moduleinst> elements of the sheet, kept as read and written back
+  // unchanged inside <moduleinsts> until module instances are objects.
+  const QString& RawModInsts() const { return m_rawModInsts; }
+  void SetRawModInsts(const QString& text) { m_rawModInsts = text; }
 
   cObjList<oBus*>& Buses() { return m_buses; }
   const cObjList<oBus*>& Buses() const { return m_buses; }
@@ -233,6 +237,7 @@ private:
   void ReleaseEmptyGroupView();
 
   QString m_description;
+  QString m_rawModInsts;
   cObjList<oBus*> m_buses;
   cObjList<oInstance*> m_instances;
   cObjList<oNet*> m_nets;

@@ -81,7 +81,10 @@ void XmlReadSheet(cXmlReader& reader, oAny* owner)
     else if (XmlIsStartElement(reader, "instances"))
       ReadContainer(reader, "instance", [&] { XmlReadInstance(reader, sheet); });
     else if (XmlIsStartElement(reader, "moduleinsts"))
-      ReadContainer(reader, "moduleinst", [&] { XmlSkipElement(reader, true); });
+    {
+      XmlCheckAttributes(reader);
+      sheet->SetRawModInsts(sheet->RawModInsts() + XmlCaptureContent(reader, false));
+    }
     else if (XmlIsStartElement(reader, "plain"))
     {
       XmlCheckAttributes(reader);
@@ -115,10 +118,11 @@ void oSheet::WriteXml(cXmlWriter& writer) const
   writer << "<plain>\n";
   WriteList(writer, Children());
   writer << "</plain>\n";
-  if (m_modInsts.Count() > 0)
+  if (m_modInsts.Count() > 0 || !m_rawModInsts.isEmpty())
   {
     writer << "<moduleinsts>\n";
     WriteList(writer, m_modInsts);
+    writer << m_rawModInsts;
     writer << "</moduleinsts>\n";
   }
   writer << "<instances>\n";
