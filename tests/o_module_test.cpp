@@ -1,0 +1,286 @@
+// Modules: frame and resizing, port lookups, names inside a module, the
+// <module> element and the order in which modules are written.
+#include "support/drawingtext.h"
+#include "support/messagerecorder.h"
+#include "support/undofixture.h"
+
+#include "o_drawin.h"
+#include "o_module.h"
+#include "o_part.h"
+#include "o_port.h"
+#include "o_schematic.h"
+#include "o_sheet.h"
+#include "objectproperties.h"
+#include "parsexml.h"
+#include "schematiclookup.h"
+#include "undo.h"
+
+#include <gtest/gtest.h>
+
+#include <QHash>
+
+using namespace TalvoTest;
+
+namespace
+{
+std::string S(const QString& text) { return text.toStdString(); }
+
+QString Written(const oAny& object)
+{
+  QString out;
+  {
+    cXmlWriter writer(&out, false);
+    object.WriteXml(writer);
+    writer.flush();
+  }
+  return out;
+}
+
+oPort* AddPort(oModule& module, const QString& name, int side, int32_t coordinate)
+{
+  oPort* port = new oPort(&module);
+  port->SetName(name);
+  port->SetSideAndCoordinate(side, coordinate);
+  module.AddChild(port);
+  return port;
+}
+
+oModule* ModuleOf(oDrawing& drawing, const char* name)
+{
+  oSchematic* schematic = drawing.GetSchematic();
+  return schematic ? static_cast<oModule*>(schematic->FindModuleByName(QString::fromLatin1(name))) : nullptr;
+}
+
+// A schematic document whose <schematic> element holds the given modules.
+QString DocumentWithModules(const QString& modules)
+{
+  return QStringLiteral(
+             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<talvo version=\"9.5.1\">\n<drawing>\n"
+             "<schematic>\n<modules>\n%1</modules>\n</schematic>\n</drawing>\n</talvo>\n")
+      .arg(modules);
+}
+
+QStringList Names(const QVector<oSchematicBase*>& modules)
+{
+  QStringList names;
+  for (const oSchematicBase* module : modules)
+    names << module->GetName();
+  return names;
+}
+}  // namespace
+
+TEST(Module, NewModuleHasTheDefaultFrameAndNoPorts)
+{
+  oModule module;
+  EXPECT_EQ(module.Width(), 9753600);
+  EXPECT_EQ(module.Height(), 6502400);
+  EXPECT_EQ(module.Ports().Count(), 0);
+  EXPECT_EQ(S(module.GetFileSuffix()), ".mod");
+  EXPECT_EQ(S(module.GetClassName()), "Module");
+  EXPECT_TRUE(module.Empty());
+  module.SetName(QStringLiteral("M"));
+  EXPECT_EQ(S(module.GetInfoText()), "Module: M");
+  EXPECT_EQ(S(module.GetAttributeValue(QStringLiteral("ASSEMBLY_VARIANT"), QString(), 0)), "");
+  EXPECT_EQ(S(Written(module)),
+            "<module name=\"M\" prefix=\"\" dx=\"30.48\" dy=\"20.32\">\n<ports>\n</ports>\n<variantdefs>\n"
+            "</variantdefs>\n<parts>\n</parts>\n<sheets>\n</sheets>\n</module>\n");
+}
+
+TEST(Module, PortPositionsAndLookups)
+{
+  oModule module;
+  module.SetSize(1001, 2001);
+  const int expected[][2] = {{7, -1000}, {500, 7}, {7, 1000}, {-500, 7}};
+  for (int side = 0; side < 4; ++side)
+  {
+    int32_t x = 0;
+    int32_t y = 0;
+    module.GetPortPosition(side, 7, x, y);
+    EXPECT_EQ(x, expected[side][0]) << side;
+    EXPECT_EQ(y, expected[side][1]) << side;
+  }
+  oPort* in = AddPort(module, QStringLiteral("IN"), PORT_SIDE_LEFT, 0);
+  oPort* bus = AddPort(module, QStringLiteral("D[0..3]"), PORT_SIDE_TOP, 100);
+  EXPECT_EQ(module.FindPort(QStringLiteral("IN")), in);
+  EXPECT_EQ(module.FindPort(QStringLiteral("D[0..3]")), bus);
+  EXPECT_EQ(module.FindPort(QStringLiteral("D2")), bus);
+  EXPECT_EQ(module.FindPort(QStringLiteral("D4")), nullptr);
+  EXPECT_EQ(module.FindPortAt(PORT_SIDE_TOP, 100), bus);
+  EXPECT_EQ(module.FindPortAt(PORT_SIDE_BOTTOM, 100), nullptr);
+  EXPECT_FALSE(module.Empty());
+}
+
+TEST(Module, ResizeKeepsThePortsOnTheFrameAsOneUndoStep)
+{
+  std::unique_ptr<oDrawing> drawing = LoadDataDrawing(QStringLiteral("schematic/modules.sch"));
+  ASSERT_TRUE(drawing);
+  oModule* sense = ModuleOf(*drawing, "SENSE");
+  ASSERT_TRUE(sense);
+  AddPort(*sense, QStringLiteral("EDGE"), PORT_SIDE_RIGHT, 1600000);  // 5 mm
+  tUndoRecording undo(*drawing);
+  EXPECT_TRUE(undo.UndoesAndRedoes([&] { sense->Resize(4000000, 2560000); }));  // 12.5 mm x 8 mm
+  EXPECT_EQ(sense->Width(), 4000000);
+  EXPECT_EQ(sense->Height(), 3200000);
+
+  undo.handler.Clear();
+  undo.Step([&] { sense->Resize(sense->Width(), sense->Height()); });
+  EXPECT_FALSE(undo.handler.CanUndo());
+}
+
+TEST(Module, PropertyRecordSetsPrefixAndFrame)
+{
+  std::unique_ptr<oDrawing> drawing = LoadDataDrawing(QStringLiteral("schematic/modules.sch"));
+  ASSERT_TRUE(drawing);
+  oModule* filter = ModuleOf(*drawing, "FILTER");
+  ASSERT_TRUE(filter);
+  tObjectProperties properties;
+  filter->GetProperties(properties);
+  EXPECT_EQ(S(properties.ModuleName), "FILTER");
+  EXPECT_EQ(S(properties.ModulePrefix), "F");
+  EXPECT_EQ(S(properties.Description), "RC stage & buffer");
+  tUndoRecording undo(*drawing);
+  EXPECT_TRUE(undo.UndoesAndRedoes([&] {
+    properties.ModulePrefix = QStringLiteral("G");
+    properties.ModuleWidth = 12192000;
+    properties.Changed.Include(PROP_MODULE);
+    EXPECT_TRUE(filter->SetProperties(properties));
+  }));
+  EXPECT_EQ(S(filter->GetPrefix()), "G");
+  EXPECT_EQ(filter->Width(), 12192000);
+  EXPECT_TRUE(undo.UndoesAndRedoes([&] { EXPECT_TRUE(filter->ChangeName(QStringLiteral("LOWPASS"))); }));
+}
+
+TEST(Module, NamesInsideAModuleAreTheModulesOwn)
+{
+  std::unique_ptr<oDrawing> drawing = LoadDataDrawing(QStringLiteral("schematic/modules.sch"));
+  ASSERT_TRUE(drawing);
+  oModule* filter = ModuleOf(*drawing, "FILTER");
+  oModule* sense = ModuleOf(*drawing, "SENSE");
+  ASSERT_TRUE(filter && sense);
+  oPart part;
+  // R1 is taken inside FILTER; the schematic's R2 is no part of the module.
+  EXPECT_FALSE(filter->CanChangeObject(&part, QStringLiteral("R1")));
+  EXPECT_TRUE(filter->CanChangeObject(&part, QStringLiteral("R2")));
+  EXPECT_TRUE(sense->CanChangeObject(&part, QStringLiteral("R1")));
+  EXPECT_EQ(S(filter->AdjustText(&part, QStringLiteral("R1"))), "R2");
+  EXPECT_FALSE(drawing->GetSchematic()->CanChangeObject(&part, QStringLiteral("R2")));
+}
+
+TEST(Module, DeletingAPortIsOneUndoStep)
+{
+  std::unique_ptr<oDrawing> drawing = LoadDataDrawing(QStringLiteral("schematic/modules.sch"));
+  ASSERT_TRUE(drawing);
+  oModule* sense = ModuleOf(*drawing, "SENSE");
+  ASSERT_TRUE(sense);
+  oPort* port = sense->FindPort(QStringLiteral("SIG"));
+  ASSERT_TRUE(port);
+  tUndoRecording undo(*drawing);
+  EXPECT_TRUE(undo.UndoesAndRedoes([&] { EXPECT_TRUE(sense->DeleteObject(port)); }));
+  EXPECT_EQ(sense->FindPort(QStringLiteral("SIG")), nullptr);
+  EXPECT_EQ(sense->Ports().Count(), 4);
+}
+
+TEST(Module, ElementAttributesAreReadWithWarnings)
+{
+  struct tCase
+  {
+    const char* module;
+    const char* start;    // the start tag as written back
+    const char* warning;  // "" for none
+  };
+  const tCase cases[] = {
+      {"<module name=\"m1\"/>", "<module name=\"M1\" prefix=\"\" dx=\"30.48\" dy=\"20.32\">", ""},
+      {"<module name=\"m1\" prefix=\"Q\" dx=\"10\" dy=\"5.08\"/>",
+       "<module name=\"M1\" prefix=\"Q\" dx=\"10\" dy=\"5.08\">", ""},
+      {"<module name=\"m1\" dx=\"-1\"/>", "<module name=\"M1\" prefix=\"\" dx=\"30.48\" dy=\"20.32\">",
+       "invalid value '-1' for attribute 'dx' in tag <module>"},
+      {"<module name=\"m1\" dy=\"1000.1\"/>", "<module name=\"M1\" prefix=\"\" dx=\"30.48\" dy=\"20.32\">",
+       "invalid value '1000.1' for attribute 'dy' in tag <module>"},
+      {"<module name=\"a:b\"/>", "<module name=\"\" prefix=\"\" dx=\"30.48\" dy=\"20.32\">",
+       "invalid value 'a:b' for attribute 'name' in tag <module>"},
+      {"<module name=\"m1\" size=\"2\"/>", "<module name=\"M1\" prefix=\"\" dx=\"30.48\" dy=\"20.32\">",
+       "unknown attribute 'size' in tag <module>"},
+      {"<module name=\"m1\"><frame/></module>", "<module name=\"M1\" prefix=\"\" dx=\"30.48\" dy=\"20.32\">",
+       "skipped unexpected tag <frame>"},
+  };
+  for (const tCase& c : cases)
+  {
+    tLoadedDrawing loaded = DrawingFromText(DocumentWithModules(QString::fromLatin1(c.module) + '\n'),
+                                            QStringLiteral("m.sch"));
+    ASSERT_TRUE(loaded.drawing) << S(loaded.report);
+    const QString text = DrawingToText(*loaded.drawing);
+    EXPECT_TRUE(text.contains(QString::fromLatin1(c.start) + '\n')) << c.module << "\n" << S(text);
+    if (*c.warning)
+      EXPECT_TRUE(loaded.report.contains(QString::fromLatin1(c.warning))) << S(loaded.report);
+    else
+      EXPECT_EQ(S(loaded.report), "");
+  }
+}
+
+TEST(Module, DependencyOrderPutsPlacedModulesFirstAndLeavesCyclesOut)
+{
+  oModule m1;
+  oModule m2;
+  oModule m3;
+  oModule a;
+  oModule b;
+  m1.SetName(QStringLiteral("M1"));
+  m2.SetName(QStringLiteral("M2"));
+  m3.SetName(QStringLiteral("M3"));
+  a.SetName(QStringLiteral("A"));
+  b.SetName(QStringLiteral("B"));
+  QHash<const oSchematicBase*, QVector<const oSchematicBase*>> placed;
+  placed[&m2] = {&m1};
+  placed[&m3] = {&m2};
+  placed[&a] = {&b};
+  placed[&b] = {&a};
+  auto relation = [&](const oSchematicBase* module) { return placed.value(module); };
+
+  struct tCase
+  {
+    QVector<oSchematicBase*> modules;
+    QStringList order;
+    QStringList left;
+  };
+  const tCase cases[] = {
+      {{&m2, &m1}, {"M1", "M2"}, {}},
+      {{&m3, &m2, &m1}, {"M1", "M2", "M3"}, {}},
+      {{&m1, &m2, &m3}, {"M1", "M2", "M3"}, {}},
+      {{&a, &m1, &b}, {"M1"}, {"A", "B"}},
+      {{}, {}, {}},
+  };
+  for (const tCase& c : cases)
+  {
+    QVector<oSchematicBase*> left;
+    EXPECT_EQ(Names(OrderModulesByDependency(c.modules, relation, &left)), c.order);
+    EXPECT_EQ(Names(left), c.left);
+  }
+}
+
+TEST(Module, SchematicWithTwoModulesLoadsAsWritten)
+{
+  std::unique_ptr<oDrawing> drawing = LoadDataDrawing(QStringLiteral("schematic/modules.sch"));
+  ASSERT_TRUE(drawing);
+  oSchematic* schematic = drawing->GetSchematic();
+  ASSERT_EQ(schematic->Modules().Count(), 2);
+  EXPECT_EQ(Names(GetModulesInDependencyOrder(schematic)), QStringList({"FILTER", "SENSE"}));
+  EXPECT_TRUE(schematic->FindModuleCycle().isEmpty());
+  oModule* filter = ModuleOf(*drawing, "FILTER");
+  oModule* sense = ModuleOf(*drawing, "SENSE");
+  ASSERT_TRUE(filter && sense);
+  EXPECT_EQ(filter->Parts().Count(), 1);
+  EXPECT_EQ(filter->SheetCount(), 1);
+  EXPECT_EQ(sense->Width(), 13004800);
+  EXPECT_EQ(sense->Height(), 8128000);
+  QStringList directions;
+  for (const oModule* module : {filter, sense})
+    for (const oPort* port : module->Ports().Items())
+      directions << port->GetName() + '=' + QString::fromLatin1(kPortDirectionWords[port->Direction()]);
+  EXPECT_EQ(directions, QStringList({"IN=in", "OUT=out", "D[0..3]=io", "GND=pwr", "VCC=pwr", "SIG=oc",
+                                     "SPARE=nc", "P=pas", "Z=hiz"}));
+  EXPECT_TRUE(filter->FindPort(QStringLiteral("D[0..3]"))->IsBusPort());
+  // The parts of a module are no parts of the schematic.
+  EXPECT_EQ(schematic->Parts().Count(), 2);
+  EXPECT_EQ(schematic->GetAllParts().size(), 3);
+  EXPECT_TRUE(schematic->GetSheet(1)->RawModInsts().contains(QStringLiteral("module=\"SENSE\"")));
+}
