@@ -315,6 +315,15 @@ void oModule::AfterInsertChild(oAny* child)
     RefreshInstances(nullptr);
 }
 
+void oModule::AfterChange()
+{
+  const uint32_t marks = 0x000F | OBJ_CHILD_SELECTED;
+  SetFlags(marks);
+  ChangeFlagsRecursive(marks, true);
+  for (oSheet* sheet : SheetVector())
+    sheet->oAny::AfterChange();
+}
+
 const cBitSet& oModule::GetPropertyIds() const
 {
   static const cBitSet ids{PROP_MODULE};

@@ -97,6 +97,9 @@ public:
   void GetProperties(tObjectProperties& properties, bool multiple = false) const override;
   QString GetClassName() const override;
   void AfterInsertChild(oAny* child) override;
+  // Marks the module and everything in it for writing (a module instance
+  // of it is being written), then lets each sheet mark what it needs.
+  void AfterChange() override;
   const cBitSet& GetPropertyIds() const override;
   bool DeleteObject(oAny* child, int value = 0) override;
   void WriteXml(cXmlWriter& writer) const override;

@@ -15,9 +15,16 @@
 #include "objectxml.h"
 #include "parsexml.h"
 #include "texthelpers.h"
+#include "anyplotdevice.h"
+#include "o_pin.h"
+#include "o_text.h"
+#include "optionvalues.h"
+#include "vectortext.h"
 
 #include <QRegularExpression>
 #include <QSet>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -209,6 +216,108 @@ void oPort::SetPosition(int side, int32_t coordinate)
     m_coordinate = coordinate;
   });
   NotifyChanged(nullptr);
+}
+
+// ---- drawing ----
+
+namespace
+{
+constexpr int32_t kMil = 8128;
+constexpr int32_t kNameSize = 487680;
+constexpr int32_t kWordSize = 276352;
+constexpr int kTextRatio = 8;
+constexpr int kLayerNames = 95;
+constexpr int kLayerPins = 93;
+
+tPoint Mapped(const tTransform& transform, int32_t x, int32_t y)
+{
+  int px = x;
+  int py = y;
+  transform.TransformPoint(px, py);
+  return tPoint{px, py};
+}
+}  // namespace
+
+void oPort::DrawPort(AnyPlotDevice* device, const cEditParameters* parameters, const tTransform& transform) const
+{
+  if (!device)
+    return;
+  const bool bus = IsBusPort();
+  const int layer = GetLayer();
+  const int32_t wireWidth = g_NetWireWidth;
+  const int32_t stubWidth = bus ? 243840 : wireWidth;
+  const int32_t nameWidth = TextWidthCached(m_name, kNameSize, kTextRatio, TEXT_FONT_PROPORTIONAL, false);
+
+  int dx = 0;
+  int dy = 0;
+  Outward(m_side, dx, dy);
+  int32_t cx = 0;
+  int32_t cy = 0;
+  GetReferencePoint(cx, cy);
+  const tPoint e = Mapped(transform, cx, cy);
+  const tPoint f = Mapped(transform, cx - dx * PORT_STUB_LENGTH, cy - dy * PORT_STUB_LENGTH);
+  const tPoint g =
+      Mapped(transform, cx - dx * (PORT_STUB_LENGTH + nameWidth), cy - dy * (PORT_STUB_LENGTH + nameWidth));
+
+  if (IsLayerShown(parameters, layer))
+  {
+    device->WideLine(e.x, e.y, f.x, f.y, stubWidth, layer);
+
+    // Arrows: u points outwards, v across, both one mil long and turned
+    // with the placement; A lies 100 mils inside the connection point.
+    const tTransform turn(transform.Rotation(), 0, 0);
+    const tPoint u = Mapped(turn, dx * kMil, dy * kMil);
+    const tPoint v = Mapped(turn, -dy * kMil, dx * kMil);
+    const tPoint a{e.x - 100 * u.x, e.y - 100 * u.y};
+    const int w = bus ? 14 : 0;
+    auto point = [&](int along, int across) {
+      return tPoint{a.x + along * u.x + across * v.x, a.y + along * u.y + across * v.y};
+    };
+    auto arrow = [&](int tip, int back) {
+      for (int sign : {-1, 1})
+      {
+        const tPoint from = point(tip, sign * w);
+        const tPoint to = point(back, sign * (w + 20));
+        device->WideLine(from.x, from.y, to.x, to.y, wireWidth, layer);
+      }
+    };
+    if (m_direction == 1 || m_direction == 3)
+      arrow(-70, -20);
+    if (m_direction == 2 || m_direction == 3)
+      arrow(70, 20);
+  }
+
+  tTransform frame = transform;
+  tRotation own = GetRotation();
+  frame.Compose(own, cx, cy);
+  const bool culling = device->ClipMode() == 0;
+  if ((!culling || device->IsRectVisible(std::min(e.x, g.x), std::min(e.y, g.y), std::max(e.x, g.x),
+                                         std::max(e.y, g.y), kNameSize)) &&
+      device->MinTextSize() <= kNameSize && IsLayerShown(parameters, kLayerNames))
+  {
+    tTransform placement = frame;
+    tRotation none;
+    placement.Compose(none, 1853184, -243840);
+    device->ColoredText(kNameSize, kTextRatio, TEXT_FONT_PROPORTIONAL, placement, m_name, kLayerNames, 0, 0,
+                        device->LayerColor(kLayerNames));
+  }
+
+  if (IsLayerShown(parameters, kLayerPins) && (!culling || device->IsCircleVisible(e.x, e.y, 2 * 1381760)))
+  {
+    if (device->MinTextSize() <= kWordSize)
+    {
+      tTransform placement;
+      if (PinTextPlacement(frame, false, -113792, 113792, placement))
+        device->ColoredText(kWordSize, kTextRatio, TEXT_FONT_PROPORTIONAL, placement, DirectionWord(m_direction),
+                            kLayerPins, 0, 0, device->LayerColor(kLayerPins));
+    }
+    device->Circle(e.x, e.y, 316992, 0, kLayerPins);
+  }
+}
+
+void oPort::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const tTransform& transform)
+{
+  DrawPort(device, parameters, transform);
 }
 
 // ---- oAny ----

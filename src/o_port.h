@@ -83,6 +83,10 @@ public:
   void GetConnectionPointAndSide(int32_t& x, int32_t& y, int* side, const tTransform& transform) const;
   // Moves the port along the frame as one undoable change.
   void SetPosition(int side, int32_t coordinate);
+  // Draws the stub, the direction arrows, the name and, when pin details
+  // are shown, the direction word and the connection mark, placed by the
+  // transformation.
+  void DrawPort(AnyPlotDevice* device, const cEditParameters* parameters, const tTransform& transform) const;
 
   // ---- oAny ----
 
@@ -94,6 +98,7 @@ public:
   bool ChangeDirection(int value) override;
   bool ChangeName(const QString& value) override;
   bool SetProperties(tObjectProperties& properties) override;
+  void Draw(AnyPlotDevice* device, const cEditParameters* parameters, const tTransform& transform) override;
   oAny* Duplicate() const override;
   bool IsEqual(const oAny& other) const override;
   void Exchange(oAny& other) override;

@@ -284,3 +284,26 @@ TEST(Module, SchematicWithTwoModulesLoadsAsWritten)
   EXPECT_EQ(schematic->GetAllParts().size(), 3);
   EXPECT_TRUE(schematic->GetSheet(1)->RawModInsts().contains(QStringLiteral("module=\"SENSE\"")));
 }
+
+TEST(Module, MarkedModuleIsWrittenWholeInASelectiveWrite)
+{
+  std::unique_ptr<oDrawing> drawing = LoadDataDrawing(QStringLiteral("schematic/modules.sch"));
+  ASSERT_TRUE(drawing);
+  oModule* sense = ModuleOf(*drawing, "SENSE");
+  ASSERT_TRUE(sense);
+  const QString whole = Written(*sense);
+  sense->ClearFlags(OBJ_UNSELECT_MASK);
+  sense->ClearFlagsRecursive(OBJ_UNSELECT_MASK);
+  auto selective = [&] {
+    QString out;
+    {
+      cXmlWriter writer(&out, true);
+      sense->WriteXml(writer);
+      writer.flush();
+    }
+    return out;
+  };
+  EXPECT_EQ(S(selective()), "");
+  sense->AfterChange();
+  EXPECT_EQ(S(selective()), S(whole));
+}

@@ -2,6 +2,7 @@
 // rules of the property record and the <port> element.
 #include "support/drawingtext.h"
 #include "support/messagerecorder.h"
+#include "support/recordingdevice.h"
 #include "support/undofixture.h"
 
 #include "o_drawin.h"
@@ -267,4 +268,32 @@ TEST(Port, InfoTextAndProperties)
   EXPECT_TRUE(port.CanChangeProperty(PROP_NAME));
   EXPECT_TRUE(port.CanChangeProperty(PROP_DIRECTION));
   EXPECT_FALSE(port.CanChangeProperty(PROP_MODULE));
+}
+
+TEST(Port, DrawingShowsStubArrowsByDirectionAndTheConnectionMark)
+{
+  struct tCase
+  {
+    const char* name;
+    int direction;
+    int lines;  // stub and arrow lines
+  };
+  const tCase cases[] = {
+      {"P", 0, 1}, {"P", 1, 3}, {"P", 2, 3}, {"P", 3, 5}, {"P", 6, 1}, {"D[0..1]", 3, 5},
+  };
+  for (const tCase& c : cases)
+  {
+    oModule module;
+    oPort* port = AddPort(module, QString::fromLatin1(c.name), PORT_SIDE_LEFT, 0);
+    port->SetDirection(c.direction);
+    tRecordingDevice device;
+    device.SetMinTextSize(100000000);  // no texts: their strokes are lines too
+    port->Draw(&device, nullptr, tTransform::Identity());
+    int lines = 0;
+    for (const QString& call : device.calls)
+      lines += call.startsWith(QStringLiteral("line ")) ? 1 : 0;
+    EXPECT_EQ(lines, c.lines) << c.name << " " << c.direction;
+    EXPECT_TRUE(device.calls.contains(QStringLiteral("circle -6502400 0 316992 0")))
+        << S(device.calls.join('\n'));
+  }
 }
