@@ -441,7 +441,7 @@ class tWrittenModule : public SchematicTest::tModule
 {
 public:
   using SchematicTest::tModule::tModule;
-  void WriteXml(cXmlWriter& writer) const override { writer << "<module name=\"" << name << "\"/>\n"; }
+  void WriteXml(cXmlWriter& writer) const override { writer << "<module name=\"" << GetName() << "\"/>\n"; }
 };
 
 QString WriteSchematic(const oSchematic* schematic)
