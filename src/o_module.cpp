@@ -5,6 +5,7 @@
 #include "cstools.h"
 #include "messages.h"
 #include "nametable.h"
+#include "o_drawin.h"
 #include "o_multip.h"
 #include "o_pinref.h"
 #include "o_part.h"
@@ -159,8 +160,21 @@ QSet<oModule*> oModule::GetDependentModules(bool includeSelf) const
 {
   QSet<oModule*> modules;
   modules.insert(const_cast<oModule*>(this));
-  // Module instances are what make one module contain another; while the
-  // sheets hold none that place a module, only the module itself is found.
+  if (const oSchematic* schematic = TopSchematic())
+  {
+    for (oSchematicBase* candidate : GetModulesInDependencyOrder(schematic))
+    {
+      oModule* module = candidate->AsModule();
+      if (!module || modules.contains(module))
+        continue;
+      for (const oSchematicBase* placed : GetModulesPlacedBy(schematic, module))
+        if (modules.contains(const_cast<oModule*>(placed->AsModule())))
+        {
+          modules.insert(module);
+          break;
+        }
+    }
+  }
   if (!includeSelf)
     modules.remove(const_cast<oModule*>(this));
   return modules;
@@ -313,6 +327,24 @@ void oModule::AfterInsertChild(oAny* child)
   }
   else if (child->AsPort())
     RefreshInstances(nullptr);
+}
+
+void oModule::CopyChildrenFiltered(tCopyFilter& filter, oAny* source, const tTransform& transform)
+{
+  if (const oModule* module = source ? source->AsModule() : nullptr)
+  {
+    oDrawing* drawing = GetDrawing();
+    for (oPort* port : module->Ports().Items())
+    {
+      oAny* copy = port->Duplicate();
+      copy->SetParent(this);
+      if (drawing)
+        drawing->InsertObject(copy, this, nullptr);
+      else
+        AddChild(copy);
+    }
+  }
+  oSchematicBase::CopyChildrenFiltered(filter, source, transform);
 }
 
 void oModule::AfterChange()

@@ -97,6 +97,9 @@ public:
   void GetProperties(tObjectProperties& properties, bool multiple = false) const override;
   QString GetClassName() const override;
   void AfterInsertChild(oAny* child) override;
+  // From another module: a copy of each of its ports, each inserted as one
+  // undoable insertion; then what the schematic base copies.
+  void CopyChildrenFiltered(tCopyFilter& filter, oAny* source, const tTransform& transform) override;
   // Marks the module and everything in it for writing (a module instance
   // of it is being written), then lets each sheet mark what it needs.
   void AfterChange() override;

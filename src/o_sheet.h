@@ -24,6 +24,7 @@
 #include "o_multip.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <cstdint>
@@ -156,7 +157,13 @@ public:
   // The <moduleinst> elements of the sheet, kept as read and written back
   // unchanged inside <moduleinsts> until module instances are objects.
   const QString& RawModInsts() const { return m_rawModInsts; }
-  void SetRawModInsts(const QString& text) { m_rawModInsts = text; }
+  // The names of the modules that those elements place, in file order.
+  const QStringList& RawModInstModules() const { return m_rawModInstModules; }
+  void SetRawModInsts(const QString& text, const QStringList& modules)
+  {
+    m_rawModInsts = text;
+    m_rawModInstModules = modules;
+  }
 
   cObjList<oBus*>& Buses() { return m_buses; }
   const cObjList<oBus*>& Buses() const { return m_buses; }
@@ -238,6 +245,7 @@ private:
 
   QString m_description;
   QString m_rawModInsts;
+  QStringList m_rawModInstModules;
   cObjList<oBus*> m_buses;
   cObjList<oInstance*> m_instances;
   cObjList<oNet*> m_nets;

@@ -83,7 +83,21 @@ void XmlReadSheet(cXmlReader& reader, oAny* owner)
     else if (XmlIsStartElement(reader, "moduleinsts"))
     {
       XmlCheckAttributes(reader);
-      sheet->SetRawModInsts(sheet->RawModInsts() + XmlCaptureContent(reader, false));
+      QString raw = sheet->RawModInsts();
+      QStringList modules = sheet->RawModInstModules();
+      while (XmlReadNextInElement(reader))
+      {
+        if (!reader.isStartElement())
+          continue;
+        if (!XmlIsStartElement(reader, "moduleinst"))
+        {
+          XmlSkipElement(reader, true);
+          continue;
+        }
+        modules.append(reader.attributes().value(QLatin1String("module")).toString());
+        raw += XmlCaptureContent(reader, true);
+      }
+      sheet->SetRawModInsts(raw, modules);
     }
     else if (XmlIsStartElement(reader, "plain"))
     {

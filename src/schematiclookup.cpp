@@ -312,12 +312,19 @@ QStringList oSchematic::FindModuleCycle() const
 
 // ---- free queries ----
 
-// The modules that the module instances on the module's sheets place:
-// none, while module instances place no module.
-QVector<const oSchematicBase*> ModulesPlacedBy(const oSchematicBase* module)
+QVector<const oSchematicBase*> GetModulesPlacedBy(const oSchematic* schematic, const oSchematicBase* module)
 {
-  Q_UNUSED(module);
-  return {};
+  QVector<const oSchematicBase*> placed;
+  for (const oSheet* sheet : module->SheetVector())
+    for (const QString& name : sheet->RawModInstModules())
+    {
+      const oSchematicBase* found = schematic->FindModuleByName(name);
+      if (!found)
+        found = schematic->FindModuleByName(name.toUpper());
+      if (found && !placed.contains(found))
+        placed.append(found);
+    }
+  return placed;
 }
 
 QVector<oSchematicBase*> GetModulesInDependencyOrder(const oSchematic* schematic, QVector<oSchematicBase*>* cyclic)
@@ -329,7 +336,9 @@ QVector<oSchematicBase*> GetModulesInDependencyOrder(const oSchematic* schematic
       cyclic->clear();
     return {};
   }
-  return OrderModulesByDependency(schematic->ModuleVector(), ModulesPlacedBy, cyclic);
+  return OrderModulesByDependency(
+      schematic->ModuleVector(),
+      [schematic](const oSchematicBase* module) { return GetModulesPlacedBy(schematic, module); }, cyclic);
 }
 
 oPin* FindPinOfPad(oSchematicBase* container, const oAny* element, const oAny* pad, oInstance** instance)

@@ -14,6 +14,9 @@
 #include "parsexml.h"
 #include "schematiclookup.h"
 #include "undo.h"
+#include "testenv.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -306,4 +309,98 @@ TEST(Module, MarkedModuleIsWrittenWholeInASelectiveWrite)
   EXPECT_EQ(S(selective()), "");
   sense->AfterChange();
   EXPECT_EQ(S(selective()), S(whole));
+}
+
+TEST(Module, CopyingFromAnotherModuleCopiesItsPortsAsOneUndoStep)
+{
+  std::unique_ptr<oDrawing> drawing = LoadDataDrawing(QStringLiteral("schematic/modules.sch"));
+  ASSERT_TRUE(drawing);
+  oModule* filter = ModuleOf(*drawing, "FILTER");
+  oModule* sense = ModuleOf(*drawing, "SENSE");
+  ASSERT_TRUE(filter && sense);
+  tUndoRecording undo(*drawing);
+  EXPECT_TRUE(undo.UndoesAndRedoes([&] {
+    tCopyFilter filter;
+    sense->CopyChildrenFiltered(filter, ModuleOf(*drawing, "FILTER"), tTransform::Identity());
+  }));
+  ASSERT_EQ(sense->Ports().Count(), 9);
+  EXPECT_TRUE(sense->Ports().Items().last()->IsEqual(*filter->Ports().Items().last()));
+  EXPECT_EQ(sense->Ports().Items().last()->GetParent(), sense);
+}
+
+namespace
+{
+const char* const kSenseStart = "<module name=\"SENSE\"";
+
+QString ModulesFixture()
+{
+  return QString::fromUtf8(ReadFile(QStringLiteral(TALVO_TEST_DATA_DIR "/schematic/modules.sch")));
+}
+
+// The fixture with one piece of text replaced (the piece must occur).
+QString ModulesFixtureWith(const QString& from, const QString& to)
+{
+  QString text = ModulesFixture();
+  EXPECT_TRUE(text.contains(from)) << S(from);
+  return text.replace(from, to);
+}
+
+// The <module> element of that name in the text, with its end tag.
+QString ModuleElement(const QString& text, const QString& name)
+{
+  const int start = text.indexOf(QStringLiteral("<module name=\"%1\"").arg(name));
+  const int end = text.indexOf(QStringLiteral("</module>\n"), start);
+  return start < 0 || end < 0 ? QString() : text.mid(start, end + 10 - start);
+}
+}  // namespace
+
+TEST(Module, ModulesAreWrittenAfterTheModulesTheirInstancesPlace)
+{
+  // SENSE, which places FILTER, moved in front of it in the file.
+  const QString original = ModulesFixture();
+  const QString sense = ModuleElement(original, QStringLiteral("SENSE"));
+  const QString filter = ModuleElement(original, QStringLiteral("FILTER"));
+  ASSERT_FALSE(sense.isEmpty());
+  ASSERT_FALSE(filter.isEmpty());
+  QString swapped = original;
+  swapped.replace(filter + sense, sense + filter);
+  tLoadedDrawing loaded = DrawingFromText(swapped, QStringLiteral("swapped.sch"));
+  ASSERT_TRUE(loaded.drawing) << S(loaded.report);
+  oSchematic* schematic = loaded.drawing->GetSchematic();
+  EXPECT_EQ(Names(schematic->ModuleVector()), QStringList({"SENSE", "FILTER"}));
+  EXPECT_EQ(Names(GetModulesInDependencyOrder(schematic)), QStringList({"FILTER", "SENSE"}));
+  EXPECT_EQ(S(DrawingToText(*loaded.drawing)), S(original));
+
+  oModule* filterModule = ModuleOf(*loaded.drawing, "FILTER");
+  oModule* senseModule = ModuleOf(*loaded.drawing, "SENSE");
+  const QSet<oModule*> dependent = filterModule->GetDependentModules(true);
+  EXPECT_EQ(dependent, QSet<oModule*>({filterModule, senseModule}));
+  EXPECT_EQ(filterModule->GetDependentModules(false), QSet<oModule*>({senseModule}));
+  EXPECT_TRUE(senseModule->GetDependentModules(false).isEmpty());
+}
+
+TEST(Module, SaveRefusesModulesThatContainEachOther)
+{
+  // FILTER places SENSE, which places FILTER.
+  const QString text = ModulesFixtureWith(
+      QStringLiteral("<text x=\"0\" y=\"7.62\" size=\"1.778\" layer=\"97\">Filter sheet</text>\n</plain>\n"),
+      QStringLiteral("<text x=\"0\" y=\"7.62\" size=\"1.778\" layer=\"97\">Filter sheet</text>\n</plain>\n"
+                     "<moduleinsts>\n<moduleinst name=\"S1\" module=\"SENSE\" x=\"0\" y=\"0\"/>\n"
+                     "</moduleinsts>\n"));
+  tLoadedDrawing loaded = DrawingFromText(text, QStringLiteral("cycle.sch"));
+  ASSERT_TRUE(loaded.drawing) << S(loaded.report);
+  oSchematic* schematic = loaded.drawing->GetSchematic();
+  EXPECT_EQ(schematic->FindModuleCycle(), QStringList({"FILTER", "SENSE"}));
+  EXPECT_TRUE(GetModulesInDependencyOrder(schematic).isEmpty());
+
+  // Written out, no module is lost.
+  const QString written = DrawingToText(*loaded.drawing);
+  EXPECT_TRUE(written.contains(QString::fromLatin1(kSenseStart)));
+  EXPECT_TRUE(written.contains(QStringLiteral("<module name=\"FILTER\"")));
+
+  const QString path = NewTempDir() + QStringLiteral("/cycle.sch");
+  tMessageRecorder messages;
+  EXPECT_FALSE(loaded.drawing->SaveToFile(path, true, false, nullptr, false, false));
+  EXPECT_EQ(messages.texts, QStringList{"Can't save: the modules FILTER, SENSE contain each other."});
+  EXPECT_FALSE(QFile::exists(path));
 }
