@@ -180,6 +180,67 @@ QSet<oModule*> oModule::GetDependentModules(bool includeSelf) const
   return modules;
 }
 
+bool oModule::CanMoveGroupHere(oAny* object, bool report) const
+{
+  if (!object)
+    return true;
+  const oSheet* sheet = object->AsSheet() ? object->AsSheet() : object->GetSheet();
+  if (!sheet)
+    return true;
+  if (sheet->GetParent() == this)
+    return true;
+  const oSchematic* schematic = TopSchematic();
+  if (!schematic)
+    return true;
+  // The module instances concerned: those on the sheet when the sheet moves;
+  // a selection group of the sheet holds none that it could take along.
+  if (!object->AsSheet())
+    return true;
+  const QSet<oModule*> dependent = GetDependentModules(true);
+  for (int i = 0; i < sheet->RawModInstModules().size(); ++i)
+  {
+    const QString& moduleName = sheet->RawModInstModules().at(i);
+    oSchematicBase* placed = schematic->FindModuleByName(moduleName);
+    if (!placed)
+      placed = schematic->FindModuleByName(moduleName.toUpper());
+    oModule* module = placed ? placed->AsModule() : nullptr;
+    if (!module || !dependent.contains(module))
+      continue;
+    if (report)
+      ShowError(Tr("Can't move to module %1. This would lead to cyclic dependency:\nModule %2, which is "
+                   "instantiated by %3, depends on this module.")
+                    .arg(m_name, module->GetName(), sheet->RawModInstNames().value(i)));
+    return false;
+  }
+  return true;
+}
+
+bool oModule::CanPasteHere(const oAny* content, bool report) const
+{
+  const oSchematicBase* base = content ? content->AsSchematicBase() : nullptr;
+  if (!base)
+    return true;
+  QSet<QString> names;
+  for (const oModule* module : GetDependentModules(true))
+    names.insert(module->GetName());
+  QVector<oSheet*> sheets = base->SheetVector();
+  if (const oSchematic* pasted = content->AsSchematic())
+    sheets = pasted->GetAllSheets();
+  for (const oSheet* sheet : sheets)
+    for (int i = 0; i < sheet->RawModInstModules().size(); ++i)
+    {
+      const QString& moduleName = sheet->RawModInstModules().at(i);
+      if (!names.contains(moduleName) && !names.contains(moduleName.toUpper()))
+        continue;
+      if (report)
+        ShowError(Tr("Can't paste to module %1. This would lead to cyclic dependency:\nModule %2, which is "
+                     "instantiated by %3, depends on this module.")
+                      .arg(m_name, moduleName, sheet->RawModInstNames().value(i)));
+      return false;
+    }
+  return true;
+}
+
 void oModule::RefreshInstances(const oAny* changed)
 {
   // The instances of the module follow a change of its frame or ports when

@@ -68,6 +68,16 @@ public:
   // flag, the module itself too).
   QSet<oModule*> GetDependentModules(bool includeSelf) const;
 
+  // Whether the sheet (or the sheet of the selection group) may move into
+  // this module: refused, with a message when asked, when a module instance
+  // on it places this module or one that contains it.
+  bool CanMoveGroupHere(oAny* object, bool report) const;
+  // Whether the pasted content (a schematic or module) may be pasted into
+  // this module: refused, with a message when asked, when a module instance
+  // on one of its sheets places a module named as this one or as one that
+  // contains it.
+  bool CanPasteHere(const oAny* content, bool report) const;
+
   // ---- oSchematicBase ----
 
   cNameTable& GetPartNameTable() override;

@@ -124,6 +124,7 @@ oSheet::oSheet(const oSheet& other)
     : oEditable(other),
       m_description(other.m_description),
       m_rawModInsts(other.m_rawModInsts),
+      m_rawModInstNames(other.m_rawModInstNames),
       m_rawModInstModules(other.m_rawModInstModules),
       m_buses(other.m_buses),
       m_instances(other.m_instances),
@@ -141,6 +142,7 @@ oSheet& oSheet::operator=(const oSheet& other)
   oEditable::operator=(other);
   m_description = other.m_description;
   m_rawModInsts = other.m_rawModInsts;
+  m_rawModInstNames = other.m_rawModInstNames;
   m_rawModInstModules = other.m_rawModInstModules;
   m_buses = other.m_buses;
   m_instances = other.m_instances;
@@ -232,6 +234,7 @@ void oSheet::Exchange(oAny& other)
   ExchangeRootData(*sheet);
   std::swap(m_description, sheet->m_description);
   std::swap(m_rawModInsts, sheet->m_rawModInsts);
+  std::swap(m_rawModInstNames, sheet->m_rawModInstNames);
   std::swap(m_rawModInstModules, sheet->m_rawModInstModules);
   const cObjList<oAny*> children = Children();
   Children() = sheet->Children();

@@ -157,11 +157,14 @@ public:
   // The <moduleinst> elements of the sheet, kept as read and written back
   // unchanged inside <moduleinsts> until module instances are objects.
   const QString& RawModInsts() const { return m_rawModInsts; }
-  // The names of the modules that those elements place, in file order.
+  // The names of those instances and of the modules they place, in file
+  // order.
+  const QStringList& RawModInstNames() const { return m_rawModInstNames; }
   const QStringList& RawModInstModules() const { return m_rawModInstModules; }
-  void SetRawModInsts(const QString& text, const QStringList& modules)
+  void SetRawModInsts(const QString& text, const QStringList& names, const QStringList& modules)
   {
     m_rawModInsts = text;
+    m_rawModInstNames = names;
     m_rawModInstModules = modules;
   }
 
@@ -245,6 +248,7 @@ private:
 
   QString m_description;
   QString m_rawModInsts;
+  QStringList m_rawModInstNames;
   QStringList m_rawModInstModules;
   cObjList<oBus*> m_buses;
   cObjList<oInstance*> m_instances;

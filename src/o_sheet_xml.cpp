@@ -84,6 +84,7 @@ void XmlReadSheet(cXmlReader& reader, oAny* owner)
     {
       XmlCheckAttributes(reader);
       QString raw = sheet->RawModInsts();
+      QStringList names = sheet->RawModInstNames();
       QStringList modules = sheet->RawModInstModules();
       while (XmlReadNextInElement(reader))
       {
@@ -94,10 +95,11 @@ void XmlReadSheet(cXmlReader& reader, oAny* owner)
           XmlSkipElement(reader, true);
           continue;
         }
+        names.append(reader.attributes().value(QLatin1String("name")).toString());
         modules.append(reader.attributes().value(QLatin1String("module")).toString());
         raw += XmlCaptureContent(reader, true);
       }
-      sheet->SetRawModInsts(raw, modules);
+      sheet->SetRawModInsts(raw, names, modules);
     }
     else if (XmlIsStartElement(reader, "plain"))
     {

@@ -404,3 +404,66 @@ TEST(Module, SaveRefusesModulesThatContainEachOther)
   EXPECT_EQ(messages.texts, QStringList{"Can't save: the modules FILTER, SENSE contain each other."});
   EXPECT_FALSE(QFile::exists(path));
 }
+
+TEST(Module, MovesAndPastesThatWouldMakeAModuleContainItselfAreRefused)
+{
+  std::unique_ptr<oDrawing> drawing = LoadDataDrawing(QStringLiteral("schematic/modules.sch"));
+  std::unique_ptr<oDrawing> pasted = LoadDataDrawing(QStringLiteral("schematic/modules.sch"));
+  ASSERT_TRUE(drawing && pasted);
+  oSchematic* schematic = drawing->GetSchematic();
+  oModule* filter = ModuleOf(*drawing, "FILTER");
+  oModule* sense = ModuleOf(*drawing, "SENSE");
+  ASSERT_TRUE(filter && sense);
+  oSheet* top = schematic->GetSheet(1);
+  oSheet* filterSheet = filter->GetSheet(1);
+  oSheet* senseSheet = sense->GetSheet(1);
+  const QString move = QStringLiteral(
+      "Can't move to module %1. This would lead to cyclic dependency:\nModule %2, which is instantiated by %3, "
+      "depends on this module.");
+  const QString paste = QStringLiteral(
+      "Can't paste to module %1. This would lead to cyclic dependency:\nModule %2, which is instantiated by %3, "
+      "depends on this module.");
+
+  struct tMove
+  {
+    oModule* target;
+    oSheet* sheet;
+    QString message;  // empty when allowed
+  };
+  const tMove moves[] = {
+      {filter, senseSheet, move.arg("FILTER", "FILTER", "F1")},
+      {filter, top, move.arg("FILTER", "FILTER", "M1")},
+      {sense, top, move.arg("SENSE", "SENSE", "M2")},
+      {sense, filterSheet, QString()},
+      {filter, filterSheet, QString()},
+  };
+  for (const tMove& m : moves)
+  {
+    tMessageRecorder messages;
+    EXPECT_EQ(m.target->CanMoveGroupHere(m.sheet, true), m.message.isEmpty()) << S(m.message);
+    EXPECT_EQ(messages.texts, m.message.isEmpty() ? QStringList() : QStringList{m.message});
+    tMessageRecorder quiet;
+    m.target->CanMoveGroupHere(m.sheet, false);
+    EXPECT_TRUE(quiet.texts.isEmpty());
+  }
+  EXPECT_TRUE(filter->CanMoveGroupHere(nullptr, true));
+
+  struct tPaste
+  {
+    oModule* target;
+    const oAny* content;
+    QString message;
+  };
+  const tPaste pastes[] = {
+      {filter, pasted->GetSchematic(), paste.arg("FILTER", "FILTER", "M1")},
+      {sense, pasted->GetSchematic(), paste.arg("SENSE", "SENSE", "M2")},
+      {sense, ModuleOf(*pasted, "FILTER"), QString()},
+      {filter, filter->Parts().Items().first(), QString()},
+  };
+  for (const tPaste& p : pastes)
+  {
+    tMessageRecorder messages;
+    EXPECT_EQ(p.target->CanPasteHere(p.content, true), p.message.isEmpty()) << S(p.message);
+    EXPECT_EQ(messages.texts, p.message.isEmpty() ? QStringList() : QStringList{p.message});
+  }
+}
