@@ -260,7 +260,12 @@ void oModule::RefreshTables(const oAny* object)
 {
   if (oSchematic* schematic = TopSchematic())
     schematic->RefreshNameTables(object);
-  RefillStaleTableFor(object);
+  const bool partKind =
+      object && (object->AsPart() || object->AsElement() || object->AsModInst() || object->AsSchematicGroup());
+  if (!partKind)
+    RefillStaleTableFor(object);
+  else if (GetPartNameTable().IsStale())
+    RebuildNameTable(const_cast<oAny*>(object));
 }
 
 void oModule::RegisterName(oAny* object)
@@ -285,6 +290,42 @@ bool oModule::CanChangeObject(oAny* object, const QString& newName)
 {
   RefreshTables(object);
   return oSchematicBase::CanChangeObject(object, newName);
+}
+
+void oModule::RebuildNameTable(oAny* object)
+{
+  if (!object || !(object->AsPart() || object->AsElement() || object->AsModInst() || object->AsSchematicGroup()))
+  {
+    oSchematicBase::RebuildNameTable(object);
+    return;
+  }
+  cNameTable& table = GetPartNameTable();
+  table.Reset(false);
+  auto reserve = [&table](const QString& name) {
+    if (!name.isEmpty())
+      table.MakeUniqueName(name);
+  };
+  for (const oPart* part : Parts().Items())
+  {
+    const QString name = part->GetName();
+    if (name.contains(QLatin1Char('&')))
+    {
+      for (const QString& alternative : ExpandAlternativeNames(name))
+        reserve(alternative);
+    }
+    else
+      reserve(name);
+  }
+  for (const oSheet* sheet : SheetVector())
+  {
+    cObjListIterator<oAny*> it;
+    for (it.Begin(sheet->ModInsts()); it.Current(); it.Next())
+      reserve(it.Current()->GetName());
+  }
+  cObjListIterator<oAny*> group;
+  for (group.Begin(Groups()); group.Current(); group.Next())
+    reserve(group.Current()->GetName());
+  table.TakeStale(true);
 }
 
 // ---- oAny ----

@@ -95,6 +95,11 @@ public:
   bool ChangeName(const QString& value) override;
   bool SetProperties(tObjectProperties& properties) override;
   bool CanChangeObject(oAny* object, const QString& newName) override;
+  // For parts, elements, module instances and groups: refills the part table
+  // with every part's name (a name with '&' marks with each of its
+  // alternative names), every module instance and every group; other kinds
+  // as the schematic base.
+  void RebuildNameTable(oAny* object) override;
   oAny* Duplicate() const override;
   bool Empty(int value = 0) const override;
   bool IsEqual(const oAny& other) const override;

@@ -625,7 +625,11 @@ void oSchematic::RefreshNameTables(const oAny* object)
   {
     cNameTable* table = module->TableFor(object);
     table->Reset(false);
-    FillTable(*module, kind, *table);
+    // A module enters the alternative names of its parts as well.
+    if (kind == TABLE_PARTS && module->AsModule())
+      module->RebuildNameTable(const_cast<oAny*>(object));
+    else
+      FillTable(*module, kind, *table);
   }
   MarkModuleNameCacheFresh(QLatin1String(kindName));
 }

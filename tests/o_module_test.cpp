@@ -4,6 +4,7 @@
 #include "support/messagerecorder.h"
 #include "support/undofixture.h"
 
+#include "nametable.h"
 #include "o_drawin.h"
 #include "o_module.h"
 #include "o_part.h"
@@ -466,4 +467,19 @@ TEST(Module, MovesAndPastesThatWouldMakeAModuleContainItselfAreRefused)
     EXPECT_EQ(p.target->CanPasteHere(p.content, true), p.message.isEmpty()) << S(p.message);
     EXPECT_EQ(messages.texts, p.message.isEmpty() ? QStringList() : QStringList{p.message});
   }
+}
+
+TEST(Module, RebuildingThePartTableTakesEveryAlternativeName)
+{
+  std::unique_ptr<oDrawing> drawing = LoadDataDrawing(QStringLiteral("schematic/modules.sch"));
+  ASSERT_TRUE(drawing);
+  oModule* filter = ModuleOf(*drawing, "FILTER");
+  ASSERT_TRUE(filter);
+  oPart* part = filter->Parts().Items().first();
+  part->SetName(QStringLiteral("R&&7"));
+  filter->RebuildNameTable(part);
+  cNameTable& table = filter->GetPartNameTable();
+  for (const char* name : {"R&&7", "R7", "R&7"})
+    EXPECT_TRUE(table.IsNameUsed(QString::fromLatin1(name))) << name;
+  EXPECT_FALSE(table.IsNameUsed(QStringLiteral("R1")));
 }
