@@ -112,7 +112,6 @@ void oModule::Resize(int32_t width, int32_t height)
     m_width = width;
     m_height = height;
   });
-  RefreshInstances(nullptr);
 }
 
 void oModule::GetPortPosition(int side, int32_t offset, int32_t& x, int32_t& y) const
@@ -239,15 +238,6 @@ bool oModule::CanPasteHere(const oAny* content, bool report) const
       return false;
     }
   return true;
-}
-
-void oModule::RefreshInstances(const oAny* changed)
-{
-  // The instances of the module follow a change of its frame or ports when
-  // they are drawn again; without a schematic there are none.
-  Q_UNUSED(changed);
-  if (!GetParent())
-    return;
 }
 
 // ---- name tables ----
@@ -427,8 +417,6 @@ void oModule::AfterInsertChild(oAny* child)
     tNotification inserted(20, child);
     Notify(inserted);
   }
-  else if (child->AsPort())
-    RefreshInstances(nullptr);
 }
 
 void oModule::CopyChildrenFiltered(tCopyFilter& filter, oAny* source, const tTransform& transform)

@@ -122,10 +122,6 @@ public:
   bool DeleteObject(oAny* child, int value = 0) override;
   void WriteXml(cXmlWriter& writer) const override;
 
-  // Tells every instance of the module that it changed (the changed object,
-  // or the module when none is given).
-  void RefreshInstances(const oAny* changed);
-
 private:
   // Brings the schematic's and the modules' tables of the object's kind up
   // to date.

@@ -209,8 +209,6 @@ void oPort::SetPosition(int side, int32_t coordinate)
 {
   if (side == m_side && coordinate == m_coordinate)
     return;
-  // The wires attached at the module's instances follow with the instances'
-  // own handling of a port that moved (see RefreshInstances).
   ChangeWithUndo([this, side, coordinate] {
     m_side = side;
     m_coordinate = coordinate;
@@ -466,13 +464,6 @@ void oPort::GetProperties(tObjectProperties& properties, bool multiple) const
   properties.MarkPresent(PROP_NAME, true);
   properties.Direction = m_direction;
   properties.MarkPresent(PROP_DIRECTION, true);
-}
-
-void oPort::NotifyChanged(const oAny* source)
-{
-  Q_UNUSED(source);
-  if (oModule* module = GetModule())
-    module->RefreshInstances(this);
 }
 
 int oPort::GetLayer() const { return kLayerModules; }

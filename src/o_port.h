@@ -104,7 +104,6 @@ public:
   void Exchange(oAny& other) override;
   QString GetInfoText() override;
   void GetProperties(tObjectProperties& properties, bool multiple = false) const override;
-  void NotifyChanged(const oAny* source) override;
   int GetLayer() const override;
   QString GetClassName() const override;
   void GetReferencePoint(int32_t& x, int32_t& y) const override;
