@@ -359,9 +359,21 @@ void oModule::Exchange(oAny& other)
   oModule* module = other.AsModule();
   if (!module || module == this)
     return;
-  oModule copy(*this);
-  CopyFrom(*module);
-  module->CopyFrom(copy);
+  ExchangeBase(*module);
+  std::swap(m_name, module->m_name);
+  std::swap(m_prefix, module->m_prefix);
+  std::swap(m_width, module->m_width);
+  std::swap(m_height, module->m_height);
+  const cObjList<oPort*> ports = m_ports;
+  m_ports = module->m_ports;
+  module->m_ports = ports;
+  // The name tables are made again from the exchanged content.
+  m_partNames.reset();
+  m_netNames.reset();
+  m_busNames.reset();
+  module->m_partNames.reset();
+  module->m_netNames.reset();
+  module->m_busNames.reset();
 }
 
 QString oModule::GetFileSuffix() const { return QStringLiteral(".mod"); }

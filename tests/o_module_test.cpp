@@ -483,3 +483,25 @@ TEST(Module, RebuildingThePartTableTakesEveryAlternativeName)
     EXPECT_TRUE(table.IsNameUsed(QString::fromLatin1(name))) << name;
   EXPECT_FALSE(table.IsNameUsed(QStringLiteral("R1")));
 }
+
+TEST(Module, ExchangeSwapsTheContentAndKeepsEachOwner)
+{
+  oSchematic owner;
+  oModule a(&owner);
+  oModule b;
+  a.SetName(QStringLiteral("A"));
+  a.AssignPrefix(QStringLiteral("P"));
+  a.SetSize(100, 200);
+  AddPort(a, QStringLiteral("IN"), PORT_SIDE_LEFT, 0);
+  b.SetName(QStringLiteral("B"));
+  a.Exchange(b);
+  EXPECT_EQ(S(a.GetName()), "B");
+  EXPECT_EQ(a.Width(), MODULE_DEFAULT_WIDTH);
+  EXPECT_EQ(a.Ports().Count(), 0);
+  EXPECT_EQ(a.GetParent(), &owner);
+  EXPECT_EQ(S(b.GetName()), "A");
+  EXPECT_EQ(S(b.GetPrefix()), "P");
+  EXPECT_EQ(b.Height(), 200);
+  EXPECT_EQ(b.Ports().Count(), 1);
+  EXPECT_EQ(b.GetParent(), nullptr);
+}
