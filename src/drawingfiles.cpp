@@ -11,6 +11,7 @@
 #include "drawingowner.h"
 #include "o_drawin.h"
 #include "o_library.h"
+#include "o_schematic.h"
 #include "parsexml.h"
 #include "paths.h"
 #include "settings.h"
@@ -233,6 +234,18 @@ bool oDrawing::SaveToFile(const QString& path, bool saveAs, bool backup, QString
                           bool omitSymbolUrns)
 {
   tOverrideCursorGuard busy(true);
+  // Modules that contain each other cannot be written in an order that a
+  // reader accepts: the save is refused rather than dropping them.
+  if (const oSchematic* schematic = GetContent() ? GetContent()->AsSchematic() : nullptr)
+  {
+    const QStringList cyclic = schematic->FindModuleCycle();
+    if (!cyclic.isEmpty())
+    {
+      ShowError(TranslateInContext("drawingfiles", "Can't save: the modules %1 contain each other.")
+                    .arg(cyclic.join(QStringLiteral(", "))));
+      return false;
+    }
+  }
   const bool samePath = ComparePaths(path, m_fileName) == 0;
   const bool makeBackup = backup && (m_changedSinceBackup || !samePath);
 

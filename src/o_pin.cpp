@@ -440,6 +440,8 @@ tPoint MapInFrame(const tTransform& frame, int32_t x, int32_t y)
   return tPoint{px, py};
 }
 
+}  // namespace
+
 // The placement of the pin information and the pad name in the pin's frame.
 bool PinTextPlacement(const tTransform& frame, bool deviceMirror, int32_t dx, int32_t dy, tTransform& placement)
 {
@@ -461,7 +463,6 @@ bool PinTextPlacement(const tTransform& frame, bool deviceMirror, int32_t dx, in
   placement.Compose(turn, dx, plain ? dy : -dy);
   return true;
 }
-}  // namespace
 
 void oPin::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const tTransform& transform)
 {

@@ -153,3 +153,7 @@ private:
 // Reads a <pin> element into the symbol; the reader's pin table of the
 // current symbol refuses a second pin of the same name.
 void ReadPinXml(cXmlReader& reader, oAny* symbol);
+
+// The placement of a text at (dx, dy) in the frame of a pin (or port) that
+// keeps the text readable; false for angles that are no right angle.
+bool PinTextPlacement(const tTransform& frame, bool deviceMirror, int32_t dx, int32_t dy, tTransform& placement);

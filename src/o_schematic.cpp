@@ -214,6 +214,19 @@ void oSchematicBase::RegisterName(oAny* object)
   TableFor(object)->MakeUniqueName(object->GetName());
 }
 
+void oSchematicBase::RefillStaleTableFor(const oAny* object)
+{
+  const eTableKind kind = TableKindOf(object);
+  if (kind == TABLE_NONE)
+    return;
+  cNameTable* table = TableFor(object);
+  if (!table->TakeStale(true))
+    return;
+  table->Reset(false);
+  FillTable(*this, kind, *table);
+  table->TakeStale(true);
+}
+
 void oSchematicBase::RegisterNameDeep(oAny* object) { RegisterName(object); }
 
 void oSchematicBase::RegisterNames(const oAny* object)
@@ -647,7 +660,11 @@ void oSchematic::RefreshNameTables(const oAny* object)
   {
     cNameTable* table = module->TableFor(object);
     table->Reset(false);
-    FillTable(*module, kind, *table);
+    // A module enters the alternative names of its parts as well.
+    if (kind == TABLE_PARTS && module->AsModule())
+      module->RebuildNameTable(const_cast<oAny*>(object));
+    else
+      FillTable(*module, kind, *table);
   }
   MarkModuleNameCacheFresh(QLatin1String(kindName));
 }

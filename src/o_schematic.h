@@ -195,6 +195,9 @@ protected:
   oSchematic* TopSchematic() const;
   // For Exchange of the derived classes: swaps the members of this class.
   void ExchangeBase(oSchematicBase& other);
+  // Refills the table of the object's kind from this container's objects
+  // when it is stale (no notification); the table is fresh afterwards.
+  void RefillStaleTableFor(const oAny* object);
 
 private:
   // Whether the object is of the kind that the part, net or bus table serves.
@@ -310,6 +313,10 @@ public:
   // Every module instance of the module on the sheets of the schematic and
   // of every other module.
   QVector<oModInst*> FindModInstsOf(const oSchematicBase* module) const;
+
+  // The names of the modules that contain each other in a cycle (empty when
+  // every module can be written after the modules it places).
+  QStringList FindModuleCycle() const;
 
   // Brings the name tables of the object's kind up to date over the
   // hierarchy (parts with module instances and groups, nets, buses).

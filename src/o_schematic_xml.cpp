@@ -7,6 +7,7 @@
 #include "o_bus.h"
 #include "o_drawin.h"
 #include "o_library.h"
+#include "o_module.h"
 #include "o_net.h"
 #include "o_part.h"
 #include "o_schematic.h"
@@ -210,7 +211,7 @@ void XmlReadSchematic(cXmlReader& reader, oDrawing* drawing)
       rawClasses += XmlCaptureContent(reader, false);
     }
     else if (XmlIsStartElement(reader, "modules"))
-      ReadContainer(reader, "module", [&] { XmlSkipElement(reader, true); });
+      ReadContainer(reader, "module", [&] { XmlReadModule(reader, schematic); });
     else if (XmlIsStartElement(reader, "errors"))
       ReadContainer(reader, "approved", [&] { ReadApproved(reader, schematic); });
     else if (XmlIsStartElement(reader, "description"))
@@ -274,7 +275,13 @@ void oSchematic::WriteXml(cXmlWriter& writer) const
   if (m_modules.Count() > 0)
   {
     writer << "<modules>\n";
-    for (oSchematicBase* module : GetModulesInDependencyOrder(this))
+    // Modules that contain each other cannot be ordered; they follow the
+    // others so that nothing is lost (a save refuses them beforehand, see
+    // oSchematic::FindModuleCycle).
+    QVector<oSchematicBase*> cyclic;
+    for (oSchematicBase* module : GetModulesInDependencyOrder(this, &cyclic))
+      module->WriteXml(writer);
+    for (oSchematicBase* module : cyclic)
       module->WriteXml(writer);
     writer << "</modules>\n";
   }

@@ -81,7 +81,26 @@ void XmlReadSheet(cXmlReader& reader, oAny* owner)
     else if (XmlIsStartElement(reader, "instances"))
       ReadContainer(reader, "instance", [&] { XmlReadInstance(reader, sheet); });
     else if (XmlIsStartElement(reader, "moduleinsts"))
-      ReadContainer(reader, "moduleinst", [&] { XmlSkipElement(reader, true); });
+    {
+      XmlCheckAttributes(reader);
+      QString raw = sheet->RawModInsts();
+      QStringList names = sheet->RawModInstNames();
+      QStringList modules = sheet->RawModInstModules();
+      while (XmlReadNextInElement(reader))
+      {
+        if (!reader.isStartElement())
+          continue;
+        if (!XmlIsStartElement(reader, "moduleinst"))
+        {
+          XmlSkipElement(reader, true);
+          continue;
+        }
+        names.append(reader.attributes().value(QLatin1String("name")).toString());
+        modules.append(reader.attributes().value(QLatin1String("module")).toString());
+        raw += XmlCaptureContent(reader, true);
+      }
+      sheet->SetRawModInsts(raw, names, modules);
+    }
     else if (XmlIsStartElement(reader, "plain"))
     {
       XmlCheckAttributes(reader);
@@ -115,10 +134,11 @@ void oSheet::WriteXml(cXmlWriter& writer) const
   writer << "<plain>\n";
   WriteList(writer, Children());
   writer << "</plain>\n";
-  if (m_modInsts.Count() > 0)
+  if (m_modInsts.Count() > 0 || !m_rawModInsts.isEmpty())
   {
     writer << "<moduleinsts>\n";
     WriteList(writer, m_modInsts);
+    writer << m_rawModInsts;
     writer << "</moduleinsts>\n";
   }
   writer << "<instances>\n";

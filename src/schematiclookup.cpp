@@ -1,5 +1,7 @@
 #include "schematiclookup.h"
 
+#include "o_module.h"
+
 #include "modulepaths.h"
 #include "o_device.h"
 #include "o_deviceset.h"
@@ -298,13 +300,45 @@ bool oSchematic::IsNetClassUsed(int netClass) const
   return false;
 }
 
+QStringList oSchematic::FindModuleCycle() const
+{
+  QVector<oSchematicBase*> cyclic;
+  GetModulesInDependencyOrder(this, &cyclic);
+  QStringList names;
+  for (const oSchematicBase* module : cyclic)
+    names.append(module->GetName());
+  return names;
+}
+
 // ---- free queries ----
 
-QVector<oSchematicBase*> GetModulesInDependencyOrder(const oSchematic* schematic)
+QVector<const oSchematicBase*> GetModulesPlacedBy(const oSchematic* schematic, const oSchematicBase* module)
 {
-  // A module comes after the modules that its module instances place;
-  // module instances place none, so the list order stands.
-  return schematic ? schematic->ModuleVector() : QVector<oSchematicBase*>();
+  QVector<const oSchematicBase*> placed;
+  for (const oSheet* sheet : module->SheetVector())
+    for (const QString& name : sheet->RawModInstModules())
+    {
+      const oSchematicBase* found = schematic->FindModuleByName(name);
+      if (!found)
+        found = schematic->FindModuleByName(name.toUpper());
+      if (found && !placed.contains(found))
+        placed.append(found);
+    }
+  return placed;
+}
+
+QVector<oSchematicBase*> GetModulesInDependencyOrder(const oSchematic* schematic, QVector<oSchematicBase*>* cyclic)
+{
+  // A module comes after the modules that its module instances place.
+  if (!schematic)
+  {
+    if (cyclic)
+      cyclic->clear();
+    return {};
+  }
+  return OrderModulesByDependency(
+      schematic->ModuleVector(),
+      [schematic](const oSchematicBase* module) { return GetModulesPlacedBy(schematic, module); }, cyclic);
 }
 
 oPin* FindPinOfPad(oSchematicBase* container, const oAny* element, const oAny* pad, oInstance** instance)

@@ -23,8 +23,15 @@ enum eSegmentSpread : int
   SPREAD_SEVERAL_SHEETS = 4      // the name occurs on more than one sheet
 };
 
+// The modules that the module instances on the sheets of the module place
+// (the instances as the sheets keep them from the file), each once.
+QVector<const oSchematicBase*> GetModulesPlacedBy(const oSchematic* schematic, const oSchematicBase* module);
+
 // The schematic's modules, each after the modules it instantiates.
-QVector<oSchematicBase*> GetModulesInDependencyOrder(const oSchematic* schematic);
+// Modules that contain each other in a cycle are left out of the order and
+// answered in `cyclic` when asked.
+QVector<oSchematicBase*> GetModulesInDependencyOrder(const oSchematic* schematic,
+                                                     QVector<oSchematicBase*>* cyclic = nullptr);
 
 // The schematic pin connected to a board pad: the part named like the board
 // element, the gate and pin that its device connects to the pad's name, and

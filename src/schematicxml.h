@@ -46,9 +46,12 @@ class oDrawing;
 class oSchematic;
 class oSheet;
 
-// Modules, module instances and schematic groups are not read: their
-// elements are skipped with the warning "skipped unexpected tag <%1>". The
-// team record is kept as read and written back unchanged. The net classes go
+// Modules and their ports are read (XmlReadModule, o_module.h) and written
+// after the modules their instances place. The <moduleinst> elements of a
+// sheet are kept as read and written back unchanged (oSheet::RawModInsts);
+// port references to them cannot be resolved yet. Schematic groups are not
+// read: their elements are skipped with the warning "skipped unexpected tag
+// <%1>". The team record is kept as read and written back unchanged. The net classes go
 // through the design-rule services that the board uses (BoardServices:
 // readNetClass, writeNetClasses); without them they too are kept as read.
 

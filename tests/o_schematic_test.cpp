@@ -55,8 +55,9 @@ TEST(Schematic, TwoSchematicsAreNeverEqualButModulesCompareTheirLists)
 {
   tSchematicFixture f;
   EXPECT_FALSE(f.schematic->IsEqual(*f.schematic));
-  tModule a(nullptr, "A"), b(nullptr, "B");
+  tModule a(nullptr, "A"), b(nullptr, "A"), c(nullptr, "C");
   EXPECT_TRUE(a.IsEqual(b));
+  EXPECT_FALSE(a.IsEqual(c));  // modules compare their names as well
   a.SetDescription("x");
   EXPECT_FALSE(a.IsEqual(b));
 }

@@ -129,7 +129,7 @@ TEST(Sheet, ModuleSheetOutsideTheModuleListIsPlacedByItsReference)
   f.AddSheet(&copy);
   oSheet* second = f.AddSheet(&copy);
   EXPECT_EQ(second->GetTotalNumber(), 3);
-  copy.name = "NONE";
+  copy.SetName(QStringLiteral("NONE"));
   EXPECT_EQ(second->GetTotalNumber(), 0);
 }
 

@@ -17,6 +17,7 @@
 #include "o_instance.h"
 #include "o_junction.h"
 #include "o_part.h"
+#include "o_module.h"
 #include "o_schematic.h"
 #include "o_segment.h"
 #include "o_sheet.h"
@@ -29,24 +30,11 @@ namespace SchematicTest
 {
 constexpr int32_t MM = 320000;
 
-// A module: a schematic base with three name tables of its own.
-class tModule : public oSchematicBase
+// A module made with its name (the real module class).
+class tModule : public oModule
 {
 public:
-  tModule(oAny* parent, const QString& moduleName) : oSchematicBase(parent), name(moduleName) {}
-  STANDIN_KIND(Module)
-  cNameTable& GetPartNameTable() override { return partTable; }
-  cNameTable& GetNetNameTable() override { return netTable; }
-  cNameTable& GetBusNameTable() override { return busTable; }
-  QString GetName() const override { return name; }
-  oAny* Duplicate() const override { return new tModule(GetParent(), name); }
-  void Exchange(oAny&) override {}
-  void WriteXml(cXmlWriter&) const override {}
-
-  QString name;
-  cNameTable partTable{"U$"};
-  cNameTable netTable{"N$"};
-  cNameTable busTable{"B$"};
+  tModule(oAny* parent, const QString& moduleName) : oModule(parent) { SetName(moduleName); }
 };
 
 // A module instance: its name, and the module and offset it was placed

@@ -111,6 +111,22 @@ TEST(SchematicFile, HandWrittenFileRoundTripsByteForByteThroughTheTool)
   EXPECT_EQ(ReadFile(out).toStdString(), ReadFile(FixturePath()).toStdString());
 }
 
+TEST(SchematicFile, SchematicWithTwoModulesRoundTripsByteForByteThroughTheTool)
+{
+  const QString in = QStringLiteral(TALVO_TEST_DATA_DIR "/schematic/modules.sch");
+  const QString dir = NewTempDir();
+  const QString out = dir + QStringLiteral("/modules.sch");
+  const tRunResult run = RunProgram(QStringLiteral("tests/talvo-roundtrip"), {in, out});
+  ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+  EXPECT_EQ(run.out.toStdString(), "");
+  EXPECT_EQ(ReadFile(out).toStdString(), ReadFile(in).toStdString());
+  // The saved file loads again and gives the same bytes once more.
+  const QString again = dir + QStringLiteral("/again.sch");
+  const tRunResult second = RunProgram(QStringLiteral("tests/talvo-roundtrip"), {out, again});
+  ASSERT_EQ(second.exitCode, 0) << second.out.toStdString() << second.err.toStdString();
+  EXPECT_EQ(ReadFile(again).toStdString(), ReadFile(in).toStdString());
+}
+
 TEST(SchematicFile, FixtureWithoutTheLabelRoundTripsThroughTheTool)
 {
   const QString text = FixtureWith(kLabelLine, QString());
@@ -425,7 +441,7 @@ class tWrittenModule : public SchematicTest::tModule
 {
 public:
   using SchematicTest::tModule::tModule;
-  void WriteXml(cXmlWriter& writer) const override { writer << "<module name=\"" << name << "\"/>\n"; }
+  void WriteXml(cXmlWriter& writer) const override { writer << "<module name=\"" << GetName() << "\"/>\n"; }
 };
 
 QString WriteSchematic(const oSchematic* schematic)
