@@ -1,16 +1,19 @@
-// The drill preview image: the drills of a board drawn with a monochrome
-// screen display device into an image.
+// The drill preview image: the drills of a board, and on request its outline
+// and cutouts, drawn with a monochrome screen display device into an image.
 #include "layerimages.h"
 
 #include "decomposer.h"
 #include "displaydevice.h"
 #include "o_any.h"
+#include "o_board.h"
+#include "o_boardshape.h"
 #include "o_drawin.h"
 #include "o_hole.h"
 #include "o_pad.h"
 #include "o_via.h"
 #include "optionvalues.h"
 #include "palettes.h"
+#include "polygonengine.h"
 #include "settings.h"
 #include "talvoassert.h"
 
@@ -65,6 +68,15 @@ public:
   std::vector<tDrill> drills;
 };
 
+// The edges between consecutive points (closing repetition included) as
+// 10 mil lines on the Dimension layer.
+void DrawEdges(cDisplayDevice& device, const std::vector<tPoint>& points)
+{
+  constexpr int32_t EDGE_WIDTH = 81280;
+  for (size_t i = 1; i < points.size(); ++i)
+    device.WideLine(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, EDGE_WIDTH, 20);
+}
+
 bool SpanMatches(const tDrill& drill, int firstLayer, int lastLayer)
 {
   return (firstLayer == 255 || drill.firstLayer == firstLayer) && (lastLayer == 255 || drill.lastLayer == lastLayer);
@@ -86,8 +98,8 @@ private:
 };
 }  // namespace
 
-cImage::cImage(const oAny* object, int width, int height, const tTransform& placement, bool whiteBackground,
-               int firstLayer, int lastLayer, unsigned drillKinds)
+cImage::cImage(const oAny* object, int width, int height, bool drawOutline, bool drawCutouts,
+               const tTransform& placement, bool whiteBackground, int firstLayer, int lastLayer, unsigned drillKinds)
 {
   if (!object)
     TalvoAssert(QStringLiteral("Object"), QStringLiteral("PreviewGenerator"), __LINE__);
@@ -155,6 +167,25 @@ cImage::cImage(const oAny* object, int width, int height, const tTransform& plac
     cDevicePainter painter(&working);
     device.AttachPainter(&painter, true);
     device.SetOutputKind(3);
+
+    const oBoard* board = object->AsBoard();
+    const std::shared_ptr<oBoardShape> shape = board ? board->GetBoardShape() : nullptr;
+    if (shape && drawOutline)
+    {
+      std::vector<tPoint> outline;
+      if (const tMpafPolygon* polygon = shape->GetPolygon())
+        if (!polygon->IsEnd())
+          polygon->AppendPointsTo(outline);
+      DrawEdges(device, outline);
+    }
+    if (shape && drawCutouts)
+      for (const tMpafBuffer& cutout : shape->GetCutouts())
+      {
+        std::vector<tPoint> contour;
+        if (cutout && !cutout->IsEnd())
+          cutout->AppendPointsTo(contour);
+        DrawEdges(device, contour);
+      }
 
     cDrillCollector collector;
     const_cast<oAny*>(object)->Decompose(collector, tTransform::Identity());

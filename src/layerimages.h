@@ -41,10 +41,11 @@ public:
   // The drill preview of an object (a board): its drills from the first to
   // the last layer (255: any layer) whose kind is among the drill kinds, as
   // discs in black on white or white on black, the object's area widened to
-  // the image's aspect ratio and centred. An object outside a drawing gives
+  // the image's aspect ratio and centred. A board's outline and its cutouts
+  // are drawn as 10 mil lines when asked. An object outside a drawing gives
   // a null image (and an assertion report).
-  cImage(const oAny* object, int width, int height, const tTransform& placement, bool whiteBackground,
-         int firstLayer, int lastLayer, unsigned drillKinds);
+  cImage(const oAny* object, int width, int height, bool drawOutline, bool drawCutouts,
+         const tTransform& placement, bool whiteBackground, int firstLayer, int lastLayer, unsigned drillKinds);
   double Ratio() const { return m_Ratio; }
 
 private:
