@@ -21,6 +21,7 @@
 #include <QString>
 #include <QVector>
 
+class oDesignblock;
 class oDrawing;
 class oElement;
 class oNet;
@@ -60,6 +61,10 @@ public:
   // extensions). On by default; a document link switches it off.
   void SetCompareFileNames(bool compare) { m_compareFileNames = compare; }
   bool GetCompareFileNames() const { return m_compareFileNames; }
+
+  // The design block whose drawings this pair edits; null for a plain pair.
+  void SetDesignBlock(oDesignblock* block) { m_designBlock = block; }
+  oDesignblock* GetDesignBlock() const { return m_designBlock; }
 
   // The activation check (see o_projec.cpp); answers the new active state.
   // With `check` false annotation is switched off.
@@ -144,5 +149,6 @@ private:
   bool m_active = false;
   bool m_busy = false;
   bool m_compareFileNames = true;
+  oDesignblock* m_designBlock = nullptr;
   int m_suspensionCount = 0;
 };
