@@ -167,3 +167,60 @@ TEST(LibraryMerge, NeedsAttentionWhenALocalAssetIsInTheWay)
   EXPECT_TRUE(oLibrary::NeedsAttention(otherUrn->GetLibrary(), before, after));
 }
 }  // namespace
+
+namespace
+{
+// The library assets with a device set S (URN version 1) when asked.
+QString DeviceLibrary(bool withSet, const char* setExtra = "")
+{
+  QString body = TalvoTest::LibraryAssetsText();
+  if (withSet)
+    body += QStringLiteral("<devicesets>\n<deviceset name=\"S\" urn=\"urn:qnmk.talvo:component:s/1\"%1>\n"
+                           "<gates>\n<gate name=\"G\" symbol=\"ONE\" x=\"0\" y=\"0\"/>\n</gates>\n"
+                           "<devices>\n<device name=\"A\" package=\"P2\">\n<connects>\n"
+                           "<connect gate=\"G\" pin=\"A\" pad=\"1\"/>\n<connect gate=\"G\" pin=\"B\" pad=\"2\"/>\n"
+                           "</connects>\n<technologies>\n<technology>\n</technology>\n</technologies>\n"
+                           "</device>\n</devices>\n</deviceset>\n</devicesets>\n")
+                .arg(QLatin1String(setExtra));
+  return TalvoTest::LibraryText(body);
+}
+
+TEST(LibraryMerge, DeviceSetDroppedFromTheLatestVersion)
+{
+  struct tCase
+  {
+    const char* name;
+    bool edited;
+    QList<int> answers;
+    int questions;
+    bool kept;
+  };
+  const tCase cases[] = {
+      {"unedited: removed", false, {}, 0, false},
+      {"edited, kept", true, {MSG_YES}, 1, true},
+      {"edited, removed", true, {MSG_NO}, 1, false},
+  };
+  for (const tCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<oDrawing> ancestor = Load(DeviceLibrary(true), "ancestor.lbr");
+    std::unique_ptr<oDrawing> latest = Load(DeviceLibrary(false), "latest.lbr");
+    tUndoDrawing local(tUndoDrawing::Load(DeviceLibrary(true, c.edited ? " locally_modified=\"yes\"" : ""),
+                                          "local.lbr"));
+    TalvoTest::tMessageRecorder messages;
+    messages.answers = c.answers;
+    const QString before = local.Text();
+    EXPECT_TRUE(MergeLatestIntoDrawing(local.drawing.get(), ancestor.get(), latest.get()));
+    ASSERT_EQ(messages.texts.size(), c.questions);
+    if (c.questions)
+    {
+      EXPECT_EQ(messages.texts[0],
+                QStringLiteral("The device S (urn:qnmk.talvo:component:s/1) was removed from the latest version of "
+                               "the library, but has local edits. Would you like to keep it in the library?"));
+    }
+    EXPECT_EQ(local.drawing->GetLibrary()->FindDeviceSet(QStringLiteral("S")) != nullptr, c.kept);
+    local.Handler().Undo();
+    EXPECT_EQ(local.Text(), before);
+  }
+}
+}  // namespace
