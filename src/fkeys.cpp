@@ -133,6 +133,6 @@ QString FormatKeyAssignment(uint32_t code, bool longForm)
   for (const tNamedKey* row = NamedKeyTable; row->name; ++row)
     if (row->key == key)
       return text + QLatin1String(row->name);
-  const QChar c = key <= 0xFFFF ? QChar(ushort(key)) : QChar();
-  return text + (key <= 0xFFFF && c.isPrint() ? QString(c) : QStringLiteral("?"));
+  // Only the printable ASCII characters stand for themselves.
+  return text + (key >= 32 && key <= 126 ? QString(QLatin1Char(char(key))) : QStringLiteral("?"));
 }

@@ -23,6 +23,7 @@
 class cXmlReader;
 class cXmlWriter;
 class oDevice;
+class oDrawing;
 class oDeviceSet;
 class oPackage;
 class oPackage3d;
@@ -81,6 +82,8 @@ struct tAssetCopyOptions
   int conflict = 0;
   int conflicts = 0;
 };
+
+class oLibraryAsset;
 
 class oLibrary : public oAny
 {
@@ -202,6 +205,22 @@ public:
   // brought into this one; the resulting asset or null.
   oAny* UpdateAssetFromLibrary(oAny* asset, bool keepUrn);
 
+  // ---- managed library merge (o_library_assets.cpp) ----
+  // Brings the changes of the latest version of a managed library into the
+  // local one, relative to the ancestor version the local copy was made
+  // from; the latest library is changed while preparing. False when the
+  // user cancelled or a copy was refused.
+  static bool MergeLatest(oLibrary* local, oLibrary* ancestor, oLibrary* latest);
+  // For an asset removed locally that the latest version still has: with
+  // equal versions, or when the user answers No, it is removed from the
+  // latest library. Whether it stays there.
+  static bool ConfirmRemoteChange(oLibrary* latest, oLibraryAsset* latestAsset, const oLibraryAsset* ancestorAsset,
+                                  const QString& kind);
+  // Whether bringing the latest asset into the local library will ask for a
+  // decision.
+  static bool NeedsAttention(const oLibrary* local, const oLibraryAsset* ancestorAsset,
+                             const oLibraryAsset* latestAsset);
+
 private:
   tFileLocation m_location;
   tLibraryId m_id;
@@ -211,6 +230,11 @@ private:
   cObjList<oSymbol*> m_symbols;
   cObjList<oDeviceSet*> m_deviceSets;
 };
+
+// The library editor's merge: one undo step "Merge" on the editor's
+// drawing runs oLibrary::MergeLatest on the libraries of the three drawings.
+// Whether the merge ran to its end.
+bool MergeLatestIntoDrawing(oDrawing* editorDrawing, oDrawing* ancestorDrawing, oDrawing* latestDrawing);
 
 // Reads a <library> element (see the .cpp) into a new library with the
 // given parent: a drawing (a library file) takes it as its content, a

@@ -7,6 +7,7 @@
 #include "cstools.h"
 #include "messages.h"
 #include "o_device.h"
+#include "o_drawin.h"
 #include "o_deviceset.h"
 #include "o_gate.h"
 #include "o_libasset.h"
@@ -519,4 +520,272 @@ oAny* oLibrary::UpdateAssetFromLibrary(oAny* asset, bool keepUrn)
     return AddSymbolCopy(symbol, options);
   }
   return nullptr;
+}
+
+// ---- managed library merge ----
+
+namespace
+{
+QVector<oLibraryAsset*> AssetsOf(oLibrary* library, int kind)
+{
+  QVector<oLibraryAsset*> assets;
+  cObjListBase* list = nullptr;
+  switch (kind)
+  {
+  case 0: list = &library->DeviceSets(); break;
+  case 1: list = &library->Packages(); break;
+  default: list = &library->Symbols(); break;
+  }
+  cObjListIterator<oAny*> it;
+  for (it.Begin(*list); it.Current(); it.Next())
+    if (oLibraryAsset* asset = it.Current()->AsLibraryAsset())
+      assets << asset;
+  return assets;
+}
+
+// The asset of the kind (0 device sets, 1 packages, 2 symbols) with the URN
+// apart from its version.
+oLibraryAsset* FindOfKindByUrn(const oLibrary* library, int kind, const QString& urn)
+{
+  if (urn.isEmpty())
+    return nullptr;
+  switch (kind)
+  {
+  case 0: return library->FindDeviceSetByUrn(urn, false);
+  case 1: return library->FindPackageByUrn(urn, false);
+  default: return library->FindSymbolByUrn(urn, false);
+  }
+}
+
+QVector<oPackage3d*> Packages3dOf(oLibrary* library)
+{
+  QVector<oPackage3d*> packages;
+  cObjListIterator<oPackage3d*> it;
+  for (it.Begin(library->Packages3d()); it.Current(); it.Next())
+    packages << it.Current();
+  return packages;
+}
+
+const char* const kMergeKinds[] = {"device", "footprint", "symbol"};
+
+// Steps 3 and 4 of the merge: the symbols (kind 2) or packages (kind 1) of
+// the latest library that are new or changed relative to the ancestor.
+bool MergeChangedAssets(oLibrary* local, oLibrary* ancestor, oLibrary* latest, int kind)
+{
+  const QVector<oLibraryAsset*> incoming = AssetsOf(latest, kind);
+  QSet<const oLibraryAsset*> attention;
+  for (const oLibraryAsset* asset : incoming)
+    if (oLibrary::NeedsAttention(local, FindOfKindByUrn(ancestor, kind, asset->GetUrn()), asset))
+      attention.insert(asset);
+  const QString word = QString::fromLatin1(kMergeKinds[kind]);
+  int position = 0;
+  for (oLibraryAsset* asset : incoming)
+  {
+    const oLibraryAsset* before = FindOfKindByUrn(ancestor, kind, asset->GetUrn());
+    if (before && before->IsEqual(*asset))
+      continue;
+    tAssetCopyOptions options;
+    options.keepUrn = true;
+    options.kind = word;
+    if (attention.contains(asset))
+      options.conflict = ++position;
+    options.conflicts = attention.size();
+    bool kept = false;
+    oLibraryAsset* result = nullptr;
+    if (kind == 2)
+      result = local->AddSymbolCopy(asset->AsSymbol(), options, &kept);
+    else
+      result = local->AddPackageCopy(asset->AsPackage(), options, &kept);
+    if (!result)
+      return false;
+    if (kept)
+    {
+      tAssetCopyOptions back = options;
+      back.keepUrn = false;
+      if (kind == 2)
+        latest->AddSymbolCopy(result->AsSymbol(), back);
+      else
+        latest->AddPackageCopy(result->AsPackage(), back);
+    }
+  }
+  return true;
+}
+
+// Steps 7, 9 and 10: assets of the ancestor that the latest library no
+// longer has leave the local library unless used there or kept by the user.
+void RemoveDroppedAssets(oLibrary* local, oLibrary* ancestor, oLibrary* latest, int kind,
+                         const QHash<const oLibraryAsset*, bool>& editedAtStart)
+{
+  static const char* const questions[] = {
+      QT_TRANSLATE_NOOP("o_library", "The device %1 (%2) was removed from the latest version of the library, but has "
+                                     "local edits. Would you like to keep it in the library?"),
+      QT_TRANSLATE_NOOP("o_library", "The footprint %1 (%2) was removed from the latest version of the library, but "
+                                     "has local edits. Would you like to keep it in the library?"),
+      QT_TRANSLATE_NOOP("o_library", "The symbol %1 (%2) was removed from the latest version of the library, but has "
+                                     "local edits. Would you like to keep it in the library?"),
+  };
+  for (const oLibraryAsset* gone : AssetsOf(ancestor, kind))
+  {
+    if (gone->GetUrn().isEmpty() || FindOfKindByUrn(latest, kind, gone->GetUrn()))
+      continue;
+    oLibraryAsset* asset = FindOfKindByUrn(local, kind, gone->GetUrn());
+    if (!asset || asset->IsInUse())
+      continue;
+    const bool edited = kind == 0 ? editedAtStart.value(asset, false) : asset->IsManaged() && asset->IsLocallyModified();
+    if (edited && ShowMessage(MSG_WARNING | MSG_YES | MSG_NO,
+                              Tr(questions[kind]).arg(asset->GetName(), asset->GetUrn())) == MSG_YES)
+      continue;
+    local->RemoveChild(asset, false);
+  }
+}
+
+// Sets the locally-modified flag of a local asset as one undoable change.
+void SetLocallyModifiedFlag(oLibraryAsset* asset, bool on)
+{
+  if (!asset || asset->IsLocallyModified() == on)
+    return;
+  if (oDrawing* drawing = asset->GetDrawing())
+    drawing->ModifyWithUndo(asset, [asset, on]() { asset->SetLocallyModified(on); });
+  else
+    asset->SetLocallyModified(on);
+}
+}  // namespace
+
+bool oLibrary::NeedsAttention(const oLibrary* local, const oLibraryAsset* ancestorAsset,
+                              const oLibraryAsset* latestAsset)
+{
+  if (!local || !latestAsset)
+    return false;
+  if (ancestorAsset && ancestorAsset->IsEqual(*latestAsset))
+    return false;
+  const tCounterparts counterparts = FindCounterpart(*local, *latestAsset, QString(), true);
+  if (counterparts.secondary)
+    return true;
+  if (!counterparts.primary || counterparts.primary->IsEqual(*latestAsset))
+    return false;
+  QString reason;
+  return IsInTheWay(counterparts.primary, *latestAsset, reason);
+}
+
+bool oLibrary::ConfirmRemoteChange(oLibrary* latest, oLibraryAsset* latestAsset, const oLibraryAsset* ancestorAsset,
+                                   const QString& kind)
+{
+  bool keep = false;
+  if (oLibraryAsset::UrnVersion(ancestorAsset->GetUrn()) != oLibraryAsset::UrnVersion(latestAsset->GetUrn()))
+    keep = ShowMessage(MSG_WARNING | MSG_YES | MSG_NO,
+                       Tr("The %1 %2 (%3) was removed from the local version of the library, but the device has "
+                          "been modified in the remote version of the library. Would you like to continue the "
+                          "update and add the remote version of the %1?")
+                           .arg(kind, ancestorAsset->GetName(), ancestorAsset->GetUrn())) == MSG_YES;
+  if (!keep)
+    latest->RemoveChild(latestAsset, false);
+  return keep;
+}
+
+bool oLibrary::MergeLatest(oLibrary* local, oLibrary* ancestor, oLibrary* latest)
+{
+  if (!local || !ancestor || !latest)
+    return false;
+
+  // 1. Which device sets were managed and locally edited at the start.
+  QHash<const oLibraryAsset*, bool> editedAtStart;
+  for (oLibraryAsset* set : AssetsOf(local, 0))
+    editedAtStart.insert(set, set->IsManaged() && set->IsLocallyModified());
+
+  // 2. Assets removed locally that the latest version still has: device
+  // sets, then 3D packages, then packages, then symbols.
+  auto removedLocally = [&](int kind) {
+    for (const oLibraryAsset* before : AssetsOf(ancestor, kind))
+    {
+      oLibraryAsset* now = FindOfKindByUrn(latest, kind, before->GetUrn());
+      if (now && !FindOfKindByUrn(local, kind, before->GetUrn()))
+        ConfirmRemoteChange(latest, now, before, QString::fromLatin1(kMergeKinds[kind]));
+    }
+  };
+  removedLocally(0);
+  for (const oPackage3d* before : Packages3dOf(ancestor))
+  {
+    if (before->GetUrn().isEmpty())
+      continue;
+    oPackage3d* now = latest->FindPackage3d(before->GetUrn(), false);
+    if (now && !local->FindPackage3d(before->GetUrn(), false) &&
+        oLibraryAsset::UrnVersion(before->GetUrn()) == oLibraryAsset::UrnVersion(now->GetUrn()))
+      latest->RemoveChild(now, false);
+  }
+  removedLocally(1);
+  removedLocally(2);
+
+  // 3. and 4. Symbols, then packages.
+  if (!MergeChangedAssets(local, ancestor, latest, 2) || !MergeChangedAssets(local, ancestor, latest, 1))
+    return false;
+
+  // 5. 3D packages.
+  for (oPackage3d* package3d : Packages3dOf(latest))
+  {
+    const oPackage3d* before = package3d->GetUrn().isEmpty() ? nullptr : ancestor->FindPackage3d(package3d->GetUrn(), false);
+    if (before && before->IsEqual(*package3d))
+      continue;
+    bool kept = false;
+    oPackage3d* result = local->AddPackage3dCopy(package3d, true, true, &kept);
+    if (!result)
+      return false;
+    if (kept)
+      latest->AddPackage3dCopy(result, false, true);
+  }
+
+  // 6. Device sets.
+  for (oLibraryAsset* incoming : AssetsOf(latest, 0))
+  {
+    const oLibraryAsset* before = FindOfKindByUrn(ancestor, 0, incoming->GetUrn());
+    if (before && before->IsEquivalent(*incoming))
+      continue;
+    const tCounterparts pair = FindCounterpart(*local, *incoming, QStringLiteral("device"), true);
+    oLibraryAsset* counterparts[] = {pair.primary, pair.secondary};
+    bool formerFlags[] = {false, false};
+    for (int i = 0; i < 2; ++i)
+    {
+      oLibraryAsset* asset = counterparts[i];
+      if (!asset)
+        continue;
+      formerFlags[i] = asset->IsLocallyModified();
+      SetLocallyModifiedFlag(asset, editedAtStart.value(asset, false) && !asset->IsEquivalent(*incoming));
+    }
+    if (!local->UpdateDeviceSet(incoming->AsDeviceSet()))
+    {
+      for (int i = 0; i < 2; ++i)
+        if (counterparts[i])
+          SetLocallyModifiedFlag(counterparts[i], counterparts[i]->IsManaged() && formerFlags[i]);
+      return false;
+    }
+  }
+
+  // 7. Device sets the latest version dropped.
+  RemoveDroppedAssets(local, ancestor, latest, 0, editedAtStart);
+
+  // 8. 3D packages the latest version dropped.
+  for (const oPackage3d* gone : Packages3dOf(ancestor))
+  {
+    if (gone->GetUrn().isEmpty() || latest->FindPackage3d(gone->GetUrn(), false))
+      continue;
+    oPackage3d* package3d = local->FindPackage3d(gone->GetUrn(), false);
+    if (package3d && !package3d->IsInUse())
+      local->RemoveChild(package3d, false);
+  }
+
+  // 9. Symbols, 10. packages the latest version dropped.
+  RemoveDroppedAssets(local, ancestor, latest, 2, editedAtStart);
+  RemoveDroppedAssets(local, ancestor, latest, 1, editedAtStart);
+  return true;
+}
+
+bool MergeLatestIntoDrawing(oDrawing* editorDrawing, oDrawing* ancestorDrawing, oDrawing* latestDrawing)
+{
+  if (!editorDrawing || !ancestorDrawing || !latestDrawing)
+    return false;
+  cUndoStepScope step(*editorDrawing, Tr("Merge"));
+  const bool merged = oLibrary::MergeLatest(editorDrawing->GetLibrary(), ancestorDrawing->GetLibrary(),
+                                            latestDrawing->GetLibrary());
+  // A cancelled merge keeps what it changed so far inside the step.
+  step.Commit();
+  return merged;
 }

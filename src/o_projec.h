@@ -22,6 +22,7 @@
 #include <QVector>
 
 class oBoard;
+class oDesignblock;
 class oDevice;
 class oDrawing;
 class oElement;
@@ -64,6 +65,10 @@ public:
   // extensions). On by default; a document link switches it off.
   void SetCompareFileNames(bool compare) { m_compareFileNames = compare; }
   bool GetCompareFileNames() const { return m_compareFileNames; }
+
+  // The design block whose drawings this pair edits; null for a plain pair.
+  void SetDesignBlock(oDesignblock* block) { m_designBlock = block; }
+  oDesignblock* GetDesignBlock() const { return m_designBlock; }
 
   // The activation check (see o_projec.cpp); answers the new active state.
   // With `check` false annotation is switched off.
@@ -178,5 +183,6 @@ private:
   bool m_active = false;
   bool m_busy = false;
   bool m_compareFileNames = true;
+  oDesignblock* m_designBlock = nullptr;
   int m_suspensionCount = 0;
 };

@@ -99,6 +99,13 @@ TEST(KeyAssignment, CodesWrittenAsTextInBothForms)
       {KEY_CTRL | BS, "Ctrl+BS", "C+BS"},
       {KEY_META | KEY_ALT | 'Q', "Alt+Q", "A+Q"},
       {KEY_CTRL | 0x1000020, "Ctrl+?", "C+?"},
+      {'A', "A", "A"},
+      {KEY_ALT | 'A', "Alt+A", "A+A"},
+      {KEY_SHIFT | KEY_CTRL | F5, "Shift+Ctrl+F5", "SC+F5"},
+      {' ', " ", " "},
+      {'~', "~", "~"},
+      {0xE9, "?", "?"},
+      {0x7F, "?", "?"},
   };
   for (const auto& c : cases)
   {
