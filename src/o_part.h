@@ -48,7 +48,8 @@ enum ePartNotification : int
   NOTIFY_PART_VALUE = 25,                 // texts[0]: new value
   NOTIFY_PART_OVERRIDE_3D = 26,           // texts[0]: old URN
   NOTIFY_PART_OVERRIDE_PACKAGE = 27,      // texts[0]: old URN
-  NOTIFY_PART_LOCALLY_MODIFIED = 28       // texts[0]: old flag ("1" or "0")
+  NOTIFY_PART_LOCALLY_MODIFIED = 28,      // texts[0]: old flag ("1" or "0")
+  NOTIFY_PART_DEVICE_CHANGED = 29         // objects[1]: old device, [2]: old 3D package
 };
 
 class oPart : public oAny
@@ -127,6 +128,29 @@ public:
   // Without undo; see the cloud override data in the .cpp.
   void SetDevice(oDevice* device);
   void SetPackage3d(oPackage3d* package3d);
+
+  // ---- changing the device (partdevice.cpp) ----
+  // CHANGE PACKAGE: the package variant of that name with the current
+  // technology, else the text as a full device name.
+  void ChangePackageVariant(const QString& text);
+  // CHANGE TECHNOLOGY: a technology of the current device, else the text as
+  // a full device name.
+  void ChangeTechnology(const QString& text);
+  // The first device and technology of the device set whose full name is
+  // the text; nothing when none.
+  void ChangeDeviceByFullName(const QString& text);
+  // CHANGE PACKAGE3D: a URN ("urn:...") or the name of a 3D package of the
+  // current device.
+  void ChangePackage3d(const QString& text);
+  // Switches device, technology and 3D package as one change, keeping value,
+  // attributes, variant entries and the board element in step. Refuses
+  // (with an error message) devices with unconnected pins; false when
+  // nothing changed.
+  bool ChangeDevice(oDevice* device, const QString& technology, oPackage3d* package3d);
+  // Brings the attributes of the part (entry null) or of the variant entry
+  // and of the partner board's element from the old device's map to the
+  // current device's.
+  void UpdateAttributesFromDevice(const tAttributeMap& oldMap, bool constantsFromDevice, const oVariant* entry);
 
   // ---- attributes ----
   const tAttributeMap& Attributes() const { return m_attributes; }
