@@ -2,9 +2,12 @@
 // selection, the refusal for unconnected pins, and the change of device,
 // value and attributes as one undo step.
 
+#include "o_attribute.h"
+#include "o_board.h"
 #include "o_device.h"
 #include "o_deviceset.h"
 #include "o_part.h"
+#include "o_element.h"
 #include "o_schematic.h"
 #include "support/drawingtext.h"
 #include "support/messagerecorder.h"
@@ -76,6 +79,58 @@ QString SchematicText(const char* userValue)
              "</talvo>\n");
 }
 
+QString BoardText()
+{
+  return QStringLiteral(
+             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE talvo SYSTEM \"talvo.dtd\">\n"
+             "<talvo version=\"9.5.1\">\n<drawing>\n<settings>\n<setting alwaysvectorfont=\"no\"/>\n</settings>\n"
+             "<grid distance=\"0.05\" unitdist=\"inch\" unit=\"inch\" style=\"lines\" multiple=\"1\" display=\"no\" "
+             "altdistance=\"0.025\" altunitdist=\"inch\" altunit=\"inch\"/>\n<layers>\n"
+             "<layer number=\"1\" name=\"Top\" color=\"4\" fill=\"1\" visible=\"yes\" active=\"yes\"/>\n"
+             "<layer number=\"27\" name=\"tValues\" color=\"7\" fill=\"1\" visible=\"yes\" active=\"yes\"/>\n"
+             "</layers>\n<board>\n<plain>\n</plain>\n<libraries>\n<library name=\"lib\">\n<packages>\n") +
+         Package("P1") + Package("P2") +
+         QStringLiteral(
+             "</packages>\n</library>\n</libraries>\n<attributes>\n</attributes>\n<variantdefs>\n</variantdefs>\n"
+             "<classes>\n<class number=\"0\" name=\"default\" width=\"0\" drill=\"0\"/>\n</classes>\n<elements>\n"
+             "<element name=\"R1\" library=\"lib\" package=\"P1\" value=\"RA\" x=\"10\" y=\"15\">\n"
+             "<attribute name=\"MPN\" value=\"mpnA\" x=\"10\" y=\"15\" size=\"1.778\" layer=\"27\" display=\"off\"/>\n"
+             "<attribute name=\"OLDONLY\" value=\"x\" x=\"10\" y=\"15\" size=\"1.778\" layer=\"27\" display=\"off\"/>\n"
+             "<attribute name=\"TOL\" value=\"1%\" x=\"10\" y=\"15\" size=\"1.778\" layer=\"27\" display=\"off\"/>\n"
+             "</element>\n</elements>\n<signals>\n</signals>\n</board>\n</drawing>\n</talvo>\n");
+}
+
+// Pairs two loaded drawings as a project would.
+class tPairing : public oAny
+{
+public:
+  tPairing(oDrawing* a, oDrawing* b) : oAny(nullptr), m_a(a), m_b(b)
+  {
+    a->SetParent(this);
+    b->SetParent(this);
+  }
+  ~tPairing() override
+  {
+    m_a->SetParent(nullptr);
+    m_b->SetParent(nullptr);
+  }
+  tPairing(const tPairing&) = delete;
+  tPairing& operator=(const tPairing&) = delete;
+  oAny* GetPartner(oAny* asking, int, int) override
+  {
+    return asking == m_a ? m_b : asking == m_b ? m_a : nullptr;
+  }
+  bool IsSelectable(tLayerDisplayTable) const override { return false; }
+  oAny* Duplicate() const override { return nullptr; }
+  void Exchange(oAny&) override {}
+  QString GetClassName() const override { return QStringLiteral("Pairing"); }
+  void WriteXml(cXmlWriter&) const override {}
+
+private:
+  oDrawing* m_a;
+  oDrawing* m_b;
+};
+
 class PartDevice : public ::testing::Test
 {
 protected:
@@ -118,7 +173,7 @@ TEST_F(PartDevice, SelectionsThatFindNothingChangeNothing)
       [&] { Part("R1")->ChangePackageVariant(QStringLiteral("NONE")); },
       [&] { Part("R1")->ChangeDeviceByFullName(QStringLiteral("NONE")); },
       [&] { Part("R1")->ChangePackage3d(QStringLiteral("urn:none")); },
-      [&] { Part("R1")->ChangePackageVariant(QStringLiteral("B")); },  // B lacks nothing, but R1 has LS below
+      [&] { Part("R1")->ChangePackageVariant(QStringLiteral("B")); },  // used below, with technology LS
   };
   for (int i = 0; i < 5; ++i)
   {
@@ -212,5 +267,24 @@ TEST_F(PartDevice, UnconnectedPinsRefuseTheChange)
   EXPECT_EQ(messages.texts, QStringList({QStringLiteral("Can't change footprint of 'R1'\n\n%1 has unconnected pin "
                                                         "(G$1/B)\n")
                                              .arg(xName)}));
+}
+TEST_F(PartDevice, TheBoardElementFollowsTheAttributes)
+{
+  TalvoTest::tLoadedDrawing board = TalvoTest::DrawingFromText(BoardText(), QStringLiteral("device.brd"));
+  ASSERT_TRUE(board.drawing) << board.report.toStdString();
+  undo.reset();
+  tPairing pairing(loaded.drawing.get(), board.drawing.get());
+  oElement* element = board.drawing->GetBoard()->FindElement(QStringLiteral("R1"));
+  ASSERT_TRUE(element);
+  auto value = [&](const char* name) {
+    oAttribute* attribute = element->FindAttribute(QLatin1String(name), false);
+    return attribute ? attribute->GetValue() : QStringLiteral("(none)");
+  };
+  Part("R1")->ChangePackageVariant(QStringLiteral("B"));
+  EXPECT_EQ(Part("R1")->GetDevice()->GetName(), QStringLiteral("B"));
+  EXPECT_EQ(value("OLDONLY"), QStringLiteral("(none)"));  // only the old device had it
+  EXPECT_EQ(value("NEWONLY"), QStringLiteral("n"));       // only the new one has it
+  EXPECT_EQ(value("MPN"), QStringLiteral("mpnB"));
+  EXPECT_EQ(value("TOL"), QStringLiteral("5%"));
 }
 }  // namespace
