@@ -29,6 +29,7 @@ class cXmlReader;
 class cXmlWriter;
 class oDevice;
 class oDeviceSet;
+class oDrawing;
 class oGate;
 class oLibrary;
 class oPackage3d;
@@ -131,6 +132,29 @@ public:
   void SetDevice(oDevice* device);
   void SetPackage3d(oPackage3d* package3d);
 
+  // ---- changing the device (partdevice.cpp) ----
+  // CHANGE PACKAGE: the package variant of that name with the current
+  // technology, else the text as a full device name.
+  void ChangePackageVariant(const QString& text);
+  // CHANGE TECHNOLOGY: a technology of the current device, else the text as
+  // a full device name.
+  void ChangeTechnology(const QString& text);
+  // The first device and technology of the device set whose full name is
+  // the text; nothing when none.
+  void ChangeDeviceByFullName(const QString& text);
+  // CHANGE PACKAGE3D: a URN ("urn:...") or the name of a 3D package of the
+  // current device.
+  void ChangePackage3d(const QString& text);
+  // Switches device, technology and 3D package as one change, keeping value,
+  // attributes, variant entries and the board element in step. Refuses
+  // (with an error message) devices with unconnected pins; false when
+  // nothing changed.
+  bool ChangeDevice(oDevice* device, const QString& technology, oPackage3d* package3d);
+  // Brings the attributes of the part (entry null) or of the variant entry
+  // and of the partner board's element from the old device's map to the
+  // current device's.
+  void UpdateAttributesFromDevice(const tAttributeMap& oldMap, bool constantsFromDevice, const oVariant* entry);
+
   // ---- attributes ----
   const tAttributeMap& Attributes() const { return m_attributes; }
   void SetAttributes(const tAttributeMap& attributes) { m_attributes = attributes; }
@@ -167,6 +191,34 @@ public:
   // The part's own valid mapping, else the device set's valid one; empty
   // when neither.
   std::shared_ptr<oSpicePinMapping> GetSpicePinMapping() const;
+  // The own mapping replaced as one undoable change (partspice.cpp, as the
+  // rest of this section).
+  void ChangeSpicePinMapping(const std::shared_ptr<oSpicePinMapping>& mapping);
+  // Prefix and model: from the attributes SPICEPREFIX and SPICEMODEL for a
+  // user map, else from the mapping; empty without applicable mapping.
+  QString GetSpicePrefix() const;
+  QString GetSpiceModel() const;
+  // The mapping's inline model text; empty for a user map or without mapping.
+  QString GetInlineSpiceModel() const;
+  QString GetSpiceInitialCondition() const;
+  // The part (or the schematic) has an attribute SPICEGROUND.
+  bool IsSpiceGround() const;
+  // With an applicable mapping: the inline model text in lower case; when
+  // that is empty or the mapping is a user map, the model name and the lower
+  // case content of its model file. Both left alone without mapping.
+  void GetSpiceModelText(QString& modelName, QString& text) const;
+  bool IsBridgeModel() const;
+  bool IsDigitalSourceModel() const;
+  bool IsDigitalModel() const;
+  // Whether the prefix (or the first letter of the name) asks for a model.
+  bool RequiresSpiceModel() const;
+  // Whether the pins of every gate suit the prefix; shows an error for each
+  // gate that has too few and for an unknown prefix.
+  bool CheckSpicePrefix() const;
+  // Gives the part a SPICEPREFIX; a ground symbol part becomes a SPICE ground
+  // part when makeGroundParts is set.
+  bool AssignSpicePrefix(bool makeGroundParts);
+  bool MakeSpiceGround();
 
   // ---- assembly variants ----
   cObjList<oVariant*>& Variants() { return m_variants; }
@@ -216,6 +268,11 @@ private:
   oPackage3d* m_package3d = nullptr;  // not owned
   std::shared_ptr<oSpicePinMapping> m_spicePinMapping;
 };
+
+// The model file "<model>.mdl": next to the drawing's file (where = 1), in
+// the user's model folder (2) or the program's example folder (3). Null
+// (where = 0) unless the file can be read.
+QString FindSpiceModelFile(const oDrawing* drawing, const QString& modelName, int* where = nullptr);
 
 // Reads a <part> element into the schematic or module (see the .cpp); the
 // part is entered in the reader's part table and its table of unused parts.

@@ -189,6 +189,35 @@ public:
   int ClassifySegmentSpread(const oSegment* segment) const;
   oSchematic* GetParentSchematic() const;
 
+  // ---- bus names and aliases (schematicbuses.cpp) ----
+
+  // The first bus on the sheets in order, other than the one to skip, whose
+  // name normalises like the given one; null when none or when the given
+  // name does not parse.
+  oBus* FindBusByName(const QString& busName, const oBus* skip = nullptr) const;
+  // The first bus, other than the one to skip, whose name begins (ignoring
+  // case) with the given name's alias and ':'; null without alias.
+  oBus* FindBusBySynonym(const QString& busName, const oBus* skip = nullptr) const;
+  // Whether some bus name of the container uses the alias of the given name
+  // for other nets. Refills the bus name table (notification 9). With a bus,
+  // its own name is passed over; with oneSegment set, any conflict is passed
+  // over while the bus has at most one live segment.
+  bool HasBusAliasConflict(const QString& busName, const oBus* bus, bool oneSegment);
+  // 0: the name is free; 1: its alias stands for other nets (shown as an
+  // error when report is set); 2: another bus has that alias with these
+  // nets, or that name.
+  int CheckBusName(const oBus* bus, const QString& busName, bool report);
+  // Every sheet renames its bus of the old name, or joins it into its bus of
+  // the new name; true when any sheet did.
+  bool RenameBus(const QString& oldName, const QString& newName);
+
+  // ---- variant-definition order (schematicattributes.cpp) ----
+
+  // Puts the definitions in the order of the names (undoable); names that no
+  // definition has rename the definitions the list leaves out. Nothing
+  // unless the list has one name per live definition. Notification 41.
+  void SetVariantDefOrder(const QStringList& names);
+
 protected:
   // The top schematic of this container: itself or the schematic that holds
   // the module; null when none.
@@ -285,6 +314,22 @@ public:
   // One undoable change each; an equal text changes nothing.
   bool ChangeXrefLabelFormat(const QString& format);
   bool ChangeXrefPartFormat(const QString& format);
+  // ---- global attributes (schematicattributes.cpp) ----
+
+  // The value; a null text when the table has no such name.
+  QString GetGlobalAttribute(const QString& name) const;
+  // Sets the entry (undoable); a new name is shown at every gate instance
+  // that has no attribute text of that name.
+  void SetGlobalAttribute(const QString& name, const QString& value);
+  // Replaces the table (undoable). renames maps new name to old name; an
+  // empty old name marks a new attribute. Attribute texts that showed the
+  // old global value take the new name; a new name is shown at every gate
+  // instance that has no text of it.
+  void SetGlobalAttributes(const QHash<QString, QString>& table, const QHash<QString, QString>& renames);
+  // Removes the names (undoable) and the attribute texts that showed their
+  // values; true when any name was in the table.
+  bool DeleteGlobalAttributes(const QStringList& names);
+
   QStringList& ApprovedErrors() { return m_approvedErrors; }
   const QStringList& ApprovedErrors() const { return m_approvedErrors; }
 
@@ -353,6 +398,10 @@ private:
   QString m_rawClasses;
   QString m_rawTeam;
 };
+
+// The text shown for a bus name conflict of the new name with the bus (or
+// null).
+QString BusConflictMessage(const QString& busName, const oBus* bus);
 
 // The first owner of the object (not the object itself) that is a schematic;
 // null when none.

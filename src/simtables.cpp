@@ -113,3 +113,33 @@ QString BuildAnalysisLine(const QString& analysis, const QStringList& parameters
       used << p.trimmed();
   return QLatin1Char('.') + analysis + QLatin1Char(' ') + used.join(QLatin1Char(' '));
 }
+
+const QMap<QString, QVector<tSpiceElement>>& SpiceElementTable()
+{
+  static const QMap<QString, QVector<tSpiceElement>> table{
+      {"A", {{"CodeModel", 1, -1}}},
+      {"B", {{"Arbitrary Source", 2, 2}}},
+      {"C", {{"Capacitor", 2, 2}, {"Semiconductor Capacitor", 2, 2}}},
+      {"D", {{"Diode", 2, 2}}},
+      {"E", {{"Voltage-Controlled Voltage Source", 4, 4}}},
+      {"F", {{"Current-Controlled Current Source", 2, 2}}},
+      {"G", {{"Voltage-Controlled Current Source", 4, 4}}},
+      {"H", {{"Current-Controlled Voltage Source", 2, 2}}},
+      {"I", {{"Independent Current Source", 2, 2}}},
+      {"J", {{"Junction Field-Effect Transistor", 3, 3}}},
+      {"K", {{"Coupled Inductors", 4, 4}}},
+      {"L", {{"Inductor", 2, 2}}},
+      {"M", {{"MOSFET", 3, 4}}},
+      {"O", {{"Lossy Transmission Line", 4, 4}}},
+      {"Q", {{"Bipolar Junction Transistor", 3, 4}}},
+      {"R", {{"Resistor", 2, 2}, {"Semiconductor Resistor", 2, 2}}},
+      {"S", {{"Voltage-Controlled Switch", 4, 4}}},
+      {"T", {{"Lossless Transmission Line", 4, 4}}},
+      {"U", {{"Uniform Distributed RC Line", 3, 3}}},
+      {"V", {{"Independent Voltage Source", 2, 2}}},
+      {"W", {{"Current-Controlled Switch", 2, 2}}},
+      {"X", {{"Subcircuit", 1, -1}, {"Subcircuit", 1, -1}}},
+      {"Z", {{"MESFET", 3, 3}}},
+  };
+  return table;
+}

@@ -4,6 +4,7 @@
 // analysis settings the simulation dialog keeps for the whole run.
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -21,6 +22,19 @@ constexpr const char* SpiceScaleExponents[SPICE_SCALE_COUNT] = {"e-15", "e-12", 
                                                                  "e3",   "e6",   "e9",  "e12"};
 constexpr int SPICE_UNIT_COUNT = 6;
 constexpr const char* SpiceUnits[SPICE_UNIT_COUNT] = {"V", "A", "F", "Hz", "H", "s"};
+
+// One kind of SPICE element: its display name and how many nodes (part pins)
+// it takes.
+struct tSpiceElement
+{
+  QString name;
+  int minNodes = 0;
+  int maxNodes = 0;  // -1: no upper limit
+};
+
+// The element kinds by element letter (upper case), the main record of a
+// letter first.
+const QMap<QString, QVector<tSpiceElement>>& SpiceElementTable();
 
 // True when the trimmed, non-empty line begins with one of the control-line
 // entries, compared without regard to case.
