@@ -43,6 +43,7 @@ class oSchematic;
 class oSchematicBase;
 class oSegment;
 class oSheetGroup;
+class oWire;
 
 // ---- Sheet reference ----
 
@@ -147,6 +148,43 @@ public:
   oAny* FindObjectByName(const QString& name, QString* errorText, bool flag) override;
   // The sheet element (o_sheet_xml.cpp).
   void WriteXml(cXmlWriter& writer) const override;
+
+  // ---- deleting (sheetedit.cpp) ----
+
+  // Deletes the object as the DELETE command does; a non-zero value deletes
+  // the whole part of a gate instance.
+  bool DeleteObject(oAny* child, int value = 0) override;
+  // 1 deleted; -1 not deleted, go on; -2 cancel the group deletion. A gate
+  // of add level "must" that is not the part's only placed gate is refused
+  // with a message (OK and Cancel while a group is being deleted).
+  int DeleteChild(oAny* object, bool inGroup, bool wholePart);
+  // A gate instance takes its pin references and their junctions with it, a
+  // module instance its port references; a net announces its removal.
+  void BeforeRemoveChild(oAny* child) override;
+  // A part whose last placed gate left goes with it.
+  void AfterRemoveChild(oAny* child) override;
+  // Removes the pin references of a gate instance (port references of a
+  // module instance), re-evaluates the junctions at the freed points and
+  // renames a segment whose supply pin gave its net its name.
+  void DetachConnections(oAny* object);
+  // Moves the segment into the net of the name (created when there is
+  // none); an empty name gives it a new net with a generated name.
+  void MoveSegmentToNetOrNew(oSegment* segment, const QString& name);
+
+  // ---- joining and swapping (sheetedit.cpp) ----
+
+  // 1 one merge done, 0 nothing touches, -1 the user declined a merge of
+  // two nets ("Merge net '%1' into '%2'?"). Call again while it answers 1.
+  int MergeTouchingSegments(oNet* net);
+  // Exchanges the connections of two pins of a placed gate.
+  void SwapPinConnections(oInstance* instance, oPin* pinA, oPin* pinB);
+  // Moves the segment's wire end or junction at `from` to `to`; without one
+  // a net wire from `from` to `to` is added.
+  void MoveConnectionEnd(oSegment* segment, tPoint from, tPoint to);
+  // Re-evaluates the junctions at every referenced pin (paste mode).
+  void UpdatePinJunctions();
+  // Sets the end of the wire that lies in the instance's symbol to the point.
+  void MoveWireEndNearInstance(oInstance* instance, oWire* wire, tPoint point);
 
   // ---- lists ----
 

@@ -1,0 +1,392 @@
+// Deleting, joining and swapping on a sheet: the sheet keeps its
+// connectivity consistent when gate instances, module instances and nets
+// leave it, joins net segments that touch, and exchanges the connections of
+// two pins of a placed gate. Every change goes through the drawing as an
+// undoable change of the calling command's step.
+#include "o_sheet.h"
+
+#include "cstools.h"
+#include "geomutils.h"
+#include "messages.h"
+#include "o_bus.h"
+#include "o_gate.h"
+#include "o_instance.h"
+#include "o_junction.h"
+#include "o_net.h"
+#include "o_part.h"
+#include "o_pin.h"
+#include "o_pinref.h"
+#include "o_schematic.h"
+#include "o_segment.h"
+#include "o_wire.h"
+#include "optionvalues.h"
+#include "sheetrename.h"
+
+
+namespace
+{
+QString Tr(const char* text)
+{
+  return TranslateInContext("o_sheet", text);
+}
+
+// The add level "must" of a gate.
+constexpr int ADD_LEVEL_MUST = 0;
+// Notifications of this module.
+constexpr int NOTIFY_MODINST_REMOVING = 11;
+constexpr int NOTIFY_NET_REMOVING = 16;
+constexpr int NOTIFY_PIN_SWAPPED = 32;
+
+QVector<oSegment*> SegmentsOfOwner(const oAny* owner)
+{
+  QVector<oSegment*> segments;
+  if (!owner)
+    return segments;
+  for (cObjListBase* list : const_cast<oAny*>(owner)->GetChildLists())
+  {
+    cObjListIterator<oAny*> it;
+    for (it.Begin(*list); it.Current(); it.Next())
+      if (oSegment* segment = it.Current()->AsSegment())
+        segments.append(segment);
+  }
+  return segments;
+}
+
+QVector<oAny*> ChildrenOf(oAny* owner)
+{
+  QVector<oAny*> children;
+  cObjListIterator<oAny*> it;
+  for (it.Begin(owner->AsStructured()->Children()); it.Current(); it.Next())
+    children.append(it.Current());
+  return children;
+}
+
+QVector<oWire*> WiresOf(oSegment* segment)
+{
+  QVector<oWire*> wires;
+  for (oAny* child : ChildrenOf(segment))
+    if (oWire* wire = child->AsWire())
+      wires.append(wire);
+  return wires;
+}
+
+tPoint PinPoint(const oPin* pin, const oInstance* instance)
+{
+  tRotation rotation;
+  int32_t x = 0, y = 0;
+  GetPinSheetPlacement(pin, instance, rotation, x, y);
+  return tPoint{x, y};
+}
+
+void Send(oAny* source, int kind, oAny* object = nullptr, oAny* o2 = nullptr, oAny* o3 = nullptr,
+          oAny* o4 = nullptr)
+{
+  tNotification notification(kind, object, o2, o3, o4);
+  source->Notify(notification);
+}
+
+// The placed gates of the part over all sheets of its owner: 0 when one of
+// them has an add level other than "must".
+int CountMustGates(const oPart* part)
+{
+  const QHash<const oGate*, oAny*> placed = part->GetInstances();
+  for (auto it = placed.constBegin(); it != placed.constEnd(); ++it)
+    if (!it.key() || it.key()->GetAddLevel() != ADD_LEVEL_MUST)
+      return 0;
+  return placed.size();
+}
+
+// Whether the end of one wire lies on the other, not counting two wires that
+// meet end to end on a bus wire.
+bool WiresTouch(const oSheet* sheet, const oWire& end, const oWire& on)
+{
+  for (int which = 0; which < 2; ++which)
+  {
+    const tPoint point = end.GetEndPoint(which);
+    if (!PointOnWire(point, on))
+      continue;
+    const bool sharedEnd = point == on.GetEndPoint(0) || point == on.GetEndPoint(1);
+    if (sharedEnd && sheet->FindBusAt(point.x, point.y))
+      continue;
+    return true;
+  }
+  return false;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- deleting
+
+bool oSheet::DeleteObject(oAny* child, int value)
+{
+  return DeleteChild(child, false, value != 0) > 0;
+}
+
+int oSheet::DeleteChild(oAny* object, bool inGroup, bool wholePart)
+{
+  if (!object)
+    return -1;
+  oInstance* instance = object->AsInstance();
+  if (!instance)
+    return oEditable::DeleteObject(object, 0) ? 1 : -1;
+
+  oPart* part = instance->GetPart();
+  const oGate* gate = instance->GetGate();
+  auto deletePart = [&]() {
+    // Every placed gate of the part leaves its sheet; the last one takes the
+    // part with it (AfterRemoveChild).
+    for (oAny* placed : part->GetInstances())
+      if (oAny* sheet = placed->GetParent())
+      {
+        placed->RefreshView(tTransform::Identity(), nullptr);
+        sheet->RemoveChild(placed, true);
+      }
+    return 1;
+  };
+  if (part && wholePart)
+    return deletePart();
+  if (!part || !gate || gate->GetAddLevel() != ADD_LEVEL_MUST)
+  {
+    instance->RefreshView(tTransform::Identity(), nullptr);
+    RemoveChild(instance, true);
+    return 1;
+  }
+  const int count = CountMustGates(part);
+  if (count == 1)
+    return deletePart();
+  QString text = count > 1 ? Tr("This part has several \"Must\" gates.\nUse Shift+Left to delete them all!")
+                           : Tr("This part has also gates with another addlevel,\nwhich have to be deleted first!");
+  if (inGroup)
+  {
+    text += Tr("\n\nClick OK to skip deleting '%1',\nCancel to cancel deleting the group.").arg(instance->GetName());
+    return ShowMessage(MSG_ERROR | MSG_OK | MSG_CANCEL, text) == MSG_CANCEL ? -2 : -1;
+  }
+  ShowMessage(MSG_ERROR | MSG_OK, text);
+  return -1;
+}
+
+void oSheet::BeforeRemoveChild(oAny* child)
+{
+  if (!child)
+    return;
+  if (oInstance* instance = child->AsInstance())
+  {
+    DetachConnections(instance);
+    for (oAny* net : m_nets.ToVector())
+      for (oSegment* segment : SegmentsOfOwner(net))
+        for (oAny* item : ChildrenOf(segment))
+          if (oPinRef* reference = item->AsPinRef())
+            if (reference->GetInstanceObject() == instance)
+              segment->RemoveChild(reference, true);
+  }
+  else if (oNet* net = child->AsNet())
+    Send(this, NOTIFY_NET_REMOVING, net);
+  else if (child->AsModInst())
+  {
+    oAny* moduleInstance = child;
+    DetachConnections(moduleInstance);
+    Send(this, NOTIFY_MODINST_REMOVING, moduleInstance);
+    QVector<oAny*> owners;
+    for (oAny* bus : m_buses.ToVector())
+      owners.append(bus);
+    for (oAny* net : m_nets.ToVector())
+      owners.append(net);
+    for (oAny* owner : owners)
+      for (oSegment* segment : SegmentsOfOwner(owner))
+        for (oAny* item : ChildrenOf(segment))
+          if (oPortRef* reference = item->AsPortRef())
+            if (reference->GetModInstObject() == moduleInstance)
+              segment->RemoveChild(reference, true);
+  }
+}
+
+void oSheet::AfterRemoveChild(oAny* child)
+{
+  oInstance* instance = child ? child->AsInstance() : nullptr;
+  oPart* part = instance ? instance->GetPart() : nullptr;
+  if (part && part->GetParent() && !part->IsInUse())
+    part->GetParent()->RemoveChild(part, true);
+}
+
+void oSheet::DetachConnections(oAny* object)
+{
+  oInstance* instance = object ? object->AsInstance() : nullptr;
+  if (!instance)
+  {
+    // Module instances: their port references go with them (BeforeRemoveChild).
+    return;
+  }
+  for (oPin* pin : instance->GetPins())
+  {
+    oPinRef* reference = FindPinRef(instance, pin);
+    if (!reference)
+      continue;
+    oSegment* segment = GetHoldingSegment(reference);
+    if (!segment)
+      continue;
+    segment->RemoveChild(reference, true);
+    const tPoint point = PinPoint(pin, instance);
+    segment->UpdateJunction(point.x, point.y, JUNCTION_REMOVE_ONLY, true);
+    if (segment->Empty(1) || !segment->GetParent())
+      continue;
+    segment->Optimize(cBitSet{LAYER_NETS});
+    if (pin->GetDirection() != PIN_DIRECTION_SUP || segment->GetName() != pin->GetName())
+      continue;
+    QString last;
+    bool keeps = false;
+    for (oAny* item : ChildrenOf(segment))
+    {
+      const oPinRef* other = item->AsPinRef();
+      const oPin* otherPin = other ? other->GetPin() : nullptr;
+      if (!otherPin || otherPin->GetDirection() != PIN_DIRECTION_SUP)
+        continue;
+      if (otherPin->GetName() == pin->GetName())
+      {
+        keeps = true;
+        break;
+      }
+      last = otherPin->GetName();
+    }
+    if (!keeps)
+      MoveSegmentToNetOrNew(segment, last);
+  }
+}
+
+void oSheet::MoveSegmentToNetOrNew(oSegment* segment, const QString& name)
+{
+  if (!segment || (!name.isEmpty() && segment->GetName() == name))
+    return;
+  QString target = name;
+  if (target.isEmpty())
+  {
+    oNet kind(nullptr);
+    target = AdjustText(&kind, QString());
+  }
+  SheetRename::MoveSegmentToNet(this, segment, target);
+}
+
+// ---------------------------------------------------------------- joining
+
+int oSheet::MergeTouchingSegments(oNet* net)
+{
+  if (!net)
+    return 0;
+  const QVector<oSegment*> segments = SegmentsOfOwner(net);
+  for (oSegment* v : segments)
+    for (oWire* w : WiresOf(v))
+    {
+      for (oSegment* s : segments)
+      {
+        if (s == v)
+          continue;
+        for (oWire* x : WiresOf(s))
+          if (WiresTouch(this, *x, *w))
+          {
+            SheetRename::MergeSegments(this, v, s, false);
+            return 1;
+          }
+      }
+      for (oAny* otherNet : m_nets.ToVector())
+      {
+        oNet* other = otherNet->AsNet();
+        if (other == net)
+          continue;
+        for (oSegment* u : SegmentsOfOwner(other))
+          for (oWire* y : WiresOf(u))
+            if (WiresTouch(this, *w, *y))
+            {
+              const int answer = ShowMessage(MSG_WARNING | MSG_YES | MSG_NO,
+                                             Tr("Merge net '%1' into '%2'?").arg(net->GetName(), other->GetName()));
+              if (answer != MSG_YES)
+                return -1;
+              SheetRename::MergeSegments(this, u, v, false);
+              return 1;
+            }
+      }
+    }
+  return 0;
+}
+
+// ---------------------------------------------------------------- swapping
+
+void oSheet::SwapPinConnections(oInstance* instance, oPin* pinA, oPin* pinB)
+{
+  if (!instance || !pinA || !pinB)
+    return;
+  const tPoint pa = PinPoint(pinA, instance);
+  const tPoint pb = PinPoint(pinB, instance);
+  QVector<oPinRef*> references;
+  for (oAny* net : m_nets.ToVector())
+    for (oSegment* segment : SegmentsOfOwner(net))
+      for (oAny* item : ChildrenOf(segment))
+        if (oPinRef* reference = item->AsPinRef())
+          if (reference->GetInstanceObject() == instance &&
+              (reference->GetPin() == pinA || reference->GetPin() == pinB))
+            references.append(reference);
+  for (oPinRef* reference : references)
+  {
+    const bool wasA = reference->GetPin() == pinA;
+    reference->ChangePin(wasA ? pinB : pinA);
+    MoveConnectionEnd(GetHoldingSegment(reference), wasA ? pa : pb, wasA ? pb : pa);
+  }
+  Send(this, NOTIFY_PIN_SWAPPED, instance, pinA, instance, pinB);
+}
+
+void oSheet::MoveConnectionEnd(oSegment* segment, tPoint from, tPoint to)
+{
+  if (!segment || from == to)
+    return;
+  oAny* found = segment->FindWireOrJunctionAt(from.x, from.y);
+  if (oWire* wire = found ? found->AsWire() : nullptr)
+  {
+    // The ends at the point move; a wire that only passes through gets a
+    // new piece from the point instead.
+    const bool first = wire->GetEndPoint(0) == from;
+    const bool second = wire->GetEndPoint(1) == from;
+    if (first || second)
+    {
+      wire->ChangeWithUndo([wire, first, second, to] {
+        if (first)
+          wire->SetEndPoint(0, to, false);
+        if (second)
+          wire->SetEndPoint(1, to, false);
+      });
+      return;
+    }
+    found = nullptr;
+  }
+  else if (oJunction* junction = found ? found->AsJunction() : nullptr)
+  {
+    const int layer = junction->GetLayer();
+    junction->ChangeWithUndo([junction, to, layer] { junction->Set(to.x, to.y, layer); });
+    return;
+  }
+  oWire* wire = new oWire(segment);
+  wire->Set(from.x, from.y, to.x, to.y, g_NetWireWidth, LAYER_NETS, 0);
+  segment->InsertObject(wire);
+}
+
+void oSheet::UpdatePinJunctions()
+{
+  for (oAny* net : m_nets.ToVector())
+    for (oSegment* segment : SegmentsOfOwner(net))
+      for (oAny* item : ChildrenOf(segment))
+      {
+        const oPinRef* reference = item->AsPinRef();
+        const oInstance* instance = reference ? reference->GetInstance() : nullptr;
+        const oPin* pin = reference ? reference->GetPin() : nullptr;
+        if (!instance || !pin || segment->GetParent() != net)
+          continue;
+        const tPoint point = PinPoint(pin, instance);
+        segment->UpdateJunction(point.x, point.y, JUNCTION_PASTE, true);
+      }
+}
+
+void oSheet::MoveWireEndNearInstance(oInstance* instance, oWire* wire, tPoint point)
+{
+  if (!instance || !wire)
+    return;
+  const tRect box = instance->GetTransformedBoundingRect();
+  const tPoint first = wire->GetEndPoint(0);
+  const int which = box.ContainsPoint(first.x, first.y) ? 0 : 1;
+  wire->ChangeWithUndo([wire, which, point] { wire->SetEndPoint(which, point, false); });
+}
