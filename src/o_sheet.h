@@ -170,6 +170,13 @@ public:
   // Moves the segment into the net of the name (created when there is
   // none); an empty name gives it a new net with a generated name.
   void MoveSegmentToNetOrNew(oSegment* segment, const QString& name);
+  // After the segment lost a wire: the segment keeps its largest connected
+  // piece, every other piece becomes a new segment of the same net or bus,
+  // labels follow the nearest piece and at most one piece of a net takes
+  // another net by its fixed name (a supply pin, a bus listing). With the
+  // flag (a supply pin left) a segment that stays whole follows its fixed
+  // name. True when the segment was split.
+  bool SplitSegment(oSegment* segment, bool supplyRemoved);
 
   // ---- joining and swapping (sheetedit.cpp) ----
 
@@ -185,6 +192,14 @@ public:
   void UpdatePinJunctions();
   // Sets the end of the wire that lies in the instance's symbol to the point.
   void MoveWireEndNearInstance(oInstance* instance, oWire* wire, tPoint point);
+  // Exchanges gate A with gate B (their parts too when they differ; pin
+  // references follow by pin name), or, without B, gives A the part and
+  // gate that are not placed; a part left without placed gates goes.
+  void SwapGates(oInstance* a, oInstance* b, oPart* part, oGate* gate);
+  // A module instance announces its insertion.
+  void AfterInsertChild(oAny* child) override;
+  // A sheet group replaces one of the same name (which is destroyed).
+  void AddChild(oAny* child, oAny* before = nullptr) override;
 
   // ---- lists ----
 

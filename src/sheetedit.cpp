@@ -12,16 +12,22 @@
 #include "o_gate.h"
 #include "o_instance.h"
 #include "o_junction.h"
+#include "o_label.h"
 #include "o_net.h"
 #include "o_part.h"
 #include "o_pin.h"
 #include "o_pinref.h"
 #include "o_schematic.h"
+#include "o_symbol.h"
 #include "o_segment.h"
 #include "o_wire.h"
+#include "objref.h"
 #include "optionvalues.h"
 #include "sheetrename.h"
 
+#include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace
 {
@@ -33,6 +39,7 @@ QString Tr(const char* text)
 // The add level "must" of a gate.
 constexpr int ADD_LEVEL_MUST = 0;
 // Notifications of this module.
+constexpr int NOTIFY_MODINST_INSERTED = 10;
 constexpr int NOTIFY_MODINST_REMOVING = 11;
 constexpr int NOTIFY_NET_REMOVING = 16;
 constexpr int NOTIFY_PIN_SWAPPED = 32;
@@ -179,7 +186,14 @@ void oSheet::BeforeRemoveChild(oAny* child)
               segment->RemoveChild(reference, true);
   }
   else if (oNet* net = child->AsNet())
+  {
+    // The buses of the sheet drop their links with the net.
+    if (!net->GetReferencingObjects().isEmpty())
+      for (oAny* bus : m_buses.ToVector())
+        if (bus->GetReferencedObjects().contains(net))
+          RemoveReferenceUndoable(bus, net);
     Send(this, NOTIFY_NET_REMOVING, net);
+  }
   else if (child->AsModInst())
   {
     oAny* moduleInstance = child;
@@ -389,4 +403,236 @@ void oSheet::MoveWireEndNearInstance(oInstance* instance, oWire* wire, tPoint po
   const tPoint first = wire->GetEndPoint(0);
   const int which = box.ContainsPoint(first.x, first.y) ? 0 : 1;
   wire->ChangeWithUndo([wire, which, point] { wire->SetEndPoint(which, point, false); });
+}
+
+// ---------------------------------------------------------------- splitting
+
+namespace
+{
+// The connection points of a segment item: the ends of a wire, the point of
+// a junction or of a reference.
+QVector<tPoint> ItemPoints(const oAny* item)
+{
+  if (const oWire* wire = item->AsWire())
+    return {wire->GetEndPoint(0), wire->GetEndPoint(1)};
+  tPoint point{0, 0};
+  item->GetReferencePoint(point.x, point.y);
+  return {point};
+}
+
+// Whether the point lies on the item: on a wire, or on the item's point.
+bool PointOnItem(tPoint point, const oAny* item)
+{
+  if (const oWire* wire = item->AsWire())
+    return PointOnWire(point, *wire);
+  return ItemPoints(item).first() == point;
+}
+
+bool ItemsConnect(const oAny* a, const oAny* b)
+{
+  for (const tPoint& point : ItemPoints(a))
+    if (PointOnItem(point, b))
+      return true;
+  for (const tPoint& point : ItemPoints(b))
+    if (PointOnItem(point, a))
+      return true;
+  return false;
+}
+
+// The segment's wires, junctions and references in connected groups, the
+// largest first (ties in the order of their first item).
+QVector<QVector<oAny*>> ConnectedGroups(oSegment* segment)
+{
+  QVector<oAny*> items;
+  for (oAny* child : ChildrenOf(segment))
+    if (child->AsWire() || child->AsJunction() || child->AsPinRef() || child->AsPortRef())
+      items.append(child);
+  QVector<int> group(items.size(), -1);
+  QVector<QVector<oAny*>> groups;
+  for (int start = 0; start < items.size(); ++start)
+  {
+    if (group[start] >= 0)
+      continue;
+    const int number = groups.size();
+    groups.append(QVector<oAny*>());
+    QVector<int> pending{start};
+    group[start] = number;
+    while (!pending.isEmpty())
+    {
+      const int current = pending.takeLast();
+      groups[number].append(items[current]);
+      for (int other = 0; other < items.size(); ++other)
+        if (group[other] < 0 && ItemsConnect(items[current], items[other]))
+        {
+          group[other] = number;
+          pending.append(other);
+        }
+    }
+  }
+  // Keep the segment's own order inside each group.
+  for (QVector<oAny*>& members : groups)
+    std::sort(members.begin(), members.end(),
+              [&items](oAny* a, oAny* b) { return items.indexOf(a) < items.indexOf(b); });
+  std::stable_sort(groups.begin(), groups.end(),
+                   [](const QVector<oAny*>& a, const QVector<oAny*>& b) { return a.size() > b.size(); });
+  return groups;
+}
+
+QString FixedName(const oSheet* sheet, const oSegment* segment)
+{
+  QString name;
+  return SheetRename::GetFixedNetName(name, sheet, segment);
+}
+}  // namespace
+
+bool oSheet::SplitSegment(oSegment* segment, bool supplyRemoved)
+{
+  if (!segment || segment->Empty(1))
+    return false;
+  oAny* owner = segment->GetParent();
+  oNet* net = owner ? owner->AsNet() : nullptr;
+  oBus* bus = owner ? owner->AsBus() : nullptr;
+  if (!net && !bus)
+    return false;
+  const QVector<QVector<oAny*>> groups = ConnectedGroups(segment);
+  if (groups.size() <= 1)
+  {
+    if (supplyRemoved && net)
+    {
+      const QString name = FixedName(this, segment);
+      if (name != segment->GetName())
+        MoveSegmentToNetOrNew(segment, name);
+    }
+    return false;
+  }
+
+  Send(this, tNotification::SUSPEND_ANNOTATION);
+  QVector<oSegment*> created;
+  for (int index = 1; index < groups.size(); ++index)
+  {
+    oSegment* piece = new oSegment(owner);
+    owner->InsertObject(piece, segment);
+    bool marked = false;
+    for (oAny* item : groups[index])
+    {
+      marked = marked || item->HasFlags(0x00F);
+      MoveToParent(item, piece, true);
+    }
+    if (marked)
+      piece->SetFlags(0x400);
+    created.append(piece);
+  }
+  // Labels go to the piece nearest to them.
+  for (oAny* child : ChildrenOf(segment))
+  {
+    if (!child->AsLabel())
+      continue;
+    int32_t x = 0, y = 0;
+    child->GetReferencePoint(x, y);
+    oSegment* nearest = net ? FindNearestSegment(net, nullptr, x, y) : FindNearestSegment(nullptr, bus, x, y);
+    if (nearest && nearest != segment)
+      MoveToParent(child, nearest, true);
+  }
+  if (net)
+  {
+    oSegment* first = created.first();
+    const QString firstName = FixedName(this, first);
+    const QString oldName = firstName.isEmpty() ? QString() : FixedName(this, segment);
+    const QVector<std::pair<oSegment*, QString>> candidates{{first, firstName}, {segment, oldName}};
+    for (const auto& candidate : candidates)
+      if (candidate.second != net->GetName())
+      {
+        Send(this, tNotification::RESUME_ANNOTATION);
+        MoveSegmentToNetOrNew(candidate.first, candidate.second);
+        Send(this, tNotification::SUSPEND_ANNOTATION);
+        break;
+      }
+  }
+  Send(this, tNotification::RESUME_ANNOTATION);
+  return true;
+}
+
+// ---------------------------------------------------------------- gate swap
+
+void oSheet::SwapGates(oInstance* a, oInstance* b, oPart* part, oGate* gate)
+{
+  if (!a)
+    return;
+  oSymbol* oldSymbol = a->GetSymbol();
+  oSymbol* newSymbol = oldSymbol;
+  oPart* oldPart = a->GetPart();
+  oGate* oldGate = a->GetGate();
+  std::unique_ptr<oAny> oldState;
+  auto setPartAndGate = [](oInstance* instance, oPart* newPart, oGate* newGate) {
+    instance->ChangeWithUndo([instance, newPart, newGate] {
+      instance->SetPlacement(instance->X(), instance->Y(), instance->GetRotation(), newPart, newGate);
+    });
+  };
+  if (b)
+  {
+    oPart* otherPart = b->GetPart();
+    oGate* otherGate = b->GetGate();
+    if (otherPart != oldPart)
+    {
+      oSymbol* otherSymbol = b->GetSymbol();
+      if (otherSymbol != oldSymbol && otherSymbol && oldSymbol)
+        for (oAny* netObject : m_nets.ToVector())
+          for (oSegment* segment : SegmentsOfOwner(netObject))
+            for (oAny* item : ChildrenOf(segment))
+              if (oPinRef* reference = item->AsPinRef())
+              {
+                const oPin* pin = reference->GetPin();
+                if (!pin)
+                  continue;
+                if (reference->GetInstanceObject() == a)
+                  reference->ChangePin(otherSymbol->FindPin(pin->GetName()));
+                else if (reference->GetInstanceObject() == b)
+                  reference->ChangePin(oldSymbol->FindPin(pin->GetName()));
+              }
+      newSymbol = otherSymbol;
+    }
+    setPartAndGate(a, otherPart, otherGate);
+    setPartAndGate(b, oldPart, oldGate);
+  }
+  else
+  {
+    oldState.reset(a->Duplicate());
+    setPartAndGate(a, part, gate);
+  }
+  if (oldSymbol)
+    for (oAny* child : ChildrenOf(oldSymbol))
+      if (oPin* pin = child->AsPin())
+      {
+        oPin* newPin = newSymbol == oldSymbol || !newSymbol ? pin : newSymbol->FindPin(pin->GetName());
+        Send(this, NOTIFY_PIN_SWAPPED, a, newPin, b ? static_cast<oAny*>(b) : oldState.get(), pin);
+      }
+  if (!b && oldPart && oldPart != part && oldPart->GetInstances().isEmpty() && oldPart->GetParent())
+    oldPart->GetParent()->RemoveChild(oldPart, true);
+}
+
+// ---------------------------------------------------------------- container hooks
+
+void oSheet::AfterInsertChild(oAny* child)
+{
+  if (child && child->AsModInst())
+    Send(this, NOTIFY_MODINST_INSERTED, child);
+}
+
+void oSheet::AddChild(oAny* child, oAny* before)
+{
+  if (child && child->AsSheetGroup())
+  {
+    const QString name = child->GetName();
+    cObjListIterator<oAny*> it;
+    oAny* existing = nullptr;
+    for (it.Begin(m_sheetGroups); it.Current() && !existing; it.Next())
+      if (it.Current() != child && it.Current()->GetName() == name)
+        existing = it.Current();
+    if (existing)
+    {
+      static_cast<cObjListBase&>(m_sheetGroups).TakeAny(existing);
+      delete existing;
+    }
+  }
+  oEditable::AddChild(child, before);
 }

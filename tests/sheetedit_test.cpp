@@ -3,6 +3,7 @@
 // must be placed, the joining of touching net segments and the exchange of
 // two pins' connections. Every change is checked against undo.
 
+#include "o_deviceset.h"
 #include "o_instance.h"
 #include "o_net.h"
 #include "o_part.h"
@@ -36,6 +37,7 @@ const char* const SchematicText = R"(<?xml version="1.0" encoding="utf-8"?>
 <layer number="91" name="Nets" color="2" fill="1" visible="yes" active="yes"/>
 <layer number="92" name="Busses" color="1" fill="1" visible="yes" active="yes"/>
 <layer number="94" name="Symbols" color="4" fill="1" visible="yes" active="yes"/>
+<layer number="95" name="Names" color="7" fill="1" visible="yes" active="yes"/>
 </layers>
 <schematic>
 <libraries>
@@ -69,6 +71,7 @@ const char* const SchematicText = R"(<?xml version="1.0" encoding="utf-8"?>
 <gates>
 <gate name="A" symbol="S" x="0" y="0" addlevel="must"/>
 <gate name="B" symbol="S" x="0" y="20.32" addlevel="must"/>
+<gate name="C" symbol="S" x="0" y="40.64" addlevel="request"/>
 </gates>
 <devices>
 <device>
@@ -219,6 +222,16 @@ const char* const SchematicText = R"(<?xml version="1.0" encoding="utf-8"?>
 <wire x1="10.16" y1="81.28" x2="10.16" y2="91.44" width="0.1524" layer="91"/>
 </segment>
 </net>
+<net name="E" class="0">
+<segment>
+<wire x1="0" y1="101.6" x2="10.16" y2="101.6" width="0.1524" layer="91"/>
+<wire x1="10.16" y1="101.6" x2="30.48" y2="101.6" width="0.1524" layer="91"/>
+<wire x1="20.32" y1="101.6" x2="20.32" y2="96.52" width="0.1524" layer="91"/>
+<wire x1="30.48" y1="101.6" x2="40.64" y2="101.6" width="0.1524" layer="91"/>
+<wire x1="40.64" y1="101.6" x2="40.64" y2="111.76" width="0.1524" layer="91"/>
+<label x="2.54" y="101.6" size="1.778" layer="95"/>
+</segment>
+</net>
 </nets>
 </sheet>
 </sheets>
@@ -237,7 +250,7 @@ struct SheetEditTest : ::testing::Test
   void SetUp() override
   {
     ASSERT_TRUE(loaded.drawing) << loaded.report.toStdString();
-    EXPECT_EQ(loaded.report, "");
+    EXPECT_EQ(loaded.report.toStdString(), "");
     schematic = loaded.drawing->GetContent()->AsSchematic();
     ASSERT_TRUE(schematic);
     sheet = schematic->Sheets().ToVector().first()->AsSheet();
@@ -371,11 +384,11 @@ TEST_F(SheetEditTest, ASupplyNameFollowsTheSupplyPinsLeft)
   };
   const tCase cases[] = {
       // Another VCC pin stays: the net keeps its name.
-      {"V1", {"N$1", "S1", "S2", "VCC", "A", "B", "C", "D"}, {"V2.VCC", "V3.VCC W1.VDD", "V4.VCC"}},
+      {"V1", {"N$1", "S1", "S2", "VCC", "A", "B", "C", "D", "E"}, {"V2.VCC", "V3.VCC W1.VDD", "V4.VCC"}},
       // The last supply pin left is VDD: the segment moves to a new net VDD.
-      {"V3", {"N$1", "S1", "S2", "VCC", "A", "B", "C", "D", "VDD"}, {"V1.VCC V2.VCC", "V4.VCC"}},
+      {"V3", {"N$1", "S1", "S2", "VCC", "A", "B", "C", "D", "E", "VDD"}, {"V1.VCC V2.VCC", "V4.VCC"}},
       // No supply pin left: the segment gets a new net of a generated name.
-      {"V4", {"N$1", "S1", "S2", "VCC", "A", "B", "C", "D", "N$2"}, {"V1.VCC V2.VCC", "V3.VCC W1.VDD"}},
+      {"V4", {"N$1", "S1", "S2", "VCC", "A", "B", "C", "D", "E", "N$2"}, {"V1.VCC V2.VCC", "V3.VCC W1.VDD"}},
   };
   for (const tCase& c : cases)
   {
@@ -401,14 +414,14 @@ TEST_F(SheetEditTest, TouchingSegmentsJoin)
     QStringList questions;
     QStringList nets;
   };
-  const QStringList all{"N$1", "S1", "S2", "VCC", "A", "B", "C", "D"};
+  const QStringList all{"N$1", "S1", "S2", "VCC", "A", "B", "C", "D", "E"};
   const tCase cases[] = {
       // Two segments of one net that meet end to end: merged without a question.
       {"A", 0, 1, {}, all},
       // Meeting on a bus wire they stay apart.
       {"B", 0, 0, {}, all},
       // A wire of C ending on a wire of D: the question, C first.
-      {"C", MSG_YES, 1, {"Merge net 'C' into 'D'?"}, {"N$1", "S1", "S2", "VCC", "A", "B", "D"}},
+      {"C", MSG_YES, 1, {"Merge net 'C' into 'D'?"}, {"N$1", "S1", "S2", "VCC", "A", "B", "D", "E"}},
       {"C", MSG_NO, -1, {"Merge net 'C' into 'D'?"}, all},
   };
   for (const tCase& c : cases)
@@ -465,6 +478,106 @@ TEST_F(SheetEditTest, SwappingPinConnections)
       if (const oWire* wire = item->AsWire())
         ends << wire->GetEndPoint(0) << wire->GetEndPoint(1);
     EXPECT_EQ(ends, c.wireEnds);
+    undo.handler.Undo();
+  }
+}
+
+// ---- splitting ----
+
+TEST_F(SheetEditTest, AWireWhoseRemovalLeavesThreePiecesSplitsTheSegment)
+{
+  TalvoTest::tUndoRecording undo(*loaded.drawing);
+  oNet* e = sheet->FindNet("E");
+  ASSERT_TRUE(e);
+  oSegment* segment = e->Children().First()->AsSegment();
+  oWire* middle = nullptr;
+  for (oAny* item : segment->Children().ToVector())
+    if (oWire* wire = item->AsWire())
+      if (wire->GetEndPoint(0) == tPoint{G(4), G(40)})
+        middle = wire;
+  ASSERT_TRUE(middle);
+  const QStringList netsBefore = NetNames();
+  EXPECT_TRUE(undo.UndoesAndRedoes([&] { EXPECT_TRUE(segment->DeleteObject(middle)); }));
+
+  // The largest piece (two wires) stays in the segment; the other two become
+  // new segments, and the first of them (no fixed name) takes a new net.
+  EXPECT_EQ(NetNames().size(), netsBefore.size() + 1);
+  const QString added = NetNames().last();
+  EXPECT_TRUE(added.startsWith("N$")) << added.toStdString();
+  ASSERT_EQ(e->Children().Count(), 2);
+  EXPECT_EQ(e->Children().ToVector().last(), segment);
+  auto wireStarts = [](oAny* piece) {
+    QVector<tPoint> starts;
+    for (oAny* item : piece->AsSegment()->Children().ToVector())
+      if (const oWire* wire = item->AsWire())
+        starts << wire->GetEndPoint(0);
+    return starts;
+  };
+  EXPECT_EQ(wireStarts(segment), (QVector<tPoint>{{G(12), G(40)}, {G(16), G(40)}}));
+  EXPECT_EQ(wireStarts(e->Children().First()), (QVector<tPoint>{{G(8), G(40)}}));
+  oNet* split = sheet->FindNet(added);
+  ASSERT_TRUE(split);
+  ASSERT_EQ(split->Children().Count(), 1);
+  oAny* piece = split->Children().First();
+  EXPECT_EQ(wireStarts(piece), (QVector<tPoint>{{0, G(40)}}));
+  // The label near the left piece went with it.
+  bool labelMoved = false;
+  for (oAny* item : piece->AsSegment()->Children().ToVector())
+    labelMoved = labelMoved || item->AsLabel();
+  EXPECT_TRUE(labelMoved);
+}
+
+// ---- gate swap ----
+
+TEST_F(SheetEditTest, SwappingGates)
+{
+  struct tCase
+  {
+    const char* partA;
+    const char* gateA;
+    const char* partB;   // the placed gate B, or null
+    const char* gateB;
+    const char* part;    // without B: the part and gate that are not placed
+    const char* gate;
+    QStringList partsGone;
+    const char* n1;      // the reference of net N$1 afterwards
+  };
+  const tCase cases[] = {
+      // Two gates of one part change places.
+      {"U1", "A", "U1", "B", nullptr, nullptr, {}, "R1.2"},
+      // Gates of two parts: the parts change too.
+      {"R1", "G$1", "K1", "B", nullptr, nullptr, {}, "K1.2"},
+      // A gate that is not placed: the part that loses its last gate goes.
+      {"R1", "G$1", nullptr, nullptr, "U1", "C", {"R1"}, "U1.2"},
+      // A part that keeps another placed gate stays.
+      {"K1", "B", nullptr, nullptr, "U1", "C", {}, "R1.2"},
+  };
+  for (const tCase& c : cases)
+  {
+    SCOPED_TRACE(std::string(c.partA) + c.gateA);
+    TalvoTest::tUndoRecording undo(*loaded.drawing);
+    oInstance* a = Gate(c.partA, c.gateA);
+    oInstance* b = c.partB ? Gate(c.partB, c.gateB) : nullptr;
+    ASSERT_TRUE(a);
+    oPart* part = c.part ? schematic->FindPart(c.part) : nullptr;
+    oGate* gate = part ? part->GetDeviceSet()->FindGate(c.gate) : nullptr;
+    const QStringList partsBefore = PartNames();
+    const QString nameB = b ? b->GetName() : QString();
+    const QString nameA = a->GetName();
+    EXPECT_TRUE(undo.UndoesAndRedoes([&] { sheet->SwapGates(a, b, part, gate); }));
+    if (b)
+    {
+      EXPECT_EQ(a->GetName(), nameB);
+      EXPECT_EQ(b->GetName(), nameA);
+    }
+    else
+      EXPECT_EQ(a->GetName(), QString(c.part) + c.gate);
+    QStringList gone;
+    for (const QString& name : partsBefore)
+      if (!PartNames().contains(name))
+        gone << name;
+    EXPECT_EQ(gone, c.partsGone);
+    EXPECT_EQ(References("N$1"), QStringList{c.n1});
     undo.handler.Undo();
   }
 }
