@@ -4,6 +4,7 @@
 // two pins' connections. Every change is checked against undo.
 
 #include "o_deviceset.h"
+#include "o_group.h"
 #include "o_instance.h"
 #include "o_net.h"
 #include "o_part.h"
@@ -579,5 +580,45 @@ TEST_F(SheetEditTest, SwappingGates)
     EXPECT_EQ(gone, c.partsGone);
     EXPECT_EQ(References("N$1"), QStringList{c.n1});
     undo.handler.Undo();
+  }
+}
+
+// ---- deleting a group ----
+
+TEST_F(SheetEditTest, AGroupDeletionSkipsOrStopsAtAGateThatMustStay)
+{
+  const QString text = "This part has several \"Must\" gates.\nUse Shift+Left to delete them all!"
+                       "\n\nClick OK to skip deleting 'U1A',\nCancel to cancel deleting the group.";
+  struct tCase
+  {
+    int answer;
+    QStringList left;  // the marked gates that are still placed
+  };
+  const tCase cases[] = {
+      {MSG_OK, {"U1A"}},            // skipped; the deletion goes on with K1B
+      {MSG_CANCEL, {"U1A", "K1B"}},  // the rest of the group stays
+  };
+  for (const tCase& c : cases)
+  {
+    SCOPED_TRACE(c.answer);
+    TalvoTest::tUndoRecording undo(*loaded.drawing);
+    const QString before = undo.Text();
+    messages.texts.clear();
+    messages.answers = {c.answer};
+    {
+      oGroup group(sheet, true);
+      for (oInstance* instance : {Gate("R1", "G$1"), Gate("U1", "A"), Gate("K1", "B")})
+        instance->SetFlags(0x1);
+      undo.Step([&] { group.DeleteMembers(); });
+    }
+    EXPECT_EQ(messages.texts, QStringList{text});
+    EXPECT_EQ(Gate("R1", "G$1"), nullptr);
+    QStringList left;
+    for (const char* name : {"U1A", "K1B"})
+      if (sheet->FindInstanceByFullName(name))
+        left << name;
+    EXPECT_EQ(left, c.left);
+    undo.handler.Undo();
+    EXPECT_EQ(undo.Text(), before);
   }
 }
