@@ -23,11 +23,13 @@
 
 #include "o_multip.h"
 
+#include <QHash>
 #include <QString>
 #include <QVector>
 
 #include <cstdint>
 
+class oBaseGroup;
 class oBus;
 class oGate;
 class oInstance;
@@ -74,6 +76,17 @@ struct tSheetRef
 
   bool operator==(const tSheetRef& other) const { return number == other.number && module == other.module; }
   bool operator!=(const tSheetRef& other) const { return !(*this == other); }
+};
+
+// What a paste into a sheet maps: the parts (and optionally the gates) the
+// pasted gate instances are to use, and the persistent groups the copies are
+// to join. A source part without an entry keeps itself when it belongs to
+// the target's schematic or module; otherwise its gates are not pasted.
+struct tSheetCopyMaps
+{
+  QHash<const oPart*, oPart*> parts;
+  const QHash<const oGate*, oGate*>* gates = nullptr;  // optional
+  QHash<oBaseGroup*, oBaseGroup*> groups;
 };
 
 // ---- oSheet ----
@@ -196,6 +209,14 @@ public:
   // references follow by pin name), or, without B, gives A the part and
   // gate that are not placed; a part left without placed gates goes.
   void SwapGates(oInstance* a, oInstance* b, oPart* part, oGate* gate);
+  // Pastes the content of the source (a sheet of a temporary drawing that
+  // holds exactly the objects to paste) into this sheet, without maps.
+  void CopyChildrenFiltered(tCopyFilter& filter, oAny* source, const tTransform& transform) override;
+  // The same with the maps of the paste: plain objects, gate instances,
+  // buses, then nets (keeping a name that a label, a supply pin or a bus
+  // listing fixes, else a fresh one); the references of the copied segments
+  // follow the copied instances by pin name.
+  void CopyChildrenMapped(tCopyFilter& filter, const tSheetCopyMaps& maps, oAny* source, const tTransform& transform);
   // A module instance announces its insertion.
   void AfterInsertChild(oAny* child) override;
   // A sheet group replaces one of the same name (which is destroyed).

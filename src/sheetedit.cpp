@@ -7,6 +7,7 @@
 
 #include "cstools.h"
 #include "geomutils.h"
+#include "o_basegroup.h"
 #include "messages.h"
 #include "o_bus.h"
 #include "o_gate.h"
@@ -635,4 +636,204 @@ void oSheet::AddChild(oAny* child, oAny* before)
     }
   }
   oEditable::AddChild(child, before);
+}
+
+// ---------------------------------------------------------------- paste
+
+namespace
+{
+// The copies made from each source group's members.
+using tGroupCopies = QHash<oBaseGroup*, QVector<oAny*>>;
+
+void RememberGroups(tGroupCopies& copies, const oAny* source, oAny* copy)
+{
+  if (!source || !copy || !source->CanJoinGroup())
+    return;
+  for (oBaseGroup* group : source->GetGroupRefs())
+    copies[group].append(copy);
+}
+
+// The copies of the children of a copied object, through the source's map of
+// children to copies.
+void RememberChildGroups(tGroupCopies& copies, oAny* source)
+{
+  oStructured* structured = source ? source->AsStructured() : nullptr;
+  if (!structured)
+    return;
+  const oStructured::tCopyMap map = structured->CopyMap();
+  cObjListIterator<oAny*> it;
+  for (it.Begin(structured->Children()); it.Current(); it.Next())
+    if (oAny* copy = map.value(it.Current(), nullptr))
+      RememberGroups(copies, it.Current(), copy);
+}
+
+}  // namespace
+
+void oSheet::CopyChildrenFiltered(tCopyFilter& filter, oAny* source, const tTransform& transform)
+{
+  CopyChildrenMapped(filter, tSheetCopyMaps(), source, transform);
+}
+
+void oSheet::CopyChildrenMapped(tCopyFilter& filter, const tSheetCopyMaps& maps, oAny* source,
+                                const tTransform& transform)
+{
+  if (!source)
+    return;
+  tGroupCopies groupCopies;
+  oSheet* sourceSheet = source->AsSheet();
+
+  // 1. Plain objects (the own list of a sheet, every list of anything else).
+  QVector<cObjListBase*> lists;
+  if (sourceSheet)
+    lists.append(&sourceSheet->Children());
+  else
+    lists = source->GetChildLists();
+  for (cObjListBase* list : lists)
+  {
+    cObjListIterator<oAny*> it;
+    for (it.Begin(*list); it.Current(); it.Next())
+    {
+      oAny* child = it.Current();
+      if (!child->PassesCopyFilter(filter))
+      {
+        CopyChildrenMapped(filter, maps, child, transform);
+        continue;
+      }
+      oAny* copy = child->CopyTransformed(transform);
+      if (!copy)
+        continue;
+      InsertObject(copy, nullptr);
+      RememberGroups(groupCopies, child, copy);
+      RememberChildGroups(groupCopies, child);
+      copy->RefreshArea(tTransform::Identity());
+    }
+  }
+  if (!sourceSheet)
+    return;
+
+  // 3. Gate instances.
+  QHash<const oAny*, oInstance*> instances;
+  oSchematicBase* owner = GetSchematicBaseOwner();
+  for (oAny* item : sourceSheet->Instances().ToVector())
+  {
+    oInstance* original = item->AsInstance();
+    oPart* part = maps.parts.value(original->GetPart(), nullptr);
+    if (!part && original->GetPart() && owner && original->GetPart()->GetParent() == owner)
+      part = original->GetPart();
+    if (!part)
+      continue;
+    oGate* gate = original->GetGate();
+    if (maps.gates)
+      gate = maps.gates->value(gate, gate);
+    oAny* copyObject = original->CopyTransformed(transform);
+    oInstance* copy = copyObject ? copyObject->AsInstance() : nullptr;
+    if (!copy)
+    {
+      delete copyObject;
+      continue;
+    }
+    copy->SetPlacement(copy->X(), copy->Y(), copy->GetRotation(), part, gate);
+    InsertObject(copy, nullptr);
+    RememberGroups(groupCopies, original, copy);
+    RememberChildGroups(groupCopies, original);
+    copy->RefreshArea(tTransform::Identity());
+    instances.insert(original, copy);
+  }
+
+  // Points the pin references of a copied segment at the copied instances;
+  // a reference whose instance or pin has no copy, and every port reference
+  // (module instances are not pasted), is dropped: it could not be written
+  // and read back.
+  auto repoint = [&instances](oSegment* copy) {
+    QVector<oAny*> orphans;
+    for (oAny* item : ChildrenOf(copy))
+    {
+      if (item->AsPortRef())
+      {
+        orphans.append(item);
+        continue;
+      }
+      oPinRef* reference = item->AsPinRef();
+      if (!reference)
+        continue;
+      oInstance* instance = instances.value(reference->GetInstanceObject(), nullptr);
+      const oPin* pin = reference->GetPin();
+      oSymbol* symbol = instance ? instance->GetSymbol() : nullptr;
+      oPin* target = symbol && pin ? symbol->FindPin(pin->GetName()) : nullptr;
+      if (!target)
+      {
+        orphans.append(item);
+        continue;
+      }
+      reference->Set(instance, target);
+    }
+    for (oAny* orphan : orphans)
+    {
+      copy->Take(orphan);
+      delete orphan;
+    }
+  };
+  auto copySegments = [&](oAny* from, oAny* into) {
+    for (oSegment* segment : SegmentsOfOwner(from))
+    {
+      oAny* copyObject = segment->CopyTransformed(transform);
+      oSegment* copy = copyObject ? copyObject->AsSegment() : nullptr;
+      if (!copy)
+      {
+        delete copyObject;
+        continue;
+      }
+      repoint(copy);
+      into->InsertObject(copy, nullptr);
+      RememberChildGroups(groupCopies, segment);
+      for (oAny* item : ChildrenOf(copy))
+        if (oPinRef* reference = item->AsPinRef())
+          Send(this, NOTIFY_PIN_CONNECTED, reference);
+      copy->RefreshArea(tTransform::Identity());
+    }
+  };
+
+  // 5. Buses join a bus of an equivalent name.
+  for (oAny* item : sourceSheet->Buses().ToVector())
+  {
+    oBus* original = item->AsBus();
+    oBus* bus = FindBusByName(original->GetName());
+    if (!bus)
+    {
+      bus = new oBus(this);
+      bus->SetName(original->GetName());
+      InsertObject(bus, nullptr);
+    }
+    copySegments(original, bus);
+  }
+
+  // 6. Nets keep a name that something fixes; others get a fresh one.
+  for (oAny* item : sourceSheet->Nets().ToVector())
+  {
+    oNet* original = item->AsNet();
+    const QString name = original->GetName();
+    bool keep = filter.keepNames || AnySegmentHasLabel(original->Children()) || sourceSheet->IsNetInAnyBus(name);
+    for (oSegment* segment : SegmentsOfOwner(original))
+      keep = keep || segment->HasSupplyPin();
+    oNet* net = keep ? FindNet(name) : nullptr;
+    if (!net)
+    {
+      net = new oNet(this);
+      const QString newName = keep ? name : AdjustText(net, name);
+      const int netClass = owner ? owner->GetNetClassOfNet(newName, original->GetNetClass()) : original->GetNetClass();
+      net->SetNameAndClass(newName, netClass);
+      InsertObject(net, nullptr);
+    }
+    copySegments(original, net);
+  }
+
+  // 7. The copies join the groups that the map names.
+  for (auto it = groupCopies.constBegin(); it != groupCopies.constEnd(); ++it)
+    if (oBaseGroup* group = maps.groups.value(it.key(), nullptr))
+    {
+      oBaseGroup::tObjectList members;
+      for (oAny* copy : it.value())
+        members.append(copy);
+      group->AddObjects(members);
+    }
 }

@@ -3,6 +3,7 @@
 // must be placed, the joining of touching net segments and the exchange of
 // two pins' connections. Every change is checked against undo.
 
+#include "o_bus.h"
 #include "o_deviceset.h"
 #include "o_group.h"
 #include "o_instance.h"
@@ -621,4 +622,70 @@ TEST_F(SheetEditTest, AGroupDeletionSkipsOrStopsAtAGateThatMustStay)
     undo.handler.Undo();
     EXPECT_EQ(undo.Text(), before);
   }
+}
+
+// ---- paste ----
+
+TEST_F(SheetEditTest, PastingASheetKeepsOnlyTheNamesThatSomethingFixes)
+{
+  TalvoTest::tLoadedDrawing source = TalvoTest::DrawingFromText(QString::fromUtf8(SchematicText), "source.sch");
+  ASSERT_TRUE(source.drawing);
+  oSchematic* sourceSchematic = source.drawing->GetContent()->AsSchematic();
+  oSheet* from = sourceSchematic->Sheets().ToVector().first()->AsSheet();
+  tSheetCopyMaps maps;
+  for (oAny* part : sourceSchematic->Parts().ToVector())
+    maps.parts.insert(part->AsPart(), schematic->FindPart(part->GetName()));
+  const tTransform shift(tRotation(), 0, G(100));
+
+  struct tCase
+  {
+    bool keepNames;
+    int netsAdded;
+    int n1Segments;  // the segments of the target's N$1 afterwards
+  };
+  const tCase cases[] = {
+      // N$1 has no label, supply pin or bus: a fresh net; A, B, C, D likewise
+      // are chosen names that stay free only when the sheet lacks them.
+      {false, -1, 1},
+      // Keeping the names, every pasted net joins its namesake.
+      {true, 0, 2},
+  };
+  for (const tCase& c : cases)
+  {
+    SCOPED_TRACE(c.keepNames);
+    TalvoTest::tUndoRecording undo(*loaded.drawing);
+    const int netsBefore = sheet->Nets().Count();
+    const int instancesBefore = sheet->Instances().Count();
+    tCopyFilter filter;
+    filter.keepNames = c.keepNames;
+    EXPECT_TRUE(undo.UndoesAndRedoes([&] { sheet->CopyChildrenMapped(filter, maps, from, shift); }));
+    EXPECT_EQ(sheet->Instances().Count(), 2 * instancesBefore);
+    if (c.netsAdded >= 0)
+      EXPECT_EQ(sheet->Nets().Count(), netsBefore + c.netsAdded);
+    else
+      EXPECT_GT(sheet->Nets().Count(), netsBefore);
+    EXPECT_EQ(sheet->FindNet("N$1")->Children().Count(), c.n1Segments);
+    // Nets with a supply pin or a label join their namesakes in every case.
+    EXPECT_EQ(sheet->FindNet("VCC")->Children().Count(), 6);
+    EXPECT_EQ(sheet->FindNet("E")->Children().Count(), 2);
+    // The bus joins the bus of the same name.
+    EXPECT_EQ(sheet->Buses().Count(), 1);
+    EXPECT_EQ(sheet->Buses().First()->Children().Count(), 2);
+    // The pasted references point at the pasted gates, pin by pin.
+    const oSegment* pasted = sheet->FindNet("VCC")->Children().ToVector().last()->AsSegment();
+    const oPinRef* reference = pasted->Children().First()->AsPinRef();
+    ASSERT_TRUE(reference);
+    EXPECT_EQ(reference->GetInstance()->Y(), G(116));
+    EXPECT_EQ(reference->GetInstance()->GetPart()->GetName(), "V4");
+    EXPECT_EQ(reference->GetPin()->GetParent(), reference->GetInstance()->GetSymbol());
+    undo.handler.Undo();
+  }
+  // A paste without maps keeps the parts of the target's own schematic only:
+  // the gates of another schematic's parts are left out with their references.
+  TalvoTest::tUndoRecording undo(*loaded.drawing);
+  tCopyFilter filter;
+  const int instancesBefore = sheet->Instances().Count();
+  undo.Step([&] { sheet->CopyChildrenFiltered(filter, from, shift); });
+  EXPECT_EQ(sheet->Instances().Count(), instancesBefore);
+  EXPECT_EQ(References("VCC").mid(3), (QStringList{"", "", ""}));
 }
