@@ -210,7 +210,18 @@ void oSheet::BeforeRemoveChild(oAny* child)
         for (oAny* item : ChildrenOf(segment))
           if (oPortRef* reference = item->AsPortRef())
             if (reference->GetModInstObject() == moduleInstance)
+            {
+              // The junction at the freed port point is re-evaluated and
+              // the wire pieces of a net joined again.
+              int32_t x = 0, y = 0;
+              reference->GetReferencePoint(x, y);
               segment->RemoveChild(reference, true);
+              if (!segment->GetNet() || !segment->GetParent())
+                continue;
+              segment->UpdateJunction(x, y, JUNCTION_REMOVE_ONLY, true);
+              if (!segment->Empty(1))
+                segment->Optimize(cBitSet{LAYER_NETS});
+            }
   }
 }
 

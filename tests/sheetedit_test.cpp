@@ -689,3 +689,27 @@ TEST_F(SheetEditTest, PastingASheetKeepsOnlyTheNamesThatSomethingFixes)
   EXPECT_EQ(sheet->Instances().Count(), instancesBefore);
   EXPECT_EQ(References("VCC").mid(3), (QStringList{"", "", ""}));
 }
+
+TEST_F(SheetEditTest, AWireEndInsideAnInsertedGateMovesToThePoint)
+{
+  oWire* wire = sheet->FindNet("N$1")->Children().First()->AsSegment()->Children().ToVector().last()->AsWire();
+  ASSERT_TRUE(wire);
+  struct tCase
+  {
+    const char* part;
+    const char* gate;
+    QVector<tPoint> ends;
+  };
+  const tCase cases[] = {
+      {"R1", "G$1", {{G(3), 0}, {G(4), 0}}},   // the first end lies in R1
+      {"U1", "B", {{G(2), 0}, {G(3), 0}}},     // not in U1B: the second end moves
+  };
+  for (const tCase& c : cases)
+  {
+    SCOPED_TRACE(c.part);
+    TalvoTest::tUndoRecording undo(*loaded.drawing);
+    EXPECT_TRUE(undo.UndoesAndRedoes([&] { sheet->MoveWireEndNearInstance(Gate(c.part, c.gate), wire, {G(3), 0}); }));
+    EXPECT_EQ((QVector<tPoint>{wire->GetEndPoint(0), wire->GetEndPoint(1)}), c.ends);
+    undo.handler.Undo();
+  }
+}
