@@ -12,6 +12,7 @@
 #include "o_grid.h"
 #include "o_group.h"
 #include "o_schematic.h"
+#include "o_sheet.h"
 #include "o_signal.h"
 #include "o_wire.h"
 #include "objref.h"
@@ -141,15 +142,21 @@ void oGroup::DeleteMembers()
       else
       {
         oAny* parent = member->GetParent();
-        const bool deleted = parent ? parent->DeleteObject(member) : false;
-        if (!parent)
+        // A sheet may keep a member and go on (-1) or cancel the rest (-2).
+        oSheet* sheet = parent ? parent->AsSheet() : nullptr;
+        int result = 0;
+        if (sheet)
+          result = sheet->DeleteChild(member, true, false);
+        else if (parent)
+          result = parent->DeleteObject(member) ? 1 : -2;
+        if (!parent || result == -1)
         {
           member->ClearFlags(OBJ_SELECTED);
           alive.insert(member);
         }
         else
           unverified.insert(member);
-        if (parent && !deleted)
+        if (parent && result == -2)
           break;
       }
     }

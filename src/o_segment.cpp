@@ -8,6 +8,7 @@
 #include "o_pin.h"
 #include "o_pinref.h"
 #include "o_probe.h"
+#include "o_sheet.h"
 #include "o_wire.h"
 #include "objectproperties.h"
 #include "objectreaders.h"
@@ -575,9 +576,12 @@ bool oSegment::DeleteObject(oAny* child, int whole)
         if (GetNet())
           UpdateJunction(end.x, end.y, JUNCTION_REMOVE_ONLY, true);
       }
-      // A segment that falls apart stays one segment.
       if (!Empty(0))
         Optimize(cBitSet{layer});
+      // A segment that fell apart is split into one segment per piece.
+      if (!Empty(0) && GetParent())
+        if (oSheet* sheet = GetSheet())
+          sheet->SplitSegment(this, supply);
     }
   }
   else if (const oJunction* junction = child->AsJunction())

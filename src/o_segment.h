@@ -9,7 +9,7 @@
 // can be joined again, segments that fall apart) and the automatic placing
 // of junction dots.
 //
-// A segment that falls apart after a deletion stays one segment.
+// A segment that falls apart after a wire was deleted is split by its sheet.
 #pragma once
 
 #include "o_multip.h"

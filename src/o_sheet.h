@@ -23,12 +23,14 @@
 
 #include "o_multip.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
 #include <cstdint>
 
+class oBaseGroup;
 class oBus;
 class oGate;
 class oInstance;
@@ -44,6 +46,7 @@ class oSchematic;
 class oSchematicBase;
 class oSegment;
 class oSheetGroup;
+class oWire;
 
 // ---- Sheet reference ----
 
@@ -74,6 +77,17 @@ struct tSheetRef
 
   bool operator==(const tSheetRef& other) const { return number == other.number && module == other.module; }
   bool operator!=(const tSheetRef& other) const { return !(*this == other); }
+};
+
+// What a paste into a sheet maps: the parts (and optionally the gates) the
+// pasted gate instances are to use, and the persistent groups the copies are
+// to join. A source part without an entry keeps itself when it belongs to
+// the target's schematic or module; otherwise its gates are not pasted.
+struct tSheetCopyMaps
+{
+  QHash<const oPart*, oPart*> parts;
+  const QHash<const oGate*, oGate*>* gates = nullptr;  // optional
+  QHash<oBaseGroup*, oBaseGroup*> groups;
 };
 
 // ---- oSheet ----
@@ -148,6 +162,66 @@ public:
   oAny* FindObjectByName(const QString& name, QString* errorText, bool flag) override;
   // The sheet element (o_sheet_xml.cpp).
   void WriteXml(cXmlWriter& writer) const override;
+
+  // ---- deleting (sheetedit.cpp) ----
+
+  // Deletes the object as the DELETE command does; a non-zero value deletes
+  // the whole part of a gate instance.
+  bool DeleteObject(oAny* child, int value = 0) override;
+  // 1 deleted; -1 not deleted, go on; -2 cancel the group deletion. A gate
+  // of add level "must" that is not the part's only placed gate is refused
+  // with a message (OK and Cancel while a group is being deleted).
+  int DeleteChild(oAny* object, bool inGroup, bool wholePart);
+  // A gate instance takes its pin references and their junctions with it, a
+  // module instance its port references; a net announces its removal.
+  void BeforeRemoveChild(oAny* child) override;
+  // A part whose last placed gate left goes with it.
+  void AfterRemoveChild(oAny* child) override;
+  // Removes the pin references of a gate instance (port references of a
+  // module instance), re-evaluates the junctions at the freed points and
+  // renames a segment whose supply pin gave its net its name.
+  void DetachConnections(oAny* object);
+  // Moves the segment into the net of the name (created when there is
+  // none); an empty name gives it a new net with a generated name.
+  void MoveSegmentToNetOrNew(oSegment* segment, const QString& name);
+  // After the segment lost a wire: the segment keeps its largest connected
+  // piece, every other piece becomes a new segment of the same net or bus,
+  // labels follow the nearest piece and at most one piece of a net takes
+  // another net by its fixed name (a supply pin, a bus listing). With the
+  // flag (a supply pin left) a segment that stays whole follows its fixed
+  // name. True when the segment was split.
+  bool SplitSegment(oSegment* segment, bool supplyRemoved);
+
+  // ---- joining and swapping (sheetedit.cpp) ----
+
+  // 1 one merge done, 0 nothing touches, -1 the user declined a merge of
+  // two nets ("Merge net '%1' into '%2'?"). Call again while it answers 1.
+  int MergeTouchingSegments(oNet* net);
+  // Exchanges the connections of two pins of a placed gate.
+  void SwapPinConnections(oInstance* instance, oPin* pinA, oPin* pinB);
+  // Moves the segment's wire end or junction at `from` to `to`; without one
+  // a net wire from `from` to `to` is added.
+  void MoveConnectionEnd(oSegment* segment, tPoint from, tPoint to);
+  // Re-evaluates the junctions at every referenced pin (paste mode).
+  void UpdatePinJunctions();
+  // Sets the end of the wire that lies in the instance's symbol to the point.
+  void MoveWireEndNearInstance(oInstance* instance, oWire* wire, tPoint point);
+  // Exchanges gate A with gate B (their parts too when they differ; pin
+  // references follow by pin name), or, without B, gives A the part and
+  // gate that are not placed; a part left without placed gates goes.
+  void SwapGates(oInstance* a, oInstance* b, oPart* part, oGate* gate);
+  // Pastes the content of the source (a sheet of a temporary drawing that
+  // holds exactly the objects to paste) into this sheet, without maps.
+  void CopyChildrenFiltered(tCopyFilter& filter, oAny* source, const tTransform& transform) override;
+  // The same with the maps of the paste: plain objects, gate instances,
+  // buses, then nets (keeping a name that a label, a supply pin or a bus
+  // listing fixes, else a fresh one); the references of the copied segments
+  // follow the copied instances by pin name.
+  void CopyChildrenMapped(tCopyFilter& filter, const tSheetCopyMaps& maps, oAny* source, const tTransform& transform);
+  // A module instance announces its insertion.
+  void AfterInsertChild(oAny* child) override;
+  // A sheet group replaces one of the same name (which is destroyed).
+  void AddChild(oAny* child, oAny* before = nullptr) override;
 
   // ---- lists ----
 

@@ -116,7 +116,8 @@ TEST_F(SheetRenameTest, RenameNetJoinsAnExistingNet)
   EXPECT_TRUE(SheetRename::RenameNet(sheet, "A", "B"));
   EXPECT_EQ(NetNames(), QStringList({"B"}));
   EXPECT_EQ(b->Children().Count(), 2);
-  EXPECT_EQ(owner->kinds, QVector<int>({17, 38, 35}));
+  // The emptied net A announces its removal (16) inside the bracket.
+  EXPECT_EQ(owner->kinds, QVector<int>({17, 38, 16, 35}));
   EXPECT_EQ(owner->texts.first(), "B");
 }
 
@@ -154,7 +155,7 @@ TEST_F(SheetRenameTest, MoveSegmentToNetWithoutModules)
   EXPECT_TRUE(SheetRename::MoveSegmentToNet(sheet, segment, "B"));
   EXPECT_EQ(segment->GetParent(), b);
   EXPECT_EQ(NetNames(), QStringList({"B"}));  // A became empty and went
-  EXPECT_EQ(owner->kinds, QVector<int>({18, 38, 35}));
+  EXPECT_EQ(owner->kinds, QVector<int>({18, 38, 16, 35}));
   EXPECT_EQ(owner->objects.first(), segment);
   EXPECT_EQ(owner->texts.first(), "B");
 }
@@ -228,7 +229,8 @@ TEST_F(SheetRenameTest, MergeSegmentsOfTwoNetsAnnouncesTheSource)
   oSegment* two = Segment(b, true);
   // Swapped: the second segment survives.
   EXPECT_EQ(SheetRename::MergeSegments(sheet, one, two, true), two);
-  EXPECT_EQ(owner->kinds, QVector<int>({18, 38, 35}));
+  // The emptied net A announces its removal (16).
+  EXPECT_EQ(owner->kinds, QVector<int>({18, 38, 16, 35}));
   EXPECT_EQ(owner->objects.first(), one);
   EXPECT_EQ(owner->texts.first(), "B");
   EXPECT_EQ(two->Children().Count(), 4);
