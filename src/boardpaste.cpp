@@ -89,7 +89,10 @@ void RepointContactRefs(oSignal* signal, const QHash<const oElement*, oElement*>
     reference->Assign(element, target, reference->GetRouteTag());
   }
   for (oAny* orphan : orphans)
-    delete signal->Take(orphan);
+  {
+    signal->Take(orphan);
+    delete orphan;
+  }
   signal->RebuildGraph();
 }
 }  // namespace

@@ -273,11 +273,6 @@ public:
   // ---- lookups (first match in list order, or null) ----
 
   oNet* FindNet(const QString& name) const;
-  // Exchanges the net connections of two pins of one gate instance: the pin
-  // references of either pin take the other pin, and the wire ends of their
-  // segments at either pin's point move to the other's (undoable). False
-  // when neither pin is connected.
-  bool SwapPinConnections(oInstance* instance, oPin* pin1, oPin* pin2);
   oModInst* FindModInst(const QString& name) const;
   // A net with a segment that has a wire through the point or a junction on it.
   oNet* FindNetAt(int32_t x, int32_t y) const;

@@ -336,7 +336,7 @@ int oSheet::MergeTouchingSegments(oNet* net)
 
 void oSheet::SwapPinConnections(oInstance* instance, oPin* pinA, oPin* pinB)
 {
-  if (!instance || !pinA || !pinB)
+  if (!instance || !pinA || !pinB || pinA == pinB)
     return;
   const tPoint pa = PinPoint(pinA, instance);
   const tPoint pb = PinPoint(pinB, instance);
@@ -348,11 +348,17 @@ void oSheet::SwapPinConnections(oInstance* instance, oPin* pinA, oPin* pinB)
           if (reference->GetInstanceObject() == instance &&
               (reference->GetPin() == pinA || reference->GetPin() == pinB))
             references.append(reference);
+  // A segment on both pins keeps its wires: its connections stay the same.
+  QVector<oSegment*> onA, onB;
+  for (oPinRef* reference : references)
+    (reference->GetPin() == pinA ? onA : onB).append(GetHoldingSegment(reference));
   for (oPinRef* reference : references)
   {
     const bool wasA = reference->GetPin() == pinA;
+    oSegment* segment = GetHoldingSegment(reference);
     reference->ChangePin(wasA ? pinB : pinA);
-    MoveConnectionEnd(GetHoldingSegment(reference), wasA ? pa : pb, wasA ? pb : pa);
+    if (!(onA.contains(segment) && onB.contains(segment)))
+      MoveConnectionEnd(segment, wasA ? pa : pb, wasA ? pb : pa);
   }
   Send(this, NOTIFY_PIN_SWAPPED, instance, pinA, instance, pinB);
 }
