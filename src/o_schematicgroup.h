@@ -81,6 +81,8 @@ public:
   bool PointerOverGroup() const { return m_pointerOver; }
   void SetPointerOverGroup(bool over) { m_pointerOver = over; }
   oSheetGroup* SheetGroup() const { return m_sheetGroup; }
+  // The sheet group is being deleted by its sheet.
+  void ForgetSheetGroup() { m_sheetGroup = nullptr; }
 
   // ---- oAny ----
   int GetOriginLayer() const override;

@@ -3,6 +3,12 @@
 
 #include "o_schematicgroup.h"
 
+oSheetGroup::~oSheetGroup()
+{
+  if (m_group && m_group->SheetGroup() == this)
+    m_group->ForgetSheetGroup();
+}
+
 bool oSheetGroup::IsSelectable(tLayerDisplayTable layerTable) const
 {
   return m_group && m_group->IsSelectable(layerTable);

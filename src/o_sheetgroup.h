@@ -19,7 +19,8 @@ public:
 
   oSheetGroup(oAny* sheet, oSchematicGroup* group) : oAnyPseudo(sheet), m_group(group) {}
   oSheetGroup(const oSheetGroup& other) = default;
-  ~oSheetGroup() override = default;
+  // Destroys the proxy only; the group forgets it.
+  ~oSheetGroup() override;
 
   oSchematicGroup* Group() const { return m_group; }
 
