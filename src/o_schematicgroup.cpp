@@ -769,8 +769,9 @@ void oSchematicGroup::Exchange(oAny& other)
   oSchematicGroup* group = other.AsSchematicGroup();
   if (!group || group == this)
     return;
-  // The sheet groups stay with the objects that own them; each side then
-  // makes or drops its own to suit the exchanged members.
+  // Undo exchanges the live group (this) with its stored copy. The sheet
+  // group stays with the live group, which then makes or drops it to suit
+  // the exchanged members; the stored copy never has one.
   ExchangeGroupData(*group);
   std::swap(m_titleX, group->m_titleX);
   std::swap(m_titleY, group->m_titleY);
@@ -786,8 +787,6 @@ void oSchematicGroup::Exchange(oAny& other)
   group->Children() = children;
   if (GetParent())
     SyncSheetWrapper();
-  if (group->GetParent())
-    group->SyncSheetWrapper();
 }
 
 QString oSchematicGroup::GetInfoText()
