@@ -20,7 +20,12 @@
 #include "objref.h"
 #include "parsexml.h"
 #include "picklist.h"
+#include "textreaders.h"
 #include "units.h"
+#include "wirestyles.h"
+#include "anyplotdevice.h"
+#include "o_wire.h"
+#include "o_text.h"
 
 #include <QVector>
 
@@ -103,6 +108,29 @@ oSchematic* SchematicOf(const oAny* object)
   oAny* content = drawing ? drawing->GetContent() : nullptr;
   return content ? content->AsSchematic() : nullptr;
 }
+
+// Draws the dash pieces of one boundary wire as wide lines.
+class cBoundaryStyleDrawer : public cWireStyleProcessor
+{
+public:
+  cBoundaryStyleDrawer(const oWire* wire, AnyPlotDevice* device) : cWireStyleProcessor(wire, device), m_out(device)
+  {
+  }
+  ~cBoundaryStyleDrawer() override = default;
+
+protected:
+  void HandlePiece(const oWire& piece) override
+  {
+    if (m_out)
+      m_out->WideLine(piece.X1(), piece.Y1(), piece.X2(), piece.Y2(), piece.GetWidth(), piece.GetLayer());
+  }
+
+private:
+  AnyPlotDevice* m_out;
+};
+
+constexpr int TEXT_RATIO_DEFAULT = 8;
+constexpr int NAMES_LAYER = 95;
 
 }  // namespace
 
@@ -617,6 +645,37 @@ tPoint oSchematicGroup::LayOutTitle(const tRect& rect)
   if (IsSelectableGroup())
     SetTitleAnchor(anchor.x, anchor.y);
   return anchor;
+}
+
+void oSchematicGroup::Draw(AnyPlotDevice* device, const cEditParameters* parameters, const tTransform& transform)
+{
+  if (!device || GetMemberSet().isEmpty() || !IsShownByMode() || !IsLayerShown(parameters, m_layer))
+    return;
+  const tRect r = GetMembersRect();
+  if (r.x2 > r.x1 && r.y2 > r.y1)
+  {
+    const bool selected = IsSelected();
+    const int32_t width = selected ? m_width * 2 : m_width;
+    const int style = selected ? GROUP_STYLE_CONTINUOUS : m_style;
+    const tPoint sides[4][2] = {{{r.x1, r.y1}, {r.x2, r.y1}},
+                                {{r.x2, r.y1}, {r.x2, r.y2}},
+                                {{r.x2, r.y2}, {r.x1, r.y2}},
+                                {{r.x1, r.y2}, {r.x1, r.y1}}};
+    for (const auto& side : sides)
+    {
+      oWire wire(nullptr);
+      wire.Set(side[0].x, side[0].y, side[1].x, side[1].y, width, m_layer, style);
+      cBoundaryStyleDrawer drawer(&wire, device);
+      drawer.Process();
+    }
+    const tPoint anchor = LayOutTitle(r);
+    oText title(this);
+    title.SetProperties(anchor.x, anchor.y, m_titleSize, TEXT_RATIO_DEFAULT, m_titleFont, tRotation(), NAMES_LAYER,
+                        GetName(), ALIGN_BOTTOM_CENTER);
+    title.Draw(device, parameters, transform);
+  }
+  if (!device->IsEditorCanvas())
+    oMultiple::Draw(device, parameters, transform);
 }
 
 tRect oSchematicGroup::GetBoundingRect() const

@@ -100,6 +100,10 @@ public:
   oAny* Duplicate() const override;
   bool IsEqual(const oAny& other) const override;
   void Exchange(oAny& other) override;
+  // The boundary (dashed in the group's style; continuous and twice as wide
+  // while selected) and the title, when the display mode shows the group;
+  // the attribute texts on every device but the editor canvas.
+  void Draw(AnyPlotDevice* device, const cEditParameters* parameters, const tTransform& transform) override;
   tRect GetBoundingRect() const override;
   QString GetInfoText() override;
   QString GetAttributeValue(const QString& name, const QString& value, int flag) const override;

@@ -5,6 +5,7 @@
 #include "o_schematicgroup.h"
 
 #include "support/drawingtext.h"
+#include "support/recordingdevice.h"
 #include "support/messagerecorder.h"
 #include "support/restore.h"
 #include "support/testcommandhost.h"
@@ -441,4 +442,57 @@ TEST(SchematicGroupCommands, UngroupFindsTheGroupThroughItsSheetGroup)
   EXPECT_FALSE(s.f.Text().contains("grouprefs"));
   s.f.Handler().Undo();
   EXPECT_EQ(s.f.Text(), s.saved);
+}
+
+// ---- drawing ----
+
+namespace
+{
+// The "line" calls of the device of that width (all widths for -1); the
+// title's strokes have a width of their own.
+QStringList LineCalls(const TalvoTest::tRecordingDevice& device, int32_t width = -1)
+{
+  QStringList lines;
+  for (const QString& call : device.calls)
+    if (call.startsWith("line ") && (width < 0 || call.endsWith(" " + QString::number(width))))
+      lines << call;
+  return lines;
+}
+}  // namespace
+
+TEST(SchematicGroupDrawing, BoundaryFollowsModeAndSelection)
+{
+  tSchematicFixture s;
+  oSchematicGroup* a = s.group("A");
+  const QString full = QStringLiteral("%1").arg(Mm(7.62));
+
+  // Mode 0: nothing is drawn.
+  s.schematic()->SetGroupAnnotationMode(0);
+  TalvoTest::tRecordingDevice off;
+  a->Draw(&off, nullptr, tTransform());
+  EXPECT_TRUE(LineCalls(off).isEmpty());
+
+  // Mode 1: the dashed boundary, many short pieces of the group's width, and
+  // the title anchor above the top side.
+  s.schematic()->SetGroupAnnotationMode(1);
+  TalvoTest::tRecordingDevice dashed;
+  a->Draw(&dashed, nullptr, tTransform());
+  EXPECT_GT(LineCalls(dashed, a->Width()).size(), 4);
+  EXPECT_GT(LineCalls(dashed).size(), LineCalls(dashed, a->Width()).size());
+  EXPECT_EQ(a->TitleX(), Mm(7.62) / 2);
+  EXPECT_EQ(a->TitleY(), Mm(7.62) + Mm(2.54) / 2);
+
+  // Selecting the sheet group selects the group's members on the sheet.
+  s.drawing().SelectObjects({a->SheetGroup()});
+  EXPECT_TRUE(s.drawing().IsSelected(s.wire(1)));
+  EXPECT_EQ(full, QString::number(a->GetMembersRect().x2));
+
+  // Not selectable any more: no boundary, and the title anchor is reset.
+  s.drawing().ClearSelection();
+  a->SetSelectable(false);
+  EXPECT_EQ(a->TitleX(), 0);
+  EXPECT_EQ(a->TitleY(), 0);
+  TalvoTest::tRecordingDevice none;
+  a->Draw(&none, nullptr, tTransform());
+  EXPECT_TRUE(LineCalls(none).isEmpty());
 }
