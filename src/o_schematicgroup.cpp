@@ -314,8 +314,20 @@ bool oSchematicGroup::SetProperties(tObjectProperties& properties)
       result = false;
     }
   }
+  if (properties.TakeChanged(PROP_GROUP_WIDTH))
+    ChangeWidth(properties.Width);
+  if (properties.TakeChanged(PROP_GROUP_STYLE))
+    ChangeStyle(properties.Style);
+  if (properties.TakeChanged(PROP_GROUP_TITLE_FONT))
+    ChangeTitleFont(properties.TitleFont);
+  if (properties.TakeChanged(PROP_GROUP_TITLE_SIZE))
+    ChangeTitleSize(properties.TitleSize);
+  if (properties.TakeChanged(PROP_GROUP_SHOW_ANNOTATIONS))
+    ChangeShowAnnotations(properties.ShowAnnotations);
   if (properties.TakeChanged(PROP_GROUP_SELECTABLE))
     ChangeSelectable(properties.Selectable ? 1 : 0);
+  if (properties.TakeChanged(PROP_GROUP_LAYER))
+    ChangeGroupLayer(properties.AnnotationLayer);
   if (properties.TakeChanged(PROP_GROUP_REFS))
     ChangeGroupRefs(properties.Groups);
   return result;
@@ -333,6 +345,21 @@ void oSchematicGroup::GetProperties(tObjectProperties& properties, bool multiple
   {
     properties.Description = m_description;
     properties.MarkPresent(PROP_DESCRIPTION, CanChangeProperty(PROP_DESCRIPTION));
+  }
+  if (IsSelectableGroup())
+  {
+    properties.Width = m_width;
+    properties.MarkPresent(PROP_GROUP_WIDTH, CanChangeProperty(PROP_GROUP_WIDTH));
+    properties.Style = m_style;
+    properties.MarkPresent(PROP_GROUP_STYLE, CanChangeProperty(PROP_GROUP_STYLE));
+    properties.TitleSize = m_titleSize;
+    properties.MarkPresent(PROP_GROUP_TITLE_SIZE, CanChangeProperty(PROP_GROUP_TITLE_SIZE));
+    properties.TitleFont = m_titleFont;
+    properties.MarkPresent(PROP_GROUP_TITLE_FONT, CanChangeProperty(PROP_GROUP_TITLE_FONT));
+    properties.ShowAnnotations = m_showAnnotations;
+    properties.MarkPresent(PROP_GROUP_SHOW_ANNOTATIONS, CanChangeProperty(PROP_GROUP_SHOW_ANNOTATIONS));
+    properties.AnnotationLayer = uint8_t(m_layer);
+    properties.MarkPresent(PROP_GROUP_LAYER, CanChangeProperty(PROP_GROUP_LAYER));
   }
   if (CanJoinGroup() && !GetGroupRefs().isEmpty())
   {

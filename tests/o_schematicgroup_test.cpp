@@ -19,6 +19,7 @@
 #include "o_schematic.h"
 #include "o_sheet.h"
 #include "o_sheetgroup.h"
+#include "objectproperties.h"
 #include "optionvalues.h"
 #include "parsexml.h"
 #include "picklist.h"
@@ -495,4 +496,46 @@ TEST(SchematicGroupDrawing, BoundaryFollowsModeAndSelection)
   TalvoTest::tRecordingDevice none;
   a->Draw(&none, nullptr, tTransform());
   EXPECT_TRUE(LineCalls(none).isEmpty());
+}
+
+// ---- property records ----
+
+TEST(SchematicGroup, PropertyRecordChangesTheGroupInOneStep)
+{
+  tSchematicFixture s;
+  oSchematicGroup* a = s.group("A");
+  tObjectProperties read;
+  a->GetProperties(read);
+  EXPECT_TRUE(read.Present.Contains(113));
+  EXPECT_EQ(read.Width, 65024);
+  EXPECT_EQ(read.AnnotationLayer, 97);
+
+  tObjectProperties record;
+  record.Width = 130048;
+  record.Style = GROUP_STYLE_DASHDOT;
+  record.TitleSize = 812800;
+  record.AnnotationLayer = 95;
+  record.Name = QStringLiteral("B");
+  for (const int id : {1, 2, 113, 115, 48})
+    record.Changed.Include(id);
+  bool result = true;
+  s.f.Step([&] { result = a->SetProperties(record); });
+  EXPECT_FALSE(result);
+  EXPECT_EQ(s.messages.texts, QStringList{"Group name 'B' already exists!"});
+  EXPECT_EQ(a->GetName(), "A");
+  EXPECT_EQ(a->Width(), 130048);
+  EXPECT_EQ(a->Style(), GROUP_STYLE_DASHDOT);
+  EXPECT_EQ(a->TitleSize(), 812800);
+  EXPECT_EQ(a->GroupLayer(), 95);
+  EXPECT_TRUE(s.f.Text().contains(
+      "<schematic_group name=\"A\" width=\"0.4064\" style=\"dashdot\" titleSize=\"2.54\" layer=\"95\"/>"));
+  EXPECT_EQ(s.f.Handler().GetStepCount(), 1);
+  s.f.Handler().Undo();
+  EXPECT_EQ(s.f.Text(), s.saved);
+
+  // A group that is not selectable keeps its drawing values.
+  s.f.Step([&] { a->ChangeSelectable(0); });
+  EXPECT_FALSE(a->ChangeWidth(1000));
+  EXPECT_FALSE(a->CanChangeProperty(113));
+  EXPECT_TRUE(a->CanChangeProperty(48));
 }
