@@ -9,8 +9,11 @@
 #include "messages.h"
 #include "o_attribute.h"
 #include "o_drawin.h"
+#include "o_gate.h"
 #include "o_grid.h"
+#include "o_instance.h"
 #include "o_label.h"
+#include "o_part.h"
 #include "o_pseudo.h"
 #include "o_schematic.h"
 #include "o_sheet.h"
@@ -598,6 +601,33 @@ void oSchematicGroup::SetSelectable(bool value)
     CreateSheetWrapper();
   else
     SetTitleAnchor(0, 0);
+}
+
+bool oSchematicGroup::CheckDeleteParts()
+{
+  const tMemberSet members = GetMemberSet();
+  for (oAny* member : members)
+  {
+    oInstance* instance = member ? member->AsInstance() : nullptr;
+    const oGate* gate = instance ? instance->GetGate() : nullptr;
+    const oPart* part = instance ? instance->GetPart() : nullptr;
+    if (!gate || !part || gate->GetAddLevel() != GATE_ADD_MUST)
+      continue;
+    const int count = part->CountMustInstances();
+    if (count == 1)
+      continue;
+    const QString reason = count > 1 ? Tr("This part has several \"Must\" gates.\nUse Shift+Left to delete them all!")
+                                     : Tr("This part has also gates with another addlevel,\nwhich have to be deleted "
+                                          "first!");
+    const QString text =
+        reason +
+        Tr("\n\nClick OK to skip deleting '%1',\nCancel to cancel deleting the objects in group.").arg(
+            instance->GetName());
+    if (ShowMessage(MSG_ERROR | MSG_OK | MSG_CANCEL, text) != MSG_OK)
+      return false;
+    RemoveMember(instance);
+  }
+  return true;
 }
 
 // ---- display ----

@@ -162,6 +162,11 @@ public:
   // is selectable and has members on a sheet.
   void SyncSheetWrapper();
 
+  // Before the schematic deletes the group's objects: an instance of a Must
+  // gate whose part does not have exactly one such instance asks whether to
+  // skip it (OK takes it out of the group) or to cancel (false).
+  bool CheckDeleteParts();
+
   // ---- display ----
   // Show-annotations set, selectable, the display mode not 0 and members.
   bool ShowsAnnotations() const;

@@ -539,3 +539,30 @@ TEST(SchematicGroup, PropertyRecordChangesTheGroupInOneStep)
   EXPECT_FALSE(a->CanChangeProperty(113));
   EXPECT_TRUE(a->CanChangeProperty(48));
 }
+
+// ---- deleting a group's parts ----
+
+TEST(SchematicGroup, CheckDeletePartsAsksForPartsWithSeveralMustGates)
+{
+  QString text = QString::fromUtf8(ReadFile(QStringLiteral(TALVO_TEST_DATA_DIR "/schematic/groups.sch")));
+  text.replace("<gate name=\"G$1\" symbol=\"RES\" x=\"0\" y=\"0\"/>",
+               "<gate name=\"G$1\" symbol=\"RES\" x=\"0\" y=\"0\" addlevel=\"must\"/>\n<gate name=\"G$2\" "
+               "symbol=\"RES\" x=\"0\" y=\"10.16\" addlevel=\"must\"/>");
+  text.replace("<instance part=\"R2\" gate=\"G$1\" x=\"15.24\" y=\"0\" smashed=\"yes\" grouprefs=\"DIVIDER LOOSE\"/>",
+               "<instance part=\"R2\" gate=\"G$1\" x=\"15.24\" y=\"0\" smashed=\"yes\" grouprefs=\"DIVIDER LOOSE\"/>\n"
+               "<instance part=\"R2\" gate=\"G$2\" x=\"15.24\" y=\"20.32\"/>");
+  for (const int answer : {MSG_CANCEL, MSG_OK})
+  {
+    SCOPED_TRACE(answer == MSG_OK ? "ok" : "cancel");
+    tSchematicFixture s(text);
+    oSchematicGroup* divider = s.group("DIVIDER");
+    ASSERT_NE(divider, nullptr);
+    ASSERT_EQ(divider->CountMembers(false), 3u);
+    s.messages.answers = {answer};
+    EXPECT_EQ(divider->CheckDeleteParts(), answer == MSG_OK);
+    EXPECT_EQ(s.messages.texts.join('|').toStdString(),
+              std::string{"This part has several \"Must\" gates.\nUse Shift+Left to delete them all!\n\nClick OK to "
+                          "skip deleting 'R2G$1',\nCancel to cancel deleting the objects in group."});
+    EXPECT_EQ(divider->CountMembers(false), answer == MSG_OK ? 2u : 3u);
+  }
+}
