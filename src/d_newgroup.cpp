@@ -8,6 +8,8 @@
 #include "o_any.h"
 #include "o_board.h"
 #include "o_boardgroup.h"
+#include "o_schematic.h"
+#include "o_schematicgroup.h"
 #include "o_drawin.h"
 #include "objlist.h"
 #include "objref.h"
@@ -80,9 +82,23 @@ oBoard* cCmdNewGroup::Board() const
   return content ? content->AsBoard() : nullptr;
 }
 
+oSchematicBase* cCmdNewGroup::Schematic() const
+{
+  oDrawing* drawing = GetDrawing();
+  oAny* content = drawing ? drawing->GetContent() : nullptr;
+  oSchematic* schematic = content ? content->AsSchematic() : nullptr;
+  if (!schematic)
+    return nullptr;
+  oAny* edited = drawing->GetEditedObject();
+  oAny* owner = edited && edited->AsSheet() ? edited->GetParent() : nullptr;
+  if (owner && owner->AsSchematicBase())
+    return owner->AsSchematicBase();
+  return schematic;
+}
+
 int cCmdNewGroup::Begin()
 {
-  if (!Board())
+  if (!Board() && !Schematic())
     return Error(Tr("The NEWGROUP command can only be performed in schematic or board!"));
   ResetParameters();
   return 1;
@@ -163,6 +179,8 @@ void cCmdNewGroup::GroupObjects(const QVector<oAny*>& objects)
 {
   if (Board())
     GroupObjectsInBoard(objects);
+  else if (Schematic())
+    GroupObjectsInSchematic(objects);
 }
 
 oBoardGroup* cCmdNewGroup::GroupObjectsInBoard(QVector<oAny*> objects)
@@ -237,6 +255,81 @@ oBoardGroup* cCmdNewGroup::CreateBoardGroup(const QVector<oAny*>& objects, const
   return group;
 }
 
+oSchematicGroup* cCmdNewGroup::GroupObjectsInSchematic(QVector<oAny*> objects)
+{
+  oSchematicBase* schematic = Schematic();
+  if (!schematic)
+    return CreateSchematicGroup(objects, m_Name, m_Selectable);
+  QVector<oAny*> members;
+  for (oAny* object : Distinct(objects))
+  {
+    ResolveWrapped(object);
+    if (object && object->CanJoinGroup() && !members.contains(object))
+      members.append(object);
+  }
+
+  // The trial group stands for the new group in the checks; it lies in no
+  // list of the schematic and, not selectable, makes no sheet group.
+  std::unique_ptr<oSchematicGroup> trial(new oSchematicGroup(schematic));
+  trial->SetSelectable(false);
+  for (oAny* member : members)
+    trial->InsertMember(member);
+
+  QString name;
+  bool selectable = m_Selectable;
+  if (!m_Name.isEmpty())
+  {
+    if (!IsValidGroupName(m_Name) || !CheckGroupName(trial.get(), m_Name, m_Selectable, false))
+      return nullptr;
+    name = m_Name;
+  }
+  else
+  {
+    selectable = trial->CanSetSelectable(true, true);
+    oBaseGroup* checked = trial.get();
+    auto accept = [checked](const QString& entered, bool state) {
+      return AcceptNewGroupInput(checked, entered, state);
+    };
+    if (!Host() || !Host()->AskNewGroup(name, selectable, accept))
+      return nullptr;
+    name = ToUpperAscii(name.trimmed());
+  }
+  trial->ClearMembers();
+  trial.reset();
+  return CreateSchematicGroup(members, name, selectable);
+}
+
+oSchematicGroup* cCmdNewGroup::CreateSchematicGroup(const QVector<oAny*>& objects, const QString& name,
+                                                   bool selectable)
+{
+  oSchematicBase* schematic = Schematic();
+  oDrawing* drawing = schematic ? schematic->GetDrawing() : nullptr;
+  if (!drawing)
+  {
+    ShowError(Tr("Not in schematic. Cannot perform New Group command"));
+    return nullptr;
+  }
+  oSchematicGroup* group = new oSchematicGroup(schematic);
+  group->SetName(schematic->AdjustText(group, name));
+  group->SetSelectable(selectable);
+
+  cUndoStepScope step(*drawing, GetCommandName(Entry() ? Entry()->code : CODE_NEWGROUP));
+  schematic->InsertObject(group);
+  drawing->ModifyWithUndo(group, [&] {
+    for (oAny* object : objects)
+    {
+      AddPolygonWiresToGroup(object, group);
+      group->InsertMember(object);
+    }
+  });
+  for (oAny* object : objects)
+    if (!AddPolygonWiresGroupRef(object, group) && !object->HasGroupRef(group))
+      object->AddGroupRefUndoable(group);
+  step.Commit();
+  group->RefreshArea(tTransform::Identity());
+  return group;
+}
+
 // ---- checks ----
 
 bool CheckGroupName(oBaseGroup* group, const QString& name, bool selectable, bool quiet)
@@ -248,7 +341,9 @@ bool CheckGroupName(oBaseGroup* group, const QString& name, bool selectable, boo
     ResetNameGenerators();
     oAny* content = drawing->GetContent();
     oBoard* board = content ? content->AsBoard() : nullptr;
-    if (board && group->AsBoardGroup() && !board->CanChangeObject(group, name))
+    oSchematic* schematic = content ? content->AsSchematic() : nullptr;
+    if ((board && group->AsBoardGroup() && !board->CanChangeObject(group, name)) ||
+        (schematic && group->AsSchematicGroup() && !schematic->CanChangeObject(group, name)))
     {
       if (!quiet)
         ShowError(Tr("Name '%1' already exists").arg(name));
@@ -296,6 +391,11 @@ void NewGroupFromObjects(iCommandHost* host, const QVector<oAny*>& objects)
   cCmdNewGroup command;
   command.Bind(host, CommandEntry(CODE_NEWGROUP));
   command.ResetParameters();
-  if (command.GetDrawing())
+  if (!command.GetDrawing())
+    return;
+  oAny* content = command.GetDrawing()->GetContent();
+  if (content && content->AsSchematic())
+    command.GroupObjectsInSchematic(objects);
+  else
     command.GroupObjectsInBoard(objects);
 }

@@ -19,13 +19,15 @@
 class oBaseGroup;
 class oBoard;
 class oBoardGroup;
+class oSchematicBase;
+class oSchematicGroup;
 
 class cCmdNewGroup : public cCommand
 {
  public:
   cCmdNewGroup() = default;
 
-  // Board drawings only; anything else is refused with the error box.
+  // Boards and schematics only; anything else is refused with the error box.
   int Begin() override;
   // The first word names the group, each further word is a selectable word.
   int WordParameter(const QString& word) override;
@@ -51,12 +53,20 @@ class cCmdNewGroup : public cCommand
   // members, as one undo step; null (after the message) without a board.
   oBoardGroup* CreateBoardGroup(const QVector<oAny*>& objects, const QString& name, bool selectable);
 
+  // The same for the schematic (or module) of the edited sheet; a
+  // selectable group needs its members on one sheet.
+  oSchematicGroup* GroupObjectsInSchematic(QVector<oAny*> objects);
+  oSchematicGroup* CreateSchematicGroup(const QVector<oAny*>& objects, const QString& name, bool selectable);
+
   const QString& Name() const { return m_Name; }
   bool Selectable() const { return m_Selectable; }
   bool Done() const { return m_Done; }
 
  private:
   oBoard* Board() const;
+  // The schematic or module that holds the edited sheet (the schematic
+  // without one); null outside schematics.
+  oSchematicBase* Schematic() const;
   // Groups the objects as the drawing's content wants.
   void GroupObjects(const QVector<oAny*>& objects);
 

@@ -8,6 +8,11 @@
 #include "o_basegroup.h"
 #include "o_board.h"
 #include "o_boardgroup.h"
+#include "o_schematic.h"
+#include "o_instance.h"
+#include "o_schematicgroup.h"
+#include "o_sheet.h"
+#include "o_sheetgroup.h"
 #include "o_drawin.h"
 #include "o_element.h"
 #include "o_signal.h"
@@ -36,6 +41,12 @@ oBoard* BoardOf(oDrawing* drawing)
   return content ? content->AsBoard() : nullptr;
 }
 
+oSchematic* SchematicOf(oDrawing* drawing)
+{
+  oAny* content = drawing ? drawing->GetContent() : nullptr;
+  return content ? content->AsSchematic() : nullptr;
+}
+
 // Repaints the drawing's window.
 void RefreshWindow(oDrawing* drawing)
 {
@@ -47,7 +58,7 @@ void RefreshWindow(oDrawing* drawing)
 
 int cCmdUngroup::Begin()
 {
-  if (!BoardOf(GetDrawing()))
+  if (!BoardOf(GetDrawing()) && !SchematicOf(GetDrawing()))
     return Error(Tr("The UNGROUP command can only be performed in schematic or board!"));
   ShowUserGuidance(Tr("Left-click group to ungroup"));
   m_Group = nullptr;
@@ -74,6 +85,27 @@ int cCmdUngroup::WordParameter(const QString& word)
       found = board->FindElement(name);
     if (!found)
       found = board->FindSignal(name);
+  }
+  else if (SchematicOf(drawing))
+  {
+    // The group of that name on the edited sheet (through its sheet group),
+    // else any group of the schematic or module of the sheet.
+    oAny* edited = drawing->GetEditedObject();
+    oSheet* sheet = edited ? edited->AsSheet() : nullptr;
+    if (sheet)
+      found = sheet->FindSheetGroup(name);
+    oAny* owner = sheet ? sheet->GetParent() : nullptr;
+    if (!found && owner && owner->AsSchematicBase())
+    {
+      cObjListIteratorBase it(owner->AsSchematicBase()->Groups());
+      for (; it.CurrentAny() && !found; it.Next())
+        if (it.CurrentAny()->GetName() == name)
+          found = it.CurrentAny();
+    }
+    if (!found)
+      found = SchematicOf(drawing)->FindGroup(name);
+    if (!found && sheet)
+      found = sheet->FindInstanceByFullName(name);
   }
   if (!found)
   {

@@ -308,6 +308,11 @@ public:
   QVector<oSchematicBase*> ModuleVector() const;
   const QString& XrefLabelFormat() const { return m_xrefLabelFormat; }
   const QString& XrefPartFormat() const { return m_xrefPartFormat; }
+  // How the groups show their boundaries and titles (not saved): 0 not at
+  // all, 1 for every selectable group that shows annotations, 2 only while
+  // the group is selected or the pointer lies over it.
+  int GroupAnnotationMode() const { return m_groupAnnotationMode; }
+  void SetGroupAnnotationMode(int mode) { m_groupAnnotationMode = mode; }
   // Without undo (reading a file).
   void SetXrefLabelFormat(const QString& format) { m_xrefLabelFormat = format; }
   void SetXrefPartFormat(const QString& format) { m_xrefPartFormat = format; }
@@ -394,6 +399,7 @@ private:
   cObjList<oModule*> m_modules;
   QString m_xrefLabelFormat;
   QString m_xrefPartFormat;
+  int m_groupAnnotationMode = 1;
   QStringList m_approvedErrors;
   QString m_rawClasses;
   QString m_rawTeam;

@@ -6,6 +6,7 @@
 #include "filelocation.h"
 #include "o_bus.h"
 #include "o_drawin.h"
+#include "o_schematicgroup.h"
 #include "o_library.h"
 #include "o_module.h"
 #include "o_net.h"
@@ -198,7 +199,7 @@ void XmlReadSchematic(cXmlReader& reader, oDrawing* drawing)
     else if (XmlIsStartElement(reader, "attributes"))
       ReadContainer(reader, "attribute", [&] { ReadGlobalAttribute(reader, schematic->GlobalAttributes()); });
     else if (XmlIsStartElement(reader, "groups"))
-      ReadContainer(reader, "schematic_group", [&] { XmlSkipElement(reader, true); });
+      ReadContainer(reader, "schematic_group", [&] { XmlReadSchematicGroup(reader, schematic); });
     else if (XmlIsStartElement(reader, "variantdefs"))
       ReadContainer(reader, "variantdef", [&] { XmlReadVariantDef(reader, schematic); });
     else if (XmlIsStartElement(reader, "libraries"))

@@ -6,6 +6,9 @@
 #include "o_board.h"
 #include "o_boardgroup.h"
 #include "o_drawin.h"
+#include "o_schematic.h"
+#include "o_schematicgroup.h"
+#include "o_sheetgroup.h"
 #include "o_wire.h"
 #include "objlist.h"
 
@@ -139,6 +142,20 @@ QStringList GetGroupRefNames(const oAny* object)
   return names;
 }
 
+oSchematicGroup* FindSchematicGroupOf(const oAny* object, const QString& name)
+{
+  for (const oAny* up = object ? object->GetParent() : nullptr; up; up = up->GetParent())
+    if (const oSchematicBase* schematic = up->AsSchematicBase())
+    {
+      cObjListIteratorBase it(schematic->Groups());
+      for (; it.CurrentAny(); it.Next())
+        if (it.CurrentAny()->GetName() == name)
+          return it.CurrentAny()->AsSchematicGroup();
+      return nullptr;
+    }
+  return nullptr;
+}
+
 void ResolveGroupRefNames(oAny* object, const QString& names)
 {
   if (!object || names.isEmpty() || !object->CanJoinGroup())
@@ -148,9 +165,10 @@ void ResolveGroupRefNames(oAny* object, const QString& names)
     oDrawing* drawing = object->GetDrawing();
     if (!drawing || !drawing->GetContent())
       continue;
-    // Only boards hold persistent groups to join so far.
     oBoard* board = drawing->GetContent()->AsBoard() ? object->GetOwningBoard() : nullptr;
     if (oBaseGroup* group = board ? board->FindGroup(name) : nullptr)
+      group->AddMember(object);
+    else if (oBaseGroup* group = FindSchematicGroupOf(object, name))
       group->AddMember(object);
   }
 }
@@ -288,10 +306,11 @@ oAny* TransformedCopy(const oAny* object, const tTransform& transform)
 
 bool ResolveWrapped(const oAny*& reference)
 {
-  // Sheet groups do not exist in a drawing yet: there is nothing to
-  // resolve.
-  (void)reference;
-  return false;
+  const oSheetGroup* sheetGroup = reference ? reference->AsSheetGroup() : nullptr;
+  if (!sheetGroup || !sheetGroup->Group())
+    return false;
+  reference = sheetGroup->Group();
+  return true;
 }
 
 bool ResolveWrapped(oAny*& reference)

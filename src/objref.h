@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+class oSchematicGroup;
+
 
 // ---- Properties ----
 
@@ -33,6 +35,8 @@ QStringList GetGroupRefNames(const oAny* object);
 // Joins the object to every persistent group of its board named in the
 // blank-separated text (run after loading); unknown names are ignored.
 void ResolveGroupRefNames(oAny* object, const QString& names);
+// The group of that name of the schematic or module that holds the object.
+oSchematicGroup* FindSchematicGroupOf(const oAny* object, const QString& name);
 // Drops the object from the group (undoable); false when the object was no
 // member.
 bool RemovePersistentGroupMember(oBaseGroup* group, oAny* object);

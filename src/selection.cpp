@@ -6,6 +6,7 @@
 #include "o_basegroup.h"
 #include "o_drawin.h"
 #include "o_group.h"
+#include "objref.h"
 #include "settings.h"
 
 // ---- cDocumentSelection ----
@@ -122,10 +123,13 @@ void oDrawing::SetSelected(oAny* object, bool select)
         SetSelected(member, select);
       return;
     }
-    // Sheet groups do not exist in a drawing yet: selecting one selects
-    // nothing.
+    // A sheet group is selected as the schematic group it stands for.
     if (object->AsSheetGroup())
-      return;
+    {
+      if (!ResolveWrapped(object))
+        return;
+      continue;
+    }
     if (const oBaseGroup* group = object->AsBaseGroup())
     {
       QVector<oAny*> members;

@@ -13,6 +13,7 @@
 #include "o_part.h"
 #include "o_pinref.h"
 #include "o_schematic.h"
+#include "o_schematicgroup.h"
 #include "o_segment.h"
 #include "o_sheet.h"
 #include "objectreaders.h"
@@ -125,6 +126,33 @@ TEST(SchematicFile, SchematicWithTwoModulesRoundTripsByteForByteThroughTheTool)
   const tRunResult second = RunProgram(QStringLiteral("tests/talvo-roundtrip"), {out, again});
   ASSERT_EQ(second.exitCode, 0) << second.out.toStdString() << second.err.toStdString();
   EXPECT_EQ(ReadFile(again).toStdString(), ReadFile(in).toStdString());
+}
+
+// Nested, non-selectable and described schematic groups with members on a
+// sheet come back byte for byte.
+TEST(SchematicFile, SchematicGroupsRoundTripByteForByteThroughTheTool)
+{
+  const QString fixture = QStringLiteral(TALVO_TEST_DATA_DIR "/schematic/groups.sch");
+  const QString out = NewTempDir() + QStringLiteral("/groups.sch");
+  const tRunResult run = RunProgram(QStringLiteral("tests/talvo-roundtrip"), {fixture, out});
+  ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+  EXPECT_EQ(run.out.toStdString(), "");
+  EXPECT_EQ(ReadFile(out).toStdString(), ReadFile(fixture).toStdString());
+
+  tLoadedDrawing loaded = DrawingFromText(QString::fromUtf8(ReadFile(fixture)), QStringLiteral("groups.sch"));
+  const oSchematic* schematic = SchematicOf(loaded);
+  ASSERT_NE(schematic, nullptr);
+  EXPECT_EQ(schematic->Groups().Count(), 3);
+  const oSchematicGroup* inner = schematic->FindGroup("INNER");
+  const oSchematicGroup* divider = schematic->FindGroup("DIVIDER");
+  ASSERT_NE(inner, nullptr);
+  ASSERT_NE(divider, nullptr);
+  EXPECT_TRUE(divider->Contains(inner));
+  EXPECT_EQ(divider->CountMembers(false), 3u);
+  EXPECT_EQ(inner->CountMembers(false), 1u);
+  // The selectable groups with members show on the sheet; LOOSE does not.
+  EXPECT_EQ(schematic->GetSheet(1)->SheetGroups().Count(), 2);
+  EXPECT_EQ(schematic->FindGroup("LOOSE")->SheetGroup(), nullptr);
 }
 
 TEST(SchematicFile, FixtureWithoutTheLabelRoundTripsThroughTheTool)
