@@ -44,15 +44,15 @@ int ConversionKind(char letter)
 
 // One conversion formatted with the value (a missing value counts as 0 or
 // the empty text).
-std::string FormatOne(const std::string& spec, int kind, const tPrintValue* value)
+std::string FormatOne(const std::string& conversion, int kind, const tPrintValue* value)
 {
   std::string out;
   const auto print = [&](auto argument) {
-    const int n = std::snprintf(nullptr, 0, spec.c_str(), argument);
+    const int n = std::snprintf(nullptr, 0, conversion.c_str(), argument);
     if (n <= 0)
       return;
     out.resize(size_t(n) + 1);
-    std::snprintf(&out[0], out.size(), spec.c_str(), argument);
+    std::snprintf(&out[0], out.size(), conversion.c_str(), argument);
     out.resize(size_t(n));
   };
   if (kind == 1)
@@ -108,9 +108,9 @@ int PrintFormat(const uint8_t* data, int length, std::initializer_list<tPrintVal
     }
     // %[flag][width][.precision]letter; a '*' is read but takes no value.
     int j = i + 1;
-    std::string spec = "%";
+    std::string conversion = "%";
     if (j < length && std::strchr("-+ #", char(data[j])) && data[j] != 0)
-      spec += char(data[j++]);
+      conversion += char(data[j++]);
     const auto number = [&]() {
       if (j < length && data[j] == '*')
       {
@@ -124,12 +124,12 @@ int PrintFormat(const uint8_t* data, int length, std::initializer_list<tPrintVal
       // large widths are cut.
       if (digits.size() > 4 && std::strtol(digits.c_str(), nullptr, 10) > kLargestWidth)
         digits = (digits[0] == '0' ? "0" : "") + std::to_string(kLargestWidth);
-      spec += digits;
+      conversion += digits;
     };
     number();
     if (j < length && data[j] == '.')
     {
-      spec += '.';
+      conversion += '.';
       ++j;
       number();
     }
@@ -140,9 +140,9 @@ int PrintFormat(const uint8_t* data, int length, std::initializer_list<tPrintVal
       i += 1;
       continue;
     }
-    spec += char(data[j]);
+    conversion += char(data[j]);
     const tPrintValue* value = next != values.end() ? next++ : nullptr;
-    std::string text = FormatOne(spec, kind, value);
+    std::string text = FormatOne(conversion, kind, value);
     if (conversionLimit > 0 && int(text.size()) > conversionLimit)
       text.resize(size_t(conversionLimit));
     if (!text.empty() && !write(text.data(), text.size()))
