@@ -13,6 +13,7 @@
 #include "o_wire.h"
 #include "picklist.h"
 #include "optionvalues.h"
+#include "qtprint.h"
 #include "restore.h"
 #include "restoresettings.h"
 #include "scriptchain.h"
@@ -28,14 +29,7 @@
 
 #include <cmath>
 #include <map>
-#include <ostream>
 #include <vector>
-
-// Shows texts as text in the test reports.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-  *out << '"' << text.toStdString() << '"';
-}
 
 namespace
 {

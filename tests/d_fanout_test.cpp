@@ -11,6 +11,7 @@
 #include "restore.h"
 #include "router.h"
 #include "settings.h"
+#include "qtprint.h"
 #include "testcommandhost.h"
 #include "units.h"
 
@@ -18,14 +19,7 @@
 
 #include <cmath>
 #include <memory>
-#include <ostream>
 #include <vector>
-
-// Shows texts as text in the test reports.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-  *out << '"' << text.toStdString() << '"';
-}
 
 namespace
 {

@@ -15,6 +15,7 @@
 #include "o_wire.h"
 #include "optionvalues.h"
 #include "restore.h"
+#include "qtprint.h"
 #include "testcommandhost.h"
 #include "undofixture.h"
 #include "units.h"
@@ -22,15 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <ostream>
 #include <string>
 #include <vector>
-
-// Shows texts as text in the test reports.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-  *out << '"' << text.toStdString() << '"';
-}
 
 namespace
 {

@@ -7,6 +7,7 @@
 
 #include "support/drawingtext.h"
 #include "support/messagerecorder.h"
+#include "support/qtprint.h"
 #include "support/ripupboard.h"
 #include "support/testcommandhost.h"
 #include "support/undofixture.h"
@@ -31,15 +32,8 @@
 #include <QStringList>
 
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
-
-// Shows texts as text in the test reports.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-  *out << '"' << text.toStdString() << '"';
-}
 
 namespace
 {
