@@ -27,7 +27,6 @@
 
 #include <QSet>
 
-#include <cmath>
 #include <map>
 #include <vector>
 
@@ -974,15 +973,8 @@ QStringList Describe(const std::vector<oAny*>& objects)
   return texts;
 }
 
-// The pixel of a drawing point in millimetres in the fixture's view.
-int PixelX(double mm)
-{
-  return int(std::lround(mm * 10));
-}
-int PixelY(double mm)
-{
-  return int(std::lround(1000 - mm * 10));
-}
+using TalvoTest::PixelX;
+using TalvoTest::PixelY;
 
 struct tPickFixture
 {

@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -110,14 +109,8 @@ class cRecordingRouter : public iRouter
   bool m_Answer;
 };
 
-int PixelX(double mm)
-{
-  return int(std::lround(mm * 10));
-}
-int PixelY(double mm)
-{
-  return int(std::lround(1000 - mm * 10));
-}
+using TalvoTest::PixelX;
+using TalvoTest::PixelY;
 
 // The board in a test editor (10 pixels per millimetre) whose FANOUT
 // reaches the recording router.
