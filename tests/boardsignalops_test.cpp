@@ -18,6 +18,7 @@
 #include "o_via.h"
 #include "o_wire.h"
 #include "support/drawingtext.h"
+#include "support/signalboard.h"
 #include "support/messagerecorder.h"
 #include "support/undofixture.h"
 
@@ -27,107 +28,17 @@
 
 namespace
 {
-constexpr double MM = 320000.0;
+using TalvoTest::SignalBoard::Describe;
+using TalvoTest::SignalBoard::Ref;
+using TalvoTest::SignalBoard::Signal;
+using TalvoTest::SignalBoard::Via;
+using TalvoTest::SignalBoard::Wire;
 
-// Two elements of one package: U1 at the origin, U2 at (0, 20). Pads "1" at
-// (0, 0) and "2" at (10, 0), SMDs "T" on layer 1 at (20, 0), "B" on layer 16 at
-// (30, 0) and "T2" on layer 1 at (40, 0), all relative
-// to the element. The signals are given as text.
+// The signal board with the SMDs "B" on layer 16 at (30, 0) and "T2" on layer
+// 1 at (40, 0) as well.
 QString BoardText(const QString& signalText)
 {
-  return QStringLiteral(
-             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-             "<!DOCTYPE talvo SYSTEM \"talvo.dtd\">\n"
-             "<talvo version=\"9.5.1\">\n"
-             "<drawing>\n"
-             "<layers>\n"
-             "<layer number=\"1\" name=\"Top\" color=\"4\" fill=\"1\" visible=\"yes\" active=\"yes\"/>\n"
-             "<layer number=\"2\" name=\"Route2\" color=\"4\" fill=\"1\" visible=\"yes\" active=\"yes\"/>\n"
-             "<layer number=\"16\" name=\"Bottom\" color=\"1\" fill=\"1\" visible=\"yes\" active=\"yes\"/>\n"
-             "<layer number=\"17\" name=\"Pads\" color=\"2\" fill=\"1\" visible=\"yes\" active=\"yes\"/>\n"
-             "<layer number=\"18\" name=\"Vias\" color=\"2\" fill=\"1\" visible=\"yes\" active=\"yes\"/>\n"
-             "<layer number=\"19\" name=\"Unrouted\" color=\"6\" fill=\"1\" visible=\"yes\" active=\"yes\"/>\n"
-             "</layers>\n"
-             "<board>\n"
-             "<libraries>\n<library name=\"l\">\n<packages>\n<package name=\"P\">\n"
-             "<pad name=\"1\" x=\"0\" y=\"0\" drill=\"0.8\"/>\n"
-             "<pad name=\"2\" x=\"10\" y=\"0\" drill=\"0.8\"/>\n"
-             "<smd name=\"T\" x=\"20\" y=\"0\" dx=\"1\" dy=\"1\" layer=\"1\"/>\n"
-             "<smd name=\"B\" x=\"30\" y=\"0\" dx=\"1\" dy=\"1\" layer=\"16\"/>\n"
-             "<smd name=\"T2\" x=\"40\" y=\"0\" dx=\"1\" dy=\"1\" layer=\"1\"/>\n"
-             "</package>\n</packages>\n</library>\n</libraries>\n"
-             "<elements>\n"
-             "<element name=\"U1\" library=\"l\" package=\"P\" x=\"0\" y=\"0\"/>\n"
-             "<element name=\"U2\" library=\"l\" package=\"P\" x=\"0\" y=\"20\"/>\n"
-             "</elements>\n"
-             "<signals>\n") +
-         signalText +
-         QStringLiteral(
-             "</signals>\n"
-             "</board>\n"
-             "</drawing>\n"
-             "</talvo>\n");
-}
-
-QString Signal(const char* name, const QString& children, int netClass = 0)
-{
-  const QString head = netClass ? QStringLiteral("<signal name=\"%1\" class=\"%2\">\n").arg(QLatin1String(name)).arg(netClass)
-                                : QStringLiteral("<signal name=\"%1\">\n").arg(QLatin1String(name));
-  return head + children + QStringLiteral("</signal>\n");
-}
-
-QString Ref(const char* element, const char* pad)
-{
-  return QStringLiteral("<contactref element=\"%1\" pad=\"%2\"/>\n").arg(QLatin1String(element), QLatin1String(pad));
-}
-
-QString Wire(double x1, double y1, double x2, double y2, int layer)
-{
-  return QStringLiteral("<wire x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" width=\"0.2\" layer=\"%5\"/>\n")
-      .arg(x1)
-      .arg(y1)
-      .arg(x2)
-      .arg(y2)
-      .arg(layer);
-}
-
-QString Via(double x, double y, const char* extent)
-{
-  return QStringLiteral("<via x=\"%1\" y=\"%2\" extent=\"%3\" drill=\"0.3\"/>\n").arg(x).arg(y).arg(QLatin1String(extent));
-}
-
-QString Mm(int32_t value)
-{
-  return QString::number(value / MM);
-}
-
-// The signals in list order: "name[class]: children", children as
-// "U1.1", "w<layer>(x1 y1 x2 y2)" and "v<span>(x y)".
-QString Describe(const oBoard& board)
-{
-  QStringList described;
-  for (const oSignal* signal : board.Signals().Items())
-  {
-    QStringList parts;
-    for (oAny* child : signal->Children().ToVector())
-    {
-      if (const oContactRef* reference = child->AsContactRef())
-        parts << reference->GetElement()->GetName() + "." + reference->GetContact()->GetName();
-      else if (const oWire* wire = child->AsWire())
-        parts << QStringLiteral("w%1(%2 %3 %4 %5)")
-                     .arg(wire->GetLayer())
-                     .arg(Mm(wire->X1()), Mm(wire->Y1()), Mm(wire->X2()), Mm(wire->Y2()));
-      else if (const oVia* via = child->AsVia())
-        parts << QStringLiteral("v%1(%2 %3)").arg(FormatLayerSpan(via->Span()), Mm(via->X()), Mm(via->Y()));
-      else
-        parts << child->GetClassName();
-    }
-    QString head = signal->GetName();
-    if (signal->GetNetClass())
-      head += QStringLiteral("[%1]").arg(signal->GetNetClass());
-    described << head + ": " + parts.join(' ');
-  }
-  return described.join(QStringLiteral(" | "));
+  return TalvoTest::SignalBoard::BoardText(signalText, QString(), QLatin1String(TalvoTest::SignalBoard::MoreSmds));
 }
 
 QString Polygon(double x, double y)

@@ -10,6 +10,7 @@
 #include "o_wire.h"
 #include "polygonqueries.h"
 #include "support/drawingtext.h"
+#include "support/polygonbuffer.h"
 #include "support/undofixture.h"
 
 #include <gtest/gtest.h>
@@ -30,11 +31,7 @@ int talvo_test_app_kind = 1;
 
 namespace
 {
-struct tFree
-{
-  void operator()(tMpafPolygon* p) const { std::free(p); }
-};
-using tBuffer = std::unique_ptr<tMpafPolygon, tFree>;
+using tBuffer = TalvoTest::tPolygonBuffer;
 
 tBuffer Buffer(const std::vector<tMpafPoint>& points)
 {

@@ -4,6 +4,7 @@
 #include "circleapprox.h"
 
 #include "primitiv.h"
+#include "support/polygonbuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,7 @@ namespace
 {
 constexpr double kPi = 3.14159265358979323846;
 
-struct tFree
-{
-  void operator()(tMpafPolygon* p) const { std::free(p); }
-};
-using tBuffer = std::unique_ptr<tMpafPolygon, tFree>;
+using tBuffer = TalvoTest::tPolygonBuffer;
 
 tBuffer NewBuffer(int points = 4000)
 {

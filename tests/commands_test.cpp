@@ -13,6 +13,7 @@
 #include "o_wire.h"
 #include "picklist.h"
 #include "optionvalues.h"
+#include "qtprint.h"
 #include "restore.h"
 #include "restoresettings.h"
 #include "scriptchain.h"
@@ -26,16 +27,8 @@
 
 #include <QSet>
 
-#include <cmath>
 #include <map>
-#include <ostream>
 #include <vector>
-
-// Shows texts as text in the test reports.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-  *out << '"' << text.toStdString() << '"';
-}
 
 namespace
 {
@@ -980,15 +973,8 @@ QStringList Describe(const std::vector<oAny*>& objects)
   return texts;
 }
 
-// The pixel of a drawing point in millimetres in the fixture's view.
-int PixelX(double mm)
-{
-  return int(std::lround(mm * 10));
-}
-int PixelY(double mm)
-{
-  return int(std::lround(1000 - mm * 10));
-}
+using TalvoTest::PixelX;
+using TalvoTest::PixelY;
 
 struct tPickFixture
 {

@@ -11,21 +11,14 @@
 #include "restore.h"
 #include "router.h"
 #include "settings.h"
+#include "qtprint.h"
 #include "testcommandhost.h"
 #include "units.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
-#include <ostream>
 #include <vector>
-
-// Shows texts as text in the test reports.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-  *out << '"' << text.toStdString() << '"';
-}
 
 namespace
 {
@@ -116,14 +109,8 @@ class cRecordingRouter : public iRouter
   bool m_Answer;
 };
 
-int PixelX(double mm)
-{
-  return int(std::lround(mm * 10));
-}
-int PixelY(double mm)
-{
-  return int(std::lround(1000 - mm * 10));
-}
+using TalvoTest::PixelX;
+using TalvoTest::PixelY;
 
 // The board in a test editor (10 pixels per millimetre) whose FANOUT
 // reaches the recording router.

@@ -15,22 +15,15 @@
 #include "o_wire.h"
 #include "optionvalues.h"
 #include "restore.h"
+#include "qtprint.h"
 #include "testcommandhost.h"
 #include "undofixture.h"
 #include "units.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <ostream>
 #include <string>
 #include <vector>
-
-// Shows texts as text in the test reports.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-  *out << '"' << text.toStdString() << '"';
-}
 
 namespace
 {
@@ -98,16 +91,8 @@ const char* const LockBoard =
     "</drawing>\n"
     "</talvo>\n";
 
-// The pixel of a drawing point in millimetres: 10 pixels per millimetre,
-// the window 1000 pixels high.
-int PixelX(double mm)
-{
-  return int(std::lround(mm * 10));
-}
-int PixelY(double mm)
-{
-  return int(std::lround(1000 - mm * 10));
-}
+using TalvoTest::PixelX;
+using TalvoTest::PixelY;
 
 // The board in a test editor whose undo handler records; LOCK comes from
 // the command factory.

@@ -4,6 +4,7 @@
 
 #include "circleapprox.h"
 #include "polygonengine.h"
+#include "support/polygonbuffer.h"
 
 #include <polyclipping/clipper.hpp>
 
@@ -21,11 +22,7 @@ namespace
 {
 constexpr double kPi = 3.14159265358979323846;
 
-struct tFree
-{
-  void operator()(tMpafPolygon* p) const { std::free(p); }
-};
-using tBuffer = std::unique_ptr<tMpafPolygon, tFree>;
+using tBuffer = TalvoTest::tPolygonBuffer;
 
 tBuffer NewBuffer(int points = 2000)
 {

@@ -15,6 +15,7 @@
 #include "o_wire.h"
 #include "support/drawingtext.h"
 #include "support/messagerecorder.h"
+#include "support/signalboard.h"
 #include "support/undofixture.h"
 
 #include <gtest/gtest.h>
@@ -76,20 +77,8 @@ QString Ref(const char* pad, const char* tag = nullptr)
   return text + QStringLiteral("/>\n");
 }
 
-QString Wire(double x1, double y1, double x2, double y2, int layer)
-{
-  return QStringLiteral("<wire x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" width=\"0.2\" layer=\"%5\"/>\n")
-      .arg(x1)
-      .arg(y1)
-      .arg(x2)
-      .arg(y2)
-      .arg(layer);
-}
-
-QString Via(double x, double y, const char* extent)
-{
-  return QStringLiteral("<via x=\"%1\" y=\"%2\" extent=\"%3\" drill=\"0.3\"/>\n").arg(x).arg(y).arg(QLatin1String(extent));
-}
+using TalvoTest::SignalBoard::Via;
+using TalvoTest::SignalBoard::Wire;
 
 oSignal* FirstSignal(oDrawing& drawing)
 {

@@ -5,6 +5,7 @@
 #include "geomutils.h"
 #include "polygonengine.h"
 #include "support/messagerecorder.h"
+#include "support/polygonbuffer.h"
 #include "support/recordingdevice.h"
 
 #include <gtest/gtest.h>
@@ -22,11 +23,7 @@ namespace
 {
 constexpr double kPi = 3.14159265358979323846;
 
-struct tFree
-{
-  void operator()(tMpafPolygon* p) const { std::free(p); }
-};
-using tBuffer = std::unique_ptr<tMpafPolygon, tFree>;
+using tBuffer = TalvoTest::tPolygonBuffer;
 
 // A buffer of exactly the room a spline outline may take, with stale content.
 tBuffer OutlineBuffer()

@@ -4,6 +4,7 @@
 #include "anyplotdevice.h"
 #include "polygondrawer.h"
 #include "polygonengine.h"
+#include "support/polygonbuffer.h"
 #include "support/recordingdevice.h"
 
 #include <gtest/gtest.h>
@@ -20,42 +21,10 @@ using TalvoTest::tRecordingDevice;
 
 namespace
 {
-struct tFree
-{
-  void operator()(tMpafPolygon* p) const { std::free(p); }
-};
-using tBuffer = std::unique_ptr<tMpafPolygon, tFree>;
-
-// A buffer of closed contours (points without the closing repetition); the
-// first contour is the outer one, the others its holes.
-tBuffer Buffer(const std::vector<std::vector<tMpafPoint>>& contours)
-{
-  int words = 1;
-  for (const auto& c : contours)
-    words += int(c.size()) + 2;
-  tBuffer buffer(NewMpafPolygon(words, 1));
-  tMpafPolygon* at = buffer.get();
-  bool first = true;
-  for (const auto& c : contours)
-  {
-    for (size_t i = 0; i < c.size(); ++i)
-      at->Point(int(i)) = c[i];
-    at->flags = first ? tMpafPolygon::FLAG_OUTER : 0;
-    first = false;
-    at = at->CloseContour(int(c.size()));
-  }
-  return buffer;
-}
-
-// Clockwise (y upwards) resp. counter-clockwise squares.
-std::vector<tMpafPoint> Square(int x0, int y0, int x1, int y1)
-{
-  return {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
-}
-std::vector<tMpafPoint> Hole(int x0, int y0, int x1, int y1)
-{
-  return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-}
+using TalvoTest::ClockwiseSquare;
+using TalvoTest::ContourBuffer;
+using TalvoTest::CounterClockwiseSquare;
+using tBuffer = TalvoTest::tPolygonBuffer;
 
 QString Stroke(int x1, int y1, int x2, int y2, int width)
 {
@@ -78,7 +47,7 @@ struct tStrokeDevice : tRecordingDevice
 
 TEST(FilledPolygon, SolidFillOfWidthZeroStrokesEveryRow)
 {
-  tBuffer square = Buffer({Square(0, 0, 100, 100)});
+  tBuffer square = ContourBuffer({ClockwiseSquare(0, 0, 100, 100)});
   tStrokeDevice device;
   device.FilledPolygon(square.get(), 0, 50, 1, 0);
   // The outline with the wire width, then one stroke of width 1 per row: the
@@ -108,7 +77,7 @@ TEST(FilledPolygon, SpacingAndDirectionsByMode)
     {"cross hatch narrower than the stroke falls back to the solid spacing", 1, 8,
      {5, 14, 23, 32, 41, 50, 59, 68, 77, 86, 95}, {5, 14, 23, 32, 41, 50, 59, 68, 77, 86, 95}},
   };
-  tBuffer square = Buffer({Square(0, 0, 100, 100)});
+  tBuffer square = ContourBuffer({ClockwiseSquare(0, 0, 100, 100)});
   for (const tCase& c : cases)
   {
     tStrokeDevice device;
@@ -141,7 +110,7 @@ TEST(FilledPolygon, StrokeWidthFollowsTheDeviceUnit)
     {"on paper at most a mil", 0.0001, 3, 0, 8127},
     {"on the screen a whole device unit", 0.0001, 0, 0, 9999},
   };
-  tBuffer square = Buffer({Square(0, 0, 100000, 100000)});
+  tBuffer square = ContourBuffer({ClockwiseSquare(0, 0, 100000, 100000)});
   for (const tCase& c : cases)
   {
     tStrokeDevice device;
@@ -163,7 +132,7 @@ TEST(FilledPolygon, StrokeWidthFollowsTheDeviceUnit)
 
 TEST(FilledPolygon, HolesStayOpen)
 {
-  tBuffer ring = Buffer({Square(0, 0, 100, 100), Hole(40, 40, 60, 60)});
+  tBuffer ring = ContourBuffer({ClockwiseSquare(0, 0, 100, 100), CounterClockwiseSquare(40, 40, 60, 60)});
   tStrokeDevice device;
   device.FilledPolygon(ring.get(), 0, 0, 1, 0);
   // Both contours are outlined.
@@ -178,7 +147,7 @@ TEST(FilledPolygon, HolesStayOpen)
 
 TEST(FilledPolygon, ClipWindowGrownByTheWidthDropsWhatLiesOutside)
 {
-  tBuffer square = Buffer({Square(0, 0, 100, 100)});
+  tBuffer square = ContourBuffer({ClockwiseSquare(0, 0, 100, 100)});
   {
     tStrokeDevice device;
     device.SetClipWindow(1000, 1000, 2000, 2000);
@@ -210,7 +179,7 @@ TEST(FilledPolygon, ClipWindowGrownByTheWidthDropsWhatLiesOutside)
 
 TEST(FilledPolygon, StrokesGoThroughThePlacementAndTheCache)
 {
-  tBuffer square = Buffer({Square(0, 0, 100, 100)});
+  tBuffer square = ContourBuffer({ClockwiseSquare(0, 0, 100, 100)});
   tStrokeDevice device;
   device.Setup(tTransform(tRotation(), 1000, 2000), false, false);
   device.CreatePlotItemCache(0, 0, 1000000, 1000000);
@@ -235,7 +204,7 @@ TEST(FilledPolygon, StrokesGoThroughThePlacementAndTheCache)
 
 TEST(FilledPolygon, OutlinesOnlyDrawsEveryStrokeAsItsOutline)
 {
-  tBuffer square = Buffer({Square(0, 0, 100, 100)});
+  tBuffer square = ContourBuffer({ClockwiseSquare(0, 0, 100, 100)});
   tRecordingDevice filled;
   filled.FilledPolygon(square.get(), 20, 0, 1, 0);
   tRecordingDevice outlined;
@@ -258,7 +227,7 @@ TEST(FilledPolygon, OutlinesOnlyDrawsEveryStrokeAsItsOutline)
 
 TEST(FilledPolygon, InputStaysAsItWas)
 {
-  tBuffer ring = Buffer({Square(0, 0, 100, 100), Hole(40, 40, 60, 60)});
+  tBuffer ring = ContourBuffer({ClockwiseSquare(0, 0, 100, 100), CounterClockwiseSquare(40, 40, 60, 60)});
   const size_t bytes = ring->ByteSize();
   std::vector<char> before(bytes);
   std::memcpy(before.data(), ring.get(), bytes);
@@ -270,7 +239,7 @@ TEST(FilledPolygon, InputStaysAsItWas)
 
 TEST(DefaultPolygonDrawer, TakesItsSettingsFromTheDevice)
 {
-  tBuffer square = Buffer({Square(0, 0, 100, 100)});
+  tBuffer square = ContourBuffer({ClockwiseSquare(0, 0, 100, 100)});
   tStrokeDevice device;
   device.SetClipWindow(-50, -60, 70, 80);
   device.SetHatchOrigin(3, 4);

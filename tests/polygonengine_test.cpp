@@ -6,6 +6,7 @@
 #include "circleapprox.h"
 #include "primitiv.h"
 #include "support/messagerecorder.h"
+#include "support/polygonbuffer.h"
 #include "support/restore.h"
 #include "support/testenv.h"
 
@@ -29,11 +30,7 @@ using namespace TalvoTest;
 
 namespace
 {
-struct tFree
-{
-  void operator()(tMpafPolygon* p) const { std::free(p); }
-};
-using tBuffer = std::unique_ptr<tMpafPolygon, tFree>;
+using tBuffer = TalvoTest::tPolygonBuffer;
 
 tBuffer NewBuffer(int points = 200)
 {

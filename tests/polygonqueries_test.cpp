@@ -2,6 +2,7 @@
 // overlap), the convex decomposition checked by geometry, the growable
 // crossing array, scan-line crossings and the hatch and outline lines.
 #include "polygonqueries.h"
+#include "support/polygonbuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,7 @@ int talvo_test_app_kind = 0;
 
 namespace
 {
-struct tFree
-{
-  void operator()(tMpafPolygon* p) const { std::free(p); }
-};
-using tBuffer = std::unique_ptr<tMpafPolygon, tFree>;
+using tBuffer = TalvoTest::tPolygonBuffer;
 
 struct tContour
 {

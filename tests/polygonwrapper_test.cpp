@@ -3,6 +3,7 @@
 #include "polygonengine.h"
 #include "polygonwrapper.h"
 #include "support/messagerecorder.h"
+#include "support/polygonbuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -15,41 +16,10 @@ namespace
 {
 constexpr double kPi = 3.14159265358979323846;
 
-struct tFree
-{
-  void operator()(tMpafPolygon* p) const { std::free(p); }
-};
-using tBuffer = std::unique_ptr<tMpafPolygon, tFree>;
-
-// A buffer of closed contours; the first is the outer one, the others its
-// holes.
-tBuffer Buffer(const std::vector<std::vector<tMpafPoint>>& contours)
-{
-  int words = 1;
-  for (const auto& c : contours)
-    words += int(c.size()) + 2;
-  tBuffer buffer(NewMpafPolygon(words, 1));
-  tMpafPolygon* at = buffer.get();
-  bool first = true;
-  for (const auto& c : contours)
-  {
-    for (size_t i = 0; i < c.size(); ++i)
-      at->Point(int(i)) = c[i];
-    at->flags = first ? tMpafPolygon::FLAG_OUTER : 0;
-    first = false;
-    at = at->CloseContour(int(c.size()));
-  }
-  return buffer;
-}
-
-std::vector<tMpafPoint> Square(int x0, int y0, int x1, int y1)
-{
-  return {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
-}
-std::vector<tMpafPoint> Hole(int x0, int y0, int x1, int y1)
-{
-  return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-}
+using TalvoTest::ClockwiseSquare;
+using TalvoTest::ContourBuffer;
+using TalvoTest::CounterClockwiseSquare;
+using tBuffer = TalvoTest::tPolygonBuffer;
 
 // Even-odd containment over all paths: 1 inside, 0 outside, -1 on an edge.
 int Inside(const ClipperLib::Paths& paths, long x, long y)
@@ -90,7 +60,7 @@ void Bounds(const ClipperLib::Paths& paths, long& xMin, long& yMin, long& xMax, 
 
 TEST(PolygonWrapper, SquareDrawnWithAPenGrowsByHalfThePenWithRoundCorners)
 {
-  tBuffer square = Buffer({Square(0, 0, 1000, 1000)});
+  tBuffer square = ContourBuffer({ClockwiseSquare(0, 0, 1000, 1000)});
   cPolygonWrapper wrapper(square.get());
   wrapper.SetArcTolerance(1.0);
   wrapper.SetPenWidth(100);
@@ -128,7 +98,8 @@ TEST(PolygonWrapper, HolesWiderThanThePenStay)
   };
   for (const tCase& c : cases)
   {
-    tBuffer ring = Buffer({Square(0, 0, 1000, 1000), Hole(c.holeFrom, c.holeFrom, c.holeTo, c.holeTo)});
+    tBuffer ring = ContourBuffer(
+        {ClockwiseSquare(0, 0, 1000, 1000), CounterClockwiseSquare(c.holeFrom, c.holeFrom, c.holeTo, c.holeTo)});
     cPolygonWrapper wrapper(ring.get());
     wrapper.SetArcTolerance(1.0);
     wrapper.SetPenWidth(100);
@@ -150,7 +121,7 @@ TEST(PolygonWrapper, HolesWiderThanThePenStay)
 
 TEST(PolygonWrapper, PolyTreeNestsTheHoleInItsOutline)
 {
-  tBuffer ring = Buffer({Square(0, 0, 1000, 1000), Hole(300, 300, 700, 700)});
+  tBuffer ring = ContourBuffer({ClockwiseSquare(0, 0, 1000, 1000), CounterClockwiseSquare(300, 300, 700, 700)});
   cPolygonWrapper wrapper(ring.get());
   wrapper.SetPenWidth(100);
   ASSERT_TRUE(wrapper.ToPolyTree());
@@ -165,7 +136,7 @@ TEST(PolygonWrapper, PolyTreeNestsTheHoleInItsOutline)
 
 TEST(PolygonWrapper, PenWidthSetsTheHalfWidthOfAtLeastOne)
 {
-  tBuffer square = Buffer({Square(0, 0, 10, 10)});
+  tBuffer square = ContourBuffer({ClockwiseSquare(0, 0, 10, 10)});
   cPolygonWrapper wrapper(square.get());
   EXPECT_EQ(wrapper.HalfWidth(), 1.0);
   EXPECT_EQ(wrapper.ArcTolerance(), 320.0);
@@ -179,7 +150,7 @@ TEST(PolygonWrapper, PenWidthSetsTheHalfWidthOfAtLeastOne)
 
 TEST(PolygonWrapper, FillLinesStartOnTheGridOfTheFillOrigin)
 {
-  tBuffer square = Buffer({Square(0, 0, 10, 10)});
+  tBuffer square = ContourBuffer({ClockwiseSquare(0, 0, 10, 10)});
   cPolygonWrapper wrapper(square.get());
   EXPECT_EQ(wrapper.FirstHatchLine(25), 25) << "half width 1: every row";
   wrapper.SetPenWidth(20);
@@ -193,7 +164,7 @@ TEST(PolygonWrapper, FillLinesStartOnTheGridOfTheFillOrigin)
 
 TEST(PolygonWrapper, SegmentsAreTheOutlineEdgesAndTheFillLines)
 {
-  tBuffer square = Buffer({Square(0, 0, 100, 100)});
+  tBuffer square = ContourBuffer({ClockwiseSquare(0, 0, 100, 100)});
   cPolygonWrapper wrapper(square.get());
   EXPECT_EQ(wrapper.InputPaths().size(), 4u) << "the outline edges";
   wrapper.SetPenWidth(40);

@@ -32,7 +32,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <cmath>
 
 namespace TalvoTest
 {
@@ -102,8 +101,8 @@ struct tGroupBoard
   // A left press and release at the point in millimetres.
   void Click(double x, double y)
   {
-    const int px = int(std::lround(x * 10));
-    const int py = int(std::lround(1000 - y * 10));
+    const int px = PixelX(x);
+    const int py = PixelY(y);
     host.queue.Add(cEvent::Mouse(MOUSE_PRESS, MOUSE_LEFT, MOUSE_LEFT, px, py, 0));
     host.queue.Add(cEvent::Mouse(MOUSE_RELEASE, MOUSE_LEFT, 0, px, py, 0));
     host.Run();

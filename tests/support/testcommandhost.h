@@ -16,12 +16,24 @@
 #include "primitiv.h"
 #include "units.h"
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace TalvoTest
 {
+// The pixel of a drawing point in millimetres in the usual test view: 10
+// pixels per millimetre, the drawing's origin at pixel (0, 1000).
+inline int PixelX(double mm)
+{
+  return int(std::lround(mm * 10));
+}
+inline int PixelY(double mm)
+{
+  return int(std::lround(1000 - mm * 10));
+}
+
 class cTestCommandHost : public iCommandHost
 {
  public:
