@@ -6,6 +6,7 @@
 #include "messages.h"
 #include "nametable.h"
 #include "o_drawin.h"
+#include "o_modinst.h"
 #include "o_multip.h"
 #include "o_pinref.h"
 #include "o_part.h"
@@ -196,19 +197,16 @@ bool oModule::CanMoveGroupHere(oAny* object, bool report) const
   if (!object->AsSheet())
     return true;
   const QSet<oModule*> dependent = GetDependentModules(true);
-  for (int i = 0; i < sheet->RawModInstModules().size(); ++i)
+  cObjListIterator<oModInst*> it;
+  for (it.Begin(sheet->ModInsts()); it.Current(); it.Next())
   {
-    const QString& moduleName = sheet->RawModInstModules().at(i);
-    oSchematicBase* placed = schematic->FindModuleByName(moduleName);
-    if (!placed)
-      placed = schematic->FindModuleByName(moduleName.toUpper());
-    oModule* module = placed ? placed->AsModule() : nullptr;
+    oModule* module = it.Current()->GetModule();
     if (!module || !dependent.contains(module))
       continue;
     if (report)
       ShowError(Tr("Can't move to module %1. This would lead to cyclic dependency:\nModule %2, which is "
                    "instantiated by %3, depends on this module.")
-                    .arg(m_name, module->GetName(), sheet->RawModInstNames().value(i)));
+                    .arg(m_name, module->GetName(), it.Current()->GetName()));
     return false;
   }
   return true;
@@ -226,17 +224,20 @@ bool oModule::CanPasteHere(const oAny* content, bool report) const
   if (const oSchematic* pasted = content->AsSchematic())
     sheets = pasted->GetAllSheets();
   for (const oSheet* sheet : sheets)
-    for (int i = 0; i < sheet->RawModInstModules().size(); ++i)
+  {
+    cObjListIterator<oModInst*> it;
+    for (it.Begin(sheet->ModInsts()); it.Current(); it.Next())
     {
-      const QString& moduleName = sheet->RawModInstModules().at(i);
-      if (!names.contains(moduleName) && !names.contains(moduleName.toUpper()))
+      const QString moduleName = it.Current()->GetModule() ? it.Current()->GetModule()->GetName() : QString();
+      if (!names.contains(moduleName))
         continue;
       if (report)
         ShowError(Tr("Can't paste to module %1. This would lead to cyclic dependency:\nModule %2, which is "
                      "instantiated by %3, depends on this module.")
-                      .arg(m_name, moduleName, sheet->RawModInstNames().value(i)));
+                      .arg(m_name, moduleName, it.Current()->GetName()));
       return false;
     }
+  }
   return true;
 }
 

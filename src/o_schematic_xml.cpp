@@ -7,6 +7,7 @@
 #include "o_bus.h"
 #include "o_drawin.h"
 #include "o_library.h"
+#include "o_modinst.h"
 #include "o_module.h"
 #include "o_net.h"
 #include "o_part.h"
@@ -221,6 +222,7 @@ void XmlReadSchematic(cXmlReader& reader, oDrawing* drawing)
     else
       XmlSkipElement(reader, true);
   }
+  XmlResolvePendingModInsts(reader, schematic);
 
   if (!reader.hasError())
     DropUnusedParts(reader);

@@ -6,6 +6,7 @@
 #include "o_device.h"
 #include "o_deviceset.h"
 #include "o_instance.h"
+#include "o_modinst.h"
 #include "o_net.h"
 #include "o_part.h"
 #include "o_schematic.h"
@@ -314,16 +315,18 @@ QStringList oSchematic::FindModuleCycle() const
 
 QVector<const oSchematicBase*> GetModulesPlacedBy(const oSchematic* schematic, const oSchematicBase* module)
 {
+  Q_UNUSED(schematic);
   QVector<const oSchematicBase*> placed;
   for (const oSheet* sheet : module->SheetVector())
-    for (const QString& name : sheet->RawModInstModules())
+  {
+    cObjListIterator<oModInst*> it;
+    for (it.Begin(sheet->ModInsts()); it.Current(); it.Next())
     {
-      const oSchematicBase* found = schematic->FindModuleByName(name);
-      if (!found)
-        found = schematic->FindModuleByName(name.toUpper());
+      const oSchematicBase* found = it.Current()->GetModule();
       if (found && !placed.contains(found))
         placed.append(found);
     }
+  }
   return placed;
 }
 
