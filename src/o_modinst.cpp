@@ -278,7 +278,7 @@ tRect oModInst::GetBoundingRect() const
   // The frame, turned with the instance.
   int32_t halfWidth = (GetRight() - GetLeft()) / 2;
   int32_t halfHeight = (GetTop() - GetBottom()) / 2;
-  if (m_rotation.Angle() % 180 != 0)
+  if (m_rotation.Angle() % (2 * tRotation::QUARTER_TURN) != 0)
     std::swap(halfWidth, halfHeight);
   return tRect(m_x - halfWidth, m_y - halfHeight, m_x + halfWidth, m_y + halfHeight);
 }
