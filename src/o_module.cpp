@@ -8,9 +8,12 @@
 #include "o_drawin.h"
 #include "o_modinst.h"
 #include "o_multip.h"
+#include "o_net.h"
 #include "o_pinref.h"
 #include "o_part.h"
 #include "o_port.h"
+#include "o_schematic.h"
+#include "o_segment.h"
 #include "o_sheet.h"
 #include "objectproperties.h"
 #include "objectxml.h"
@@ -650,4 +653,65 @@ QVector<oSchematicBase*> OrderModulesByDependency(
         left->append(module);
   }
   return ordered;
+}
+
+// ---- hierarchical names ----
+
+namespace
+{
+// The first net of the instance's parent sheet (in list order, segments in
+// order) with a port reference to the instance and the port.
+const oNet* NetReachingPort(const oModInst* instance, const oPort* port)
+{
+  const oSheet* sheet = instance ? instance->GetParent() ? instance->GetParent()->AsSheet() : nullptr : nullptr;
+  if (!sheet || !port)
+    return nullptr;
+  cObjListIterator<oNet*> net;
+  for (net.Begin(sheet->Nets()); net.Current(); net.Next())
+  {
+    cObjListIterator<oSegment*> segment;
+    for (segment.Begin(net.Current()->Children()); segment.Current(); segment.Next())
+      if (segment.Current()->FindPortRef(instance, port))
+        return net.Current();
+  }
+  return nullptr;
+}
+}  // namespace
+
+void oModule::GetHierarchicalPartName(const QVector<oModInst*>& path, QString& name) const
+{
+  for (const oModInst* instance : path)
+    name = MakeOffsetName(name, instance->GetName(), instance->GetOffset());
+}
+
+void oModule::GetHierarchicalNetName(const QVector<oModInst*>& path, QString& name, int& netClass) const
+{
+  for (const oModInst* instance : path)
+  {
+    QString candidate = instance->GetName() + ':' + name;
+    const oModule* placed = instance->GetModule();
+    if (const oPort* port = placed ? placed->FindPort(name) : nullptr)
+      if (const oNet* net = NetReachingPort(instance, port))
+      {
+        candidate = net->GetName();
+        netClass = net->GetNetClass();
+      }
+    name = candidate;
+  }
+}
+
+void oModule::CollectNetClasses(QHash<QString, int>& classes, const QString& netName, int netClass) const
+{
+  const oSchematic* schematic = TopSchematic();
+  if (!schematic)
+    return;
+  for (const QVector<oModInst*>& path : schematic->GetInstancePaths())
+  {
+    if (path.isEmpty() || path.first()->GetModule() != this)
+      continue;
+    QString name = netName;
+    int pathClass = netClass;
+    GetHierarchicalNetName(path, name, pathClass);
+    classes.insert(name, pathClass);
+  }
 }

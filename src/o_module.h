@@ -9,6 +9,7 @@
 
 #include "o_schematic.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <functional>
@@ -17,6 +18,7 @@
 #include <memory>
 
 class cXmlReader;
+class oModInst;
 class oPort;
 
 constexpr int32_t MODULE_DEFAULT_WIDTH = 9753600;   // 30.48 mm
@@ -63,6 +65,19 @@ public:
   oPort* FindPort(const QString& name) const;
   // The first port on the side at the offset; null when none.
   oPort* FindPortAt(int side, int32_t offset) const;
+
+  // ---- hierarchical names (paths from the innermost instance outwards) ----
+
+  // The part name as the flat design knows it through the path: each
+  // instance in turn applies its name and offset (MakeOffsetName).
+  void GetHierarchicalPartName(const QVector<oModInst*>& path, QString& name) const;
+  // The net name through the path: at each instance a port of the current
+  // name that reaches a net of the parent sheet gives that net's name and
+  // class; otherwise the instance name and ":" are put in front.
+  void GetHierarchicalNetName(const QVector<oModInst*>& path, QString& name, int& netClass) const;
+  // For every path through an instance of this module, the net's name
+  // carried up the path set to its class in the map.
+  void CollectNetClasses(QHash<QString, int>& classes, const QString& netName, int netClass) const;
 
   // The modules that contain this one directly or through others (with the
   // flag, the module itself too).

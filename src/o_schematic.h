@@ -313,6 +313,12 @@ public:
   // Every module instance of the module on the sheets of the schematic and
   // of every other module.
   QVector<oModInst*> FindModInstsOf(const oSchematicBase* module) const;
+  // Every instance path: module instances from the innermost outwards, the
+  // last one on a sheet of the schematic. For each instance of the
+  // schematic's sheets in order, its own path, then the paths through the
+  // instances inside the module it places (depth first; a module that
+  // contains itself is not entered again).
+  QVector<QVector<oModInst*>> GetInstancePaths() const;
 
   // The names of the modules that contain each other in a cycle (empty when
   // every module can be written after the modules it places).

@@ -411,3 +411,35 @@ bool SchematicUses(const oSchematicBase* container, const oAny* object, bool fla
   }
   return container->oAny::Uses(object, flag);
 }
+
+namespace
+{
+void CollectPathsThrough(const oSchematicBase* container, const QVector<oModInst*>& outer,
+                         QSet<const oSchematicBase*>& entered, QVector<QVector<oModInst*>>& paths)
+{
+  for (const oSheet* sheet : container->SheetVector())
+  {
+    cObjListIterator<oModInst*> it;
+    for (it.Begin(sheet->ModInsts()); it.Current(); it.Next())
+    {
+      QVector<oModInst*> path{it.Current()};
+      path += outer;
+      paths.append(path);
+      const oSchematicBase* module = it.Current()->GetModule();
+      if (!module || entered.contains(module))
+        continue;
+      entered.insert(module);
+      CollectPathsThrough(module, path, entered, paths);
+      entered.remove(module);
+    }
+  }
+}
+}  // namespace
+
+QVector<QVector<oModInst*>> oSchematic::GetInstancePaths() const
+{
+  QVector<QVector<oModInst*>> paths;
+  QSet<const oSchematicBase*> entered;
+  CollectPathsThrough(this, {}, entered, paths);
+  return paths;
+}

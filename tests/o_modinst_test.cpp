@@ -381,3 +381,90 @@ TEST(ModInstEditing, FrameFollowsTheModuleAndTurnsWithTheInstance)
   EXPECT_EQ(empty.GetRight() - empty.GetLeft(), MODINST_DEFAULT_WIDTH);
   EXPECT_EQ(empty.GetTop() - empty.GetBottom(), MODINST_DEFAULT_HEIGHT);
 }
+
+// ---- hierarchical names ----
+
+namespace
+{
+QStringList PathNames(const QVector<QVector<oModInst*>>& paths)
+{
+  QStringList names;
+  for (const QVector<oModInst*>& path : paths)
+  {
+    QStringList instances;
+    for (const oModInst* instance : path)
+      instances << instance->GetName();
+    names << instances.join('/');
+  }
+  return names;
+}
+}  // namespace
+
+TEST(ModInstHierarchy, PathsRunFromTheInnermostInstanceOutwards)
+{
+  std::unique_ptr<oDrawing> drawing = LoadDataDrawing(QStringLiteral("schematic/modinsts.sch"));
+  ASSERT_TRUE(drawing);
+  EXPECT_EQ(PathNames(drawing->GetSchematic()->GetInstancePaths()),
+            QStringList({"M1", "M2", "F1/M2", "M3", "S9", "F1/S9"}));
+}
+
+TEST(ModInstHierarchy, PartAndNetNamesAlongEachPath)
+{
+  std::unique_ptr<oDrawing> drawing = LoadDataDrawing(QStringLiteral("schematic/modinsts.sch"));
+  ASSERT_TRUE(drawing);
+  oSchematic* schematic = drawing->GetSchematic();
+  oModule* filter = ModuleOf(*drawing, "FILTER");
+  oModule* sense = ModuleOf(*drawing, "SENSE");
+  ASSERT_TRUE(filter && sense);
+  // VCC on the second sheet reaches the bus port D[0..3] of M3.
+  cObjListIterator<oNet*> net;
+  for (net.Begin(schematic->GetSheet(2)->Nets()); net.Current(); net.Next())
+    net.Current()->SetNetClass(3);
+
+  struct tRow
+  {
+    const char* path;
+    const char* part;  // R1 through the path
+    const char* in;    // the net IN through the path
+    const char* d2;    // the net D2 (a member of the bus port) through the path
+    int d2Class;
+  };
+  // M1: offset 0 gives the prefix; M3: offset 200 numbers R1 as R201. IN
+  // reaches N$2 at M1 only; a port without a reference at the instance
+  // still gives the prefix.
+  const tRow rows[] = {
+      {"M1", "M1:R1", "N$2", "M1:D2", 1},
+      {"F1/M2", "M2:F1:R1", "M2:F1:IN", "M2:F1:D2", 1},
+      {"M3", "R201", "M3:IN", "VCC", 3},
+      {"F1/S9", "S9:F1:R1", "S9:F1:IN", "S9:F1:D2", 1},
+  };
+  QHash<QString, QVector<oModInst*>> paths;
+  for (const QVector<oModInst*>& path : schematic->GetInstancePaths())
+    paths.insert(PathNames({path}).first(), path);
+  for (const tRow& row : rows)
+  {
+    const QVector<oModInst*> path = paths.value(QString::fromLatin1(row.path));
+    ASSERT_FALSE(path.isEmpty()) << row.path;
+    QString part = QStringLiteral("R1");
+    filter->GetHierarchicalPartName(path, part);
+    EXPECT_EQ(S(part), row.part) << row.path;
+    QString in = QStringLiteral("IN");
+    int inClass = 1;
+    filter->GetHierarchicalNetName(path, in, inClass);
+    EXPECT_EQ(S(in), row.in) << row.path;
+    QString d2 = QStringLiteral("D2");
+    int d2Class = 1;
+    filter->GetHierarchicalNetName(path, d2, d2Class);
+    EXPECT_EQ(S(d2), row.d2) << row.path;
+    EXPECT_EQ(d2Class, row.d2Class) << row.path;
+  }
+  // A net without a port of its name takes the prefix at every level.
+  QString sig = QStringLiteral("LOCAL");
+  int sigClass = 0;
+  sense->GetHierarchicalNetName(paths.value(QStringLiteral("M2")), sig, sigClass);
+  EXPECT_EQ(sig, QStringLiteral("M2:LOCAL"));
+
+  QHash<QString, int> classes;
+  filter->CollectNetClasses(classes, QStringLiteral("D2"), 1);
+  EXPECT_EQ(classes, (QHash<QString, int>{{"M1:D2", 1}, {"M2:F1:D2", 1}, {"VCC", 3}, {"S9:F1:D2", 1}}));
+}
