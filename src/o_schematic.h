@@ -178,8 +178,8 @@ public:
   oNet* FindNet(const QString& name) const;
   int GetNetClassOfNet(const QString& name, int defaultClass) const;
   bool IsNetInAnyBus(const QString& netName) const;
-  // Whether the name is the hierarchical name of a part of a module: never,
-  // while module instances place no module.
+  // Whether no part of this schematic or module has the name but a part of
+  // a module, named through an instance path, does.
   bool IsHierarchicalPartName(const QString& name);
   oVariantDef* FindVariantDef(const QString& name) const;
   oVariantDef* GetVariantDef(int number) const;

@@ -131,9 +131,27 @@ bool oSchematicBase::IsNetInAnyBus(const QString& netName) const
 
 bool oSchematicBase::IsHierarchicalPartName(const QString& name)
 {
-  // Module instances place no module, so no name is the hierarchical name
-  // of a part.
-  Q_UNUSED(name);
+  if (oSchematicBase::FindPart(name, false, nullptr))
+    return false;
+  const oSchematic* schematic = TopSchematic();
+  if (!schematic)
+    return false;
+  // The parts of the module that each path's first instance places, named
+  // through the path.
+  for (const QVector<oModInst*>& path : schematic->GetInstancePaths())
+  {
+    const oModule* module = path.first()->GetModule();
+    if (!module)
+      continue;
+    cObjListIterator<oPart*> part;
+    for (part.Begin(module->Parts()); part.Current(); part.Next())
+    {
+      QString hierarchical = part.Current()->GetName();
+      module->GetHierarchicalPartName(path, hierarchical);
+      if (hierarchical == name)
+        return true;
+    }
+  }
   return false;
 }
 

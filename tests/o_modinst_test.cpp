@@ -468,3 +468,15 @@ TEST(ModInstHierarchy, PartAndNetNamesAlongEachPath)
   filter->CollectNetClasses(classes, QStringLiteral("D2"), 1);
   EXPECT_EQ(classes, (QHash<QString, int>{{"M1:D2", 1}, {"M2:F1:D2", 1}, {"VCC", 3}, {"S9:F1:D2", 1}}));
 }
+
+TEST(ModInstHierarchy, HierarchicalPartNamesAreRecognised)
+{
+  std::unique_ptr<oDrawing> drawing = LoadDataDrawing(QStringLiteral("schematic/modinsts.sch"));
+  ASSERT_TRUE(drawing);
+  oSchematic* schematic = drawing->GetSchematic();
+  for (const char* name : {"M1:R1", "M2:F1:R1", "R201", "S9:F1:R1"})
+    EXPECT_TRUE(schematic->IsHierarchicalPartName(QString::fromLatin1(name))) << name;
+  // R1 is the schematic's own part; M3 places FILTER with offset 200, not 100.
+  for (const char* name : {"R1", "R101", "M3:R1", "F1:R1"})
+    EXPECT_FALSE(schematic->IsHierarchicalPartName(QString::fromLatin1(name))) << name;
+}
