@@ -715,3 +715,81 @@ void oModule::CollectNetClasses(QHash<QString, int>& classes, const QString& net
     classes.insert(name, pathClass);
   }
 }
+
+// ---- rename forwarding ----
+
+QVector<QPair<QString, QString>> OrderRenames(QMap<QString, QString> renames)
+{
+  QVector<QPair<QString, QString>> ordered;
+  while (!renames.isEmpty())
+  {
+    bool forwarded = false;
+    for (auto it = renames.begin(); it != renames.end();)
+    {
+      if (it.value() != it.key() && renames.contains(it.value()))
+      {
+        ++it;
+        continue;
+      }
+      ordered.append(qMakePair(it.key(), it.value()));
+      it = renames.erase(it);
+      forwarded = true;
+    }
+    if (forwarded)
+      continue;
+    // A cycle: the first remaining name steps aside to a temporary name
+    // that no rename uses, and takes its new name once that is free.
+    const QString oldName = renames.firstKey();
+    const QString newName = renames.first();
+    ShowError(TranslateInContext("o_module", "Cycle in renaming elements (%1 -> %2, ...)").arg(oldName, newName));
+    QString temporary = oldName + '&';
+    auto used = [&](const QString& name) {
+      if (renames.contains(name))
+        return true;
+      for (const QString& value : renames)
+        if (value == name)
+          return true;
+      for (const auto& done : ordered)
+        if (done.first == name || done.second == name)
+          return true;
+      return false;
+    };
+    while (used(temporary))
+      temporary += '&';
+    ordered.append(qMakePair(oldName, temporary));
+    renames.remove(oldName);
+    renames.insert(temporary, newName);
+  }
+  return ordered;
+}
+
+bool oModule::Notify(tNotification& notification)
+{
+  if (IsHandlingNotification())
+    return true;
+  oAny* object = notification.objects[0];
+  oPart* part = object ? object->AsPart() : nullptr;
+  const oSchematic* schematic = TopSchematic();
+  if (notification.kind != NOTIFY_PART_RENAMED || !part || !schematic)
+    return oSchematicBase::Notify(notification);
+  QMap<QString, QString> renames;
+  for (const QVector<oModInst*>& path : schematic->GetInstancePaths())
+  {
+    if (path.isEmpty() || path.first()->GetModule() != this)
+      continue;
+    QString oldName = notification.texts[0];
+    QString newName = part->GetName();
+    GetHierarchicalPartName(path, oldName);
+    GetHierarchicalPartName(path, newName);
+    renames.insert(oldName, newName);
+  }
+  bool answer = true;
+  for (const auto& rename : OrderRenames(renames))
+  {
+    tNotification forwarded(NOTIFY_PART_RENAMED);
+    forwarded.texts[0] = rename.first;
+    forwarded.texts[1] = rename.second;
+    answer = Notify(forwarded) && answer;
+  }
+  return answer;
+}

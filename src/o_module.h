@@ -10,6 +10,9 @@
 #include "o_schematic.h"
 
 #include <QHash>
+#include <QMap>
+#include <QPair>
+#include <QVector>
 #include <QSet>
 
 #include <functional>
@@ -75,6 +78,11 @@ public:
   // name that reaches a net of the parent sheet gives that net's name and
   // class; otherwise the instance name and ":" are put in front.
   void GetHierarchicalNetName(const QVector<oModInst*>& path, QString& name, int& netClass) const;
+  // A part of this module took a new name: the renames of its hierarchical
+  // names along every instance path go up as part renames without object,
+  // in an order in which no new name is still the old name of a rename not
+  // yet passed on. Other notifications go to the schematic base.
+  bool Notify(tNotification& notification) override;
   // For every path through an instance of this module, the net's name
   // carried up the path set to its class in the map.
   void CollectNetClasses(QHash<QString, int>& classes, const QString& netName, int netClass) const;
@@ -153,6 +161,13 @@ private:
 };
 
 // Reads one <module> element into a new module of the schematic.
+// The renames (old name to new name) in an order in which no new name is
+// still the old name of a rename not yet done. Renames that form a cycle
+// are broken through a temporary name (old -> old&, later old& -> new; more
+// '&' while a name is in use), and the cycle is reported with the message
+// "Cycle in renaming elements (%1 -> %2, ...)".
+QVector<QPair<QString, QString>> OrderRenames(QMap<QString, QString> renames);
+
 void XmlReadModule(cXmlReader& reader, oAny* schematic);
 
 // Orders the modules so that each comes after the modules it places

@@ -9,6 +9,7 @@
 #include "o_modinst.h"
 #include "o_module.h"
 #include "o_net.h"
+#include "o_part.h"
 #include "o_pinref.h"
 #include "o_port.h"
 #include "o_schematic.h"
@@ -479,4 +480,49 @@ TEST(ModInstHierarchy, HierarchicalPartNamesAreRecognised)
   // R1 is the schematic's own part; M3 places FILTER with offset 200, not 100.
   for (const char* name : {"R1", "R101", "M3:R1", "F1:R1"})
     EXPECT_FALSE(schematic->IsHierarchicalPartName(QString::fromLatin1(name))) << name;
+}
+
+// ---- renames along instance paths ----
+
+TEST(ModInstHierarchy, RenamesAreOrderedSoThatNoNewNameIsStillInUse)
+{
+  using tPairs = QVector<QPair<QString, QString>>;
+  struct tRow
+  {
+    QMap<QString, QString> renames;
+    tPairs ordered;
+    QStringList messages;
+  };
+  const tRow rows[] = {
+      {{{"R101", "R102"}, {"R102", "R103"}}, {{"R102", "R103"}, {"R101", "R102"}}, {}},
+      {{{"A:R1", "A:R1"}}, {{"A:R1", "A:R1"}}, {}},
+      // A cycle is reported and broken through a temporary name.
+      {{{"R1", "R2"}, {"R2", "R1"}},
+       {{"R1", "R1&"}, {"R2", "R1"}, {"R1&", "R2"}},
+       {"Cycle in renaming elements (R1 -> R2, ...)"}},
+      {{{"R1", "R2"}, {"R2", "R1"}, {"R1&", "R9"}},
+       {{"R1&", "R9"}, {"R1", "R1&&"}, {"R2", "R1"}, {"R1&&", "R2"}},
+       {"Cycle in renaming elements (R1 -> R2, ...)"}},
+  };
+  for (const tRow& row : rows)
+  {
+    tMessageRecorder messages;
+    EXPECT_EQ(OrderRenames(row.renames), row.ordered) << S(row.renames.firstKey());
+    EXPECT_EQ(messages.texts, row.messages);
+  }
+}
+
+TEST(ModInstHierarchy, RenamingAModulePartIsOneUndoStep)
+{
+  std::unique_ptr<oDrawing> drawing = LoadDataDrawing(QStringLiteral("schematic/modinsts.sch"));
+  ASSERT_TRUE(drawing);
+  oModule* filter = ModuleOf(*drawing, "FILTER");
+  ASSERT_TRUE(filter);
+  oPart* part = filter->oSchematicBase::FindPart(QStringLiteral("R1"), false, nullptr);
+  ASSERT_TRUE(part);
+  tUndoRecording undo(*drawing);
+  tMessageRecorder messages;
+  EXPECT_TRUE(undo.UndoesAndRedoes([&] { EXPECT_TRUE(part->ChangeName(QStringLiteral("R7"))); }));
+  EXPECT_TRUE(messages.texts.isEmpty()) << S(messages.texts.join('\n'));
+  EXPECT_TRUE(drawing->GetSchematic()->IsHierarchicalPartName(QStringLiteral("R207")));
 }
