@@ -349,6 +349,17 @@ const cBitSet& oModInst::GetPropertyIds() const
 
 uint32_t oModInst::GetPickCategory() const { return 129; }
 
+void oModInst::AfterChange()
+{
+  if (!HasFlags(OBJ_ANY_SELECTED))
+    return;
+  if (m_module)
+    m_module->AfterChange();
+  ChangeFlagsRecursive(OBJ_CHILD_SELECTED, true);
+}
+
+void oModInst::RemoveChild(oAny* child, bool /*keepEmpty*/) { oAny::RemoveChild(child, true); }
+
 bool oModInst::Unsmash()
 {
   oAttribute* attribute = FindAttribute(QStringLiteral("NAME"), false);

@@ -101,6 +101,10 @@ public:
   void GetReferencePoint(int32_t& x, int32_t& y) const override;
   const cBitSet& GetPropertyIds() const override;
   uint32_t GetPickCategory() const override;
+  // A selected instance marks its module and its own texts for writing.
+  void AfterChange() override;
+  // Removes the child without removing the instance when it becomes empty.
+  void RemoveChild(oAny* child, bool keepEmpty) override;
   // Replaces the NAME attribute by a new default one; true.
   bool Unsmash();
   void WriteXml(cXmlWriter& writer) const override;

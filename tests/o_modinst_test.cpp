@@ -526,3 +526,18 @@ TEST(ModInstHierarchy, RenamingAModulePartIsOneUndoStep)
   EXPECT_TRUE(messages.texts.isEmpty()) << S(messages.texts.join('\n'));
   EXPECT_TRUE(drawing->GetSchematic()->IsHierarchicalPartName(QStringLiteral("R207")));
 }
+
+TEST(ModInstEditing, ASelectedInstanceMarksItsModuleForWriting)
+{
+  std::unique_ptr<oDrawing> drawing = LoadDataDrawing(QStringLiteral("schematic/modinsts.sch"));
+  ASSERT_TRUE(drawing);
+  oModInst* m1 = ModInst(*drawing, "M1");
+  oModule* filter = ModuleOf(*drawing, "FILTER");
+  ASSERT_TRUE(m1 && filter);
+  filter->ClearFlagsRecursive(OBJ_UNSELECT_MASK);
+  m1->AfterChange();
+  EXPECT_FALSE(filter->HasFlags(OBJ_UNSELECT_MASK)) << "an unselected instance marks nothing";
+  m1->SetFlags(1);
+  m1->AfterChange();
+  EXPECT_TRUE(filter->HasFlags(OBJ_UNSELECT_MASK));
+}
