@@ -3,6 +3,7 @@
 #include "modulepaths.h"
 
 #include "nametable.h"
+#include "o_modinst.h"
 #include "o_net.h"
 #include "o_part.h"
 #include "o_schematic.h"
@@ -28,7 +29,8 @@ QString HierarchicalPartName(const oAny* moduleInstance, const QString& partName
 {
   if (!moduleInstance)
     return partName;
-  return HierarchicalPartName(partName, moduleInstance->GetName(), 0);
+  const oModInst* instance = moduleInstance->AsModInst();
+  return HierarchicalPartName(partName, moduleInstance->GetName(), instance ? instance->GetOffset() : 0);
 }
 
 QString HierarchicalPartName(const tModulePath& path, const QString& partName)

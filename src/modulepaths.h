@@ -7,12 +7,9 @@
 // path (R5 through instance B is B:R5, through an instance with offset 100
 // it is R105).
 //
-// Modules and module instances are skipped when a schematic is read: no
-// module instance places a module or carries an offset, so the schematic has
-// no module-instance paths and no part has a hierarchical name. What does not
-// need a module instance works here: names formed along a given path, the
-// global sheet numbering over the modules and the pin references inside
-// them.
+// Here: names formed along a given path, the global sheet numbering over
+// the modules and the pin references inside them. The paths themselves come
+// from oSchematic::GetInstancePaths.
 #pragma once
 
 #include <QString>
@@ -27,8 +24,7 @@ using tModulePath = QVector<oAny*>;
 // and a name without ':', the name's trailing number plus the offset (the
 // offset as number when it has none); otherwise instance name ':' name.
 QString HierarchicalPartName(const QString& partName, const QString& instanceName, int offset);
-// The same through the instance object (its name; no instance carries an
-// offset).
+// The same through the instance object (its name and offset).
 QString HierarchicalPartName(const oAny* moduleInstance, const QString& partName);
 // The name along a whole path (innermost instance first).
 QString HierarchicalPartName(const tModulePath& path, const QString& partName);

@@ -6,10 +6,14 @@
 #include "messages.h"
 #include "nametable.h"
 #include "o_drawin.h"
+#include "o_modinst.h"
 #include "o_multip.h"
+#include "o_net.h"
 #include "o_pinref.h"
 #include "o_part.h"
 #include "o_port.h"
+#include "o_schematic.h"
+#include "o_segment.h"
 #include "o_sheet.h"
 #include "objectproperties.h"
 #include "objectxml.h"
@@ -196,19 +200,16 @@ bool oModule::CanMoveGroupHere(oAny* object, bool report) const
   if (!object->AsSheet())
     return true;
   const QSet<oModule*> dependent = GetDependentModules(true);
-  for (int i = 0; i < sheet->RawModInstModules().size(); ++i)
+  cObjListIterator<oModInst*> it;
+  for (it.Begin(sheet->ModInsts()); it.Current(); it.Next())
   {
-    const QString& moduleName = sheet->RawModInstModules().at(i);
-    oSchematicBase* placed = schematic->FindModuleByName(moduleName);
-    if (!placed)
-      placed = schematic->FindModuleByName(moduleName.toUpper());
-    oModule* module = placed ? placed->AsModule() : nullptr;
+    oModule* module = it.Current()->GetModule();
     if (!module || !dependent.contains(module))
       continue;
     if (report)
       ShowError(Tr("Can't move to module %1. This would lead to cyclic dependency:\nModule %2, which is "
                    "instantiated by %3, depends on this module.")
-                    .arg(m_name, module->GetName(), sheet->RawModInstNames().value(i)));
+                    .arg(m_name, module->GetName(), it.Current()->GetName()));
     return false;
   }
   return true;
@@ -226,17 +227,20 @@ bool oModule::CanPasteHere(const oAny* content, bool report) const
   if (const oSchematic* pasted = content->AsSchematic())
     sheets = pasted->GetAllSheets();
   for (const oSheet* sheet : sheets)
-    for (int i = 0; i < sheet->RawModInstModules().size(); ++i)
+  {
+    cObjListIterator<oModInst*> it;
+    for (it.Begin(sheet->ModInsts()); it.Current(); it.Next())
     {
-      const QString& moduleName = sheet->RawModInstModules().at(i);
-      if (!names.contains(moduleName) && !names.contains(moduleName.toUpper()))
+      const QString moduleName = it.Current()->GetModule() ? it.Current()->GetModule()->GetName() : QString();
+      if (!names.contains(moduleName))
         continue;
       if (report)
         ShowError(Tr("Can't paste to module %1. This would lead to cyclic dependency:\nModule %2, which is "
                      "instantiated by %3, depends on this module.")
-                      .arg(m_name, moduleName, sheet->RawModInstNames().value(i)));
+                      .arg(m_name, moduleName, it.Current()->GetName()));
       return false;
     }
+  }
   return true;
 }
 
@@ -649,4 +653,143 @@ QVector<oSchematicBase*> OrderModulesByDependency(
         left->append(module);
   }
   return ordered;
+}
+
+// ---- hierarchical names ----
+
+namespace
+{
+// The first net of the instance's parent sheet (in list order, segments in
+// order) with a port reference to the instance and the port.
+const oNet* NetReachingPort(const oModInst* instance, const oPort* port)
+{
+  const oSheet* sheet = instance ? instance->GetParent() ? instance->GetParent()->AsSheet() : nullptr : nullptr;
+  if (!sheet || !port)
+    return nullptr;
+  cObjListIterator<oNet*> net;
+  for (net.Begin(sheet->Nets()); net.Current(); net.Next())
+  {
+    cObjListIterator<oSegment*> segment;
+    for (segment.Begin(net.Current()->Children()); segment.Current(); segment.Next())
+      if (segment.Current()->FindPortRef(instance, port))
+        return net.Current();
+  }
+  return nullptr;
+}
+}  // namespace
+
+void oModule::GetHierarchicalPartName(const QVector<oModInst*>& path, QString& name) const
+{
+  for (const oModInst* instance : path)
+    name = MakeOffsetName(name, instance->GetName(), instance->GetOffset());
+}
+
+void oModule::GetHierarchicalNetName(const QVector<oModInst*>& path, QString& name, int& netClass) const
+{
+  for (const oModInst* instance : path)
+  {
+    QString candidate = instance->GetName() + ':' + name;
+    const oModule* placed = instance->GetModule();
+    if (const oPort* port = placed ? placed->FindPort(name) : nullptr)
+      if (const oNet* net = NetReachingPort(instance, port))
+      {
+        candidate = net->GetName();
+        netClass = net->GetNetClass();
+      }
+    name = candidate;
+  }
+}
+
+void oModule::CollectNetClasses(QHash<QString, int>& classes, const QString& netName, int netClass) const
+{
+  const oSchematic* schematic = TopSchematic();
+  if (!schematic)
+    return;
+  for (const QVector<oModInst*>& path : schematic->GetInstancePaths())
+  {
+    if (path.isEmpty() || path.first()->GetModule() != this)
+      continue;
+    QString name = netName;
+    int pathClass = netClass;
+    GetHierarchicalNetName(path, name, pathClass);
+    classes.insert(name, pathClass);
+  }
+}
+
+// ---- rename forwarding ----
+
+QVector<QPair<QString, QString>> OrderRenames(QMap<QString, QString> renames)
+{
+  QVector<QPair<QString, QString>> ordered;
+  while (!renames.isEmpty())
+  {
+    bool forwarded = false;
+    for (auto it = renames.begin(); it != renames.end();)
+    {
+      if (it.value() != it.key() && renames.contains(it.value()))
+      {
+        ++it;
+        continue;
+      }
+      ordered.append(qMakePair(it.key(), it.value()));
+      it = renames.erase(it);
+      forwarded = true;
+    }
+    if (forwarded)
+      continue;
+    // A cycle: the first remaining name steps aside to a temporary name
+    // that no rename uses, and takes its new name once that is free.
+    const QString oldName = renames.firstKey();
+    const QString newName = renames.first();
+    ShowError(TranslateInContext("o_module", "Cycle in renaming elements (%1 -> %2, ...)").arg(oldName, newName));
+    QString temporary = oldName + '&';
+    auto used = [&](const QString& name) {
+      if (renames.contains(name))
+        return true;
+      for (const QString& value : renames)
+        if (value == name)
+          return true;
+      for (const auto& done : ordered)
+        if (done.first == name || done.second == name)
+          return true;
+      return false;
+    };
+    while (used(temporary))
+      temporary += '&';
+    ordered.append(qMakePair(oldName, temporary));
+    renames.remove(oldName);
+    renames.insert(temporary, newName);
+  }
+  return ordered;
+}
+
+bool oModule::Notify(tNotification& notification)
+{
+  if (IsHandlingNotification())
+    return true;
+  oAny* object = notification.objects[0];
+  oPart* part = object ? object->AsPart() : nullptr;
+  const oSchematic* schematic = TopSchematic();
+  if (notification.kind != NOTIFY_PART_RENAMED || !part || !schematic)
+    return oSchematicBase::Notify(notification);
+  QMap<QString, QString> renames;
+  for (const QVector<oModInst*>& path : schematic->GetInstancePaths())
+  {
+    if (path.isEmpty() || path.first()->GetModule() != this)
+      continue;
+    QString oldName = notification.texts[0];
+    QString newName = part->GetName();
+    GetHierarchicalPartName(path, oldName);
+    GetHierarchicalPartName(path, newName);
+    renames.insert(oldName, newName);
+  }
+  bool answer = true;
+  for (const auto& rename : OrderRenames(renames))
+  {
+    tNotification forwarded(NOTIFY_PART_RENAMED);
+    forwarded.texts[0] = rename.first;
+    forwarded.texts[1] = rename.second;
+    answer = Notify(forwarded) && answer;
+  }
+  return answer;
 }

@@ -9,6 +9,10 @@
 
 #include "o_schematic.h"
 
+#include <QHash>
+#include <QMap>
+#include <QPair>
+#include <QVector>
 #include <QSet>
 
 #include <functional>
@@ -17,6 +21,7 @@
 #include <memory>
 
 class cXmlReader;
+class oModInst;
 class oPort;
 
 constexpr int32_t MODULE_DEFAULT_WIDTH = 9753600;   // 30.48 mm
@@ -63,6 +68,24 @@ public:
   oPort* FindPort(const QString& name) const;
   // The first port on the side at the offset; null when none.
   oPort* FindPortAt(int side, int32_t offset) const;
+
+  // ---- hierarchical names (paths from the innermost instance outwards) ----
+
+  // The part name as the flat design knows it through the path: each
+  // instance in turn applies its name and offset (MakeOffsetName).
+  void GetHierarchicalPartName(const QVector<oModInst*>& path, QString& name) const;
+  // The net name through the path: at each instance a port of the current
+  // name that reaches a net of the parent sheet gives that net's name and
+  // class; otherwise the instance name and ":" are put in front.
+  void GetHierarchicalNetName(const QVector<oModInst*>& path, QString& name, int& netClass) const;
+  // A part of this module took a new name: the renames of its hierarchical
+  // names along every instance path go up as part renames without object,
+  // in an order in which no new name is still the old name of a rename not
+  // yet passed on. Other notifications go to the schematic base.
+  bool Notify(tNotification& notification) override;
+  // For every path through an instance of this module, the net's name
+  // carried up the path set to its class in the map.
+  void CollectNetClasses(QHash<QString, int>& classes, const QString& netName, int netClass) const;
 
   // The modules that contain this one directly or through others (with the
   // flag, the module itself too).
@@ -138,6 +161,13 @@ private:
 };
 
 // Reads one <module> element into a new module of the schematic.
+// The renames (old name to new name) in an order in which no new name is
+// still the old name of a rename not yet done. Renames that form a cycle
+// are broken through a temporary name (old -> old&, later old& -> new; more
+// '&' while a name is in use), and the cycle is reported with the message
+// "Cycle in renaming elements (%1 -> %2, ...)".
+QVector<QPair<QString, QString>> OrderRenames(QMap<QString, QString> renames);
+
 void XmlReadModule(cXmlReader& reader, oAny* schematic);
 
 // Orders the modules so that each comes after the modules it places

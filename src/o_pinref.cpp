@@ -4,6 +4,9 @@
 #include "decomposer.h"
 #include "o_gate.h"
 #include "o_instance.h"
+#include "o_modinst.h"
+#include "o_module.h"
+#include "o_port.h"
 #include "o_part.h"
 #include "o_pin.h"
 #include "o_segment.h"
@@ -289,7 +292,7 @@ void XmlReadPinRef(cXmlReader& reader, oAny* segment)
     segment->AddChild(reference.release());
 }
 
-void XmlReadPortRef(cXmlReader& reader, oAny*)
+void XmlReadPortRef(cXmlReader& reader, oAny* segment)
 {
   QString moduleInstance, port;
 
@@ -313,7 +316,35 @@ void XmlReadPortRef(cXmlReader& reader, oAny*)
   if (port.isEmpty())
     return XmlRaiseInvalidAttribute(reader, QStringLiteral("port"));
 
-  // Module instances and their ports are not read from files, so no port
-  // reference can name an existing module instance.
-  XmlRaiseUndefinedReference(reader, QStringLiteral("moduleinst"), moduleInstance);
+  const oSheet* sheet = SheetOf(segment);
+  oModInst* placed = sheet ? sheet->FindModInst(moduleInstance) : nullptr;
+  if (!placed)
+    return XmlRaiseUndefinedReference(reader, QStringLiteral("moduleinst"), moduleInstance);
+  oSegment* owner = segment ? segment->AsSegment() : nullptr;
+  if (!placed->GetModule())
+  {
+    // The instance's module comes later in the file: the port is looked up
+    // once it is read.
+    std::unique_ptr<oPortRef> reference(new oPortRef(segment));
+    reference->Set(placed, nullptr);
+    reader.PendingPortRefs.append(qMakePair(static_cast<oAny*>(reference.get()), port));
+    if (owner)
+      owner->AddChild(reference.release());
+    return;
+  }
+  oPort* portObject = placed->GetModule()->FindPort(port);
+  if (!portObject)
+    return XmlRaiseUndefinedReference(reader, QStringLiteral("port"), port);
+  if (owner && owner->FindPortRef(placed, portObject))
+  {
+    XmlAddWarning(reader,
+                  TranslateInContext("o_pinref", "ignoring redefinition of portref to module instance '%1', port '%2'")
+                      .arg(moduleInstance, port),
+                  true);
+    return;
+  }
+  std::unique_ptr<oPortRef> reference(new oPortRef(segment));
+  reference->Set(placed, portObject);
+  if (owner)
+    owner->AddChild(reference.release());
 }

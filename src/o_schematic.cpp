@@ -9,6 +9,8 @@
 #include "o_drawin.h"
 #include "o_instance.h"
 #include "o_library.h"
+#include "o_modinst.h"
+#include "o_module.h"
 #include "o_net.h"
 #include "o_part.h"
 #include "o_sheet.h"
@@ -361,8 +363,14 @@ oModInst* oSchematicBase::FindModInstOf(const oSchematicBase* module, bool thisL
   if (!thisLevelOnly && GetParent())
     if (oSchematic* schematic = GetParent()->AsSchematic())
       return schematic->FindModInstOf(module, false);
-  // Module instances are not built: none places the module.
-  Q_UNUSED(module);
+  cObjListIterator<oSheet*> sheet;
+  for (sheet.Begin(m_sheets); sheet.Current(); sheet.Next())
+  {
+    cObjListIterator<oModInst*> it;
+    for (it.Begin(sheet.Current()->ModInsts()); it.Current(); it.Next())
+      if (it.Current()->GetModule() == module)
+        return it.Current();
+  }
   return nullptr;
 }
 
@@ -903,9 +911,15 @@ QVector<tLibraryId> oSchematic::FindLibraryIdsByName(const QString& name) const
 
 QVector<oModInst*> oSchematic::FindModInstsOf(const oSchematicBase* module) const
 {
-  // Module instances are not built: none places the module.
-  Q_UNUSED(module);
-  return QVector<oModInst*>();
+  QVector<oModInst*> found;
+  for (const oSheet* sheet : GetAllSheets())
+  {
+    cObjListIterator<oModInst*> it;
+    for (it.Begin(sheet->ModInsts()); it.Current(); it.Next())
+      if (it.Current()->GetModule() == module)
+        found.append(it.Current());
+  }
+  return found;
 }
 
 oSchematic* GetSchematic(const oAny* object)

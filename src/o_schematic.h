@@ -178,8 +178,8 @@ public:
   oNet* FindNet(const QString& name) const;
   int GetNetClassOfNet(const QString& name, int defaultClass) const;
   bool IsNetInAnyBus(const QString& netName) const;
-  // Whether the name is the hierarchical name of a part of a module: never,
-  // while module instances place no module.
+  // Whether no part of this schematic or module has the name but a part of
+  // a module, named through an instance path, does.
   bool IsHierarchicalPartName(const QString& name);
   oVariantDef* FindVariantDef(const QString& name) const;
   oVariantDef* GetVariantDef(int number) const;
@@ -363,6 +363,12 @@ public:
   // Every module instance of the module on the sheets of the schematic and
   // of every other module.
   QVector<oModInst*> FindModInstsOf(const oSchematicBase* module) const;
+  // Every instance path: module instances from the innermost outwards, the
+  // last one on a sheet of the schematic. For each instance of the
+  // schematic's sheets in order, its own path, then the paths through the
+  // instances inside the module it places (depth first; a module that
+  // contains itself is not entered again).
+  QVector<QVector<oModInst*>> GetInstancePaths() const;
 
   // The names of the modules that contain each other in a cycle (empty when
   // every module can be written after the modules it places).

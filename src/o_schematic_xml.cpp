@@ -8,6 +8,7 @@
 #include "o_drawin.h"
 #include "o_schematicgroup.h"
 #include "o_library.h"
+#include "o_modinst.h"
 #include "o_module.h"
 #include "o_net.h"
 #include "o_part.h"
@@ -222,6 +223,7 @@ void XmlReadSchematic(cXmlReader& reader, oDrawing* drawing)
     else
       XmlSkipElement(reader, true);
   }
+  XmlResolvePendingModInsts(reader, schematic);
 
   if (!reader.hasError())
     DropUnusedParts(reader);

@@ -5,6 +5,7 @@
 #include "o_bus.h"
 #include "o_instance.h"
 #include "o_library.h"
+#include "o_modinst.h"
 #include "o_net.h"
 #include "o_part.h"
 #include "o_schematic.h"
@@ -81,26 +82,7 @@ void XmlReadSheet(cXmlReader& reader, oAny* owner)
     else if (XmlIsStartElement(reader, "instances"))
       ReadContainer(reader, "instance", [&] { XmlReadInstance(reader, sheet); });
     else if (XmlIsStartElement(reader, "moduleinsts"))
-    {
-      XmlCheckAttributes(reader);
-      QString raw = sheet->RawModInsts();
-      QStringList names = sheet->RawModInstNames();
-      QStringList modules = sheet->RawModInstModules();
-      while (XmlReadNextInElement(reader))
-      {
-        if (!reader.isStartElement())
-          continue;
-        if (!XmlIsStartElement(reader, "moduleinst"))
-        {
-          XmlSkipElement(reader, true);
-          continue;
-        }
-        names.append(reader.attributes().value(QLatin1String("name")).toString());
-        modules.append(reader.attributes().value(QLatin1String("module")).toString());
-        raw += XmlCaptureContent(reader, true);
-      }
-      sheet->SetRawModInsts(raw, names, modules);
-    }
+      ReadContainer(reader, "moduleinst", [&] { XmlReadModInst(reader, sheet); });
     else if (XmlIsStartElement(reader, "plain"))
     {
       XmlCheckAttributes(reader);

@@ -26,6 +26,7 @@
 #include <QStringList>
 #include <QStringRef>
 #include <QTextStream>
+#include <QVector>
 #include <QXmlStreamReader>
 
 #include <cstdint>
@@ -108,6 +109,11 @@ public:
   QHash<QString, oPin*> Pins;
   // Pins of every symbol read, by name.
   QHash<const oSymbol*, QHash<QString, oPin*>> SymbolPins;
+  // Module instances on module sheets read before the module they place,
+  // with the module and variant names, and the port references to them with
+  // the port names; resolved once the whole schematic is read.
+  QVector<QPair<oAny*, QStringList>> PendingModInsts;
+  QVector<QPair<oAny*, QString>> PendingPortRefs;
   // Assembly variant definitions by upper-case name.
   QHash<QString, oVariantDef*> VariantDefs;
   // Variant names met in the element being read.

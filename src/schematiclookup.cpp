@@ -6,6 +6,7 @@
 #include "o_device.h"
 #include "o_deviceset.h"
 #include "o_instance.h"
+#include "o_modinst.h"
 #include "o_net.h"
 #include "o_part.h"
 #include "o_schematic.h"
@@ -130,9 +131,27 @@ bool oSchematicBase::IsNetInAnyBus(const QString& netName) const
 
 bool oSchematicBase::IsHierarchicalPartName(const QString& name)
 {
-  // Module instances place no module, so no name is the hierarchical name
-  // of a part.
-  Q_UNUSED(name);
+  if (oSchematicBase::FindPart(name, false, nullptr))
+    return false;
+  const oSchematic* schematic = TopSchematic();
+  if (!schematic)
+    return false;
+  // The parts of the module that each path's first instance places, named
+  // through the path.
+  for (const QVector<oModInst*>& path : schematic->GetInstancePaths())
+  {
+    const oModule* module = path.first()->GetModule();
+    if (!module)
+      continue;
+    cObjListIterator<oPart*> part;
+    for (part.Begin(module->Parts()); part.Current(); part.Next())
+    {
+      QString hierarchical = part.Current()->GetName();
+      module->GetHierarchicalPartName(path, hierarchical);
+      if (hierarchical == name)
+        return true;
+    }
+  }
   return false;
 }
 
@@ -314,16 +333,18 @@ QStringList oSchematic::FindModuleCycle() const
 
 QVector<const oSchematicBase*> GetModulesPlacedBy(const oSchematic* schematic, const oSchematicBase* module)
 {
+  Q_UNUSED(schematic);
   QVector<const oSchematicBase*> placed;
   for (const oSheet* sheet : module->SheetVector())
-    for (const QString& name : sheet->RawModInstModules())
+  {
+    cObjListIterator<oModInst*> it;
+    for (it.Begin(sheet->ModInsts()); it.Current(); it.Next())
     {
-      const oSchematicBase* found = schematic->FindModuleByName(name);
-      if (!found)
-        found = schematic->FindModuleByName(name.toUpper());
+      const oSchematicBase* found = it.Current()->GetModule();
       if (found && !placed.contains(found))
         placed.append(found);
     }
+  }
   return placed;
 }
 
@@ -407,4 +428,36 @@ bool SchematicUses(const oSchematicBase* container, const oAny* object, bool fla
     return false;
   }
   return container->oAny::Uses(object, flag);
+}
+
+namespace
+{
+void CollectPathsThrough(const oSchematicBase* container, const QVector<oModInst*>& outer,
+                         QSet<const oSchematicBase*>& entered, QVector<QVector<oModInst*>>& paths)
+{
+  for (const oSheet* sheet : container->SheetVector())
+  {
+    cObjListIterator<oModInst*> it;
+    for (it.Begin(sheet->ModInsts()); it.Current(); it.Next())
+    {
+      QVector<oModInst*> path{it.Current()};
+      path += outer;
+      paths.append(path);
+      const oSchematicBase* module = it.Current()->GetModule();
+      if (!module || entered.contains(module))
+        continue;
+      entered.insert(module);
+      CollectPathsThrough(module, path, entered, paths);
+      entered.remove(module);
+    }
+  }
+}
+}  // namespace
+
+QVector<QVector<oModInst*>> oSchematic::GetInstancePaths() const
+{
+  QVector<QVector<oModInst*>> paths;
+  QSet<const oSchematicBase*> entered;
+  CollectPathsThrough(this, {}, entered, paths);
+  return paths;
 }

@@ -34,7 +34,7 @@ TEST(HierarchicalName, OffsetsAndInstancePrefixes)
         << c.part << " " << c.offset;
 }
 
-TEST(ModulePaths, ModuleInstancesLeadToNoPathsAndNoHierarchicalNames)
+TEST(ModulePaths, HierarchicalPartNamesAreKnownButLookupsDoNotFollowInstances)
 {
   tSchematicFixture f;
   oSheet* sheet = f.AddSheet(f.schematic);
@@ -44,7 +44,9 @@ TEST(ModulePaths, ModuleInstancesLeadToNoPathsAndNoHierarchicalNames)
   f.Place(sheet, "B", module);
   EXPECT_EQ(f.schematic->FindPart("R105", true, nullptr), nullptr);
   EXPECT_EQ(f.schematic->FindPart("B:R5", true, nullptr), nullptr);
-  EXPECT_FALSE(f.schematic->IsHierarchicalPartName("B:R5"));
+  EXPECT_TRUE(f.schematic->IsHierarchicalPartName("B:R5"));
+  EXPECT_TRUE(f.schematic->IsHierarchicalPartName("R105"));
+  EXPECT_FALSE(f.schematic->IsHierarchicalPartName("A:R5"));
   EXPECT_FALSE(f.schematic->IsHierarchicalNetName("A:N$1"));
 }
 
@@ -58,6 +60,9 @@ TEST(ModulePaths, PathTextAndNamesAlongAPath)
   EXPECT_EQ(ModulePathText(path), "C:B");
   EXPECT_EQ(HierarchicalPartName(path, "R5"), "C:B:R5");
   EXPECT_EQ(HierarchicalPartName(static_cast<const oAny*>(nullptr), "R5"), "R5");
+  // An instance's offset numbers the part.
+  EXPECT_EQ(HierarchicalPartName(f.Place(sheet, "D", nullptr, 100), "R5"), "R105");
+  EXPECT_EQ(HierarchicalPartName(tModulePath{inner, f.Place(sheet, "E", nullptr, 100)}, "R5"), "E:B:R5");
 }
 
 TEST(ModulePaths, GlobalSheetNumbers)

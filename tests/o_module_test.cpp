@@ -6,6 +6,7 @@
 
 #include "nametable.h"
 #include "o_drawin.h"
+#include "o_modinst.h"
 #include "o_module.h"
 #include "o_part.h"
 #include "o_port.h"
@@ -286,7 +287,8 @@ TEST(Module, SchematicWithTwoModulesLoadsAsWritten)
   // The parts of a module are no parts of the schematic.
   EXPECT_EQ(schematic->Parts().Count(), 2);
   EXPECT_EQ(schematic->GetAllParts().size(), 3);
-  EXPECT_TRUE(schematic->GetSheet(1)->RawModInsts().contains(QStringLiteral("module=\"SENSE\"")));
+  ASSERT_TRUE(schematic->GetSheet(1)->FindModInst(QStringLiteral("M2")));
+  EXPECT_EQ(schematic->GetSheet(1)->FindModInst(QStringLiteral("M2"))->GetModule(), sense);
 }
 
 TEST(Module, MarkedModuleIsWrittenWholeInASelectiveWrite)

@@ -290,22 +290,24 @@ TEST(SchematicNotify, NetClassFollowsOnTheOtherSheets)
 
 // ---- hierarchy lookups ----
 
-TEST(SchematicHierarchy, ModuleInstancesAreFoundByNameButPlaceNoModule)
+TEST(SchematicHierarchy, ModuleInstancesAreFoundByNameAndByTheModuleTheyPlace)
 {
   tSchematicFixture f;
   oSheet* main = f.AddSheet(f.schematic);
   tModule* outer = f.AddModule("OUTER");
   tModule* inner = f.AddModule("INNER");
   tModule* lonely = f.AddModule("LONELY");
-  f.Place(outer->SheetVector().first(), "I1", inner);
-  f.Place(main, "I2", inner);
+  oModInst* nested = f.Place(outer->SheetVector().first(), "I1", inner);
+  oModInst* top = f.Place(main, "I2", inner);
   f.Place(main, "O1", outer);
-  EXPECT_EQ(outer->FindModInstOf(inner, false), nullptr);
-  EXPECT_EQ(outer->FindModInstOf(inner, true), nullptr);
-  EXPECT_EQ(f.schematic->FindModInstOf(inner, true), nullptr);
+  // Without the level restriction the search starts at the schematic.
+  EXPECT_EQ(outer->FindModInstOf(inner, false), top);
+  EXPECT_EQ(outer->FindModInstOf(inner, true), nested);
+  EXPECT_EQ(f.schematic->FindModInstOf(inner, true), top);
   EXPECT_EQ(f.schematic->FindModInstOf(lonely, false), nullptr);
   EXPECT_EQ(f.schematic->FindModInstByName("O1") != nullptr, true);
-  EXPECT_TRUE(f.schematic->FindModInstsOf(inner).isEmpty());
+  EXPECT_EQ(f.schematic->FindModInstsOf(inner), QVector<oModInst*>({top, nested}));
+  EXPECT_TRUE(f.schematic->FindModInstsOf(lonely).isEmpty());
 }
 
 TEST(SchematicHierarchy, InstancesAndPartsOverSchematicAndModules)

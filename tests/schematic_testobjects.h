@@ -16,6 +16,7 @@
 #include "o_gate.h"
 #include "o_instance.h"
 #include "o_junction.h"
+#include "o_modinst.h"
 #include "o_part.h"
 #include "o_module.h"
 #include "o_schematic.h"
@@ -37,16 +38,18 @@ public:
   tModule(oAny* parent, const QString& moduleName) : oModule(parent) { SetName(moduleName); }
 };
 
-// A module instance: its name, and the module and offset it was placed
-// with (the schematic does not ask them: module instances are not built).
-class tModInst : public Standin::tLeaf
+// A module instance placing the module with the offset (the module and
+// offset are also kept as given).
+class tModInst : public oModInst
 {
 public:
   tModInst(const QString& instanceName, oSchematicBase* placed, int partOffset)
-      : Standin::tLeaf(tRect(), 0, instanceName), module(placed), offset(partOffset)
+      : oModInst(nullptr), module(placed), offset(partOffset)
   {
+    SetName(instanceName);
+    SetModule(placed ? placed->AsModule() : nullptr);
+    SetOffset(partOffset);
   }
-  STANDIN_KIND(ModInst)
   oSchematicBase* module;
   int offset;
 };

@@ -482,7 +482,7 @@ QString WriteSchematic(const oSchematic* schematic)
 }
 }  // namespace
 
-TEST(SchematicElement, ModulesAreWrittenInListOrderAsInstancesPlaceNoModule)
+TEST(SchematicElement, ModulesAreWrittenAfterTheModulesTheirInstancesPlace)
 {
   SchematicTest::tSchematicFixture f;
   auto add = [&](const char* name)
@@ -499,7 +499,7 @@ TEST(SchematicElement, ModulesAreWrittenInListOrderAsInstancesPlaceNoModule)
   f.Place(m2->GetSheet(1), QStringLiteral("I1"), m1);
   const QString text = WriteSchematic(f.schematic);
   EXPECT_TRUE(text.contains(
-      QStringLiteral("<modules>\n<module name=\"M3\"/>\n<module name=\"M2\"/>\n<module name=\"M1\"/>\n</modules>\n")))
+      QStringLiteral("<modules>\n<module name=\"M1\"/>\n<module name=\"M2\"/>\n<module name=\"M3\"/>\n</modules>\n")))
       << S(text);
 }
 

@@ -39,16 +39,20 @@ public:
 class tPlacedModInst : public tModInst
 {
 public:
-  tPlacedModInst(const QString& name, int32_t px, int32_t py) : tModInst(name, nullptr, 0), x(px), y(py)
+  tPlacedModInst(const QString& name, int32_t px, int32_t py)
+      : tModInst(name, nullptr, 0), x(px), y(py), rect(px - 20 * MM, py - 20 * MM, px + 20 * MM, py + 20 * MM)
   {
-    rect = tRect(px - 20 * MM, py - 20 * MM, px + 20 * MM, py + 20 * MM);
+    SetX(px);
+    SetY(py);
   }
+  tRect GetBoundingRect() const override { return rect; }
   void GetReferencePoint(int32_t& ox, int32_t& oy) const override
   {
     ox = x;
     oy = y;
   }
   int32_t x, y;
+  tRect rect;
 };
 
 class tSheetGroupLeaf : public Standin::tLeaf
