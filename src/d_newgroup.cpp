@@ -29,30 +29,6 @@ QString Tr(const char* text)
   return TranslateInContext("d_newgroup", text);
 }
 
-// The polygon whose outline the object is a wire of; null otherwise.
-oAny* PolygonOfWire(oAny* object)
-{
-  if (!object || !object->AsWire())
-    return nullptr;
-  oAny* parent = object->GetParent();
-  return parent && parent->AsPolygon() ? parent : nullptr;
-}
-
-QVector<oAny*> WiresOfPolygon(oAny* polygon)
-{
-  QVector<oAny*> wires;
-  for (cObjListBase* list : polygon->GetChildLists())
-  {
-    if (!list)
-      continue;
-    cObjListIteratorBase it(*list);
-    for (oAny* child = it.CurrentAny(); child; child = it.Next() ? it.CurrentAny() : nullptr)
-      if (child->AsWire())
-        wires.append(child);
-  }
-  return wires;
-}
-
 // The objects without repetition, in their first order.
 QVector<oAny*> Distinct(const QVector<oAny*>& objects)
 {

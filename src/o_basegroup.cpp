@@ -4,6 +4,8 @@
 #include "o_basegroup.h"
 
 #include "cstools.h"
+#include "decomposer.h"
+#include "messages.h"
 #include "o_drawin.h"
 #include "objectproperties.h"
 #include "objref.h"
@@ -43,7 +45,10 @@ void ForEachLiveChild(const cObjList<oAny*>& list, Function function)
     function(it.Current());
 }
 
-// The polygon of a listed wire, or null.
+}  // namespace
+
+// ---- Free helpers ----
+
 oAny* PolygonOfWire(oAny* object)
 {
   if (!object || !object->AsWire())
@@ -52,7 +57,6 @@ oAny* PolygonOfWire(oAny* object)
   return parent && parent->AsPolygon() ? parent : nullptr;
 }
 
-// Every live wire among the children of the polygon, in list order.
 QVector<oAny*> WiresOfPolygon(oAny* polygon)
 {
   QVector<oAny*> wires;
@@ -67,10 +71,6 @@ QVector<oAny*> WiresOfPolygon(oAny* polygon)
   }
   return wires;
 }
-
-}  // namespace
-
-// ---- Free helpers ----
 
 bool IsPredefinedTextVariableName(const QString& name)
 {
@@ -222,6 +222,64 @@ void oBaseGroup::DrawWithParameters(AnyPlotDevice* device, const tTransform& tra
   const tMemberSet members = m_members;
   for (oAny* member : members)
     member->DrawWithParameters(device, transform);
+}
+
+bool oBaseGroup::ChangeGroupRefs(const QStringList& groupNames)
+{
+  bool changed = false;
+  const tGroupRefSet groups = GetGroupRefs();
+  for (oBaseGroup* group : groups)
+    if (group && !groupNames.contains(group->GetName(), Qt::CaseSensitive))
+      changed = group->RemoveObject(this) || changed;
+  return changed;
+}
+
+bool oBaseGroup::ChangeSelectable(uint8_t value)
+{
+  const bool selectable = value != 0;
+  if (!CanSetSelectable(selectable, false) || !CanChangeProperty(PROP_GROUP_SELECTABLE) ||
+      selectable == IsSelectableGroup())
+    return false;
+  ChangeWithUndo([this, selectable] { SetSelectable(selectable); });
+  return true;
+}
+
+bool oBaseGroup::ChangeName(const QString& value)
+{
+  if (value == GetName())
+    return false;
+  ChangeWithUndo([this, value] { SetName(value); });
+  return true;
+}
+
+bool oBaseGroup::SetNameProperty(tObjectProperties& properties)
+{
+  if (!properties.TakeChanged(PROP_NAME))
+    return true;
+  oAny* parent = GetParent();
+  if (!parent || parent->CanChangeObject(this, properties.Name))
+  {
+    ChangeName(properties.Name);
+    return true;
+  }
+  ShowMessage(MSG_ERROR | MSG_OK,
+              TranslateInContext(kSourceFile, "Group name '%1' already exists!").arg(properties.Name));
+  return false;
+}
+
+bool oBaseGroup::Decompose(cDecomposer& decomposer, const tTransform& transform)
+{
+  if (!decomposer.Visit(this, transform))
+    return false;
+  oMultiple::Decompose(decomposer, transform);
+  return true;
+}
+
+bool oBaseGroup::PassesCopyFilter(tCopyFilter& filter) const
+{
+  if (IsSelectableGroup() && filter.option3)
+    return true;
+  return oAny::PassesCopyFilter(filter);
 }
 
 // ---- Membership ----

@@ -25,6 +25,8 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 #include <cstdint>
 
@@ -66,6 +68,17 @@ public:
   void AfterChange() override;
   void AfterPaste() override;
   void DrawWithParameters(AnyPlotDevice* device, const tTransform& transform) override;
+  // Leaves every group that is not named in the list (undoable).
+  bool ChangeGroupRefs(const QStringList& groupNames) override;
+  // Asks CanSetSelectable (reporting a refusal) and whether the property may
+  // change, then sets the option as one undoable change.
+  bool ChangeSelectable(uint8_t value) override;
+  bool ChangeName(const QString& value) override;
+  // The group itself, then its children (the attribute texts).
+  bool Decompose(cDecomposer& decomposer, const tTransform& transform) override;
+  // A selectable group always passes when the copy goes into a drawing of
+  // its own kind (option3).
+  bool PassesCopyFilter(tCopyFilter& filter) const override;
   // The concrete kinds place their attribute texts and set the done flag.
   bool RepositionAttributes() override = 0;
 
@@ -142,6 +155,10 @@ public:
   void AddPendingRemoval(oAny* object);
 
 protected:
+  // The name step of the concrete kinds' SetProperties: a changed name is
+  // taken unless the parent already holds a group of that name, which is
+  // reported; false then.
+  bool SetNameProperty(tObjectProperties& properties);
   // For the concrete kinds' Exchange (undo): swaps the group's fields and the
   // root's recorded data with the other group. The pending removals stay.
   void ExchangeGroupData(oBaseGroup& other);
@@ -155,6 +172,11 @@ private:
   tMemberSet m_pendingRemovals;
   bool m_attributeTextsDone = false;
 };
+
+// The polygon whose outline the object is a wire of; null otherwise.
+oAny* PolygonOfWire(oAny* object);
+// Every live wire among the children of the polygon, in list order.
+QVector<oAny*> WiresOfPolygon(oAny* polygon);
 
 // Whether the name is one of the predefined text-variable names (NAME, PART,
 // GATE, XREF, VALUE, DRAWING_NAME, SHEET ...), compared exactly.

@@ -39,30 +39,6 @@ QString Tr(const char* text)
   return TranslateInContext(kSourceFile, text);
 }
 
-// The polygon a member wire outlines; null for anything else.
-oAny* PolygonOfWire(oAny* object)
-{
-  if (!object || !object->AsWire())
-    return nullptr;
-  oAny* parent = object->GetParent();
-  return parent && parent->AsPolygon() ? parent : nullptr;
-}
-
-// The live wires among the polygon's children.
-QVector<oAny*> WiresOf(oAny* polygon)
-{
-  QVector<oAny*> wires;
-  for (cObjListBase* list : polygon->GetChildLists())
-  {
-    if (!list)
-      continue;
-    for (oAny* child : list->ToVector())
-      if (child && child->AsWire())
-        wires.append(child);
-  }
-  return wires;
-}
-
 // The child texts of the group that are placeholders (not attribute texts).
 QVector<const oText*> GroupPlaceholders(const oBoardGroup* group)
 {
@@ -127,48 +103,12 @@ bool oBoardGroup::ChangeDescription(const QString& value)
   return true;
 }
 
-bool oBoardGroup::ChangeGroupRefs(const QStringList& groupNames)
-{
-  bool changed = false;
-  const tGroupRefSet groups = GetGroupRefs();
-  for (oBaseGroup* group : groups)
-    if (group && !groupNames.contains(group->GetName(), Qt::CaseSensitive))
-      changed = group->RemoveObject(this) || changed;
-  return changed;
-}
-
-bool oBoardGroup::ChangeSelectable(uint8_t value)
-{
-  const bool selectable = value != 0;
-  if (!CanSetSelectable(selectable, false) || !CanChangeProperty(PROP_GROUP_SELECTABLE) ||
-      selectable == IsSelectableGroup())
-    return false;
-  ChangeWithUndo([this, selectable] { SetSelectable(selectable); });
-  return true;
-}
-
-bool oBoardGroup::ChangeName(const QString& value)
-{
-  if (value == GetName())
-    return false;
-  ChangeWithUndo([this, value] { SetName(value); });
-  return true;
-}
-
 bool oBoardGroup::SetProperties(tObjectProperties& properties)
 {
   oAny* parent = GetParent();
   bool result = parent ? parent->SetProperties(properties) : true;
-  if (properties.TakeChanged(PROP_NAME))
-  {
-    if (!parent || parent->CanChangeObject(this, properties.Name))
-      ChangeName(properties.Name);
-    else
-    {
-      ShowMessage(MSG_ERROR | MSG_OK, Tr("Group name '%1' already exists!").arg(properties.Name));
-      result = false;
-    }
-  }
+  if (!SetNameProperty(properties))
+    result = false;
   if (properties.TakeChanged(PROP_GROUP_SELECTABLE))
     ChangeSelectable(properties.Selectable ? 1 : 0);
   if (properties.TakeChanged(PROP_GROUP_REFS))
@@ -278,23 +218,7 @@ bool oBoardGroup::MarkForSelection(int32_t x, int32_t y, int value, cBitSet laye
 
 void oBoardGroup::Pick(int32_t, int32_t, cPickList&) {}
 
-bool oBoardGroup::PassesCopyFilter(tCopyFilter& filter) const
-{
-  // option3: the copy goes into a board.
-  if (IsSelectableGroup() && filter.option3)
-    return true;
-  return oAny::PassesCopyFilter(filter);
-}
-
 // ---- geometry ----
-
-bool oBoardGroup::Decompose(cDecomposer& decomposer, const tTransform& transform)
-{
-  if (!decomposer.Visit(this, transform))
-    return false;
-  oMultiple::Decompose(decomposer, transform);
-  return true;
-}
 
 void oBoardGroup::Draw(AnyPlotDevice*, const cEditParameters*, const tTransform&) {}
 
@@ -338,7 +262,7 @@ bool oBoardGroup::ChangeLocked(bool locked)
   for (oAny* polygon : polygons)
   {
     bool whole = true;
-    for (oAny* wire : WiresOf(polygon))
+    for (oAny* wire : WiresOfPolygon(polygon))
       whole = whole && Contains(wire);
     if (whole)
       any = polygon->ChangeLocked(locked) || any;

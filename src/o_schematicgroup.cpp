@@ -275,48 +275,12 @@ bool oSchematicGroup::ChangeWidth(int32_t width)
   return true;
 }
 
-bool oSchematicGroup::ChangeGroupRefs(const QStringList& groupNames)
-{
-  bool changed = false;
-  const tGroupRefSet groups = GetGroupRefs();
-  for (oBaseGroup* group : groups)
-    if (group && !groupNames.contains(group->GetName(), Qt::CaseSensitive))
-      changed = group->RemoveObject(this) || changed;
-  return changed;
-}
-
-bool oSchematicGroup::ChangeSelectable(uint8_t value)
-{
-  const bool selectable = value != 0;
-  if (!CheckSelectable(selectable, false) || !CanChangeProperty(PROP_GROUP_SELECTABLE) ||
-      selectable == IsSelectableGroup())
-    return false;
-  ChangeWithUndo([this, selectable] { SetSelectable(selectable); });
-  return true;
-}
-
-bool oSchematicGroup::ChangeName(const QString& value)
-{
-  if (value == GetName())
-    return false;
-  ChangeWithUndo([this, value] { SetName(value); });
-  return true;
-}
-
 bool oSchematicGroup::SetProperties(tObjectProperties& properties)
 {
   oAny* parent = GetParent();
   bool result = parent ? parent->SetProperties(properties) : true;
-  if (properties.TakeChanged(PROP_NAME))
-  {
-    if (!parent || parent->CanChangeObject(this, properties.Name))
-      ChangeName(properties.Name);
-    else
-    {
-      ShowMessage(MSG_ERROR | MSG_OK, Tr("Group name '%1' already exists!").arg(properties.Name));
-      result = false;
-    }
-  }
+  if (!SetNameProperty(properties))
+    result = false;
   if (properties.TakeChanged(PROP_GROUP_WIDTH))
     ChangeWidth(properties.Width);
   if (properties.TakeChanged(PROP_GROUP_STYLE))
@@ -847,21 +811,6 @@ void oSchematicGroup::GetReferencePoint(int32_t& x, int32_t& y) const
 void oSchematicGroup::Transform(const tTransform&, bool)
 {
   RefreshArea(tTransform());
-}
-
-bool oSchematicGroup::PassesCopyFilter(tCopyFilter& filter) const
-{
-  if (IsSelectableGroup() && filter.option3)
-    return true;
-  return oAny::PassesCopyFilter(filter);
-}
-
-bool oSchematicGroup::Decompose(cDecomposer& decomposer, const tTransform& transform)
-{
-  if (!decomposer.Visit(this, transform))
-    return false;
-  oMultiple::Decompose(decomposer, transform);
-  return true;
 }
 
 // ---- copies and comparison ----
