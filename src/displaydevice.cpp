@@ -384,6 +384,15 @@ QBrush cDisplayDevice::FillPatternBrush(int pattern, const QColor& colour) const
 
 // ---- layer selection ----
 
+bool cDisplayDevice::BeginFilledStroke(const QBrush* brush, int layer, int32_t width, int& deviceWidth,
+                                       double& offset)
+{
+  deviceWidth = RoundClamped(ToDeviceDistanceX(width));
+  offset = (deviceWidth & 1) ? 0.5 : 0.0;
+  SelectLayer(brush, layer, 0);
+  return m_Painter != nullptr;
+}
+
 void cDisplayDevice::SelectLayer(const QBrush* brush, int layer, int32_t width)
 {
   const QBrush selected = brush && brush->style() != Qt::NoBrush && layer == 0 ? *brush : LayerBrush(layer);
@@ -475,10 +484,9 @@ void cDisplayDevice::DrawWideLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2
     m_Painter->DrawMappedLine(x1, y1, x2, y2);
     return;
   }
-  const int w = RoundClamped(ToDeviceDistanceX(width));
-  const double offset = (w & 1) ? 0.5 : 0.0;
-  SelectLayer(brush, layer, 0);
-  if (!m_Painter)
+  int w = 0;
+  double offset = 0.0;
+  if (!BeginFilledStroke(brush, layer, width, w, offset))
     return;
   tMpafShapeBuffer buffer;
   if (!buffer)
@@ -695,10 +703,9 @@ void cDisplayDevice::Spline(const tPoint points[4], int32_t width, int layer)
     m_Painter->setBrush(saved);
     return;
   }
-  const int w = RoundClamped(ToDeviceDistanceX(width));
-  const double offset = (w & 1) ? 0.5 : 0.0;
-  SelectLayer(nullptr, layer, 0);
-  if (!m_Painter)
+  int w = 0;
+  double offset = 0.0;
+  if (!BeginFilledStroke(nullptr, layer, width, w, offset))
     return;
   tPoint snapped[4];
   for (int i = 0; i < 4; ++i)
