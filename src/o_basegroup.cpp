@@ -7,7 +7,9 @@
 #include "decomposer.h"
 #include "messages.h"
 #include "o_drawin.h"
+#include "o_attribute.h"
 #include "objectproperties.h"
+#include "objectxml.h"
 #include "objref.h"
 #include "parsexml.h"
 #include "talvoassert.h"
@@ -106,7 +108,7 @@ oBaseGroup::oBaseGroup(oAny* parent) : oBounded(parent)
 }
 
 oBaseGroup::oBaseGroup(const oBaseGroup& other)
-    : oBounded(other), m_name(other.m_name), m_selectable(other.m_selectable), m_members(other.m_members),
+    : oBounded(other), m_name(other.m_name), m_description(other.m_description), m_selectable(other.m_selectable), m_members(other.m_members),
       m_attributeTextsDone(other.m_attributeTextsDone)
 {
 }
@@ -117,6 +119,7 @@ oBaseGroup& oBaseGroup::operator=(const oBaseGroup& other)
     return *this;
   oBounded::operator=(other);
   m_name = other.m_name;
+  m_description = other.m_description;
   m_selectable = other.m_selectable;
   m_members = other.m_members;
   m_attributeTextsDone = other.m_attributeTextsDone;
@@ -129,6 +132,7 @@ oBaseGroup::~oBaseGroup() = default;
 void oBaseGroup::ExchangeGroupData(oBaseGroup& other)
 {
   std::swap(m_name, other.m_name);
+  std::swap(m_description, other.m_description);
   std::swap(m_selectable, other.m_selectable);
   std::swap(m_members, other.m_members);
   std::swap(m_attributeTextsDone, other.m_attributeTextsDone);
@@ -136,6 +140,14 @@ void oBaseGroup::ExchangeGroupData(oBaseGroup& other)
 }
 
 // ---- oAny ----
+
+bool oBaseGroup::ChangeDescription(const QString& value)
+{
+  if (value == m_description)
+    return false;
+  ChangeWithUndo([this, value] { m_description = value; });
+  return true;
+}
 
 QString oBaseGroup::GetName() const
 {
@@ -169,7 +181,7 @@ bool oBaseGroup::IsEqual(const oAny& other) const
   const oBaseGroup* group = other.AsBaseGroup();
   if (!group)
     return false;
-  return m_name == group->m_name && m_selectable == group->m_selectable && oBounded::IsEqual(other);
+  return m_name == group->m_name && m_description == group->m_description && m_selectable == group->m_selectable && oBounded::IsEqual(other);
 }
 
 QString oBaseGroup::GetInfoText()
@@ -614,4 +626,35 @@ void oBaseGroup::ProcessPendingRemovals()
     objects.append(object);
   m_pendingRemovals.clear();
   TakeMembersUndoable(objects);
+}
+
+// ---- Reading ----
+
+void XmlReadGroupContent(cXmlReader& reader, oAny* owner, std::unique_ptr<oBaseGroup> group,
+                         const QString& groupRefs)
+{
+  while (XmlReadNextInElement(reader))
+  {
+    if (!reader.isStartElement())
+      continue;
+    const QStringRef tag = reader.name();
+    if (tag == QLatin1String("description"))
+    {
+      QString description;
+      XmlAssignString(XmlReadElementText(reader), description);
+      group->SetDescription(description);
+    }
+    else if (tag == QLatin1String("attribute"))
+      XmlReadAttribute(reader, group.get());
+    else
+      XmlSkipElement(reader, true);
+  }
+  if (reader.hasError())
+    return;
+  if (group->GetName().isEmpty())
+  {
+    XmlRaiseInvalidAttribute(reader, QStringLiteral("name"));
+    return;
+  }
+  XmlAdoptReadObject(owner, std::move(group), groupRefs);
 }

@@ -29,6 +29,9 @@
 #include <QVector>
 
 #include <cstdint>
+#include <memory>
+
+class cXmlReader;
 
 class oBaseGroup : public oBounded
 {
@@ -40,7 +43,7 @@ public:
   using tObjectList = QList<oAny*>;
 
   explicit oBaseGroup(oAny* parent = nullptr);
-  // Copies the name, the Selectable option, the member set (the same member
+  // Copies the name, the description, the Selectable option, the member set (the same member
   // pointers) and whether the attribute texts were placed; the copy starts
   // with no pending removals. Undo snapshots are made this way.
   oBaseGroup(const oBaseGroup& other);
@@ -51,6 +54,8 @@ public:
   ~oBaseGroup() override;
 
   // ---- oAny ----
+  QString GetDescription() const override { return m_description; }
+  bool ChangeDescription(const QString& value) override;
   QString GetName() const override;
   void SetName(const QString& name) override;  // without undo
   // A copy starts without members and without group references.
@@ -122,6 +127,7 @@ public:
 
   // ---- non-virtual operations ----
 
+  void SetDescription(const QString& description) { m_description = description; }  // without undo
   const tMemberSet& GetMemberSet() const { return m_members; }
   const tMemberSet& GetPendingRemovals() const { return m_pendingRemovals; }
   bool IsSelectableGroup() const { return m_selectable; }
@@ -167,6 +173,7 @@ protected:
 
 private:
   QString m_name;
+  QString m_description;
   bool m_selectable = true;
   tMemberSet m_members;
   tMemberSet m_pendingRemovals;
@@ -177,6 +184,13 @@ private:
 oAny* PolygonOfWire(oAny* object);
 // Every live wire among the children of the polygon, in list order.
 QVector<oAny*> WiresOfPolygon(oAny* polygon);
+
+// The rest of a group element once its attributes are read: the
+// <description> and the attribute texts (other elements skipped), then hands
+// the group to the owner with its group references. A reading error or a
+// group without a name stops the reading.
+void XmlReadGroupContent(cXmlReader& reader, oAny* owner, std::unique_ptr<oBaseGroup> group,
+                         const QString& groupRefs);
 
 // Whether the name is one of the predefined text-variable names (NAME, PART,
 // GATE, XREF, VALUE, DRAWING_NAME, SHEET ...), compared exactly.

@@ -59,7 +59,7 @@ QVector<const oText*> GroupPlaceholders(const oBoardGroup* group)
 oBoardGroup::oBoardGroup(oAny* parent) : oBaseGroup(parent) {}
 
 oBoardGroup::oBoardGroup(const oBoardGroup& other)
-    : oBaseGroup(other), m_x(other.m_x), m_y(other.m_y), m_description(other.m_description)
+    : oBaseGroup(other), m_x(other.m_x), m_y(other.m_y)
 {
 }
 
@@ -70,7 +70,6 @@ oBoardGroup& oBoardGroup::operator=(const oBoardGroup& other)
     oBaseGroup::operator=(other);
     m_x = other.m_x;
     m_y = other.m_y;
-    m_description = other.m_description;
   }
   return *this;
 }
@@ -93,14 +92,6 @@ bool oBoardGroup::CanChangeProperty(int propertyId) const
   }
   const oAny* parent = GetParent();
   return parent ? parent->CanChangeProperty(propertyId) : false;
-}
-
-bool oBoardGroup::ChangeDescription(const QString& value)
-{
-  if (value == m_description)
-    return false;
-  ChangeWithUndo([this, value] { m_description = value; });
-  return true;
 }
 
 bool oBoardGroup::SetProperties(tObjectProperties& properties)
@@ -126,7 +117,7 @@ void oBoardGroup::GetProperties(tObjectProperties& properties, bool multiple) co
   properties.MarkPresent(PROP_GROUP_SELECTABLE, CanChangeProperty(PROP_GROUP_SELECTABLE));
   if (!multiple)
   {
-    properties.Description = m_description;
+    properties.Description = GetDescription();
     properties.MarkPresent(PROP_DESCRIPTION, CanChangeProperty(PROP_DESCRIPTION));
   }
   if (CanJoinGroup() && !GetGroupRefs().isEmpty())
@@ -280,7 +271,7 @@ oAny* oBoardGroup::Duplicate() const
 bool oBoardGroup::IsEqual(const oAny& other) const
 {
   const oBoardGroup* group = other.AsBoardGroup();
-  return group && group->m_x == m_x && group->m_y == m_y && group->m_description == m_description &&
+  return group && group->m_x == m_x && group->m_y == m_y &&
          oBaseGroup::IsEqual(other);
 }
 
@@ -292,7 +283,6 @@ void oBoardGroup::Exchange(oAny& other)
   ExchangeGroupData(*group);
   std::swap(m_x, group->m_x);
   std::swap(m_y, group->m_y);
-  std::swap(m_description, group->m_description);
   cObjList<oAny*> children = Children();
   Children() = group->Children();
   group->Children() = children;
@@ -509,14 +499,14 @@ void oBoardGroup::WriteXml(cXmlWriter& writer) const
   if (CanJoinGroupFlagged() && !GetGroupRefs().isEmpty())
     XmlWriteGroupRefs(writer, this);
   const QVector<oAny*> children = Children().ToVector();
-  if (children.isEmpty() && m_description.isEmpty())
+  if (children.isEmpty() && GetDescription().isEmpty())
   {
     writer << "/>\n";
     return;
   }
   writer << ">\n";
-  if (!m_description.isEmpty())
-    writer << "<description>" << XmlEscape(m_description) << "</description>\n";
+  if (!GetDescription().isEmpty())
+    writer << "<description>" << XmlEscape(GetDescription()) << "</description>\n";
   for (oAny* child : children)
     if (child)
       child->WriteXml(writer);
@@ -551,30 +541,7 @@ void XmlReadBoardGroup(cXmlReader& reader, oAny* owner)
     return true;
   });
 
-  while (XmlReadNextInElement(reader))
-  {
-    if (!reader.isStartElement())
-      continue;
-    const QStringRef tag = reader.name();
-    if (tag == QLatin1String("description"))
-    {
-      QString description;
-      XmlAssignString(XmlReadElementText(reader), description);
-      group->SetDescription(description);
-    }
-    else if (tag == QLatin1String("attribute"))
-      XmlReadAttribute(reader, group.get());
-    else
-      XmlSkipElement(reader, true);
-  }
-  if (reader.hasError())
-    return;
-  if (group->GetName().isEmpty())
-  {
-    XmlRaiseInvalidAttribute(reader, QStringLiteral("name"));
-    return;
-  }
-  XmlAdoptReadObject(owner, std::move(group), groupRefs);
+  XmlReadGroupContent(reader, owner, std::move(group), groupRefs);
 }
 
 void ReadBoardGroupXml(cXmlReader& reader, oAny* owner)

@@ -52,13 +52,10 @@ public:
     m_x = x;
     m_y = y;
   }
-  void SetDescription(const QString& description) { m_description = description; }
   bool IsSmashed() const { return AttributeTextsDone(); }
 
   // ---- oAny ----
-  QString GetDescription() const override { return m_description; }
   bool CanChangeProperty(int propertyId) const override;
-  bool ChangeDescription(const QString& value) override;
   bool SetProperties(tObjectProperties& properties) override;
   void GetProperties(tObjectProperties& properties, bool multiple = false) const override;
   void ClearFlags(uint32_t mask) override;
@@ -119,7 +116,6 @@ private:
 
   int32_t m_x = 0;
   int32_t m_y = 0;
-  QString m_description;
 };
 
 // Reads one <board_group> and hands the new group to the owner (the board);

@@ -160,7 +160,7 @@ oSchematicGroup::oSchematicGroup(oAny* parent) : oBaseGroup(parent) {}
 oSchematicGroup::oSchematicGroup(const oSchematicGroup& other)
     : oBaseGroup(other), m_titleX(other.m_titleX), m_titleY(other.m_titleY), m_width(other.m_width),
       m_layer(other.m_layer), m_style(other.m_style), m_titleSize(other.m_titleSize),
-      m_titleFont(other.m_titleFont), m_description(other.m_description),
+      m_titleFont(other.m_titleFont),
       m_showAnnotations(other.m_showAnnotations), m_pointerOver(other.m_pointerOver)
 {
 }
@@ -177,7 +177,6 @@ oSchematicGroup& oSchematicGroup::operator=(const oSchematicGroup& other)
     m_style = other.m_style;
     m_titleSize = other.m_titleSize;
     m_titleFont = other.m_titleFont;
-    m_description = other.m_description;
     m_showAnnotations = other.m_showAnnotations;
     m_pointerOver = other.m_pointerOver;
   }
@@ -217,14 +216,6 @@ bool oSchematicGroup::CanChangeProperty(int propertyId) const
   }
   const oAny* parent = GetParent();
   return parent ? parent->CanChangeProperty(propertyId) : false;
-}
-
-bool oSchematicGroup::ChangeDescription(const QString& value)
-{
-  if (value == m_description)
-    return false;
-  ChangeWithUndo([this, value] { m_description = value; });
-  return true;
 }
 
 bool oSchematicGroup::ChangeGroupLayer(int layer)
@@ -310,7 +301,7 @@ void oSchematicGroup::GetProperties(tObjectProperties& properties, bool multiple
   properties.MarkPresent(PROP_GROUP_SELECTABLE, CanChangeProperty(PROP_GROUP_SELECTABLE));
   if (!multiple)
   {
-    properties.Description = m_description;
+    properties.Description = GetDescription();
     properties.MarkPresent(PROP_DESCRIPTION, CanChangeProperty(PROP_DESCRIPTION));
   }
   if (IsSelectableGroup())
@@ -826,7 +817,7 @@ bool oSchematicGroup::IsEqual(const oAny& other) const
   return group && group->m_titleX == m_titleX && group->m_titleY == m_titleY && group->m_width == m_width &&
          group->m_layer == m_layer && group->m_style == m_style && group->m_titleSize == m_titleSize &&
          group->m_titleFont == m_titleFont && group->m_showAnnotations == m_showAnnotations &&
-         group->m_description == m_description && oBaseGroup::IsEqual(other);
+         oBaseGroup::IsEqual(other);
 }
 
 void oSchematicGroup::Exchange(oAny& other)
@@ -845,7 +836,6 @@ void oSchematicGroup::Exchange(oAny& other)
   std::swap(m_style, group->m_style);
   std::swap(m_titleSize, group->m_titleSize);
   std::swap(m_titleFont, group->m_titleFont);
-  std::swap(m_description, group->m_description);
   std::swap(m_showAnnotations, group->m_showAnnotations);
   cObjList<oAny*> children = Children();
   Children() = group->Children();
@@ -923,14 +913,14 @@ void oSchematicGroup::WriteXml(cXmlWriter& writer) const
   if (CanJoinGroupFlagged() && !GetGroupRefs().isEmpty())
     XmlWriteGroupRefs(writer, this);
   const QVector<oAny*> children = Children().ToVector();
-  if (children.isEmpty() && m_description.isEmpty())
+  if (children.isEmpty() && GetDescription().isEmpty())
   {
     writer << "/>\n";
     return;
   }
   writer << ">\n";
-  if (!m_description.isEmpty())
-    writer << "<description>" << XmlEscape(m_description) << "</description>\n";
+  if (!GetDescription().isEmpty())
+    writer << "<description>" << XmlEscape(GetDescription()) << "</description>\n";
   for (oAny* child : children)
     if (child)
       child->WriteXml(writer);
@@ -996,28 +986,5 @@ void XmlReadSchematicGroup(cXmlReader& reader, oAny* owner)
   // Without members there is no sheet group to make yet.
   group->SetSelectable(selectable);
 
-  while (XmlReadNextInElement(reader))
-  {
-    if (!reader.isStartElement())
-      continue;
-    const QStringRef tag = reader.name();
-    if (tag == QLatin1String("description"))
-    {
-      QString description;
-      XmlAssignString(XmlReadElementText(reader), description);
-      group->SetDescription(description);
-    }
-    else if (tag == QLatin1String("attribute"))
-      XmlReadAttribute(reader, group.get());
-    else
-      XmlSkipElement(reader, true);
-  }
-  if (reader.hasError())
-    return;
-  if (group->GetName().isEmpty())
-  {
-    XmlRaiseInvalidAttribute(reader, QStringLiteral("name"));
-    return;
-  }
-  XmlAdoptReadObject(owner, std::move(group), groupRefs);
+  XmlReadGroupContent(reader, owner, std::move(group), groupRefs);
 }
