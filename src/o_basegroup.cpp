@@ -279,6 +279,30 @@ bool oBaseGroup::SetNameProperty(tObjectProperties& properties)
   return false;
 }
 
+void oBaseGroup::GetGroupProperties(tObjectProperties& properties, bool multiple) const
+{
+  if (const oAny* parent = GetParent())
+    parent->GetProperties(properties, multiple);
+  properties.Name = GetName();
+  properties.MarkPresent(PROP_NAME, CanChangeProperty(PROP_NAME));
+  properties.Selectable = IsSelectableGroup();
+  properties.MarkPresent(PROP_GROUP_SELECTABLE, CanChangeProperty(PROP_GROUP_SELECTABLE));
+  if (!multiple)
+  {
+    properties.Description = GetDescription();
+    properties.MarkPresent(PROP_DESCRIPTION, CanChangeProperty(PROP_DESCRIPTION));
+  }
+}
+
+void oBaseGroup::GetGroupRefProperties(tObjectProperties& properties) const
+{
+  if (CanJoinGroup() && !GetGroupRefs().isEmpty())
+  {
+    properties.Groups = GetGroupRefNames(this);
+    properties.MarkPresent(PROP_GROUP_REFS, CanChangeProperty(PROP_GROUP_REFS));
+  }
+}
+
 bool oBaseGroup::Decompose(cDecomposer& decomposer, const tTransform& transform)
 {
   if (!decomposer.Visit(this, transform))

@@ -165,6 +165,12 @@ protected:
   // taken unless the parent already holds a group of that name, which is
   // reported; false then.
   bool SetNameProperty(tObjectProperties& properties);
+  // The first part of the concrete kinds' GetProperties: the parent's
+  // record, then the name, the Selectable option and (for one object) the
+  // description.
+  void GetGroupProperties(tObjectProperties& properties, bool multiple) const;
+  // The last part: the names of the groups this group belongs to.
+  void GetGroupRefProperties(tObjectProperties& properties) const;
   // For the concrete kinds' Exchange (undo): swaps the group's fields and the
   // root's recorded data with the other group. The pending removals stay.
   void ExchangeGroupData(oBaseGroup& other);

@@ -109,22 +109,8 @@ bool oBoardGroup::SetProperties(tObjectProperties& properties)
 
 void oBoardGroup::GetProperties(tObjectProperties& properties, bool multiple) const
 {
-  if (const oAny* parent = GetParent())
-    parent->GetProperties(properties, multiple);
-  properties.Name = GetName();
-  properties.MarkPresent(PROP_NAME, CanChangeProperty(PROP_NAME));
-  properties.Selectable = IsSelectableGroup();
-  properties.MarkPresent(PROP_GROUP_SELECTABLE, CanChangeProperty(PROP_GROUP_SELECTABLE));
-  if (!multiple)
-  {
-    properties.Description = GetDescription();
-    properties.MarkPresent(PROP_DESCRIPTION, CanChangeProperty(PROP_DESCRIPTION));
-  }
-  if (CanJoinGroup() && !GetGroupRefs().isEmpty())
-  {
-    properties.Groups = GetGroupRefNames(this);
-    properties.MarkPresent(PROP_GROUP_REFS, CanChangeProperty(PROP_GROUP_REFS));
-  }
+  GetGroupProperties(properties, multiple);
+  GetGroupRefProperties(properties);
 }
 
 const cBitSet& oBoardGroup::GetPropertyIds() const

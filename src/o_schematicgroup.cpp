@@ -293,17 +293,7 @@ bool oSchematicGroup::SetProperties(tObjectProperties& properties)
 
 void oSchematicGroup::GetProperties(tObjectProperties& properties, bool multiple) const
 {
-  if (const oAny* parent = GetParent())
-    parent->GetProperties(properties, multiple);
-  properties.Name = GetName();
-  properties.MarkPresent(PROP_NAME, CanChangeProperty(PROP_NAME));
-  properties.Selectable = IsSelectableGroup();
-  properties.MarkPresent(PROP_GROUP_SELECTABLE, CanChangeProperty(PROP_GROUP_SELECTABLE));
-  if (!multiple)
-  {
-    properties.Description = GetDescription();
-    properties.MarkPresent(PROP_DESCRIPTION, CanChangeProperty(PROP_DESCRIPTION));
-  }
+  GetGroupProperties(properties, multiple);
   if (IsSelectableGroup())
   {
     properties.Width = m_width;
@@ -319,11 +309,7 @@ void oSchematicGroup::GetProperties(tObjectProperties& properties, bool multiple
     properties.AnnotationLayer = uint8_t(m_layer);
     properties.MarkPresent(PROP_GROUP_LAYER, CanChangeProperty(PROP_GROUP_LAYER));
   }
-  if (CanJoinGroup() && !GetGroupRefs().isEmpty())
-  {
-    properties.Groups = GetGroupRefNames(this);
-    properties.MarkPresent(PROP_GROUP_REFS, CanChangeProperty(PROP_GROUP_REFS));
-  }
+  GetGroupRefProperties(properties);
 }
 
 const cBitSet& oSchematicGroup::GetPropertyIds() const
