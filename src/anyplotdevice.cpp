@@ -19,11 +19,6 @@
 namespace
 {
 constexpr double kPi = 3.14159265358979323846;
-// Entries reserved for one closed shape outline (circle, ellipse, ring, thick
-// line, rectangle, octagon) in device or drawing units: their writers stop at
-// 256 segments per turn, which stays well below this. Arcs, whose outline
-// grows with the sweep, get buffers sized to fit.
-constexpr int kShapeRoom = 4096;
 // Crossings kept on one scan line.
 constexpr int kMaxCrossings = 100;
 // Sampled points of a Bezier curve.
@@ -41,21 +36,6 @@ int32_t RoundTo32(double value)
 }
 
 int32_t Clamp32(int64_t value) { return int32_t(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, value))); }
-
-// A polygon buffer with room for one shape, freed on leaving the scope.
-class tShapeBuffer
-{
-public:
-  tShapeBuffer() : m_Buffer(NewMpafPolygon(kShapeRoom)) {}
-  ~tShapeBuffer() { std::free(m_Buffer); }
-  tShapeBuffer(const tShapeBuffer&) = delete;
-  tShapeBuffer& operator=(const tShapeBuffer&) = delete;
-  tMpafPolygon* get() const { return m_Buffer; }
-  explicit operator bool() const { return m_Buffer != nullptr; }
-
-private:
-  tMpafPolygon* m_Buffer;
-};
 
 tRotation PlacedRotation(const tTransform& transform, const tRotation* own)
 {
@@ -114,7 +94,7 @@ void AnyPlotDevice::GetScaleFactors(double& scaleX, double& scaleY) const
 
 void AnyPlotDevice::Ellipse(int32_t x, int32_t y, int32_t rx, int32_t ry)
 {
-  tShapeBuffer buffer;
+  tMpafShapeBuffer buffer;
   if (!buffer)
     return;
   buffer.get()->AddEllipse(x, y, rx, ry, rx);
@@ -435,7 +415,7 @@ void AnyPlotDevice::WideLineNow(int32_t x1, int32_t y1, int32_t x2, int32_t y2, 
     Line(ToDeviceX(x1), ToDeviceY(y1), ToDeviceX(x2), ToDeviceY(y2));
     return;
   }
-  tShapeBuffer buffer;
+  tMpafShapeBuffer buffer;
   if (!buffer)
     return;
   buffer.get()->AddThickLine(x1, y1, x2, y2, width, ToDeviceX(width));
@@ -468,7 +448,7 @@ void AnyPlotDevice::RectangleNow(int32_t x, int32_t y, int32_t width, int32_t he
     }
     round = int(std::max<int64_t>(0, (int64_t(m) * round - int64_t(p) * 200) / (m - o)));
   }
-  tShapeBuffer buffer;
+  tMpafShapeBuffer buffer;
   if (!buffer)
     return;
   buffer.get()->AddRoundedRectangle(cx, cy, w - o, h - o, 0, round, transform, int(int64_t(m) * round / 200));
@@ -479,7 +459,7 @@ void AnyPlotDevice::CircleNow(int32_t x, int32_t y, int32_t radius, int32_t widt
 {
   if (!m_OutlinesOnly && width != 0 && (ToDeviceX(width) > 1 || ToDeviceY(width) > 1))
   {
-    tShapeBuffer buffer;
+    tMpafShapeBuffer buffer;
     if (!buffer)
       return;
     const int32_t inner = Clamp32(int64_t(radius) - width / 2);
@@ -514,7 +494,7 @@ void AnyPlotDevice::ArcNow(int32_t x, int32_t y, int32_t radius, int32_t width, 
 
 void AnyPlotDevice::DiscNow(int32_t x, int32_t y, int32_t diameter, int /*layer*/)
 {
-  tShapeBuffer buffer;
+  tMpafShapeBuffer buffer;
   if (!buffer)
     return;
   buffer.get()->AddCircle(ToDeviceX(x), ToDeviceY(y), ToDeviceX(diameter), ToDeviceX(diameter / 2), 0, 0);
@@ -523,7 +503,7 @@ void AnyPlotDevice::DiscNow(int32_t x, int32_t y, int32_t diameter, int /*layer*
 
 void AnyPlotDevice::OctagonNow(int32_t x, int32_t y, int32_t diameter, int /*layer*/, const tTransform& transform)
 {
-  tShapeBuffer buffer;
+  tMpafShapeBuffer buffer;
   if (!buffer)
     return;
   buffer.get()->AddOctagonPad(ToDeviceX(x), ToDeviceY(y), ToDeviceX(diameter), 0, transform, -1, 0, false);
@@ -545,8 +525,8 @@ void AnyPlotDevice::SplineNow(const tPoint points[4], int32_t width, int /*layer
     Bezier(device);
     return;
   }
-  static_assert(kShapeRoom + 2 >= cPlotSpline::OUTLINE_WORDS, "room for a spline outline");
-  tShapeBuffer buffer;
+  static_assert(MPAF_SHAPE_ROOM + 2 >= cPlotSpline::OUTLINE_WORDS, "room for a spline outline");
+  tMpafShapeBuffer buffer;
   if (!buffer)
     return;
   AddMpafThickBezier(buffer.get(), placed, width, ToDeviceX(width));

@@ -112,18 +112,6 @@ QVector<tNetClass> NetClassesOf(const QString& rawClasses)
   return classes.values().toVector();
 }
 
-// Calls the function on every pin of the symbol.
-void ForEachPinOf(oSymbol* symbol, const std::function<void(oPin*)>& function)
-{
-  if (!symbol)
-    return;
-  for (cObjListBase* list : symbol->GetChildLists())
-    if (list)
-      for (oAny* child : list->ToVector())
-        if (oPin* pin = child->AsPin())
-          function(pin);
-}
-
 QString LibraryNameOf(const oAny* asset)
 {
   const oAny* library = asset ? asset->GetParent() : nullptr;

@@ -29,30 +29,6 @@ QString Tr(const char* text)
   return TranslateInContext("d_newgroup", text);
 }
 
-// The polygon whose outline the object is a wire of; null otherwise.
-oAny* PolygonOfWire(oAny* object)
-{
-  if (!object || !object->AsWire())
-    return nullptr;
-  oAny* parent = object->GetParent();
-  return parent && parent->AsPolygon() ? parent : nullptr;
-}
-
-QVector<oAny*> WiresOfPolygon(oAny* polygon)
-{
-  QVector<oAny*> wires;
-  for (cObjListBase* list : polygon->GetChildLists())
-  {
-    if (!list)
-      continue;
-    cObjListIteratorBase it(*list);
-    for (oAny* child = it.CurrentAny(); child; child = it.Next() ? it.CurrentAny() : nullptr)
-      if (child->AsWire())
-        wires.append(child);
-  }
-  return wires;
-}
-
 // The objects without repetition, in their first order.
 QVector<oAny*> Distinct(const QVector<oAny*>& objects)
 {
@@ -183,6 +159,47 @@ void cCmdNewGroup::GroupObjects(const QVector<oAny*>& objects)
     GroupObjectsInSchematic(objects);
 }
 
+bool cCmdNewGroup::ChooseNameAndSelectable(oBaseGroup* trial, QString& name, bool& selectable)
+{
+  if (!m_Name.isEmpty())
+  {
+    if (!IsValidGroupName(m_Name) || !CheckGroupName(trial, m_Name, m_Selectable, false))
+      return false;
+    name = m_Name;
+    return true;
+  }
+  selectable = trial->CanSetSelectable(true, true);
+  auto accept = [trial](const QString& entered, bool state) { return AcceptNewGroupInput(trial, entered, state); };
+  if (!Host() || !Host()->AskNewGroup(name, selectable, accept))
+    return false;
+  name = ToUpperAscii(name.trimmed());
+  return true;
+}
+
+void cCmdNewGroup::FillNewGroup(oDrawing& drawing, oAny* owner, oBaseGroup* group, const QVector<oAny*>& objects,
+                                const QString& name, bool selectable)
+{
+  group->SetName(owner->AdjustText(group, name));
+  group->SetSelectable(selectable);
+
+  cUndoStepScope step(drawing, GetCommandName(Entry() ? Entry()->code : CODE_NEWGROUP));
+  // The group goes into its owner first, so that its member set is
+  // recorded like any change of an object of the drawing.
+  owner->InsertObject(group);
+  drawing.ModifyWithUndo(group, [&] {
+    for (oAny* object : objects)
+    {
+      AddPolygonWiresToGroup(object, group);
+      group->InsertMember(object);
+    }
+  });
+  for (oAny* object : objects)
+    if (!AddPolygonWiresGroupRef(object, group) && !object->HasGroupRef(group))
+      object->AddGroupRefUndoable(group);
+  step.Commit();
+  group->RefreshArea(tTransform::Identity());
+}
+
 oBoardGroup* cCmdNewGroup::GroupObjectsInBoard(QVector<oAny*> objects)
 {
   oBoard* board = Board();
@@ -202,23 +219,8 @@ oBoardGroup* cCmdNewGroup::GroupObjectsInBoard(QVector<oAny*> objects)
 
   QString name;
   bool selectable = m_Selectable;
-  if (!m_Name.isEmpty())
-  {
-    if (!IsValidGroupName(m_Name) || !CheckGroupName(trial.get(), m_Name, m_Selectable, false))
-      return nullptr;
-    name = m_Name;
-  }
-  else
-  {
-    selectable = trial->CanSetSelectable(true, true);
-    oBaseGroup* checked = trial.get();
-    auto accept = [checked](const QString& entered, bool state) {
-      return AcceptNewGroupInput(checked, entered, state);
-    };
-    if (!Host() || !Host()->AskNewGroup(name, selectable, accept))
-      return nullptr;
-    name = ToUpperAscii(name.trimmed());
-  }
+  if (!ChooseNameAndSelectable(trial.get(), name, selectable))
+    return nullptr;
   trial.reset();
   return CreateBoardGroup(members, name, selectable);
 }
@@ -233,25 +235,7 @@ oBoardGroup* cCmdNewGroup::CreateBoardGroup(const QVector<oAny*>& objects, const
     return nullptr;
   }
   oBoardGroup* group = new oBoardGroup(board);
-  group->SetName(board->AdjustText(group, name));
-  group->SetSelectable(selectable);
-
-  cUndoStepScope step(*drawing, GetCommandName(Entry() ? Entry()->code : CODE_NEWGROUP));
-  // The group goes into the board first, so that its member set is
-  // recorded like any change of a board object.
-  board->InsertObject(group);
-  drawing->ModifyWithUndo(group, [&] {
-    for (oAny* object : objects)
-    {
-      AddPolygonWiresToGroup(object, group);
-      group->InsertMember(object);
-    }
-  });
-  for (oAny* object : objects)
-    if (!AddPolygonWiresGroupRef(object, group) && !object->HasGroupRef(group))
-      object->AddGroupRefUndoable(group);
-  step.Commit();
-  group->RefreshArea(tTransform::Identity());
+  FillNewGroup(*drawing, board, group, objects, name, selectable);
   return group;
 }
 
@@ -277,23 +261,8 @@ oSchematicGroup* cCmdNewGroup::GroupObjectsInSchematic(QVector<oAny*> objects)
 
   QString name;
   bool selectable = m_Selectable;
-  if (!m_Name.isEmpty())
-  {
-    if (!IsValidGroupName(m_Name) || !CheckGroupName(trial.get(), m_Name, m_Selectable, false))
-      return nullptr;
-    name = m_Name;
-  }
-  else
-  {
-    selectable = trial->CanSetSelectable(true, true);
-    oBaseGroup* checked = trial.get();
-    auto accept = [checked](const QString& entered, bool state) {
-      return AcceptNewGroupInput(checked, entered, state);
-    };
-    if (!Host() || !Host()->AskNewGroup(name, selectable, accept))
-      return nullptr;
-    name = ToUpperAscii(name.trimmed());
-  }
+  if (!ChooseNameAndSelectable(trial.get(), name, selectable))
+    return nullptr;
   trial->ClearMembers();
   trial.reset();
   return CreateSchematicGroup(members, name, selectable);
@@ -310,23 +279,7 @@ oSchematicGroup* cCmdNewGroup::CreateSchematicGroup(const QVector<oAny*>& object
     return nullptr;
   }
   oSchematicGroup* group = new oSchematicGroup(schematic);
-  group->SetName(schematic->AdjustText(group, name));
-  group->SetSelectable(selectable);
-
-  cUndoStepScope step(*drawing, GetCommandName(Entry() ? Entry()->code : CODE_NEWGROUP));
-  schematic->InsertObject(group);
-  drawing->ModifyWithUndo(group, [&] {
-    for (oAny* object : objects)
-    {
-      AddPolygonWiresToGroup(object, group);
-      group->InsertMember(object);
-    }
-  });
-  for (oAny* object : objects)
-    if (!AddPolygonWiresGroupRef(object, group) && !object->HasGroupRef(group))
-      object->AddGroupRefUndoable(group);
-  step.Commit();
-  group->RefreshArea(tTransform::Identity());
+  FillNewGroup(*drawing, schematic, group, objects, name, selectable);
   return group;
 }
 

@@ -17,6 +17,7 @@
 #include <QVector>
 
 class oBaseGroup;
+class oDrawing;
 class oBoard;
 class oBoardGroup;
 class oSchematicBase;
@@ -69,6 +70,14 @@ class cCmdNewGroup : public cCommand
   oSchematicBase* Schematic() const;
   // Groups the objects as the drawing's content wants.
   void GroupObjects(const QVector<oAny*>& objects);
+  // The name and Selectable state of the new group: the given name checked
+  // against the trial group, else what the "New Group" dialog answers (upper
+  // case, trimmed). False when the name is refused or the dialog cancelled.
+  bool ChooseNameAndSelectable(oBaseGroup* trial, QString& name, bool& selectable);
+  // Names the new group, puts it into the owner and enters the objects (and
+  // the wires of their polygons) on both sides, as one undo step.
+  void FillNewGroup(oDrawing& drawing, oAny* owner, oBaseGroup* group, const QVector<oAny*>& objects,
+                    const QString& name, bool selectable);
 
   QString m_Name;
   bool m_Selectable = true;

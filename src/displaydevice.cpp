@@ -29,25 +29,6 @@
 
 namespace
 {
-// Entries reserved for one closed shape outline (ring, thick line, rotated
-// rectangle, octagon, spline band): their writers stay well below this. Arcs,
-// whose outline grows with the sweep, get buffers sized to fit.
-constexpr int kShapeRoom = 4096;
-
-// A polygon buffer with room for one shape, freed on leaving the scope.
-class tShapeBuffer
-{
-public:
-  tShapeBuffer() : m_Buffer(NewMpafPolygon(kShapeRoom)) {}
-  ~tShapeBuffer() { std::free(m_Buffer); }
-  tShapeBuffer(const tShapeBuffer&) = delete;
-  tShapeBuffer& operator=(const tShapeBuffer&) = delete;
-  tMpafPolygon* get() const { return m_Buffer; }
-  explicit operator bool() const { return m_Buffer != nullptr; }
-
-private:
-  tMpafPolygon* m_Buffer;
-};
 
 QPolygonF MappedContour(const QTransform& matrix, const tMpafPolygon* contour)
 {
@@ -403,6 +384,15 @@ QBrush cDisplayDevice::FillPatternBrush(int pattern, const QColor& colour) const
 
 // ---- layer selection ----
 
+bool cDisplayDevice::BeginFilledStroke(const QBrush* brush, int layer, int32_t width, int& deviceWidth,
+                                       double& offset)
+{
+  deviceWidth = RoundClamped(ToDeviceDistanceX(width));
+  offset = (deviceWidth & 1) ? 0.5 : 0.0;
+  SelectLayer(brush, layer, 0);
+  return m_Painter != nullptr;
+}
+
 void cDisplayDevice::SelectLayer(const QBrush* brush, int layer, int32_t width)
 {
   const QBrush selected = brush && brush->style() != Qt::NoBrush && layer == 0 ? *brush : LayerBrush(layer);
@@ -494,12 +484,11 @@ void cDisplayDevice::DrawWideLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2
     m_Painter->DrawMappedLine(x1, y1, x2, y2);
     return;
   }
-  const int w = RoundClamped(ToDeviceDistanceX(width));
-  const double offset = (w & 1) ? 0.5 : 0.0;
-  SelectLayer(brush, layer, 0);
-  if (!m_Painter)
+  int w = 0;
+  double offset = 0.0;
+  if (!BeginFilledStroke(brush, layer, width, w, offset))
     return;
-  tShapeBuffer buffer;
+  tMpafShapeBuffer buffer;
   if (!buffer)
     return;
   buffer.get()->AddThickLine(SnapX(x1, offset), SnapY(y1, offset), SnapX(x2, offset), SnapY(y2, offset),
@@ -527,7 +516,7 @@ void cDisplayDevice::Rectangle(int32_t x, int32_t y, int32_t width, int32_t heig
     return;
   if (angle & 0x3FF)
   {
-    tShapeBuffer buffer;
+    tMpafShapeBuffer buffer;
     if (!buffer)
       return;
     const int32_t radius =
@@ -595,7 +584,7 @@ void cDisplayDevice::DrawCircle(int32_t x, int32_t y, int32_t radius, int32_t wi
   SelectLayer(brush, layer, 0);
   if (!m_Painter)
     return;
-  tShapeBuffer buffer;
+  tMpafShapeBuffer buffer;
   if (!buffer)
     return;
   const int32_t inner = std::max<int32_t>(0, radius - width / 2);
@@ -692,7 +681,7 @@ void cDisplayDevice::Octagon(int32_t x, int32_t y, int32_t diameter, int layer, 
   const int32_t cx = SnapX(x);
   const int32_t cy = SnapY(y);
   const int32_t half = ToDrawingDistanceX(RoundClamped(ToDeviceDistanceX(diameter / 2)));
-  tShapeBuffer buffer;
+  tMpafShapeBuffer buffer;
   if (!buffer)
     return;
   tTransform transform(rotation ? *rotation : tRotation(), 0, 0);
@@ -714,16 +703,15 @@ void cDisplayDevice::Spline(const tPoint points[4], int32_t width, int layer)
     m_Painter->setBrush(saved);
     return;
   }
-  const int w = RoundClamped(ToDeviceDistanceX(width));
-  const double offset = (w & 1) ? 0.5 : 0.0;
-  SelectLayer(nullptr, layer, 0);
-  if (!m_Painter)
+  int w = 0;
+  double offset = 0.0;
+  if (!BeginFilledStroke(nullptr, layer, width, w, offset))
     return;
   tPoint snapped[4];
   for (int i = 0; i < 4; ++i)
     snapped[i] = tPoint{SnapX(points[i].x, offset), SnapY(points[i].y, offset)};
-  static_assert(kShapeRoom + 2 >= cPlotSpline::OUTLINE_WORDS, "room for a spline outline");
-  tShapeBuffer buffer;
+  static_assert(MPAF_SHAPE_ROOM + 2 >= cPlotSpline::OUTLINE_WORDS, "room for a spline outline");
+  tMpafShapeBuffer buffer;
   if (!buffer)
     return;
   AddMpafThickBezier(buffer.get(), snapped, ToDrawingDistanceX(w), std::max(1, w));

@@ -217,6 +217,10 @@ private:
 
   // Sets the layer's pen and brush on the painter of the current mode.
   void SelectLayer(const QBrush* brush, int layer, int32_t width);
+  // Before a wide line drawn as a filled outline: the width in whole device
+  // pixels, the half-pixel offset that centres an odd width on pixels, and
+  // the layer selected. False when there is no painter to draw with.
+  bool BeginFilledStroke(const QBrush* brush, int layer, int32_t width, int& deviceWidth, double& offset);
   // Whether the width can be drawn as a pen stroke; selects the layer when
   // it can.
   bool CanStroke(const QBrush* brush, int layer, int32_t width, bool allowWide);

@@ -4,8 +4,12 @@
 #include "o_basegroup.h"
 
 #include "cstools.h"
+#include "decomposer.h"
+#include "messages.h"
 #include "o_drawin.h"
+#include "o_attribute.h"
 #include "objectproperties.h"
+#include "objectxml.h"
 #include "objref.h"
 #include "parsexml.h"
 #include "talvoassert.h"
@@ -43,7 +47,10 @@ void ForEachLiveChild(const cObjList<oAny*>& list, Function function)
     function(it.Current());
 }
 
-// The polygon of a listed wire, or null.
+}  // namespace
+
+// ---- Free helpers ----
+
 oAny* PolygonOfWire(oAny* object)
 {
   if (!object || !object->AsWire())
@@ -52,7 +59,6 @@ oAny* PolygonOfWire(oAny* object)
   return parent && parent->AsPolygon() ? parent : nullptr;
 }
 
-// Every live wire among the children of the polygon, in list order.
 QVector<oAny*> WiresOfPolygon(oAny* polygon)
 {
   QVector<oAny*> wires;
@@ -67,10 +73,6 @@ QVector<oAny*> WiresOfPolygon(oAny* polygon)
   }
   return wires;
 }
-
-}  // namespace
-
-// ---- Free helpers ----
 
 bool IsPredefinedTextVariableName(const QString& name)
 {
@@ -106,7 +108,7 @@ oBaseGroup::oBaseGroup(oAny* parent) : oBounded(parent)
 }
 
 oBaseGroup::oBaseGroup(const oBaseGroup& other)
-    : oBounded(other), m_name(other.m_name), m_selectable(other.m_selectable), m_members(other.m_members),
+    : oBounded(other), m_name(other.m_name), m_description(other.m_description), m_selectable(other.m_selectable), m_members(other.m_members),
       m_attributeTextsDone(other.m_attributeTextsDone)
 {
 }
@@ -117,6 +119,7 @@ oBaseGroup& oBaseGroup::operator=(const oBaseGroup& other)
     return *this;
   oBounded::operator=(other);
   m_name = other.m_name;
+  m_description = other.m_description;
   m_selectable = other.m_selectable;
   m_members = other.m_members;
   m_attributeTextsDone = other.m_attributeTextsDone;
@@ -129,6 +132,7 @@ oBaseGroup::~oBaseGroup() = default;
 void oBaseGroup::ExchangeGroupData(oBaseGroup& other)
 {
   std::swap(m_name, other.m_name);
+  std::swap(m_description, other.m_description);
   std::swap(m_selectable, other.m_selectable);
   std::swap(m_members, other.m_members);
   std::swap(m_attributeTextsDone, other.m_attributeTextsDone);
@@ -136,6 +140,14 @@ void oBaseGroup::ExchangeGroupData(oBaseGroup& other)
 }
 
 // ---- oAny ----
+
+bool oBaseGroup::ChangeDescription(const QString& value)
+{
+  if (value == m_description)
+    return false;
+  ChangeWithUndo([this, value] { m_description = value; });
+  return true;
+}
 
 QString oBaseGroup::GetName() const
 {
@@ -169,7 +181,7 @@ bool oBaseGroup::IsEqual(const oAny& other) const
   const oBaseGroup* group = other.AsBaseGroup();
   if (!group)
     return false;
-  return m_name == group->m_name && m_selectable == group->m_selectable && oBounded::IsEqual(other);
+  return m_name == group->m_name && m_description == group->m_description && m_selectable == group->m_selectable && oBounded::IsEqual(other);
 }
 
 QString oBaseGroup::GetInfoText()
@@ -222,6 +234,88 @@ void oBaseGroup::DrawWithParameters(AnyPlotDevice* device, const tTransform& tra
   const tMemberSet members = m_members;
   for (oAny* member : members)
     member->DrawWithParameters(device, transform);
+}
+
+bool oBaseGroup::ChangeGroupRefs(const QStringList& groupNames)
+{
+  bool changed = false;
+  const tGroupRefSet groups = GetGroupRefs();
+  for (oBaseGroup* group : groups)
+    if (group && !groupNames.contains(group->GetName(), Qt::CaseSensitive))
+      changed = group->RemoveObject(this) || changed;
+  return changed;
+}
+
+bool oBaseGroup::ChangeSelectable(uint8_t value)
+{
+  const bool selectable = value != 0;
+  if (!CanSetSelectable(selectable, false) || !CanChangeProperty(PROP_GROUP_SELECTABLE) ||
+      selectable == IsSelectableGroup())
+    return false;
+  ChangeWithUndo([this, selectable] { SetSelectable(selectable); });
+  return true;
+}
+
+bool oBaseGroup::ChangeName(const QString& value)
+{
+  if (value == GetName())
+    return false;
+  ChangeWithUndo([this, value] { SetName(value); });
+  return true;
+}
+
+bool oBaseGroup::SetNameProperty(tObjectProperties& properties)
+{
+  if (!properties.TakeChanged(PROP_NAME))
+    return true;
+  oAny* parent = GetParent();
+  if (!parent || parent->CanChangeObject(this, properties.Name))
+  {
+    ChangeName(properties.Name);
+    return true;
+  }
+  ShowMessage(MSG_ERROR | MSG_OK,
+              TranslateInContext(kSourceFile, "Group name '%1' already exists!").arg(properties.Name));
+  return false;
+}
+
+void oBaseGroup::GetGroupProperties(tObjectProperties& properties, bool multiple) const
+{
+  if (const oAny* parent = GetParent())
+    parent->GetProperties(properties, multiple);
+  properties.Name = GetName();
+  properties.MarkPresent(PROP_NAME, CanChangeProperty(PROP_NAME));
+  properties.Selectable = IsSelectableGroup();
+  properties.MarkPresent(PROP_GROUP_SELECTABLE, CanChangeProperty(PROP_GROUP_SELECTABLE));
+  if (!multiple)
+  {
+    properties.Description = GetDescription();
+    properties.MarkPresent(PROP_DESCRIPTION, CanChangeProperty(PROP_DESCRIPTION));
+  }
+}
+
+void oBaseGroup::GetGroupRefProperties(tObjectProperties& properties) const
+{
+  if (CanJoinGroup() && !GetGroupRefs().isEmpty())
+  {
+    properties.Groups = GetGroupRefNames(this);
+    properties.MarkPresent(PROP_GROUP_REFS, CanChangeProperty(PROP_GROUP_REFS));
+  }
+}
+
+bool oBaseGroup::Decompose(cDecomposer& decomposer, const tTransform& transform)
+{
+  if (!decomposer.Visit(this, transform))
+    return false;
+  oMultiple::Decompose(decomposer, transform);
+  return true;
+}
+
+bool oBaseGroup::PassesCopyFilter(tCopyFilter& filter) const
+{
+  if (IsSelectableGroup() && filter.option3)
+    return true;
+  return oAny::PassesCopyFilter(filter);
 }
 
 // ---- Membership ----
@@ -556,4 +650,35 @@ void oBaseGroup::ProcessPendingRemovals()
     objects.append(object);
   m_pendingRemovals.clear();
   TakeMembersUndoable(objects);
+}
+
+// ---- Reading ----
+
+void XmlReadGroupContent(cXmlReader& reader, oAny* owner, std::unique_ptr<oBaseGroup> group,
+                         const QString& groupRefs)
+{
+  while (XmlReadNextInElement(reader))
+  {
+    if (!reader.isStartElement())
+      continue;
+    const QStringRef tag = reader.name();
+    if (tag == QLatin1String("description"))
+    {
+      QString description;
+      XmlAssignString(XmlReadElementText(reader), description);
+      group->SetDescription(description);
+    }
+    else if (tag == QLatin1String("attribute"))
+      XmlReadAttribute(reader, group.get());
+    else
+      XmlSkipElement(reader, true);
+  }
+  if (reader.hasError())
+    return;
+  if (group->GetName().isEmpty())
+  {
+    XmlRaiseInvalidAttribute(reader, QStringLiteral("name"));
+    return;
+  }
+  XmlAdoptReadObject(owner, std::move(group), groupRefs);
 }

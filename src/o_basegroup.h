@@ -25,8 +25,13 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 #include <cstdint>
+#include <memory>
+
+class cXmlReader;
 
 class oBaseGroup : public oBounded
 {
@@ -38,7 +43,7 @@ public:
   using tObjectList = QList<oAny*>;
 
   explicit oBaseGroup(oAny* parent = nullptr);
-  // Copies the name, the Selectable option, the member set (the same member
+  // Copies the name, the description, the Selectable option, the member set (the same member
   // pointers) and whether the attribute texts were placed; the copy starts
   // with no pending removals. Undo snapshots are made this way.
   oBaseGroup(const oBaseGroup& other);
@@ -49,6 +54,8 @@ public:
   ~oBaseGroup() override;
 
   // ---- oAny ----
+  QString GetDescription() const override { return m_description; }
+  bool ChangeDescription(const QString& value) override;
   QString GetName() const override;
   void SetName(const QString& name) override;  // without undo
   // A copy starts without members and without group references.
@@ -66,6 +73,17 @@ public:
   void AfterChange() override;
   void AfterPaste() override;
   void DrawWithParameters(AnyPlotDevice* device, const tTransform& transform) override;
+  // Leaves every group that is not named in the list (undoable).
+  bool ChangeGroupRefs(const QStringList& groupNames) override;
+  // Asks CanSetSelectable (reporting a refusal) and whether the property may
+  // change, then sets the option as one undoable change.
+  bool ChangeSelectable(uint8_t value) override;
+  bool ChangeName(const QString& value) override;
+  // The group itself, then its children (the attribute texts).
+  bool Decompose(cDecomposer& decomposer, const tTransform& transform) override;
+  // A selectable group always passes when the copy goes into a drawing of
+  // its own kind (option3).
+  bool PassesCopyFilter(tCopyFilter& filter) const override;
   // The concrete kinds place their attribute texts and set the done flag.
   bool RepositionAttributes() override = 0;
 
@@ -109,6 +127,7 @@ public:
 
   // ---- non-virtual operations ----
 
+  void SetDescription(const QString& description) { m_description = description; }  // without undo
   const tMemberSet& GetMemberSet() const { return m_members; }
   const tMemberSet& GetPendingRemovals() const { return m_pendingRemovals; }
   bool IsSelectableGroup() const { return m_selectable; }
@@ -142,6 +161,16 @@ public:
   void AddPendingRemoval(oAny* object);
 
 protected:
+  // The name step of the concrete kinds' SetProperties: a changed name is
+  // taken unless the parent already holds a group of that name, which is
+  // reported; false then.
+  bool SetNameProperty(tObjectProperties& properties);
+  // The first part of the concrete kinds' GetProperties: the parent's
+  // record, then the name, the Selectable option and (for one object) the
+  // description.
+  void GetGroupProperties(tObjectProperties& properties, bool multiple) const;
+  // The last part: the names of the groups this group belongs to.
+  void GetGroupRefProperties(tObjectProperties& properties) const;
   // For the concrete kinds' Exchange (undo): swaps the group's fields and the
   // root's recorded data with the other group. The pending removals stay.
   void ExchangeGroupData(oBaseGroup& other);
@@ -150,11 +179,24 @@ protected:
 
 private:
   QString m_name;
+  QString m_description;
   bool m_selectable = true;
   tMemberSet m_members;
   tMemberSet m_pendingRemovals;
   bool m_attributeTextsDone = false;
 };
+
+// The polygon whose outline the object is a wire of; null otherwise.
+oAny* PolygonOfWire(oAny* object);
+// Every live wire among the children of the polygon, in list order.
+QVector<oAny*> WiresOfPolygon(oAny* polygon);
+
+// The rest of a group element once its attributes are read: the
+// <description> and the attribute texts (other elements skipped), then hands
+// the group to the owner with its group references. A reading error or a
+// group without a name stops the reading.
+void XmlReadGroupContent(cXmlReader& reader, oAny* owner, std::unique_ptr<oBaseGroup> group,
+                         const QString& groupRefs);
 
 // Whether the name is one of the predefined text-variable names (NAME, PART,
 // GATE, XREF, VALUE, DRAWING_NAME, SHEET ...), compared exactly.

@@ -39,30 +39,6 @@ QString Tr(const char* text)
   return TranslateInContext(kSourceFile, text);
 }
 
-// The polygon a member wire outlines; null for anything else.
-oAny* PolygonOfWire(oAny* object)
-{
-  if (!object || !object->AsWire())
-    return nullptr;
-  oAny* parent = object->GetParent();
-  return parent && parent->AsPolygon() ? parent : nullptr;
-}
-
-// The live wires among the polygon's children.
-QVector<oAny*> WiresOf(oAny* polygon)
-{
-  QVector<oAny*> wires;
-  for (cObjListBase* list : polygon->GetChildLists())
-  {
-    if (!list)
-      continue;
-    for (oAny* child : list->ToVector())
-      if (child && child->AsWire())
-        wires.append(child);
-  }
-  return wires;
-}
-
 // The child texts of the group that are placeholders (not attribute texts).
 QVector<const oText*> GroupPlaceholders(const oBoardGroup* group)
 {
@@ -83,7 +59,7 @@ QVector<const oText*> GroupPlaceholders(const oBoardGroup* group)
 oBoardGroup::oBoardGroup(oAny* parent) : oBaseGroup(parent) {}
 
 oBoardGroup::oBoardGroup(const oBoardGroup& other)
-    : oBaseGroup(other), m_x(other.m_x), m_y(other.m_y), m_description(other.m_description)
+    : oBaseGroup(other), m_x(other.m_x), m_y(other.m_y)
 {
 }
 
@@ -94,7 +70,6 @@ oBoardGroup& oBoardGroup::operator=(const oBoardGroup& other)
     oBaseGroup::operator=(other);
     m_x = other.m_x;
     m_y = other.m_y;
-    m_description = other.m_description;
   }
   return *this;
 }
@@ -119,56 +94,12 @@ bool oBoardGroup::CanChangeProperty(int propertyId) const
   return parent ? parent->CanChangeProperty(propertyId) : false;
 }
 
-bool oBoardGroup::ChangeDescription(const QString& value)
-{
-  if (value == m_description)
-    return false;
-  ChangeWithUndo([this, value] { m_description = value; });
-  return true;
-}
-
-bool oBoardGroup::ChangeGroupRefs(const QStringList& groupNames)
-{
-  bool changed = false;
-  const tGroupRefSet groups = GetGroupRefs();
-  for (oBaseGroup* group : groups)
-    if (group && !groupNames.contains(group->GetName(), Qt::CaseSensitive))
-      changed = group->RemoveObject(this) || changed;
-  return changed;
-}
-
-bool oBoardGroup::ChangeSelectable(uint8_t value)
-{
-  const bool selectable = value != 0;
-  if (!CanSetSelectable(selectable, false) || !CanChangeProperty(PROP_GROUP_SELECTABLE) ||
-      selectable == IsSelectableGroup())
-    return false;
-  ChangeWithUndo([this, selectable] { SetSelectable(selectable); });
-  return true;
-}
-
-bool oBoardGroup::ChangeName(const QString& value)
-{
-  if (value == GetName())
-    return false;
-  ChangeWithUndo([this, value] { SetName(value); });
-  return true;
-}
-
 bool oBoardGroup::SetProperties(tObjectProperties& properties)
 {
   oAny* parent = GetParent();
   bool result = parent ? parent->SetProperties(properties) : true;
-  if (properties.TakeChanged(PROP_NAME))
-  {
-    if (!parent || parent->CanChangeObject(this, properties.Name))
-      ChangeName(properties.Name);
-    else
-    {
-      ShowMessage(MSG_ERROR | MSG_OK, Tr("Group name '%1' already exists!").arg(properties.Name));
-      result = false;
-    }
-  }
+  if (!SetNameProperty(properties))
+    result = false;
   if (properties.TakeChanged(PROP_GROUP_SELECTABLE))
     ChangeSelectable(properties.Selectable ? 1 : 0);
   if (properties.TakeChanged(PROP_GROUP_REFS))
@@ -178,22 +109,8 @@ bool oBoardGroup::SetProperties(tObjectProperties& properties)
 
 void oBoardGroup::GetProperties(tObjectProperties& properties, bool multiple) const
 {
-  if (const oAny* parent = GetParent())
-    parent->GetProperties(properties, multiple);
-  properties.Name = GetName();
-  properties.MarkPresent(PROP_NAME, CanChangeProperty(PROP_NAME));
-  properties.Selectable = IsSelectableGroup();
-  properties.MarkPresent(PROP_GROUP_SELECTABLE, CanChangeProperty(PROP_GROUP_SELECTABLE));
-  if (!multiple)
-  {
-    properties.Description = m_description;
-    properties.MarkPresent(PROP_DESCRIPTION, CanChangeProperty(PROP_DESCRIPTION));
-  }
-  if (CanJoinGroup() && !GetGroupRefs().isEmpty())
-  {
-    properties.Groups = GetGroupRefNames(this);
-    properties.MarkPresent(PROP_GROUP_REFS, CanChangeProperty(PROP_GROUP_REFS));
-  }
+  GetGroupProperties(properties, multiple);
+  GetGroupRefProperties(properties);
 }
 
 const cBitSet& oBoardGroup::GetPropertyIds() const
@@ -278,23 +195,7 @@ bool oBoardGroup::MarkForSelection(int32_t x, int32_t y, int value, cBitSet laye
 
 void oBoardGroup::Pick(int32_t, int32_t, cPickList&) {}
 
-bool oBoardGroup::PassesCopyFilter(tCopyFilter& filter) const
-{
-  // option3: the copy goes into a board.
-  if (IsSelectableGroup() && filter.option3)
-    return true;
-  return oAny::PassesCopyFilter(filter);
-}
-
 // ---- geometry ----
-
-bool oBoardGroup::Decompose(cDecomposer& decomposer, const tTransform& transform)
-{
-  if (!decomposer.Visit(this, transform))
-    return false;
-  oMultiple::Decompose(decomposer, transform);
-  return true;
-}
 
 void oBoardGroup::Draw(AnyPlotDevice*, const cEditParameters*, const tTransform&) {}
 
@@ -338,7 +239,7 @@ bool oBoardGroup::ChangeLocked(bool locked)
   for (oAny* polygon : polygons)
   {
     bool whole = true;
-    for (oAny* wire : WiresOf(polygon))
+    for (oAny* wire : WiresOfPolygon(polygon))
       whole = whole && Contains(wire);
     if (whole)
       any = polygon->ChangeLocked(locked) || any;
@@ -356,7 +257,7 @@ oAny* oBoardGroup::Duplicate() const
 bool oBoardGroup::IsEqual(const oAny& other) const
 {
   const oBoardGroup* group = other.AsBoardGroup();
-  return group && group->m_x == m_x && group->m_y == m_y && group->m_description == m_description &&
+  return group && group->m_x == m_x && group->m_y == m_y &&
          oBaseGroup::IsEqual(other);
 }
 
@@ -368,7 +269,6 @@ void oBoardGroup::Exchange(oAny& other)
   ExchangeGroupData(*group);
   std::swap(m_x, group->m_x);
   std::swap(m_y, group->m_y);
-  std::swap(m_description, group->m_description);
   cObjList<oAny*> children = Children();
   Children() = group->Children();
   group->Children() = children;
@@ -585,14 +485,14 @@ void oBoardGroup::WriteXml(cXmlWriter& writer) const
   if (CanJoinGroupFlagged() && !GetGroupRefs().isEmpty())
     XmlWriteGroupRefs(writer, this);
   const QVector<oAny*> children = Children().ToVector();
-  if (children.isEmpty() && m_description.isEmpty())
+  if (children.isEmpty() && GetDescription().isEmpty())
   {
     writer << "/>\n";
     return;
   }
   writer << ">\n";
-  if (!m_description.isEmpty())
-    writer << "<description>" << XmlEscape(m_description) << "</description>\n";
+  if (!GetDescription().isEmpty())
+    writer << "<description>" << XmlEscape(GetDescription()) << "</description>\n";
   for (oAny* child : children)
     if (child)
       child->WriteXml(writer);
@@ -627,30 +527,7 @@ void XmlReadBoardGroup(cXmlReader& reader, oAny* owner)
     return true;
   });
 
-  while (XmlReadNextInElement(reader))
-  {
-    if (!reader.isStartElement())
-      continue;
-    const QStringRef tag = reader.name();
-    if (tag == QLatin1String("description"))
-    {
-      QString description;
-      XmlAssignString(XmlReadElementText(reader), description);
-      group->SetDescription(description);
-    }
-    else if (tag == QLatin1String("attribute"))
-      XmlReadAttribute(reader, group.get());
-    else
-      XmlSkipElement(reader, true);
-  }
-  if (reader.hasError())
-    return;
-  if (group->GetName().isEmpty())
-  {
-    XmlRaiseInvalidAttribute(reader, QStringLiteral("name"));
-    return;
-  }
-  XmlAdoptReadObject(owner, std::move(group), groupRefs);
+  XmlReadGroupContent(reader, owner, std::move(group), groupRefs);
 }
 
 void ReadBoardGroupXml(cXmlReader& reader, oAny* owner)

@@ -52,20 +52,13 @@ public:
     m_x = x;
     m_y = y;
   }
-  void SetDescription(const QString& description) { m_description = description; }
   bool IsSmashed() const { return AttributeTextsDone(); }
 
   // ---- oAny ----
-  QString GetDescription() const override { return m_description; }
   bool CanChangeProperty(int propertyId) const override;
-  bool ChangeDescription(const QString& value) override;
-  bool ChangeGroupRefs(const QStringList& groupNames) override;
-  bool ChangeSelectable(uint8_t value) override;
-  bool ChangeName(const QString& value) override;
   bool SetProperties(tObjectProperties& properties) override;
   void GetProperties(tObjectProperties& properties, bool multiple = false) const override;
   void ClearFlags(uint32_t mask) override;
-  bool Decompose(cDecomposer& decomposer, const tTransform& transform) override;
   void Draw(AnyPlotDevice* device, const cEditParameters* parameters, const tTransform& transform) override;
   oAny* Duplicate() const override;
   bool IsEqual(const oAny& other) const override;
@@ -81,7 +74,6 @@ public:
   void Transform(const tTransform& transform, bool flag) override;
   QString GetClassName() const override;
   void GetReferencePoint(int32_t& x, int32_t& y) const override;
-  bool PassesCopyFilter(tCopyFilter& filter) const override;
   bool MarkForSelection(int32_t x, int32_t y, int value, cBitSet layers, bool alsoMarked) override;
   void Pick(int32_t x, int32_t y, cPickList& pickList) override;
   uint32_t GetPickCategory() const override { return BOARDGROUP_PICK_CATEGORY; }
@@ -124,7 +116,6 @@ private:
 
   int32_t m_x = 0;
   int32_t m_y = 0;
-  QString m_description;
 };
 
 // Reads one <board_group> and hands the new group to the owner (the board);

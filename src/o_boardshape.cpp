@@ -436,6 +436,28 @@ void AddRingToPath(QPainterPath& path, const tMpafPolygon* contour)
     path.lineTo(ring[i].x, ring[i].y);
   path.closeSubpath();
 }
+// Calls the function on every child of the board (placement null), then on
+// every child of each placed element's package (with the element's
+// placement).
+template <class Function>
+void ForEachBoardAndPackageChild(const oBoard& board, Function function)
+{
+  for (oAny* object : board.Children().ToVector())
+    if (object)
+      function(object, static_cast<const tTransform*>(nullptr));
+  for (oAny* object : board.Elements().ToVector())
+  {
+    const oElement* element = object ? object->AsElement() : nullptr;
+    const oPackage* package = element ? element->GetPackage() : nullptr;
+    if (!package)
+      continue;
+    const tTransform placement = element->GetPlacement();
+    for (oAny* child : package->Children().ToVector())
+      if (child)
+        function(child, &placement);
+  }
+}
+
 }  // namespace
 
 oBoardShape::oBoardShape(oAny* board) : oAny(board) { Invalidate(); }
@@ -512,22 +534,11 @@ void oBoardShape::BuildWireGraphs()
       wires.append(copied);
       m_wireCopies.push_back(std::move(copy));
     };
-    for (oAny* object : board->Children().ToVector())
-      if (const oWire* wire = object ? object->AsWire() : nullptr)
+    ForEachBoardAndPackageChild(*board, [&](oAny* object, const tTransform* placement) {
+      if (const oWire* wire = object->AsWire())
         if (wire->GetLayer() == layer)
-          take(wire, nullptr);
-    for (oAny* object : board->Elements().ToVector())
-    {
-      const oElement* element = object ? object->AsElement() : nullptr;
-      const oPackage* package = element ? element->GetPackage() : nullptr;
-      if (!package)
-        continue;
-      const tTransform placement = element->GetPlacement();
-      for (oAny* child : package->Children().ToVector())
-        if (const oWire* wire = child ? child->AsWire() : nullptr)
-          if (wire->GetLayer() == layer)
-            take(wire, &placement);
-    }
+          take(wire, placement);
+    });
     m_wireGraphs[layer].reset(new cWireGraph(wires));
   }
 }
@@ -577,22 +588,11 @@ void oBoardShape::Detect()
         if (tMpafBuffer buffer = BufferOf(ring))
           cutouts.push_back(std::move(buffer));
     }
-  for (oAny* object : board->Children().ToVector())
-    if (const oHole* hole = object ? object->AsHole() : nullptr)
-      if (tMpafBuffer buffer = HoleOutline(*hole, nullptr))
+  ForEachBoardAndPackageChild(*board, [&](oAny* object, const tTransform* placement) {
+    if (const oHole* hole = object->AsHole())
+      if (tMpafBuffer buffer = HoleOutline(*hole, placement))
         cutouts.push_back(std::move(buffer));
-  for (oAny* object : board->Elements().ToVector())
-  {
-    const oElement* element = object ? object->AsElement() : nullptr;
-    const oPackage* package = element ? element->GetPackage() : nullptr;
-    if (!package)
-      continue;
-    const tTransform placement = element->GetPlacement();
-    for (oAny* child : package->Children().ToVector())
-      if (const oHole* hole = child ? child->AsHole() : nullptr)
-        if (tMpafBuffer buffer = HoleOutline(*hole, &placement))
-          cutouts.push_back(std::move(buffer));
-  }
+  });
 
   if (!outline.empty() && !cutouts.empty() && CutoutsSplit(outline, UniteCutouts(cutouts)))
     outline.clear();

@@ -160,7 +160,7 @@ oSchematicGroup::oSchematicGroup(oAny* parent) : oBaseGroup(parent) {}
 oSchematicGroup::oSchematicGroup(const oSchematicGroup& other)
     : oBaseGroup(other), m_titleX(other.m_titleX), m_titleY(other.m_titleY), m_width(other.m_width),
       m_layer(other.m_layer), m_style(other.m_style), m_titleSize(other.m_titleSize),
-      m_titleFont(other.m_titleFont), m_description(other.m_description),
+      m_titleFont(other.m_titleFont),
       m_showAnnotations(other.m_showAnnotations), m_pointerOver(other.m_pointerOver)
 {
 }
@@ -177,7 +177,6 @@ oSchematicGroup& oSchematicGroup::operator=(const oSchematicGroup& other)
     m_style = other.m_style;
     m_titleSize = other.m_titleSize;
     m_titleFont = other.m_titleFont;
-    m_description = other.m_description;
     m_showAnnotations = other.m_showAnnotations;
     m_pointerOver = other.m_pointerOver;
   }
@@ -217,14 +216,6 @@ bool oSchematicGroup::CanChangeProperty(int propertyId) const
   }
   const oAny* parent = GetParent();
   return parent ? parent->CanChangeProperty(propertyId) : false;
-}
-
-bool oSchematicGroup::ChangeDescription(const QString& value)
-{
-  if (value == m_description)
-    return false;
-  ChangeWithUndo([this, value] { m_description = value; });
-  return true;
 }
 
 bool oSchematicGroup::ChangeGroupLayer(int layer)
@@ -275,48 +266,12 @@ bool oSchematicGroup::ChangeWidth(int32_t width)
   return true;
 }
 
-bool oSchematicGroup::ChangeGroupRefs(const QStringList& groupNames)
-{
-  bool changed = false;
-  const tGroupRefSet groups = GetGroupRefs();
-  for (oBaseGroup* group : groups)
-    if (group && !groupNames.contains(group->GetName(), Qt::CaseSensitive))
-      changed = group->RemoveObject(this) || changed;
-  return changed;
-}
-
-bool oSchematicGroup::ChangeSelectable(uint8_t value)
-{
-  const bool selectable = value != 0;
-  if (!CheckSelectable(selectable, false) || !CanChangeProperty(PROP_GROUP_SELECTABLE) ||
-      selectable == IsSelectableGroup())
-    return false;
-  ChangeWithUndo([this, selectable] { SetSelectable(selectable); });
-  return true;
-}
-
-bool oSchematicGroup::ChangeName(const QString& value)
-{
-  if (value == GetName())
-    return false;
-  ChangeWithUndo([this, value] { SetName(value); });
-  return true;
-}
-
 bool oSchematicGroup::SetProperties(tObjectProperties& properties)
 {
   oAny* parent = GetParent();
   bool result = parent ? parent->SetProperties(properties) : true;
-  if (properties.TakeChanged(PROP_NAME))
-  {
-    if (!parent || parent->CanChangeObject(this, properties.Name))
-      ChangeName(properties.Name);
-    else
-    {
-      ShowMessage(MSG_ERROR | MSG_OK, Tr("Group name '%1' already exists!").arg(properties.Name));
-      result = false;
-    }
-  }
+  if (!SetNameProperty(properties))
+    result = false;
   if (properties.TakeChanged(PROP_GROUP_WIDTH))
     ChangeWidth(properties.Width);
   if (properties.TakeChanged(PROP_GROUP_STYLE))
@@ -338,17 +293,7 @@ bool oSchematicGroup::SetProperties(tObjectProperties& properties)
 
 void oSchematicGroup::GetProperties(tObjectProperties& properties, bool multiple) const
 {
-  if (const oAny* parent = GetParent())
-    parent->GetProperties(properties, multiple);
-  properties.Name = GetName();
-  properties.MarkPresent(PROP_NAME, CanChangeProperty(PROP_NAME));
-  properties.Selectable = IsSelectableGroup();
-  properties.MarkPresent(PROP_GROUP_SELECTABLE, CanChangeProperty(PROP_GROUP_SELECTABLE));
-  if (!multiple)
-  {
-    properties.Description = m_description;
-    properties.MarkPresent(PROP_DESCRIPTION, CanChangeProperty(PROP_DESCRIPTION));
-  }
+  GetGroupProperties(properties, multiple);
   if (IsSelectableGroup())
   {
     properties.Width = m_width;
@@ -364,11 +309,7 @@ void oSchematicGroup::GetProperties(tObjectProperties& properties, bool multiple
     properties.AnnotationLayer = uint8_t(m_layer);
     properties.MarkPresent(PROP_GROUP_LAYER, CanChangeProperty(PROP_GROUP_LAYER));
   }
-  if (CanJoinGroup() && !GetGroupRefs().isEmpty())
-  {
-    properties.Groups = GetGroupRefNames(this);
-    properties.MarkPresent(PROP_GROUP_REFS, CanChangeProperty(PROP_GROUP_REFS));
-  }
+  GetGroupRefProperties(properties);
 }
 
 const cBitSet& oSchematicGroup::GetPropertyIds() const
@@ -849,21 +790,6 @@ void oSchematicGroup::Transform(const tTransform&, bool)
   RefreshArea(tTransform());
 }
 
-bool oSchematicGroup::PassesCopyFilter(tCopyFilter& filter) const
-{
-  if (IsSelectableGroup() && filter.option3)
-    return true;
-  return oAny::PassesCopyFilter(filter);
-}
-
-bool oSchematicGroup::Decompose(cDecomposer& decomposer, const tTransform& transform)
-{
-  if (!decomposer.Visit(this, transform))
-    return false;
-  oMultiple::Decompose(decomposer, transform);
-  return true;
-}
-
 // ---- copies and comparison ----
 
 oAny* oSchematicGroup::Duplicate() const
@@ -877,7 +803,7 @@ bool oSchematicGroup::IsEqual(const oAny& other) const
   return group && group->m_titleX == m_titleX && group->m_titleY == m_titleY && group->m_width == m_width &&
          group->m_layer == m_layer && group->m_style == m_style && group->m_titleSize == m_titleSize &&
          group->m_titleFont == m_titleFont && group->m_showAnnotations == m_showAnnotations &&
-         group->m_description == m_description && oBaseGroup::IsEqual(other);
+         oBaseGroup::IsEqual(other);
 }
 
 void oSchematicGroup::Exchange(oAny& other)
@@ -896,7 +822,6 @@ void oSchematicGroup::Exchange(oAny& other)
   std::swap(m_style, group->m_style);
   std::swap(m_titleSize, group->m_titleSize);
   std::swap(m_titleFont, group->m_titleFont);
-  std::swap(m_description, group->m_description);
   std::swap(m_showAnnotations, group->m_showAnnotations);
   cObjList<oAny*> children = Children();
   Children() = group->Children();
@@ -974,14 +899,14 @@ void oSchematicGroup::WriteXml(cXmlWriter& writer) const
   if (CanJoinGroupFlagged() && !GetGroupRefs().isEmpty())
     XmlWriteGroupRefs(writer, this);
   const QVector<oAny*> children = Children().ToVector();
-  if (children.isEmpty() && m_description.isEmpty())
+  if (children.isEmpty() && GetDescription().isEmpty())
   {
     writer << "/>\n";
     return;
   }
   writer << ">\n";
-  if (!m_description.isEmpty())
-    writer << "<description>" << XmlEscape(m_description) << "</description>\n";
+  if (!GetDescription().isEmpty())
+    writer << "<description>" << XmlEscape(GetDescription()) << "</description>\n";
   for (oAny* child : children)
     if (child)
       child->WriteXml(writer);
@@ -1047,28 +972,5 @@ void XmlReadSchematicGroup(cXmlReader& reader, oAny* owner)
   // Without members there is no sheet group to make yet.
   group->SetSelectable(selectable);
 
-  while (XmlReadNextInElement(reader))
-  {
-    if (!reader.isStartElement())
-      continue;
-    const QStringRef tag = reader.name();
-    if (tag == QLatin1String("description"))
-    {
-      QString description;
-      XmlAssignString(XmlReadElementText(reader), description);
-      group->SetDescription(description);
-    }
-    else if (tag == QLatin1String("attribute"))
-      XmlReadAttribute(reader, group.get());
-    else
-      XmlSkipElement(reader, true);
-  }
-  if (reader.hasError())
-    return;
-  if (group->GetName().isEmpty())
-  {
-    XmlRaiseInvalidAttribute(reader, QStringLiteral("name"));
-    return;
-  }
-  XmlAdoptReadObject(owner, std::move(group), groupRefs);
+  XmlReadGroupContent(reader, owner, std::move(group), groupRefs);
 }

@@ -75,7 +75,6 @@ public:
   void SetTitleSize(int32_t size) { m_titleSize = size; }
   int TitleFont() const { return m_titleFont; }
   void SetTitleFont(int font) { m_titleFont = font; }
-  void SetDescription(const QString& description) { m_description = description; }
   bool ShowAnnotationsFlag() const { return m_showAnnotations; }
   void SetShowAnnotations(bool show) { m_showAnnotations = show; }
   bool PointerOverGroup() const { return m_pointerOver; }
@@ -86,17 +85,11 @@ public:
 
   // ---- oAny ----
   int GetOriginLayer() const override;
-  QString GetDescription() const override { return m_description; }
   bool CanChangeProperty(int propertyId) const override;
-  bool ChangeDescription(const QString& value) override;
-  bool ChangeGroupRefs(const QStringList& groupNames) override;
-  bool ChangeSelectable(uint8_t value) override;
-  bool ChangeName(const QString& value) override;
   bool SetProperties(tObjectProperties& properties) override;
   void GetProperties(tObjectProperties& properties, bool multiple = false) const override;
   void ClearFlags(uint32_t mask) override;
   void SetFlags(uint32_t mask) override;
-  bool Decompose(cDecomposer& decomposer, const tTransform& transform) override;
   oAny* Duplicate() const override;
   bool IsEqual(const oAny& other) const override;
   void Exchange(oAny& other) override;
@@ -112,7 +105,6 @@ public:
   void Transform(const tTransform& transform, bool flag) override;
   QString GetClassName() const override;
   void GetReferencePoint(int32_t& x, int32_t& y) const override;
-  bool PassesCopyFilter(tCopyFilter& filter) const override;
   bool MarkForSelection(int32_t x, int32_t y, int value, cBitSet layers, bool alsoMarked) override;
   void Pick(int32_t x, int32_t y, cPickList& pickList) override;
   uint32_t GetPickCategory() const override { return SCHEMATICGROUP_PICK_CATEGORY; }
@@ -194,7 +186,6 @@ private:
   int m_style = GROUP_STYLE_SHORTDASH;
   int32_t m_titleSize = 568960;
   int m_titleFont = 1;
-  QString m_description;
   bool m_showAnnotations = true;
   bool m_pointerOver = false;
   oSheetGroup* m_sheetGroup = nullptr;

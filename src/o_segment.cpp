@@ -718,6 +718,21 @@ void XmlReadSegments(cXmlReader& reader, oAny* owner)
   }
 }
 
+QVector<oSegment*> SegmentsOf(const oAny* owner)
+{
+  QVector<oSegment*> segments;
+  if (!owner)
+    return segments;
+  for (cObjListBase* list : const_cast<oAny*>(owner)->GetChildLists())
+  {
+    cObjListIterator<oAny*> it;
+    for (it.Begin(*list); it.Current(); it.Next())
+      if (oSegment* segment = it.Current()->AsSegment())
+        segments.append(segment);
+  }
+  return segments;
+}
+
 oSegment* GetHoldingSegment(const oAny* object)
 {
   oAny* owner = object ? object->GetParent() : nullptr;

@@ -131,6 +131,9 @@ void XmlReadSegment(cXmlReader& reader, oAny* owner);
 // segment of the owner, any other element is skipped with a warning.
 void XmlReadSegments(cXmlReader& reader, oAny* owner);
 
+// The segments of a net or bus (every segment child of its child lists, in
+// list order); none for null.
+QVector<oSegment*> SegmentsOf(const oAny* owner);
 // The segment that holds the object (its owner); null when the owner is no
 // segment.
 oSegment* GetHoldingSegment(const oAny* object);

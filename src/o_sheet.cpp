@@ -37,22 +37,6 @@ const char* const kVariableNames[] = {"SHEET",         "SHEETNR",      "SHEETS",
 // The farthest distance FindNearestSegment looks at.
 constexpr int64_t kNoSegmentDistance = 1280000000;
 
-// The segments of a net or bus (every segment child of its child lists).
-QVector<oSegment*> SegmentsOf(const oAny* owner)
-{
-  QVector<oSegment*> segments;
-  if (!owner)
-    return segments;
-  for (cObjListBase* list : const_cast<oAny*>(owner)->GetChildLists())
-  {
-    cObjListIterator<oAny*> it;
-    for (it.Begin(*list); it.Current(); it.Next())
-      if (oSegment* segment = it.Current()->AsSegment())
-        segments.append(segment);
-  }
-  return segments;
-}
-
 QString PartNameOf(const oInstance* instance)
 {
   const oPart* part = instance ? instance->GetPart() : nullptr;

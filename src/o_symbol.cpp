@@ -39,6 +39,17 @@ void ForEachPin(const oSymbol& symbol, Function function)
 }
 }  // namespace
 
+void ForEachPinOf(oSymbol* symbol, const std::function<void(oPin*)>& function)
+{
+  if (!symbol)
+    return;
+  for (cObjListBase* list : symbol->GetChildLists())
+    if (list)
+      for (oAny* child : list->ToVector())
+        if (oPin* pin = child->AsPin())
+          function(pin);
+}
+
 oSymbol::oSymbol(oAny* parent) : oLibraryAsset(parent) {}
 
 oSymbol::~oSymbol() = default;

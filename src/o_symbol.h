@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
+
 class cXmlReader;
 class oPin;
 
@@ -58,6 +60,10 @@ public:
   bool HasText(const QString& text, Qt::CaseSensitivity sensitivity) const;
   bool HasXrefText() const;
 };
+
+// Calls the function on every pin among the children of the symbol (every
+// child list, in list order); nothing for null.
+void ForEachPinOf(oSymbol* symbol, const std::function<void(oPin*)>& function);
 
 // Reads a <symbol> element into the library; a missing name or a name the
 // library already has stops the reading.

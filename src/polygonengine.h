@@ -25,6 +25,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 class QString;
@@ -209,6 +210,28 @@ static_assert(sizeof(tMpafPolygon) == 8 && sizeof(tMpafPoint) == 8, "buffer word
 // An empty buffer with room for n + e - 1 entries and two headers. The caller
 // frees it with free().
 tMpafPolygon* NewMpafPolygon(int n, int e = 1);
+
+// Entries reserved for one closed shape outline (circle, ring, thick line,
+// rectangle, octagon, spline band) by the output devices: their writers stay
+// well below this. Arcs, whose outline grows with the sweep, get buffers
+// sized to fit.
+constexpr int MPAF_SHAPE_ROOM = 4096;
+
+// A buffer with room for one shape outline (MPAF_SHAPE_ROOM entries), freed
+// on leaving the scope; empty when the allocation failed.
+class tMpafShapeBuffer
+{
+public:
+  tMpafShapeBuffer() : m_Buffer(NewMpafPolygon(MPAF_SHAPE_ROOM)) {}
+  ~tMpafShapeBuffer() { std::free(m_Buffer); }
+  tMpafShapeBuffer(const tMpafShapeBuffer&) = delete;
+  tMpafShapeBuffer& operator=(const tMpafShapeBuffer&) = delete;
+  tMpafPolygon* get() const { return m_Buffer; }
+  explicit operator bool() const { return m_Buffer != nullptr; }
+
+private:
+  tMpafPolygon* m_Buffer;
+};
 
 // Diagnostic dump of a buffer as a command-language script into "p.scr" in
 // the current folder (replaced on the first dump of a run, appended to

@@ -54,18 +54,6 @@ QString Tr(const char* text)
   return TranslateInContext("sch2brd", text);
 }
 
-// Calls the function on every pin of the symbol, in list order.
-void ForEachPinOf(oSymbol* symbol, const std::function<void(oPin*)>& function)
-{
-  if (!symbol)
-    return;
-  for (cObjListBase* list : symbol->GetChildLists())
-    if (list)
-      for (oAny* child : list->ToVector())
-        if (oPin* pin = child->AsPin())
-          function(pin);
-}
-
 // Whether a gate symbol of the device has a pin of direction "sup".
 bool HasSupplyPin(const oDevice* device)
 {

@@ -45,21 +45,6 @@ constexpr int NOTIFY_MODINST_REMOVING = 11;
 constexpr int NOTIFY_NET_REMOVING = 16;
 constexpr int NOTIFY_PIN_SWAPPED = 32;
 
-QVector<oSegment*> SegmentsOfOwner(const oAny* owner)
-{
-  QVector<oSegment*> segments;
-  if (!owner)
-    return segments;
-  for (cObjListBase* list : const_cast<oAny*>(owner)->GetChildLists())
-  {
-    cObjListIterator<oAny*> it;
-    for (it.Begin(*list); it.Current(); it.Next())
-      if (oSegment* segment = it.Current()->AsSegment())
-        segments.append(segment);
-  }
-  return segments;
-}
-
 QVector<oAny*> ChildrenOf(oAny* owner)
 {
   QVector<oAny*> children;
@@ -180,7 +165,7 @@ void oSheet::BeforeRemoveChild(oAny* child)
   {
     DetachConnections(instance);
     for (oAny* net : m_nets.ToVector())
-      for (oSegment* segment : SegmentsOfOwner(net))
+      for (oSegment* segment : SegmentsOf(net))
         for (oAny* item : ChildrenOf(segment))
           if (oPinRef* reference = item->AsPinRef())
             if (reference->GetInstanceObject() == instance)
@@ -206,7 +191,7 @@ void oSheet::BeforeRemoveChild(oAny* child)
     for (oAny* net : m_nets.ToVector())
       owners.append(net);
     for (oAny* owner : owners)
-      for (oSegment* segment : SegmentsOfOwner(owner))
+      for (oSegment* segment : SegmentsOf(owner))
         for (oAny* item : ChildrenOf(segment))
           if (oPortRef* reference = item->AsPortRef())
             if (reference->GetModInstObject() == moduleInstance)
@@ -296,7 +281,7 @@ int oSheet::MergeTouchingSegments(oNet* net)
 {
   if (!net)
     return 0;
-  const QVector<oSegment*> segments = SegmentsOfOwner(net);
+  const QVector<oSegment*> segments = SegmentsOf(net);
   for (oSegment* v : segments)
     for (oWire* w : WiresOf(v))
     {
@@ -316,7 +301,7 @@ int oSheet::MergeTouchingSegments(oNet* net)
         oNet* other = otherNet->AsNet();
         if (other == net)
           continue;
-        for (oSegment* u : SegmentsOfOwner(other))
+        for (oSegment* u : SegmentsOf(other))
           for (oWire* y : WiresOf(u))
             if (WiresTouch(this, *w, *y))
             {
@@ -342,7 +327,7 @@ void oSheet::SwapPinConnections(oInstance* instance, oPin* pinA, oPin* pinB)
   const tPoint pb = PinPoint(pinB, instance);
   QVector<oPinRef*> references;
   for (oAny* net : m_nets.ToVector())
-    for (oSegment* segment : SegmentsOfOwner(net))
+    for (oSegment* segment : SegmentsOf(net))
       for (oAny* item : ChildrenOf(segment))
         if (oPinRef* reference = item->AsPinRef())
           if (reference->GetInstanceObject() == instance &&
@@ -400,7 +385,7 @@ void oSheet::MoveConnectionEnd(oSegment* segment, tPoint from, tPoint to)
 void oSheet::UpdatePinJunctions()
 {
   for (oAny* net : m_nets.ToVector())
-    for (oSegment* segment : SegmentsOfOwner(net))
+    for (oSegment* segment : SegmentsOf(net))
       for (oAny* item : ChildrenOf(segment))
       {
         const oPinRef* reference = item->AsPinRef();
@@ -595,7 +580,7 @@ void oSheet::SwapGates(oInstance* a, oInstance* b, oPart* part, oGate* gate)
       oSymbol* otherSymbol = b->GetSymbol();
       if (otherSymbol != oldSymbol && otherSymbol && oldSymbol)
         for (oAny* netObject : m_nets.ToVector())
-          for (oSegment* segment : SegmentsOfOwner(netObject))
+          for (oSegment* segment : SegmentsOf(netObject))
             for (oAny* item : ChildrenOf(segment))
               if (oPinRef* reference = item->AsPinRef())
               {
@@ -791,7 +776,7 @@ void oSheet::CopyChildrenMapped(tCopyFilter& filter, const tSheetCopyMaps& maps,
     }
   };
   auto copySegments = [&](oAny* from, oAny* into) {
-    for (oSegment* segment : SegmentsOfOwner(from))
+    for (oSegment* segment : SegmentsOf(from))
     {
       oAny* copyObject = segment->CopyTransformed(transform);
       oSegment* copy = copyObject ? copyObject->AsSegment() : nullptr;
@@ -830,7 +815,7 @@ void oSheet::CopyChildrenMapped(tCopyFilter& filter, const tSheetCopyMaps& maps,
     oNet* original = item->AsNet();
     const QString name = original->GetName();
     bool keep = filter.keepNames || AnySegmentHasLabel(original->Children()) || sourceSheet->IsNetInAnyBus(name);
-    for (oSegment* segment : SegmentsOfOwner(original))
+    for (oSegment* segment : SegmentsOf(original))
       keep = keep || segment->HasSupplyPin();
     oNet* net = keep ? FindNet(name) : nullptr;
     if (!net)
