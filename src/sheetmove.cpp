@@ -1,9 +1,73 @@
 // Rearranging the sheets of the schematic or of one of its modules.
 
+#include "o_any.h"
 #include "o_drawin.h"
+#include "o_instance.h"
+#include "o_part.h"
 #include "o_schematic.h"
 #include "o_sheet.h"
 #include "undo.h"
+
+namespace
+{
+// Moves the sheet into another container: a new sheet there in front of the
+// target sheet takes over a copy of the content, with copies of the parts
+// that the sheet places, and the sheet leaves its own container.
+tSheetRef MoveSheetAcross(oSchematic* schematic, const tSheetRef& from, const tSheetRef& to)
+{
+  oDrawing* drawing = schematic->GetDrawing();
+  oSheet* source = schematic->FindSheetByRef(from);
+  if (!source || !drawing)
+    return tSheetRef();
+  oSchematicBase* sourceContainer = source->GetSchematicBaseOwner();
+  oSheet* target = schematic->FindSheetByRef(to);
+  oSchematicBase* container = target ? target->GetSchematicBaseOwner()
+                                     : (to.module.isEmpty() ? schematic : schematic->FindModule(to.module));
+  if (!container || !sourceContainer)
+    return to;
+
+  oSheet* sheet = new oSheet(container);
+  sheet->SetDescription(source->GetDescription());
+  drawing->InsertObject(sheet, container, target);
+
+  // The parts placed on the sheet, each copied once; a name the container
+  // already has is made unique there.
+  tCopyFilter filter;
+  tSheetCopyMaps maps;
+  for (oAny* child : source->Instances().ToVector())
+  {
+    oPart* part = child->AsInstance() ? child->AsInstance()->GetPart() : nullptr;
+    if (!part || maps.parts.contains(part))
+      continue;
+    oAny* copy = part->CopyTransformed(tTransform::Identity());
+    oPart* copiedPart = copy ? copy->AsPart() : nullptr;
+    if (!copiedPart)
+    {
+      delete copy;
+      continue;
+    }
+    copiedPart->SetParent(container);
+    if (container->FindPart(part->GetName()))
+      copiedPart->SetName(container->AdjustObjectText(copiedPart, part->GetName(), QString()));
+    drawing->InsertObject(copiedPart, container, nullptr);
+    maps.parts.insert(part, copiedPart);
+    copiedPart->RefreshArea(tTransform::Identity(), nullptr);
+  }
+  sheet->CopyChildrenMapped(filter, maps, source, tTransform::Identity());
+
+  if (cUndoHandler* undo = schematic->GetUndoHandler())
+  {
+    undo->RecordShowSheet(source);
+    undo->RecordSheetChange(nullptr, target);
+    undo->RecordSheetChange(source, nullptr);
+  }
+  // A container keeps at least one sheet.
+  if (sourceContainer->Sheets().Count() == 1)
+    drawing->InsertObject(new oSheet(sourceContainer), sourceContainer, nullptr);
+  sourceContainer->RemoveChild(source, true);
+  return to;
+}
+}  // namespace
 
 tSheetRef oSchematic::MoveSheet(tSheetRef& from, tSheetRef& to)
 {
@@ -13,7 +77,7 @@ tSheetRef oSchematic::MoveSheet(tSheetRef& from, tSheetRef& to)
     return tSheetRef();
   };
   if (from.module != to.module)
-    return nothing();
+    return MoveSheetAcross(this, from, to);
   oSchematicBase* container = from.module.isEmpty() ? this : FindModule(from.module);
   oDrawing* drawing = GetDrawing();
   if (!container || !drawing)

@@ -20,6 +20,28 @@ const char* const SchematicText = R"(<?xml version="1.0" encoding="utf-8"?>
 </layers>
 <schematic>
 <libraries>
+<library name="l">
+<symbols>
+<symbol name="S">
+<pin name="1" x="-5.08" y="0" direction="pas"/>
+<pin name="2" x="5.08" y="0" direction="pas"/>
+</symbol>
+</symbols>
+<devicesets>
+<deviceset name="R">
+<gates>
+<gate name="G$1" symbol="S" x="0" y="0"/>
+</gates>
+<devices>
+<device>
+<technologies>
+<technology/>
+</technologies>
+</device>
+</devices>
+</deviceset>
+</devicesets>
+</library>
 </libraries>
 <attributes>
 </attributes>
@@ -35,10 +57,14 @@ const char* const SchematicText = R"(<?xml version="1.0" encoding="utf-8"?>
 <variantdefs>
 </variantdefs>
 <parts>
+<part name="R1" library="l" deviceset="R" device=""/>
 </parts>
 <sheets>
 <sheet>
 <description>a1</description>
+<instances>
+<instance part="R1" gate="G$1" x="0" y="0"/>
+</instances>
 </sheet>
 <sheet>
 <description>a2</description>
@@ -48,8 +74,23 @@ const char* const SchematicText = R"(<?xml version="1.0" encoding="utf-8"?>
 </sheet>
 </sheets>
 </module>
+<module name="ONE" prefix="" dx="30.48" dy="20.32">
+<ports>
+</ports>
+<variantdefs>
+</variantdefs>
+<parts>
+</parts>
+<sheets>
+<sheet>
+<description>o1</description>
+</sheet>
+</sheets>
+</module>
 </modules>
 <parts>
+<part name="R1" library="l" deviceset="R" device=""/>
+<part name="R2" library="l" deviceset="R" device=""/>
 </parts>
 <sheets>
 <sheet>
@@ -57,6 +98,10 @@ const char* const SchematicText = R"(<?xml version="1.0" encoding="utf-8"?>
 </sheet>
 <sheet>
 <description>s2</description>
+<instances>
+<instance part="R1" gate="G$1" x="0" y="0"/>
+<instance part="R2" gate="G$1" x="10.16" y="0"/>
+</instances>
 </sheet>
 <sheet>
 <description>s3</description>
@@ -169,11 +214,52 @@ TEST_F(SheetMoveTest, ANewSheetBeyondTheTargetStaysLast)
   EXPECT_NE(TalvoTest::DrawingToText(*loaded.drawing), before);
 }
 
-TEST_F(SheetMoveTest, ReferencesToDifferentContainersMoveNothingHere)
+TEST_F(SheetMoveTest, MovesIntoAnotherContainer)
 {
-  const QString before = TalvoTest::DrawingToText(*loaded.drawing);
-  tSheetRef from(1, QStringLiteral("AMP"));
-  tSheetRef to(2, QString());
-  EXPECT_EQ(schematic->MoveSheet(from, to).number, 0);
-  EXPECT_EQ(TalvoTest::DrawingToText(*loaded.drawing), before);
+  struct tCase
+  {
+    const char* fromModule;
+    int from;
+    const char* toModule;
+    int to;
+    int result;  // the answer's number (the to-reference, or 0)
+    const char* fromOrder;
+    const char* toOrder;
+    const char* toParts;  // the parts of the target container
+  };
+  const tCase cases[] = {
+      {"", 2, "AMP", 1, 1, "s1 s3 s4 s5", "s2 a1 a2 a3", "R1 R2 R3"},
+      {"", 2, "ONE", 9, 9, "s1 s3 s4 s5", "o1 s2", "R1 R2"},
+      {"AMP", 1, "", 3, 3, "a2 a3", "s1 s2 a1 s3 s4 s5", "R1 R2 R3"},
+      {"ONE", 1, "", 6, 6, "-", "s1 s2 s3 s4 s5 o1", "R1 R2"},
+      {"AMP", 7, "", 1, 0, "a1 a2 a3", "s1 s2 s3 s4 s5", "R1 R2"},
+      {"", 1, "NOPE", 1, 1, "s1 s2 s3 s4 s5", "", ""},
+  };
+  for (const tCase& c : cases)
+  {
+    SCOPED_TRACE(std::string(c.fromModule) + "." + std::to_string(c.from) + " -> " + c.toModule + "." +
+                 std::to_string(c.to));
+    const QString before = TalvoTest::DrawingToText(*loaded.drawing);
+    TalvoTest::tUndoRecording undo(*loaded.drawing);
+    tSheetRef from(c.from, QString::fromUtf8(c.fromModule));
+    tSheetRef to(c.to, QString::fromUtf8(c.toModule));
+    tSheetRef result;
+    undo.Step([&] { result = schematic->MoveSheet(from, to); }, QStringLiteral("Rearrange sheets"));
+    EXPECT_EQ(result.number, c.result);
+    if (c.result)
+    {
+      EXPECT_EQ(result.module, to.module);
+    }
+    EXPECT_EQ(Order(from.module).toStdString(), c.fromOrder);
+    if (oSchematicBase* container = to.module.isEmpty() ? schematic : schematic->FindModule(to.module))
+    {
+      EXPECT_EQ(Order(to.module).toStdString(), c.toOrder);
+      QStringList parts;
+      for (oAny* part : container->Parts().ToVector())
+        parts << part->GetName();
+      EXPECT_EQ(parts.join(' ').toStdString(), c.toParts);
+    }
+    undo.handler.Undo();
+    EXPECT_EQ(TalvoTest::DrawingToText(*loaded.drawing), before);
+  }
 }
