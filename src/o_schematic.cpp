@@ -14,6 +14,7 @@
 #include "o_net.h"
 #include "o_part.h"
 #include "o_sheet.h"
+#include "texthelpers.h"
 #include "o_variant.h"
 #include "schematiclookup.h"
 #include "settings.h"
@@ -894,6 +895,19 @@ oLibrary* oSchematic::FindLibrary(const tLibraryId& id) const
     if (it.Current()->GetLibraryId() == id)
       return it.Current();
   return nullptr;
+}
+
+bool oSchematic::RenameLibraryAside(const tLibraryId& id)
+{
+  oLibrary* library = FindLibrary(id);
+  if (!library)
+    return false;
+  QString name = NextAtSuffixName(id.GetName());
+  if (id.GetUrn().isEmpty())
+    while (FindLibrary(tLibraryId(QString(), name)))
+      name = NextAtSuffixName(name);
+  library->ChangeName(name);
+  return true;
 }
 
 QVector<tLibraryId> oSchematic::FindLibraryIdsByName(const QString& name) const

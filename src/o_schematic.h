@@ -358,6 +358,28 @@ public:
   oSchematicBase* FindModuleByName(const QString& name) const;
   // The first library whose id equals the given one.
   oLibrary* FindLibrary(const tLibraryId& id) const;
+  // Gives the library of that id the next free name with an "@" number
+  // suffix ("LIB" -> "LIB@1", "LIB@1" -> "LIB@2"; for a library without URN
+  // until no library without URN has the name), one undoable change; false
+  // when the schematic has no such library.
+  bool RenameLibraryAside(const tLibraryId& id);
+  // ---- rearranging sheets (sheetmove.cpp) ----
+
+  // Moves the sheet "from" in front of the sheet "to", one undoable change.
+  // Into another container (the schematic, or the module of that name): a
+  // new sheet there takes a copy of the content, with copies of the parts
+  // it places (a name the container has is made unique), the source sheet
+  // goes (its container keeps a new empty sheet when it was the only one),
+  // and the answer is "to"; an unknown from-sheet moves nothing and answers
+  // number 0, an unknown target container moves nothing and answers "to".
+  // Within one container (the schematic, or the module of that name): a
+  // from-number beyond the last sheet stands for a new empty sheet that is
+  // appended first; a to-number beyond the last sheet means after the last.
+  // Answers the sheet's new place, which "to" receives as well ("from" keeps
+  // its number, or becomes 0 for a new sheet); a sheet moved onto its own place or the
+  // place after it, or an unknown module, move nothing and answer (and leave
+  // in both) number 0.
+  tSheetRef MoveSheet(tSheetRef& from, tSheetRef& to);
   // The ids of the libraries whose id name equals the name exactly.
   QVector<tLibraryId> FindLibraryIdsByName(const QString& name) const;
   // Every module instance of the module on the sheets of the schematic and

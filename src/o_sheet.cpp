@@ -70,6 +70,18 @@ QString tSheetRef::ToText() const
   return module.isEmpty() ? QStringLiteral(".S%1").arg(number) : QStringLiteral("%1.M%2").arg(module).arg(number);
 }
 
+QString tSheetRef::Format(const QString& format, bool force) const
+{
+  if (format.isNull())
+    return QStringLiteral("%3.%1%2")
+        .arg(module.isEmpty() ? QStringLiteral("s") : QStringLiteral("m"))
+        .arg(number)
+        .arg(module);
+  if (force || !module.isEmpty())
+    return QString(format).arg(number).arg(module);
+  return QString::number(number);
+}
+
 bool tSheetRef::Parse(const QString& text, tSheetRef& ref)
 {
   static const QRegularExpression pattern(QStringLiteral("^(.*)\\.([MS])(\\d+)$"));

@@ -70,6 +70,12 @@ struct tSheetRef
   // ".S3" for sheet 3 of the main schematic, "AMP.M2" for sheet 2 of module
   // AMP; the empty text for an invalid reference.
   QString ToText() const;
+  // The reference as shown in texts. Without a format (a null text): the
+  // module name, '.', 'm' (module) or 's' (main schematic) and the number:
+  // ".s3", "AMP.m2". With a format, when forced or for a module sheet: the
+  // format's lowest placeholder takes the number and the next the module
+  // name ("%2:%1" gives "AMP:2"). Otherwise the number alone.
+  QString Format(const QString& format = QString(), bool force = false) const;
   // Parses the text form (upper-cased first): "^(.*)\.([MS])(\d+)$", valid
   // only when the module name is empty exactly for the letter S and the
   // number is above 0. An invalid text clears the record and answers false.

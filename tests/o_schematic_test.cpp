@@ -10,6 +10,8 @@
 #include "optionvalues.h"
 #include "settings.h"
 #include "schematic_testobjects.h"
+#include "support/drawingtext.h"
+#include "support/undofixture.h"
 
 #include <gtest/gtest.h>
 
@@ -453,4 +455,106 @@ TEST(Schematic, SelectableObjectsOfEverySheet)
   QVector<oAny*> objects;
   f.schematic->GetAllSelectableObjects(objects);
   EXPECT_EQ(objects, (QVector<oAny*>{wire, text, shown}));
+}
+
+// ---- libraries ----
+
+TEST(SchematicLibraries, RenamingALibraryAsideTakesTheNextFreeAtName)
+{
+  const QString text = QStringLiteral(R"(<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE talvo SYSTEM "talvo.dtd">
+<talvo version="9.5.1">
+<drawing>
+<layers>
+<layer number="91" name="Nets" color="2" fill="1" visible="yes" active="yes"/>
+</layers>
+<schematic>
+<libraries>
+<library name="LIB">
+<symbols>
+<symbol name="S">
+<pin name="1" x="0" y="0"/>
+</symbol>
+</symbols>
+</library>
+<library name="LIB@1">
+<symbols>
+<symbol name="S">
+<pin name="1" x="0" y="0"/>
+</symbol>
+</symbols>
+</library>
+<library name="LIB@3">
+<symbols>
+<symbol name="S">
+<pin name="1" x="0" y="0"/>
+</symbol>
+</symbols>
+</library>
+<library name="LIB" urn="urn:qnmk.talvo:library:7">
+<symbols>
+<symbol name="S">
+<pin name="1" x="0" y="0"/>
+</symbol>
+</symbols>
+</library>
+<library name="LIB@1" urn="urn:qnmk.talvo:library:8">
+<symbols>
+<symbol name="S">
+<pin name="1" x="0" y="0"/>
+</symbol>
+</symbols>
+</library>
+</libraries>
+<sheets>
+<sheet>
+</sheet>
+</sheets>
+</schematic>
+</drawing>
+</talvo>
+)");
+  struct tCase
+  {
+    const char* urn;
+    const char* name;
+    bool found;
+    const char* newName;
+  };
+  const tCase cases[] = {
+      {"", "LIB", true, "LIB@2"},         // LIB@1 is taken by a library without URN
+      {"", "LIB@1", true, "LIB@2"},
+      {"", "LIB@3", true, "LIB@4"},
+      {"urn:qnmk.talvo:library:7", "LIB", true, "LIB@1"},  // one step with a URN
+      {"urn:qnmk.talvo:library:8", "LIB@1", true, "LIB@2"},
+      {"", "OTHER", false, ""},
+      {"urn:qnmk.talvo:library:9", "LIB", false, ""},
+  };
+  for (const tCase& c : cases)
+  {
+    SCOPED_TRACE(std::string(c.urn) + " " + c.name);
+    TalvoTest::tLoadedDrawing loaded = TalvoTest::DrawingFromText(text, QStringLiteral("x.sch"));
+    ASSERT_TRUE(loaded.drawing) << loaded.report.toStdString();
+    EXPECT_EQ(loaded.report.toStdString(), "");
+    oSchematic* schematic = loaded.drawing->GetContent()->AsSchematic();
+    ASSERT_TRUE(schematic);
+    ASSERT_EQ(schematic->Libraries().Count(), 5);
+    const tLibraryId id(QString::fromUtf8(c.urn), QString::fromUtf8(c.name));
+    oLibrary* library = schematic->FindLibrary(id);
+    EXPECT_EQ(library != nullptr, c.found);
+    const QString before = TalvoTest::DrawingToText(*loaded.drawing);
+    TalvoTest::tUndoRecording undo(*loaded.drawing);
+    bool renamed = false;
+    undo.Step([&] { renamed = schematic->RenameLibraryAside(id); });
+    EXPECT_EQ(renamed, c.found);
+    if (!library)
+    {
+      EXPECT_EQ(TalvoTest::DrawingToText(*loaded.drawing), before);
+      continue;
+    }
+    EXPECT_EQ(library->GetName().toStdString(), c.newName);
+    EXPECT_EQ(library->GetLibraryId().GetUrn(), id.GetUrn());
+    undo.handler.Undo();
+    EXPECT_EQ(TalvoTest::DrawingToText(*loaded.drawing), before);
+  }
 }

@@ -66,6 +66,34 @@ TEST(SheetRef, ParsesTheTextForms)
   EXPECT_EQ(tSheetRef(2, "AMP").ToText(), "AMP.M2");
 }
 
+TEST(SheetRef, FormatsWithAndWithoutAFormat)
+{
+  struct tCase
+  {
+    int number;
+    const char* module;
+    const char* format;  // null: no format
+    bool force;
+    const char* text;
+  };
+  const tCase cases[] = {
+      {1, "", nullptr, false, ".s1"},
+      {3, "", nullptr, true, ".s3"},
+      {2, "AMP", nullptr, false, "AMP.m2"},
+      {2, "AMP", "%2:%1", false, "AMP:2"},
+      {4, "", "%2:%1", false, "4"},
+      {4, "", "%2:%1", true, ":4"},
+      {12, "", "%1", false, "12"},
+      {5, "AMP", "%1 of %2", false, "5 of AMP"},
+  };
+  for (const tCase& c : cases)
+  {
+    const tSheetRef ref(c.number, QString::fromUtf8(c.module));
+    const QString format = c.format ? QString::fromUtf8(c.format) : QString();
+    EXPECT_EQ(ref.Format(format, c.force).toStdString(), c.text) << c.number << " " << c.module;
+  }
+}
+
 // ---- numbering and variables ----
 
 TEST(Sheet, NumbersAndNamesFollowThePositionInTheParent)
