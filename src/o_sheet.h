@@ -249,6 +249,27 @@ public:
   // trimmed to it and each pin is connected to its segment.
   bool ConnectPinPair(oInstance* instance, const QVector<QPair<oPin*, oSegment*>>& pairs);
 
+  // ---- connecting objects placed on the sheet (sheetconnect.cpp) ----
+
+  // How a net, bus or gate instance placed or changed on the sheet joins the
+  // rest of it; false refuses the placement. An object with the connect
+  // mark is accepted as it is; other kinds are accepted.
+  bool ConnectChild(oAny* object);
+  // The net's wires reach the pins of the gate instances and it joins the
+  // nets whose wires touch it; false when the user refused a merge.
+  bool ConnectNet(oNet* net);
+  // A bus with a wire through an end of the net's wires that does not list
+  // the net; null when none.
+  oBus* FindBusOfUnlistedNet(oNet* net) const;
+  // The nets touching the bus that its specification does not list.
+  int CollectUnlistedNets(const oBus* bus, QVector<oNet*>& nets) const;
+  static QString UnlistedNetMessage();
+  // Every gate instance connects (all are asked); false when any refused.
+  bool ConnectInstances();
+  // The gate instances that are not selected connect again, up to the first
+  // refusal.
+  bool ReconnectInstances();
+
   // ---- lists ----
 
   const QString& Description() const { return m_description; }

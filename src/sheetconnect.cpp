@@ -7,6 +7,8 @@
 #include "cstools.h"
 #include "layerflags.h"
 #include "messages.h"
+#include "busnames.h"
+#include "o_bus.h"
 #include "o_instance.h"
 #include "o_net.h"
 #include "o_pin.h"
@@ -17,6 +19,8 @@
 #include "o_wire.h"
 #include "optionvalues.h"
 #include "talvorc.h"
+
+#include <QSet>
 
 namespace
 {
@@ -202,5 +206,238 @@ bool oSheet::ConnectPinPair(oInstance* instance, const QVector<QPair<oPin*, oSeg
     const tPoint point = PinPointOnSheet(pair.first, instance);
     ConnectPinToSegment(instance, pair.first, pair.second, point.x, point.y);
   }
+  return true;
+}
+
+// ---------------------------------------------------------------- placing
+
+namespace
+{
+QVector<oSegment*> SegmentsIn(const oAny* owner)
+{
+  QVector<oSegment*> segments;
+  const oStructured* structured = owner ? owner->AsStructured() : nullptr;
+  if (!structured)
+    return segments;
+  cObjListIterator<oAny*> it;
+  for (it.Begin(structured->Children()); it.Current(); it.Next())
+    if (oSegment* segment = it.Current()->AsSegment())
+      segments.append(segment);
+  return segments;
+}
+
+QVector<oWire*> WiresIn(const oSegment* segment)
+{
+  QVector<oWire*> wires;
+  cObjListIterator<oAny*> it;
+  for (it.Begin(segment->Children()); it.Current(); it.Next())
+    if (oWire* wire = it.Current()->AsWire())
+      wires.append(wire);
+  return wires;
+}
+
+bool RectsMeet(const tRect& a, const tRect& b)
+{
+  return !a.IsEmpty() && !b.IsEmpty() && a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
+}
+
+// Whether some segment of the sheet's nets names the pin of the instance.
+bool PinIsConnected(const oSheet* sheet, const oInstance* instance, const oPin* pin)
+{
+  return sheet->FindSegmentOfPin(instance, pin) != nullptr;
+}
+}  // namespace
+
+QString oSheet::UnlistedNetMessage()
+{
+  return Tr("Error: Net is connected physically to Bus, but is not in the bus specification");
+}
+
+int oSheet::CollectUnlistedNets(const oBus* bus, QVector<oNet*>& nets) const
+{
+  nets.clear();
+  cObjListIterator<oNet*> it;
+  for (it.Begin(m_nets); it.Current(); it.Next())
+    if (NetTouchesBus(it.Current(), bus) && !IsNetInBus(it.Current()->GetName(), bus->GetName()))
+      nets.append(it.Current());
+  return nets.size();
+}
+
+oBus* oSheet::FindBusOfUnlistedNet(oNet* net) const
+{
+  QVector<oNet*> unlisted;
+  for (const oSegment* segment : SegmentsIn(net))
+    for (const oWire* wire : WiresIn(segment))
+      for (int end = 0; end < 2; ++end)
+      {
+        const tPoint point = wire->GetEndPoint(end);
+        oBus* bus = FindBusAt(point.x, point.y);
+        if (bus && CollectUnlistedNets(bus, unlisted) > 0 && unlisted.contains(net))
+          return bus;
+      }
+  return nullptr;
+}
+
+bool oSheet::ConnectNet(oNet* net)
+{
+  if (!net)
+    return false;
+  cObjListIterator<oInstance*> instances;
+  for (instances.Begin(m_instances); instances.Current(); instances.Next())
+  {
+    oInstance* instance = instances.Current();
+    const tRect box = instance->GetTransformedBoundingRect();
+    for (oSegment* segment : SegmentsIn(net))
+    {
+      if (!RectsMeet(segment->GetBoundingRect(), box))
+        continue;
+      for (oPin* pin : instance->GetPins())
+      {
+        if (PinIsConnected(this, instance, pin))
+          continue;
+        const tPoint point = PinPointOnSheet(pin, instance);
+        if (!segment->FindWireOrJunctionAt(point.x, point.y))
+          continue;
+        oPinRef* reference = new oPinRef(segment);
+        reference->Set(instance, pin);
+        segment->InsertObject(reference);
+        segment->SplitWiresAt(cBitSet{LAYER_NETS}, point.x, point.y, 0);
+        segment->UpdateJunction(point.x, point.y, JUNCTION_ADD_ONLY, true);
+        // A supply pin takes this segment alone into its net.
+        const QString name = pin->GetName();
+        if (pin->GetDirection() != PIN_DIRECTION_SUP || segment->GetName() == name)
+          continue;
+        const bool silent =
+            g_WarnSupplyPinAutoOverwriteGeneratedNetName && segment->GetName().startsWith(QLatin1String("N$"));
+        if (silent || ShowMessage(MSG_WARNING | MSG_YES | MSG_NO,
+                                  Tr("Rename net segment '%1' by supply pin '%2'?").arg(segment->GetName(), name)) ==
+                          MSG_YES)
+          MoveSegmentToNetOrNew(segment, name);
+      }
+    }
+  }
+  int merged = 0;
+  oNet* current = net;
+  while ((merged = MergeTouchingSegments(current)) == 1)
+    if (!current->GetParent())
+      break;
+  return merged != -1;
+}
+
+bool oSheet::ConnectChild(oAny* object)
+{
+  if (!object || object->HasFlags(OBJ_SHEET_CONNECTED))
+    return true;
+  if (oNet* net = object->AsNet())
+  {
+    if (oBus* bus = FindBusOfUnlistedNet(net))
+    {
+      if (ShowMessage(MSG_WARNING | MSG_OK | MSG_CANCEL, Tr("NET %1 will be added to the BUS").arg(net->GetName())) !=
+          MSG_OK)
+        return false;
+      cBusName name(bus->HasUnusedDefaultName() ? net->GetName() : bus->GetName());
+      if (name.Parse())
+        bus->ChangeName(name.Compose(QString(), QString(), net->GetName()));
+    }
+    return ConnectNet(net);
+  }
+  if (oBus* bus = object->AsBus())
+  {
+    QVector<oNet*> unlisted;
+    if (CollectUnlistedNets(bus, unlisted) > 0)
+    {
+      ShowError(UnlistedNetMessage());
+      return false;
+    }
+    return true;
+  }
+  if (oInstance* instance = object->AsInstance())
+  {
+    bool result = true;
+    QSet<const oPin*> connected;
+    for (oPin* pin : instance->GetPins())
+      if (PinIsConnected(this, instance, pin))
+        connected.insert(pin);
+    const tRect box = instance->GetTransformedBoundingRect();
+    cObjListIterator<oNet*> nets;
+    for (nets.Begin(m_nets); nets.Current(); nets.Next())
+    {
+      QVector<QPair<oPin*, oSegment*>> pairs;
+      bool again = true;
+      while (again)
+      {
+        again = false;
+        for (oSegment* segment : SegmentsIn(nets.Current()))
+        {
+          if (!RectsMeet(segment->GetBoundingRect(), box))
+            continue;
+          QVector<oPin*> here;
+          for (oPin* pin : instance->GetPins())
+          {
+            if (connected.contains(pin))
+              continue;
+            const tPoint point = PinPointOnSheet(pin, instance);
+            if (segment->FindWireOrJunctionAt(point.x, point.y))
+            {
+              here.append(pin);
+              pairs.append({pin, segment});
+            }
+          }
+          if (here.size() == 2)
+          {
+            if (InsertPartIntoSegment(instance, here.at(0), here.at(1), segment))
+            {
+              connected.insert(here.at(0));
+              connected.insert(here.at(1));
+            }
+            else
+              result = false;
+          }
+        }
+        for (int i = pairs.size() - 1; i >= 0; --i)
+          if (connected.contains(pairs.at(i).first))
+            pairs.remove(i);
+        if (pairs.size() == 2 && pairs.at(0).second != pairs.at(1).second)
+        {
+          if (ConnectPinPair(instance, pairs))
+            for (const auto& pair : pairs)
+              connected.insert(pair.first);
+          break;
+        }
+        for (const auto& pair : pairs)
+        {
+          connected.insert(pair.first);
+          const tPoint point = PinPointOnSheet(pair.first, instance);
+          if (ConnectPinToSegment(instance, pair.first, pair.second, point.x, point.y))
+          {
+            again = true;
+            break;
+          }
+        }
+        if (again)
+          for (int i = pairs.size() - 1; i >= 0; --i)
+            if (connected.contains(pairs.at(i).first))
+              pairs.remove(i);
+      }
+    }
+    return result;
+  }
+  return true;
+}
+
+bool oSheet::ConnectInstances()
+{
+  bool result = true;
+  for (oAny* instance : m_instances.ToVector())
+    if (!ConnectChild(instance))
+      result = false;
+  return result;
+}
+
+bool oSheet::ReconnectInstances()
+{
+  for (oAny* instance : m_instances.ToVector())
+    if (!instance->HasFlags(0x0C0F) && !ConnectChild(instance))
+      return false;
   return true;
 }
