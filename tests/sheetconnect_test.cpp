@@ -314,3 +314,118 @@ TEST_F(SheetConnectTest, SupplyPinOnSegment)
     EXPECT_EQ(nets.size() - (second ? 1 : 0), allNets.size());
   }
 }
+
+// ---- connecting placed objects ----
+
+namespace
+{
+const char* const BusText = R"(<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE talvo SYSTEM "talvo.dtd">
+<talvo version="9.5.1">
+<drawing>
+<layers>
+<layer number="91" name="Nets" color="2" fill="1" visible="yes" active="yes"/>
+<layer number="92" name="Busses" color="1" fill="1" visible="yes" active="yes"/>
+</layers>
+<schematic>
+<libraries>
+</libraries>
+<attributes>
+</attributes>
+<variantdefs>
+</variantdefs>
+<classes>
+<class number="0" name="default" width="0" drill="0"/>
+</classes>
+<parts>
+</parts>
+<sheets>
+<sheet>
+<plain>
+</plain>
+<busses>
+<bus name="%1">
+<segment>
+<wire x1="0" y1="0" x2="0" y2="20.32" width="0.762" layer="92"/>
+</segment>
+</bus>
+</busses>
+<nets>
+<net name="D3" class="0">
+<segment>
+<wire x1="0" y1="10.16" x2="10.16" y2="10.16" width="0.1524" layer="91"/>
+</segment>
+</net>
+</nets>
+</sheet>
+</sheets>
+</schematic>
+</drawing>
+</talvo>
+)";
+}  // namespace
+
+TEST_F(SheetConnectTest, NetsMeetingBuses)
+{
+  struct tCase
+  {
+    const char* bus;
+    bool connectBus;  // else the net
+    int answer;
+    bool result;
+    QStringList messages;
+    const char* busAfter;
+  };
+  const QString question = "NET D3 will be added to the BUS";
+  const tCase cases[] = {
+      {"D[0..1]", true, 0, false, {"Error: Net is connected physically to Bus, but is not in the bus specification"},
+       "D[0..1]"},
+      {"D[0..3]", true, 0, true, {}, "D[0..3]"},
+      {"D[0..1]", false, MSG_CANCEL, false, {question}, "D[0..1]"},
+      {"D[0..1]", false, MSG_OK, true, {question}, "D3,D[0..1]"},
+      // An automatically named bus of one member takes the net's name.
+      {"B$1", false, MSG_OK, true, {question}, "D3"},
+  };
+  for (const tCase& c : cases)
+  {
+    SCOPED_TRACE(std::string(c.bus) + (c.connectBus ? " bus" : " net"));
+    TalvoTest::tLoadedDrawing busDrawing =
+        TalvoTest::DrawingFromText(QString::fromUtf8(BusText).arg(c.bus), "b.sch");
+    ASSERT_TRUE(busDrawing.drawing) << busDrawing.report.toStdString();
+    oSheet* busSheet = busDrawing.drawing->GetContent()->AsSchematic()->Sheets().ToVector().first()->AsSheet();
+    oAny* bus = busSheet->Buses().ToVector().first();
+    oAny* net = busSheet->Nets().ToVector().first();
+    TalvoTest::tUndoRecording undo(*busDrawing.drawing);
+    messages.texts.clear();
+    messages.answers = {c.answer};
+    const QString before = undo.Text();
+    bool result = !c.result;
+    undo.Step([&] { result = busSheet->ConnectChild(c.connectBus ? bus : net); });
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(messages.texts, c.messages);
+    EXPECT_EQ(bus->GetName().toStdString(), c.busAfter);
+    undo.handler.Undo();
+    EXPECT_EQ(undo.Text(), before);
+  }
+}
+
+TEST_F(SheetConnectTest, PlacedInstanceConnectsItsPins)
+{
+  TalvoTest::tUndoRecording undo(*loaded.drawing);
+  // R1 lies with both pins on the wire of N$5: it goes into the wire.
+  EXPECT_TRUE(undo.UndoesAndRedoes([&] { EXPECT_TRUE(sheet->ConnectChild(Gate("R1"))); }));
+  EXPECT_EQ(Describe("N$5").toStdString(), "-8,0--2,0 2,0-8,0 R1.1 R1.2");
+  EXPECT_TRUE(messages.texts.isEmpty());
+  undo.handler.Undo();
+  // Refused at the short question: the placement is refused.
+  messages.answers = {MSG_NO};
+  const QString before = undo.Text();
+  undo.Step([&] { EXPECT_FALSE(sheet->ConnectChild(Gate("R2"))); });
+  EXPECT_EQ(messages.texts.size(), 1);
+  undo.handler.Undo();
+  EXPECT_EQ(undo.Text(), before);
+  // An object with the connect mark is accepted without any change.
+  Gate("R1")->SetFlags(Gate("R1")->GetFlags() | OBJ_SHEET_CONNECTED);
+  undo.Step([&] { EXPECT_TRUE(sheet->ConnectChild(Gate("R1"))); });
+  EXPECT_EQ(undo.Text(), before);
+}
