@@ -316,10 +316,11 @@ bool oSheet::ConnectNet(oNet* net)
       }
     }
   }
+  // A merge may take the net's last segment into another net, which then
+  // leaves the sheet: the joining goes on only while the net is still here.
   int merged = 0;
-  oNet* current = net;
-  while ((merged = MergeTouchingSegments(current)) == 1)
-    if (!current->GetParent())
+  while ((merged = MergeTouchingSegments(net)) == 1)
+    if (!m_nets.ToVector().contains(net))
       break;
   return merged != -1;
 }

@@ -17,6 +17,8 @@
 #include "support/drawingtext.h"
 #include "support/messagerecorder.h"
 #include "support/restore.h"
+#include "support/restoresettings.h"
+#include "talvorc.h"
 #include "support/undofixture.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +171,7 @@ struct SheetConnectTest : ::testing::Test
   oSchematic* schematic = nullptr;
   oSheet* sheet = nullptr;
   TalvoTest::tMessageRecorder messages;
+  TalvoTest::tRestoreSettingsOnExit supplySetting{{"Warning.SupplyPinAutoOverwriteGeneratedNetName"}};
   TalvoTest::tRestoreOnExit<bool> supplyFlag{g_WarnSupplyPinAutoOverwriteGeneratedNetName};
 
   void SetUp() override
@@ -292,8 +295,10 @@ TEST_F(SheetConnectTest, SupplyPinOnSegment)
   for (const tCase& c : cases)
   {
     SCOPED_TRACE(std::string(c.net) + (c.setting ? " with the setting" : ""));
-    g_WarnSupplyPinAutoOverwriteGeneratedNetName = c.setting;
     TalvoTest::tUndoRecording undo(*loaded.drawing);
+    // The flag follows the settings store; both say the same.
+    cTalvoRc::Instance().SetString("Warning.SupplyPinAutoOverwriteGeneratedNetName", c.setting ? "1" : "0");
+    g_WarnSupplyPinAutoOverwriteGeneratedNetName = c.setting;
     messages.texts.clear();
     messages.answers = {c.answer};
     const bool second = QString(c.net) == "N$6";
