@@ -517,8 +517,16 @@ bool oSchematicBase::Notify(tNotification& notification)
         }
       }
       break;
+    case tNotification::SUSPEND_ANNOTATION:
+      ++m_renameNesting;
+      break;
+    case tNotification::RESUME_ANNOTATION:
+      if (m_renameNesting > 0)
+        --m_renameNesting;
+      break;
     case 19:
-      if (object && object->AsNet())
+      // Inside a structural change the sheets rename the nets themselves.
+      if (object && object->AsNet() && m_renameNesting == 0)
       {
         const QString oldName = notification.texts[0];
         const QString newName = object->GetName();

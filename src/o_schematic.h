@@ -211,6 +211,18 @@ public:
   // the new name; true when any sheet did.
   bool RenameBus(const QString& oldName, const QString& newName);
 
+  // ---- net renaming across the sheets (schematicnetrename.cpp) ----
+
+  // Every sheet renames its net of the old name, or joins it into its net of
+  // the new name; true when any sheet did. While the sheets rename, the port
+  // references that the rename may touch (those on buses whose names begin
+  // with the stem of either name and '[', and, in a module, those that refer
+  // to its port of the old name) point at a placeholder port and are
+  // announced with 34 before and 33 after; the sheets' work is bracketed by
+  // 38 and 35. A rename that happened is announced with 15 (old and new
+  // name) and 14 (the net of the new name).
+  bool RenameNet(const QString& oldName, const QString& newName);
+
   // ---- variant-definition order (schematicattributes.cpp) ----
 
   // Puts the definitions in the order of the names (undoable); names that no
@@ -239,6 +251,9 @@ private:
   cObjList<oSheet*> m_sheets;
   cObjList<oVariantDef*> m_variantDefs;
   bool m_notifyGuard = false;
+  // Raised by notification 38, lowered by 35: while raised, a renamed net
+  // is not followed on the other sheets.
+  int m_renameNesting = 0;
 
   friend class oSchematic;
 };

@@ -24,6 +24,7 @@
 #include "o_multip.h"
 
 #include <QHash>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -228,6 +229,52 @@ public:
   void AfterInsertChild(oAny* child) override;
   // A sheet group replaces one of the same name (which is destroyed).
   void AddChild(oAny* child, oAny* before = nullptr) override;
+
+  // ---- connecting pins and placing parts into nets (sheetconnect.cpp) ----
+
+  // Connects the pin of the placed gate to the segment at the point: a pin
+  // reference is inserted, the net wires are split there and the junction
+  // is updated. A supply pin on a segment of another name gives the net its
+  // name (asked "Rename net segment '%1' by supply pin '%2'?" unless the
+  // setting allows it for generated names): a net of one segment is renamed
+  // throughout the schematic or module, else the segment alone moves into
+  // the net of the pin's name. True when the supply pin changed the net.
+  bool ConnectPinToSegment(oInstance* instance, oPin* pin, oSegment* segment, int32_t x, int32_t y);
+  // Two unconnected pins of the placed gate lie on the segment: on one wire
+  // the part is put into it in series; on two wires the user is asked
+  // whether the net may be shorted. True when the part was connected.
+  bool InsertPartIntoSegment(oInstance* instance, oPin* pin0, oPin* pin1, oSegment* segment);
+  // Cuts the wire between the two pin points, trims the pieces to the pins
+  // and connects them. True when a pin was connected.
+  bool InsertPartIntoWire(oInstance* instance, oPin* pin0, oPin* pin1, oWire* wire, tPoint p0, tPoint p1);
+  // Trims the two wires to the pin points and connects each pin to its
+  // wire's segment. True when a pin was connected.
+  bool ConnectPinsOnTwoWires(oInstance* instance, oPin* pin0, oPin* pin1, oWire* wire0, oWire* wire1, tPoint p0,
+                             tPoint p1);
+  // Two unconnected pins on two segments of one net: a wire under a pin is
+  // trimmed to it and each pin is connected to its segment.
+  bool ConnectPinPair(oInstance* instance, const QVector<QPair<oPin*, oSegment*>>& pairs);
+
+  // ---- connecting objects placed on the sheet (sheetconnect.cpp) ----
+
+  // How a net, bus or gate instance placed or changed on the sheet joins the
+  // rest of it; false refuses the placement. An object with the connect
+  // mark is accepted as it is; other kinds are accepted.
+  bool ConnectChild(oAny* object);
+  // The net's wires reach the pins of the gate instances and it joins the
+  // nets whose wires touch it; false when the user refused a merge.
+  bool ConnectNet(oNet* net);
+  // A bus with a wire through an end of the net's wires that does not list
+  // the net; null when none.
+  oBus* FindBusOfUnlistedNet(oNet* net) const;
+  // The nets touching the bus that its specification does not list.
+  int CollectUnlistedNets(const oBus* bus, QVector<oNet*>& nets) const;
+  static QString UnlistedNetMessage();
+  // Every gate instance connects (all are asked); false when any refused.
+  bool ConnectInstances();
+  // The gate instances that are not selected connect again, up to the first
+  // refusal.
+  bool ReconnectInstances();
 
   // ---- lists ----
 
