@@ -121,9 +121,6 @@ oSheet::oSheet(oAny* parent) : oEditable(parent) {}
 oSheet::oSheet(const oSheet& other)
     : oEditable(other),
       m_description(other.m_description),
-      m_rawModInsts(other.m_rawModInsts),
-      m_rawModInstNames(other.m_rawModInstNames),
-      m_rawModInstModules(other.m_rawModInstModules),
       m_buses(other.m_buses),
       m_instances(other.m_instances),
       m_nets(other.m_nets),
@@ -139,9 +136,6 @@ oSheet& oSheet::operator=(const oSheet& other)
     return *this;
   oEditable::operator=(other);
   m_description = other.m_description;
-  m_rawModInsts = other.m_rawModInsts;
-  m_rawModInstNames = other.m_rawModInstNames;
-  m_rawModInstModules = other.m_rawModInstModules;
   m_buses = other.m_buses;
   m_instances = other.m_instances;
   m_nets = other.m_nets;
@@ -231,9 +225,6 @@ void oSheet::Exchange(oAny& other)
     return;
   ExchangeRootData(*sheet);
   std::swap(m_description, sheet->m_description);
-  std::swap(m_rawModInsts, sheet->m_rawModInsts);
-  std::swap(m_rawModInstNames, sheet->m_rawModInstNames);
-  std::swap(m_rawModInstModules, sheet->m_rawModInstModules);
   const cObjList<oAny*> children = Children();
   Children() = sheet->Children();
   sheet->Children() = children;

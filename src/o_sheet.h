@@ -281,20 +281,6 @@ public:
   const QString& Description() const { return m_description; }
   // Without undo (reading a file).
   void SetDescription(const QString& description) { m_description = description; }
-  // The <moduleinst> elements of the sheet, kept as read and written back
-  // unchanged inside <moduleinsts> until module instances are objects.
-  const QString& RawModInsts() const { return m_rawModInsts; }
-  // The names of those instances and of the modules they place, in file
-  // order.
-  const QStringList& RawModInstNames() const { return m_rawModInstNames; }
-  const QStringList& RawModInstModules() const { return m_rawModInstModules; }
-  void SetRawModInsts(const QString& text, const QStringList& names, const QStringList& modules)
-  {
-    m_rawModInsts = text;
-    m_rawModInstNames = names;
-    m_rawModInstModules = modules;
-  }
-
   cObjList<oBus*>& Buses() { return m_buses; }
   const cObjList<oBus*>& Buses() const { return m_buses; }
   cObjList<oInstance*>& Instances() { return m_instances; }
@@ -374,9 +360,6 @@ private:
   void ReleaseEmptyGroupView();
 
   QString m_description;
-  QString m_rawModInsts;
-  QStringList m_rawModInstNames;
-  QStringList m_rawModInstModules;
   cObjList<oBus*> m_buses;
   cObjList<oInstance*> m_instances;
   cObjList<oNet*> m_nets;

@@ -116,11 +116,10 @@ void oSheet::WriteXml(cXmlWriter& writer) const
   writer << "<plain>\n";
   WriteList(writer, Children());
   writer << "</plain>\n";
-  if (m_modInsts.Count() > 0 || !m_rawModInsts.isEmpty())
+  if (m_modInsts.Count() > 0)
   {
     writer << "<moduleinsts>\n";
     WriteList(writer, m_modInsts);
-    writer << m_rawModInsts;
     writer << "</moduleinsts>\n";
   }
   writer << "<instances>\n";

@@ -47,11 +47,9 @@ class oSchematic;
 class oSheet;
 
 // Modules and their ports are read (XmlReadModule, o_module.h) and written
-// after the modules their instances place. The <moduleinst> elements of a
-// sheet are kept as read and written back unchanged (oSheet::RawModInsts);
-// port references to them cannot be resolved yet. Schematic groups are not
-// read: their elements are skipped with the warning "skipped unexpected tag
-// <%1>". The team record is kept as read and written back unchanged. The net classes go
+// after the modules their instances place; module instances and the port
+// references to them are read as objects, and schematic groups are read with
+// the schematic. The team record is kept as read and written back unchanged. The net classes go
 // through the design-rule services that the board uses (BoardServices:
 // readNetClass, writeNetClasses); without them they too are kept as read.
 
