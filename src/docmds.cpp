@@ -4,7 +4,9 @@
 #include "directories.h"
 #include "lockfile.h"
 #include "messages.h"
+#include "o_designblock.h"
 #include "o_drawin.h"
+#include "o_projec.h"
 #include "paths.h"
 #include "recentfiles.h"
 #include "texthelpers.h"
@@ -39,6 +41,14 @@ QString AutoBackupName(const QString& path)
   return QString(path).replace(QRegularExpression(QStringLiteral("..$")), QStringLiteral("##"));
 }
 
+// The design block whose drawings are being edited in the drawing's project;
+// null for a plain drawing.
+oDesignblock* EditedDesignBlock(const oDrawing* drawing)
+{
+  const oProject* project = drawing ? drawing->GetProject() : nullptr;
+  return project ? project->GetDesignBlock() : nullptr;
+}
+
 // The suffix of the paired drawing's file.
 QString PartnerSuffix(const oDrawing* drawing)
 {
@@ -65,6 +75,12 @@ tSaveRequest::tSaveRequest(oDrawing* drawing, const QString& targetName, bool al
     : drawing(drawing), currentName(drawing ? drawing->GetFileName() : QString()), targetName(targetName),
       allowProgramPaths(allowProgramPaths)
 {
+  designBlock = EditedDesignBlock(drawing);
+  if (designBlock)
+  {
+    designBlockMode = true;
+    currentName = designBlock->GetFileName();
+  }
 }
 
 bool tSaveRequest::Run(bool quietRun, bool legacy)
@@ -74,7 +90,7 @@ bool tSaveRequest::Run(bool quietRun, bool legacy)
   ask = !quiet;
   for (;;)
   {
-    if (AskFileName() && WriteFiles(drawing, targetName, true))
+    if (AskFileName() && WriteFiles(drawing, targetName, !designBlockMode))
       return true;
     targetName.prepend(kAskAgain);
     if (cancelled || quiet)
@@ -111,7 +127,8 @@ bool tSaveRequest::AskFileName()
     if (proposed.isEmpty())
       proposed = FileNameOf(currentName);
   }
-  if (drawing->IsUntitled() && targetName.isEmpty())
+  const bool untitled = designBlockMode ? designBlock->IsUntitled() : drawing->IsUntitled();
+  if (untitled && targetName.isEmpty())
   {
     saveAsMode = true;
     showDialog = true;
@@ -144,7 +161,7 @@ bool tSaveRequest::AskFileName()
       ShowError(message);
       continue;
     }
-    if (drawing->GetPartnerDrawing() &&
+    if (!designBlockMode && drawing->GetPartnerDrawing() &&
         cLockFile(ReplaceExtension(chosen, PartnerSuffix(drawing))).IsLockedByOther(&message))
     {
       ShowError(message);
@@ -168,7 +185,9 @@ bool tSaveRequest::WriteFiles(oDrawing* written, const QString& givenName, bool 
   QString name;
   QString partnerSuffix;
   QString partnerWord;
-  if (written->GetBoard())
+  if (designBlockMode && designBlock)
+    name = AddExtensionIfMissing(MakeFullPath(givenName, GetDesignBlockPath()), QStringLiteral(".dbl"));
+  else if (written->GetBoard())
   {
     name = AddExtensionIfMissing(MakeFullPath(givenName, GetProjectDir()), QStringLiteral(".brd"));
     partnerSuffix = QStringLiteral(".sch");
@@ -188,8 +207,9 @@ bool tSaveRequest::WriteFiles(oDrawing* written, const QString& givenName, bool 
     return false;
   }
 
-  oDrawing* partner = withPartner ? written->GetPartnerDrawing() : nullptr;
-  const bool newName = ComparePaths(name, written->GetFileName()) != 0;
+  const bool blockMode = designBlockMode && designBlock;
+  oDrawing* partner = withPartner && !blockMode ? written->GetPartnerDrawing() : nullptr;
+  const bool newName = ComparePaths(name, blockMode ? designBlock->GetFileName() : written->GetFileName()) != 0;
 
   if (newName)
   {
@@ -271,9 +291,16 @@ bool tSaveRequest::WriteFiles(oDrawing* written, const QString& givenName, bool 
     ShowStatus(Tr("Saving '%1'...").arg(Native(name)));
 
   QString errorText;
-  const bool rename = !legacyCopy && (saveAsMode || written->GetFileName().isEmpty());
-  const bool writerOption = written->GetLibrary() && newName && !quiet;
-  if (!written->SaveToFile(fileName, rename, !quiet, &errorText, legacyCopy, writerOption))
+  bool wrote = false;
+  if (blockMode)
+    wrote = designBlock->SaveToFile(fileName, !quiet);
+  else
+  {
+    const bool rename = !legacyCopy && (saveAsMode || written->GetFileName().isEmpty());
+    const bool writerOption = written->GetLibrary() && newName && !quiet;
+    wrote = written->SaveToFile(fileName, rename, !quiet, &errorText, legacyCopy, writerOption);
+  }
+  if (!wrote)
   {
     if (!errorText.isEmpty() && ShowMessage(MSG_WARNING | MSG_OK | MSG_CANCEL, errorText) == MSG_CANCEL)
       cancelled = true;
@@ -317,7 +344,9 @@ bool AskSaveModified(oDrawing* drawing, bool ask, bool noNo)
   if (ask)
   {
     QString question;
-    if (modified && partnerModified)
+    if (const oDesignblock* block = EditedDesignBlock(drawing))
+      question = Tr("%1 not saved!\n").arg(Native(block->GetFileName()));
+    else if (modified && partnerModified)
       question = Tr("%1 and\n%2 not saved!\n").arg(Native(drawing->GetFileName()), Native(partner->GetFileName()));
     else if (modified)
       question = Tr("%1 not saved!\n").arg(Native(drawing->GetFileName()));

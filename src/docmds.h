@@ -4,7 +4,9 @@
 // settles the file name (asking with the file dialog when needed), checks
 // the kind of drawing against the suffix, asks before overwriting, writes
 // the drawing through its safe write and, for a board paired with its
-// schematic, the partner under the same base name. A normal save deletes
+// schematic, the partner under the same base name. While the drawings of a
+// design block are edited, the request writes the design block's file
+// instead (no partner is written then). A normal save deletes
 // the automatic backup ("##" in place of the last two characters of the
 // name); saving under a new name puts the file first in its recent-files
 // list and ends the undo history of the drawing and its partner. Questions
@@ -19,6 +21,7 @@
 #include <QString>
 #include <QValidator>
 
+class oDesignblock;
 class oDrawing;
 
 // ---------------------------------------------------------------- saving
@@ -26,7 +29,9 @@ class oDrawing;
 // One save of a drawing, made on the stack.
 struct tSaveRequest
 {
-  // The current name is the drawing's file name; ask is set.
+  // The current name is the drawing's file name; ask is set. When the
+  // drawing's project has a design block being edited, the request writes
+  // that design block and the current name is the design block's file name.
   tSaveRequest(oDrawing* drawing, const QString& targetName, bool allowProgramPaths);
 
   // Settles the name and writes, asking again for another name after a
@@ -42,10 +47,12 @@ struct tSaveRequest
   // partner flag, its paired partner; whether it succeeded.
   bool WriteFiles(oDrawing* drawing, const QString& name, bool withPartner);
 
-  oDrawing* drawing;          // not owned
-  QString currentName;        // the drawing's file name
-  QString targetName;         // empty: ask or take the current name
-  bool legacyCopy = false;    // write a copy in the older version's format
+  oDrawing* drawing;                  // not owned
+  oDesignblock* designBlock = nullptr;  // written in design-block mode; not owned
+  QString currentName;                // the drawing's (or the design block's) file name
+  QString targetName;                 // empty: ask or take the current name
+  bool legacyCopy = false;            // write a copy in the older version's format
+  bool designBlockMode = false;       // the design block's file is written
   bool saveAsMode = false;    // the dialog says "Save as"; a new name becomes the drawing's file
   bool quiet = false;         // the automatic backup: no question, no message
   bool ask = true;            // the format question may be asked

@@ -475,3 +475,139 @@ TEST_F(SaveRequest, AFileInTheProgramsTemporaryFolderIsSavedElsewhereThroughTheD
   EXPECT_EQ(m_messages.fileDialogs, QStringList());
   EXPECT_TRUE(QFileInfo::exists(again));
 }
+
+// ---- design-block mode ----
+
+#include "o_designblock.h"
+#include "o_projec.h"
+#include "pairfiles.h"
+
+namespace
+{
+// A board and its schematic read from files, each shown with a recording undo
+// handler, paired by a project that edits them as a design block's drawings.
+class DesignBlockSave : public SaveRequest
+{
+ protected:
+  void SetUp() override
+  {
+    SaveRequest::SetUp();
+    cTalvoRc::Instance().SetString(QStringLiteral("Directories.Dbl"), m_dir);
+    TalvoTest::WritePair(m_dir, QStringLiteral("amp"));
+    m_boardText = TalvoTest::ReadFile(Path(QStringLiteral("amp.brd")));
+    m_schematicText = TalvoTest::ReadFile(Path(QStringLiteral("amp.sch")));
+    board = TalvoTest::ReadPairFile(Path(QStringLiteral("amp.brd")));
+    schematic = TalvoTest::ReadPairFile(Path(QStringLiteral("amp.sch")));
+    boardUndo.reset(new TalvoTest::tUndoRecording(*board));
+    schematicUndo.reset(new TalvoTest::tUndoRecording(*schematic));
+    project.reset(new oProject);
+    project->SetSchematic(schematic.get());
+    project->SetBoard(board.get());
+    block.SetFileName(Path(QStringLiteral("block.dbl")));
+    block.SetUntitled(false);
+    block.SetDescriptionPlain(QStringLiteral("the block"));
+    project->SetDesignBlock(&block);
+  }
+  void TearDown() override
+  {
+    project.reset();
+    schematicUndo.reset();
+    boardUndo.reset();
+  }
+
+  // The drawings' files as they were written before the test.
+  void ExpectDrawingFilesUntouched()
+  {
+    EXPECT_EQ(TalvoTest::ReadFile(Path(QStringLiteral("amp.brd"))), m_boardText);
+    EXPECT_EQ(TalvoTest::ReadFile(Path(QStringLiteral("amp.sch"))), m_schematicText);
+  }
+
+  TalvoTest::tRestoreSettingsOnExit m_dbl{{QStringLiteral("Directories.Dbl")}};
+  QByteArray m_boardText;
+  QByteArray m_schematicText;
+  std::unique_ptr<oDrawing> board;
+  std::unique_ptr<oDrawing> schematic;
+  std::unique_ptr<TalvoTest::tUndoRecording> boardUndo;
+  std::unique_ptr<TalvoTest::tUndoRecording> schematicUndo;
+  oDesignblock block{nullptr, false};
+  std::unique_ptr<oProject> project;
+};
+}  // namespace
+
+TEST_F(DesignBlockSave, SavingEitherDrawingWritesTheDesignBlockFileNotTheDrawings)
+{
+  ASSERT_EQ(board->GetPartnerDrawing(), schematic.get());
+  Change(*boardUndo, board->GetBoard(), QStringLiteral("board change"));
+
+  for (oDrawing* drawing : {board.get(), schematic.get()})
+  {
+    QFile::remove(Path(QStringLiteral("block.dbl")));
+    tSaveRequest request(drawing, QString(), false);
+    EXPECT_TRUE(request.designBlockMode);
+    EXPECT_EQ(request.designBlock, &block);
+    EXPECT_EQ(request.currentName, Path(QStringLiteral("block.dbl")));
+    EXPECT_TRUE(request.Run(false, false));
+
+    EXPECT_EQ(TalvoTest::ReadFile(Path(QStringLiteral("block.dbl"))), block.WriteToText().toUtf8());
+    ExpectDrawingFilesUntouched();
+    // Neither the partner question nor an overwrite question: the block's own file.
+    EXPECT_EQ(m_messages.texts, QStringList());
+    EXPECT_EQ(m_messages.fileDialogs, QStringList());
+  }
+  EXPECT_TRUE(TalvoTest::ReadFile(Path(QStringLiteral("block.dbl"))).contains("the block"));
+  EXPECT_EQ(board->GetFileName(), Path(QStringLiteral("amp.brd")));
+  EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("amp.b##"))));
+}
+
+TEST_F(DesignBlockSave, ANewNameGetsTheBlockSuffixInTheBlockFolder)
+{
+  struct tCase
+  {
+    const char* target;
+    const char* written;
+  };
+  const tCase cases[] = {{"other", "other.dbl"}, {"third.DBL", "third.DBL"}, {"amp", "amp.dbl"}};
+  for (const tCase& c : cases)
+  {
+    tSaveRequest request(board.get(), QString::fromLatin1(c.target), false);
+    EXPECT_TRUE(request.Run(false, false)) << c.target;
+    EXPECT_EQ(TalvoTest::ReadFile(Path(QString::fromLatin1(c.written))), block.WriteToText().toUtf8()) << c.target;
+  }
+  EXPECT_EQ(m_messages.texts, QStringList());
+  ExpectDrawingFilesUntouched();
+  EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("other.brd"))));
+  EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("other.sch"))));
+
+  // An existing block file is not overwritten without asking.
+  m_messages.answers = {MSG_NO};
+  EXPECT_FALSE(tSaveRequest(board.get(), QStringLiteral("other"), false).WriteFiles(board.get(), QStringLiteral("other"), false));
+  EXPECT_EQ(m_messages.texts,
+            QStringList({Path(QStringLiteral("other.dbl")) + QStringLiteral(" already exists.\n\nOverwrite?")}));
+}
+
+TEST_F(DesignBlockSave, TheAutomaticBackupOfTheBlockIsWrittenBesideIt)
+{
+  tSaveRequest request(board.get(), QString(), false);
+  EXPECT_TRUE(request.Run(true, false));
+  EXPECT_EQ(TalvoTest::ReadFile(Path(QStringLiteral("block.d##"))), block.WriteToText().toUtf8());
+  EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("block.dbl"))));
+  EXPECT_EQ(m_messages.texts, QStringList());
+  ExpectDrawingFilesUntouched();
+}
+
+TEST_F(DesignBlockSave, TheUnsavedQuestionNamesTheBlock)
+{
+  Change(*boardUndo, board->GetBoard(), QStringLiteral("board change"));
+  Change(*schematicUndo, schematic->GetSchematic(), QStringLiteral("schematic change"));
+  m_messages.answers = {MSG_CANCEL};
+  EXPECT_FALSE(AskSaveModified(board.get(), true, false));
+  EXPECT_EQ(m_messages.texts, QStringList({Path(QStringLiteral("block.dbl")) + QStringLiteral(" not saved!\n\nSave?")}));
+  EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("block.dbl"))));
+
+  m_messages.Clear();
+  m_messages.answers = {MSG_YES};
+  EXPECT_TRUE(AskSaveModified(schematic.get(), true, false));
+  EXPECT_EQ(m_messages.texts.size(), 1);
+  EXPECT_EQ(TalvoTest::ReadFile(Path(QStringLiteral("block.dbl"))), block.WriteToText().toUtf8());
+  ExpectDrawingFilesUntouched();
+}
