@@ -293,7 +293,13 @@ bool tSaveRequest::WriteFiles(oDrawing* written, const QString& givenName, bool 
   QString errorText;
   bool wrote = false;
   if (blockMode)
+  {
+    // Save-as and a first save give the block its name, as a drawing takes
+    // the name it is saved under.
+    if (!quiet && (saveAsMode || designBlock->IsUntitled()))
+      designBlock->SetFileName(name);
     wrote = designBlock->SaveToFile(fileName, !quiet);
+  }
   else
   {
     const bool rename = !legacyCopy && (saveAsMode || written->GetFileName().isEmpty());

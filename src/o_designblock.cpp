@@ -1,5 +1,7 @@
 #include "o_designblock.h"
 
+#include "paths.h"
+
 #include "consist.h"
 #include "cstools.h"
 #include "drawingfiles.h"
@@ -282,7 +284,10 @@ bool oDesignblock::SaveToFile(const QString& path, bool backup)
     if (file.Close() != 0)
       return false;
   }
-  if (!backup)
+  // The block is saved when its own file was written, with or without a
+  // backup copy of the previous one; a copy written elsewhere (the automatic
+  // backup) leaves it modified.
+  if (!m_fileName.isEmpty() && SameFilePath(WithoutMarker(path), WithoutMarker(m_fileName)))
   {
     m_modified = false;
     SetUntitled(false);

@@ -46,6 +46,7 @@ public:
 
   // Computes the automatic attributes and writes the file (with a backup of
   // the previous one when asked); false when the file cannot be opened.
+  // Writing the block's own file clears its modified and untitled state.
   bool SaveToFile(const QString& path, bool backup);
   // The file's text as SaveToFile writes it (the automatic attributes are
   // computed first).

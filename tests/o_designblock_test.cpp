@@ -316,4 +316,19 @@ TEST(Designblock, AttributesAndDescriptionMarkTheBlockModified)
   block.SetAttributes({{QStringLiteral("A"), QStringLiteral("2")}});
   EXPECT_TRUE(block.IsModified());
 }
+
+TEST(Designblock, WritingItsOwnFileClearsModifiedAndACopyElsewhereDoesNot)
+{
+  const QString dir = TalvoTest::NewTempDir();
+  oDesignblock block(nullptr, true);
+  block.SetFileName(dir + QStringLiteral("/block.dbl"));
+  block.SetAttributes({{QStringLiteral("A"), QStringLiteral("2")}});
+  ASSERT_TRUE(block.IsModified());
+  // The automatic backup beside it leaves the block modified.
+  EXPECT_TRUE(block.SaveToFile(dir + QStringLiteral("/block.d##"), false));
+  EXPECT_TRUE(block.IsModified());
+  // Its own file, with a backup copy of the previous one, saves it.
+  EXPECT_TRUE(block.SaveToFile(dir + QStringLiteral("/block.dbl"), true));
+  EXPECT_FALSE(block.IsModified());
+}
 }  // namespace
