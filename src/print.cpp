@@ -6,6 +6,8 @@
 #include "messages.h"
 #include "o_any.h"
 #include "o_drawin.h"
+#include "o_modinst.h"
+#include "o_module.h"
 #include "o_schematic.h"
 #include "o_sheet.h"
 #include "paths.h"
@@ -743,6 +745,7 @@ class cDrawingRun
 
  private:
   bool PrintSheetAndFollowing(oSheet* sheet, const QString& prefix);
+  bool PrintHierarchy(const oSchematic* schematic, const oModule* onlyModule);
   bool PrintNode(oAny* node, const QString& prefix);
   bool DrawLayers(oAny* node, int page, int pages);
   bool StartPage();
@@ -772,10 +775,17 @@ bool cDrawingRun::Run()
   if (!sheet)
     return PrintNode(node, QString());
   oSchematic* schematic = m_job.drawing->GetSchematic();
+  // The module holding the sheet matters only when not all sheets are printed.
+  const oModule* module = nullptr;
+  if (!m_setup.allSheets && sheet->GetParent())
+    module = sheet->GetParent()->AsModule();
+  const bool hierarchy = m_setup.hierarchy && schematic && (m_setup.allSheets || module);
   if (m_setup.allSheets && schematic)
   {
     if (!PrintSheetAndFollowing(SheetWithNumber(schematic, 1), QString()))
       return false;
+    if (hierarchy)
+      return PrintHierarchy(schematic, nullptr);
     for (oSchematicBase* module : schematic->ModuleVector())
     {
       if (module == schematic)
@@ -786,7 +796,34 @@ bool cDrawingRun::Run()
     }
     return true;
   }
+  if (hierarchy)
+    return PrintHierarchy(schematic, module);
   return PrintSheetAndFollowing(sheet, QString());
+}
+
+// The module sheets once per module-instance path (of the one module when
+// given), each captioned with the module name and the path's instance names
+// from the outermost to the innermost: "AMP - A1 - B2: ".
+bool cDrawingRun::PrintHierarchy(const oSchematic* schematic, const oModule* onlyModule)
+{
+  for (const QVector<oModInst*>& path : schematic->GetInstancePaths())
+  {
+    if (path.isEmpty())
+      continue;
+    oModule* module = path.first()->GetModule();
+    if (!module || (onlyModule && module != onlyModule))
+      continue;
+    oSheet* first = SheetWithNumber(module, m_setup.firstSheet);
+    if (!first)
+      continue;
+    QString prefix = module->GetName();
+    for (int i = path.size() - 1; i >= 0; --i)
+      prefix += QStringLiteral(" - ") + path[i]->GetName();
+    prefix += QStringLiteral(": ");
+    if (!PrintSheetAndFollowing(first, prefix))
+      return false;
+  }
+  return true;
 }
 
 bool cDrawingRun::PrintSheetAndFollowing(oSheet* sheet, const QString& prefix)

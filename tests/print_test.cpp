@@ -956,6 +956,49 @@ TEST_F(PrintRunTest, SchematicPrintsTheSheetRange)
   }
 }
 
+// modinsts.sch: two main sheets; FILTER and SENSE have one sheet each;
+// FILTER is reached through M1, M2 - F1, M3 and S9 - F1, SENSE through M2
+// and S9: six instance paths.
+TEST_F(PrintRunTest, HierarchyPrintsModuleSheetsOncePerInstancePath)
+{
+  std::unique_ptr<oDrawing> drawing = TalvoTest::LoadDataDrawing(QStringLiteral("schematic/modinsts.sch"));
+  ASSERT_TRUE(drawing);
+  struct tCase
+  {
+    bool all, hierarchy;
+    int previewSheet;
+    const char* previewModule;
+    int pages;
+  };
+  const tCase cases[] = {
+      {true, false, 0, "", 4},        // main 1-2, FILTER 1, SENSE 1
+      {true, true, 0, "", 8},         // main 1-2, then one sheet per path
+      {false, false, 1, "FILTER", 1}, // the module's own sheet
+      {false, true, 1, "FILTER", 4},  // once per path ending in FILTER
+      {false, true, 1, "SENSE", 2},   // M2 and S9
+      {false, true, 1, "", 2},        // a main sheet: no hierarchy mode
+  };
+  for (const tCase& c : cases)
+  {
+    SCOPED_TRACE(QStringLiteral("all %1 hierarchy %2 module %3")
+                     .arg(c.all)
+                     .arg(c.hierarchy)
+                     .arg(QLatin1String(c.previewModule))
+                     .toStdString());
+    cPrintSetup& setup = EnsurePrintSetup();
+    setup.firstSheet = 1;
+    setup.lastSheet = 999;
+    setup.allSheets = c.all;
+    setup.hierarchy = c.hierarchy;
+    setup.previewSheet = c.previewSheet;
+    setup.previewModule = QLatin1String(c.previewModule);
+    const QString output = QDir(folder).filePath(QStringLiteral("modinsts.pdf"));
+    setup.printer.SetOutputFileName(output);
+    EXPECT_TRUE(PrintDrawing(drawing.get()));
+    EXPECT_EQ(ReadPdfInfo(output).pages, c.pages);
+  }
+}
+
 TEST_F(PrintRunTest, StopRequestCancelsAndLeavesNoFile)
 {
   std::unique_ptr<oDrawing> drawing = Load(SmallBoardText(), QStringLiteral("board.brd"));
