@@ -267,7 +267,7 @@ public:
   // A bus with a wire through an end of the net's wires that does not list
   // the net; null when none.
   oBus* FindBusOfUnlistedNet(oNet* net) const;
-  // The nets touching the bus that its specification does not list.
+  // The nets touching the bus that its name does not list.
   int CollectUnlistedNets(const oBus* bus, QVector<oNet*>& nets) const;
   static QString UnlistedNetMessage();
   // Every gate instance connects (all are asked); false when any refused.

@@ -250,7 +250,7 @@ bool PinIsConnected(const oSheet* sheet, const oInstance* instance, const oPin* 
 
 QString oSheet::UnlistedNetMessage()
 {
-  return Tr("Error: Net is connected physically to Bus, but is not in the bus specification");
+  return Tr("Error: Net is connected physically to Bus, but is not in the bus name");
 }
 
 int oSheet::CollectUnlistedNets(const oBus* bus, QVector<oNet*>& nets) const

@@ -383,7 +383,7 @@ TEST_F(SheetConnectTest, NetsMeetingBuses)
   };
   const QString question = "NET D3 will be added to the BUS";
   const tCase cases[] = {
-      {"D[0..1]", true, 0, false, {"Error: Net is connected physically to Bus, but is not in the bus specification"},
+      {"D[0..1]", true, 0, false, {"Error: Net is connected physically to Bus, but is not in the bus name"},
        "D[0..1]"},
       {"D[0..3]", true, 0, true, {}, "D[0..3]"},
       {"D[0..1]", false, MSG_CANCEL, false, {question}, "D[0..1]"},
